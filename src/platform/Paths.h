@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace km::platform {
+
+// Per-user folders; below KALDOMETER_HOME when it is set. Each ends with "/".
+std::string ConfigFolder();
+std::string DataFolder();
+// The folder of the program's read-only files (data/ of the build tree, or the installed data folder).
+std::string ProgramFolder();
+
+} // namespace km::platform
