@@ -1,12 +1,57 @@
 #include <cstdio>
-#include <cstring>
+#include <string>
 
-// Headless access to the core. Each command group lives in its own file under tools/cli/.
-int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::puts("Brug: kaldometer-cli KOMMANDO ...");
-        return 0;
+#include <QCoreApplication>
+
+#include "cli/Command.h"
+
+namespace km::cli {
+
+namespace {
+
+std::vector<Command>& Table() {
+    static std::vector<Command> table;
+    return table;
+}
+
+void PrintUsage(std::FILE* out) {
+    std::fputs("Brug: kaldometer-cli KOMMANDO ...\n\nKommandoer:\n", out);
+    for (const Command& c : Commands()) {
+        std::fprintf(out, "%s\n", c.usage);
     }
-    std::fputs("Brug: kaldometer-cli KOMMANDO ... (se --help)\n", stderr);
-    return 2;
+}
+
+} // namespace
+
+Registration::Registration(const char* name, const char* usage, CommandFn run) {
+    Table().push_back(Command{name, usage, run});
+}
+
+const std::vector<Command>& Commands() {
+    return Table();
+}
+
+} // namespace km::cli
+
+int main(int argc, char** argv) {
+    using namespace km::cli;
+    // Some adapters (paths, the hive) use Qt's core facilities; no display is needed.
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return kUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(stdout);
+        return kOk;
+    }
+    for (const Command& c : Commands()) {
+        if (name == c.name) {
+            return c.run(Args(argv + 2, argv + argc));
+        }
+    }
+    std::fprintf(stderr, "Ukendt kommando: %s\n", name.c_str());
+    PrintUsage(stderr);
+    return kUsage;
 }
