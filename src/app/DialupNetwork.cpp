@@ -1,0 +1,38 @@
+#include "app/DialupNetwork.h"
+
+namespace km {
+
+std::string RasStandardErrorText(unsigned error) {
+    switch (error) {
+    case kRasOk:
+        return {};
+    case kRasErrInvalidHandle:
+        return "Forbindelsens håndtag er ugyldigt.";
+    case kRasErrInvalidParameter:
+        return "En parameter er ugyldig.";
+    case kRasErrAlreadyExists:
+        return "Der findes allerede en forbindelse med det navn.";
+    case kRasErrPortAlreadyOpen:
+        return "Porten er allerede åben.";
+    case kRasErrBufferTooSmall:
+        return "Bufferen er for lille.";
+    case kRasErrCannotOpenPhonebook:
+        return "Telefonbogen kan ikke åbnes.";
+    case kRasErrEntryNotFound:
+        return "Forbindelsen findes ikke i telefonbogen.";
+    case kRasErrInvalidSize:
+        return "Strukturens størrelse er forkert.";
+    case kRasErrDisconnection:
+        return "Forbindelsen blev afbrudt.";
+    case kRasErrLineBusy:
+        return "Linjen er optaget.";
+    case kRasErrNoAnswer:
+        return "Der er intet svar.";
+    case kRasErrAuthFailure:
+        return "Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.";
+    default:
+        return "Ukendt fejl nr. " + std::to_string(error) + ".";
+    }
+}
+
+} // namespace km
