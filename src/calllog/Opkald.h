@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/DateTime.h"
+#include "common/Regional.h"
+
+// The call record: one stored call, in memory and as the 148-byte record of the monthly data files.
+namespace km {
+
+inline constexpr std::size_t kOpkaldBytes = 148;
+
+// Capacities of the short strings, in Windows-1252 characters (one byte each).
+inline constexpr std::size_t kKlokkenKapacitet = 8;
+inline constexpr std::size_t kForbindelseKapacitet = 32;
+inline constexpr std::size_t kTidKapacitet = 8;
+inline constexpr std::size_t kPrisKapacitet = 12;
+inline constexpr std::size_t kBrugerKapacitet = 32;
+inline constexpr std::size_t kNoteKapacitet = 24;
+
+// Texts are UTF-8 here; they become Windows-1252 (and are cut to their capacity) only in the file.
+struct TOpkald {
+    std::uint8_t Status = 1; // any non-zero value is active
+    TDateTime Start = 0;     // readers use only its calendar date
+    std::string Klokken;     // "hh:nn"
+    std::string Forbindelse;
+    std::string Tid;  // duration text
+    std::string Pris; // amount text, "12,50"
+    std::string Bruger;
+    std::uint16_t Sek = 0;  // low 16 bits of the duration
+    std::uint16_t Oere = 0; // low 16 bits of the price
+    std::uint8_t Reserveret1 = 0;
+    std::int32_t Reserveret2 = 0; // -1 in records imported from first-version logs
+    std::string Note;
+
+    friend bool operator==(const TOpkald&, const TOpkald&) = default;
+};
+
+using OpkaldBytes = std::array<std::uint8_t, kOpkaldBytes>;
+
+// The record as stored: little-endian, padding zero, texts in Windows-1252 cut to their capacity.
+OpkaldBytes KodOpkald(const TOpkald& record);
+void KodOpkald(const TOpkald& record, std::uint8_t* out); // out: kOpkaldBytes bytes
+
+// Reads any 148 bytes safely: a length byte beyond its field's capacity is taken as the capacity.
+TOpkald LaesOpkald(const std::uint8_t* in); // in: kOpkaldBytes bytes
+
+// A text cut to a field's capacity, counted in Windows-1252 characters, never halving a character.
+std::string KlipTekst(std::string_view utf8, std::size_t kapacitet);
+
+// Direct reads of the number fields of a stored record, without building a TOpkald.
+std::uint8_t RaaStatus(const std::uint8_t* rec);
+TDateTime RaaStart(const std::uint8_t* rec);
+std::uint16_t RaaSek(const std::uint8_t* rec);
+std::uint16_t RaaOere(const std::uint8_t* rec);
+
+// The day of the month of a stored Start, or 0 when the value is no date at all (NaN, years
+// outside 1..9999), so a damaged record never falls in a day range.
+int DagAfStart(TDateTime start);
+
+// What DanOpkald reads from the running call at the moment it is recorded. The metering code
+// fills it from its own state.
+struct MaaltOpkald {
+    TDateTime StartTid = 0;       // start of charged time
+    std::int32_t OpkaldSek = 0;   // charged seconds
+    std::string Forbindelsesnavn; // phonebook entry of the call
+    std::string AktuelBruger;     // identified user ("Ikke-identificeret" when nobody is)
+    int Taksttype = 1;            // kind of the connection's tariff scheme
+    std::string TidTekst;         // the text shown in lblTid (not used under kind 9)
+    std::string ForbrugTekst;     // the text shown in lblForbrug (not used under kind 9)
+
+    // Kind 9 (hour quota) only: the quota state and the pricing of the part beyond the quota.
+    std::int32_t RestNormalSek = 0;
+    std::int32_t OverNormalSek = 0;
+    std::int32_t OverBilligSek = 0;
+    // PrisToPerioder(normalSeconds, cheapSeconds, start) in øre, of the call's own pricing context.
+    std::function<std::int32_t(std::int32_t, std::int32_t, TDateTime)> PrisToPerioder;
+};
+
+// Builds the record of the call just measured. kvoteSkift is the quota-period-changed flag: under
+// kind 9, when it is set, the record is priced 0 and the flag is cleared; otherwise it is left as it
+// is. Klokken is StartTid as "hh:nn" with the time separator of r.
+TOpkald DanOpkald(const MaaltOpkald& maalt, bool& kvoteSkift, const Regional& r = Regional::Current());
+
+} // namespace km
