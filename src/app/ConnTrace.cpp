@@ -1,0 +1,366 @@
+#include "app/ConnTrace.h"
+
+#include <algorithm>
+#include <span>
+
+namespace km {
+
+namespace {
+
+std::atomic<TRasConnTrace*> theTracer = nullptr;
+
+// Unwinds a poll whose hand-over to the UI thread was interrupted by Stop().
+struct PollAborted {};
+
+bool Listed(std::span<const RasConnRecord> conns, RasHandle h) {
+    return std::any_of(conns.begin(), conns.end(), [h](const RasConnRecord& c) { return c.hrasconn == h; });
+}
+
+} // namespace
+
+std::string TilstandTekst(std::uint32_t code) {
+    switch (code) {
+    case RASCS_OpenPort:
+        return "Åbner port...";
+    case RASCS_PortOpened:
+        return "Port åbnet";
+    case RASCS_ConnectDevice:
+        return "Ringer op...";
+    case RASCS_DeviceConnected:
+        return "Tilsluttet";
+    case RASCS_AllDevicesConnected:
+        return "Alle enheder er tilsluttet";
+    case RASCS_Authenticate:
+        return "Kontrollerer brugernavn og adgangskode...";
+    case RASCS_AuthNotify:
+        return "Authentication Notify";
+    case RASCS_AuthRetry:
+        return "Brugergodkendelse forsøges igen...";
+    case RASCS_AuthCallback:
+        return "Anmodning om Callback";
+    case RASCS_AuthChangePassword:
+        return "Adgangskode skal ændres";
+    case RASCS_AuthProject:
+        return "Projection Phase Started";
+    case RASCS_AuthLinkSpeed:
+        return "Beregner forbindelseshastigheden...";
+    case RASCS_AuthAck:
+        return "Brugernavn og adgangskode godkendt";
+    case RASCS_ReAuthenticate:
+        return "Reauthentication Started";
+    case RASCS_Authenticated:
+        return "Logger på netværket...";
+    case RASCS_PrepareForCallback:
+        return "Forbereder Callback";
+    case RASCS_WaitForModemReset:
+        return "Afventer nulstilling af modem...";
+    case RASCS_WaitForCallback:
+        return "Venter på Callback";
+    case RASCS_Projected:
+        return "Projected";
+    case RASCS_Interactive:
+        return "Interactive";
+    case RASCS_RetryAuthentication:
+        return "Forsøg godkendelse igen";
+    case RASCS_CallbackSetByCaller:
+        return "Callback Set By Caller";
+    case RASCS_PasswordExpired:
+        return "Adgangskode kræves";
+    case RASCS_Connected:
+        return "Tilsluttet";
+    case RASCS_Disconnected:
+        return "Afbrudt";
+    default:
+        return "Connection state #" + std::to_string(code);
+    }
+}
+
+// ---- TRasConnList
+
+void TRasConnList::Add(DialupNetwork& network, const RasConnRecord& rec) {
+    RasConnStatus status;
+    std::uint32_t state = kUnknownState;
+    std::uint32_t error = 0;
+    if (network.GetConnectStatus(rec.hrasconn, status) == kRasOk) {
+        state = status.rasconnstate;
+        error = status.dwError;
+    }
+    RasConnRecord entry = rec;
+    entry.dwSize = (state & 0xFFFFu) | ((error & 0xFFFFu) << 16);
+    items_.push_back(entry);
+}
+
+void TRasConnList::Delete(int index) {
+    if (index >= 0 && index < Count()) {
+        items_.erase(items_.begin() + index);
+    }
+}
+
+int TRasConnList::IndexOfHandle(RasHandle conn) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (items_[static_cast<std::size_t>(i)].hrasconn == conn) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::uint32_t TRasConnList::GetState(int index) const {
+    return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].dwSize & 0xFFFFu : 0;
+}
+
+std::uint32_t TRasConnList::GetError(int index) const {
+    return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].dwSize >> 16 : 0;
+}
+
+RasHandle TRasConnList::GetHandle(int index) const {
+    return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].hrasconn : 0;
+}
+
+void TRasConnList::SetState(int index, std::uint32_t state) {
+    if (index >= 0 && index < Count()) {
+        auto& e = items_[static_cast<std::size_t>(index)];
+        e.dwSize = (e.dwSize & 0xFFFF0000u) | (state & 0xFFFFu);
+    }
+}
+
+void TRasConnList::SetError(int index, std::uint32_t error) {
+    if (index >= 0 && index < Count()) {
+        auto& e = items_[static_cast<std::size_t>(index)];
+        e.dwSize = (e.dwSize & 0xFFFFu) | ((error & 0xFFFFu) << 16);
+    }
+}
+
+bool TRasConnList::Get(int index, RasConnRecord& out) const {
+    if (index < 0 || index >= Count()) {
+        return false;
+    }
+    out = items_[static_cast<std::size_t>(index)];
+    return true;
+}
+
+// ---- TTimerthread
+
+TTimerthread::TTimerthread(int intervalMs, std::function<void()> onTimer, std::function<void()> onStart)
+    : interval_(intervalMs), onTimer_(std::move(onTimer)), onStart_(std::move(onStart)) {}
+
+TTimerthread::~TTimerthread() {
+    Terminate();
+}
+
+void TTimerthread::Start() {
+    if (!thread_.joinable() && !terminated_) {
+        thread_ = std::thread([this] { Run(); });
+    }
+}
+
+void TTimerthread::RequestTerminate() {
+    {
+        const std::lock_guard lock(mutex_);
+        terminated_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TTimerthread::Terminate() {
+    RequestTerminate();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+        thread_.join();
+    }
+}
+
+void TTimerthread::Run() {
+    if (onStart_) {
+        onStart_();
+    }
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, std::chrono::milliseconds(interval_),
+                               [this] { return terminated_.load(); })) {
+                return;
+            }
+        }
+        if (onTimer_) {
+            onTimer_();
+        }
+    }
+}
+
+// ---- TRasConnTrace
+
+TRasConnTrace::TRasConnTrace(DialupNetwork& network, UiInvoker& ui, TRasConnTraceOptions options)
+    : network_(network), ui_(ui),
+      thread_(
+          options.intervalMs, [this] { Timer(); }, std::move(options.onThreadStart)) {
+    TRasConnTrace* expected = nullptr;
+    if (!theTracer.compare_exchange_strong(expected, this)) {
+        throw std::runtime_error("Internal Error: OOPS1543");
+    }
+    buffer_.resize(kBufferRecords);
+    if (options.startThread) {
+        thread_.Start();
+    }
+}
+
+TRasConnTrace::~TRasConnTrace() {
+    Stop();
+    TRasConnTrace* self = this;
+    theTracer.compare_exchange_strong(self, nullptr);
+}
+
+void TRasConnTrace::Stop() {
+    stopped_ = true;
+    thread_.RequestTerminate();
+    ui_.Interrupt();
+    thread_.Terminate();
+}
+
+void TRasConnTrace::Raise(std::function<void()> fn) {
+    if (stopped_ || !ui_.InvokeAndWait(std::move(fn))) {
+        throw PollAborted{};
+    }
+}
+
+void TRasConnTrace::Poll() {
+    // 1. The system's connections; a larger buffer only when there are more than 64.
+    buffer_[0].dwSize = sizeof(RasConnRecord);
+    std::size_t count = 0;
+    std::vector<RasConnRecord> larger;
+    unsigned rc = network_.EnumConnections(buffer_, count);
+    std::span<const RasConnRecord> conns(buffer_.data(), std::min(count, buffer_.size()));
+    if (rc == kRasErrBufferTooSmall) {
+        larger.resize(count);
+        larger[0].dwSize = sizeof(RasConnRecord);
+        rc = network_.EnumConnections(larger, count);
+        conns = std::span<const RasConnRecord>(larger.data(), std::min(count, larger.size()));
+    }
+    if (rc != kRasOk) {
+        throw EConnTraceError("Error enumerating connections");
+    }
+
+    try {
+        // 2. Connections that have gone, last to first.
+        for (int i = list_.Count() - 1; i >= 0; --i) {
+            const RasHandle h = list_.GetHandle(i);
+            if (Listed(conns, h)) {
+                continue;
+            }
+            if (list_.GetState(i) != RASCS_Disconnected) {
+                Raise([this, h] { DoDisconnected(h); });
+            }
+            Raise([this, h] { DoConnectionLost(h); });
+            const std::lock_guard lock(listMutex_);
+            list_.Delete(i);
+        }
+
+        // 3. New connections, stored with their present state and no state change.
+        for (const RasConnRecord& c : conns) {
+            if (list_.IndexOfHandle(c.hrasconn) >= 0) {
+                continue;
+            }
+            {
+                const std::lock_guard lock(listMutex_);
+                list_.Add(network_, c);
+            }
+            const RasHandle h = c.hrasconn;
+            Raise([this, h] { DoConnectionAvail(h); });
+        }
+
+        // 4. State changes.
+        for (const RasConnRecord& c : conns) {
+            RasConnStatus status;
+            if (network_.GetConnectStatus(c.hrasconn, status) != kRasOk) {
+                continue;
+            }
+            const int i = list_.IndexOfHandle(c.hrasconn);
+            const std::uint32_t newState = status.rasconnstate;
+            if (i < 0 || list_.GetState(i) == (newState & 0xFFFFu)) {
+                continue;
+            }
+            const RasHandle h = c.hrasconn;
+            const int oldState = static_cast<int>(list_.GetState(i));
+            Raise([this, h, oldState, newState] { DoStateChange(h, oldState, static_cast<int>(newState)); });
+            {
+                const std::lock_guard lock(listMutex_);
+                list_.SetError(i, status.dwError);
+            }
+            if (newState == RASCS_Disconnected) {
+                Raise([this, h] { DoDisconnected(h); });
+            }
+            const std::lock_guard lock(listMutex_);
+            list_.SetState(i, newState);
+        }
+    } catch (const PollAborted&) {
+        // Shutting down: no further event.
+    }
+}
+
+void TRasConnTrace::Timer() {
+    std::string problem;
+    try {
+        Poll();
+        failing_ = false;
+        return;
+    } catch (const EConnTraceError& e) {
+        if (failing_) {
+            return;
+        }
+        failing_ = true;
+        problem = e.what();
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    try {
+        Raise([this, problem] { DoError(problem); });
+    } catch (const PollAborted&) {
+    } catch (const std::exception&) {
+        // A handler of the error itself failed; nothing more to tell.
+    }
+}
+
+bool TRasConnTrace::FindConnection(RasHandle conn, RasConnRecord& out) const {
+    const std::lock_guard lock(listMutex_);
+    return list_.Get(list_.IndexOfHandle(conn), out);
+}
+
+std::vector<RasConnRecord> TRasConnTrace::Connections() const {
+    const std::lock_guard lock(listMutex_);
+    std::vector<RasConnRecord> all(static_cast<std::size_t>(list_.Count()));
+    for (int i = 0; i < list_.Count(); ++i) {
+        list_.Get(i, all[static_cast<std::size_t>(i)]);
+    }
+    return all;
+}
+
+void TRasConnTrace::DoConnectionAvail(RasHandle hConn) {
+    if (OnConnectionAvail) {
+        OnConnectionAvail(*this, hConn);
+    }
+}
+
+void TRasConnTrace::DoConnectionLost(RasHandle hConn) {
+    if (OnConnectionLost) {
+        OnConnectionLost(*this, hConn);
+    }
+}
+
+void TRasConnTrace::DoStateChange(RasHandle hConn, int OldState, int NewState) {
+    if (OnStateChange) {
+        OnStateChange(*this, hConn, OldState, NewState);
+    }
+}
+
+void TRasConnTrace::DoDisconnected(RasHandle hConn) {
+    if (OnDisconnected) {
+        OnDisconnected(*this, hConn);
+    }
+}
+
+void TRasConnTrace::DoError(const std::string& message) {
+    if (OnError) {
+        OnError(*this, message);
+    }
+}
+
+} // namespace km

@@ -1,0 +1,164 @@
+#pragma once
+
+// The connection state tracer: watches the dial-up network's active connections from a thread of its
+// own and raises an event on the UI thread for every connection that comes up, changes state, reaches
+// RASCS_Disconnected or disappears.
+//
+// Usage (UI thread):
+//     QtUiInvoker ui;                          // or any UiInvoker
+//     TRasConnTrace trace(network, ui);        // starts polling every 50 ms
+//     trace.OnStateChange = [](TRasConnTrace& t, RasHandle h, int oldState, int newState) { ... };
+//
+// Events run on the UI thread, one at a time, in the order raised; the polling thread waits until each
+// handler has returned, so the list cannot change while a handler reads it. A handler may run a modal
+// dialog (polling pauses meanwhile). Assign the handlers on the UI thread; they are only read there.
+// Order within one poll: the disconnections and losses of vanished connections, then the new
+// connections, then the state changes of the known ones.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DialupNetwork.h"
+#include "app/UiInvoker.h"
+
+namespace km {
+
+class EConnTraceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The Danish text of a connection state; "Connection state #" + code for codes without one.
+std::string TilstandTekst(std::uint32_t code);
+
+// The tracer's list of known connections. Each entry is a copy of the connection's record whose dwSize
+// holds the bookkeeping: low 16 bits the last known state, high 16 bits the last error code.
+// Indexes outside the list read as 0 and are ignored by the setters.
+class TRasConnList {
+public:
+    // The state stored for a connection whose status could not be read when added; no real state has
+    // it, so the next status read is reported as a change from it.
+    static constexpr std::uint32_t kUnknownState = 0xFFFF;
+
+    // Reads the connection's status and appends a copy of rec with that state and error.
+    void Add(DialupNetwork& network, const RasConnRecord& rec);
+    void Delete(int index);
+    int IndexOfHandle(RasHandle conn) const;
+    int Count() const { return static_cast<int>(items_.size()); }
+
+    std::uint32_t GetState(int index) const;
+    std::uint32_t GetError(int index) const;
+    RasHandle GetHandle(int index) const;
+    void SetState(int index, std::uint32_t state);
+    void SetError(int index, std::uint32_t error);
+    // The whole entry, bookkeeping included; false for an index outside the list.
+    bool Get(int index, RasConnRecord& out) const;
+
+private:
+    std::vector<RasConnRecord> items_;
+};
+
+// Sleeps Interval ms, calls OnTimer, until terminated. OnStart runs first on the new thread (where the
+// platform can raise its priority).
+class TTimerthread {
+public:
+    TTimerthread(int intervalMs, std::function<void()> onTimer, std::function<void()> onStart = {});
+    ~TTimerthread();
+    TTimerthread(const TTimerthread&) = delete;
+    TTimerthread& operator=(const TTimerthread&) = delete;
+
+    void Start();
+    // Wakes the sleeping thread and makes it end after its present OnTimer; does not wait.
+    void RequestTerminate();
+    // RequestTerminate, then waits for the thread to end.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+private:
+    void Run();
+
+    const int interval_;
+    const std::function<void()> onTimer_;
+    const std::function<void()> onStart_;
+    std::atomic<bool> terminated_ = false;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+};
+
+struct TRasConnTraceOptions {
+    int intervalMs = 50;
+    // false: no polling thread; the owner calls Timer() or Poll() itself (tests).
+    bool startThread = true;
+    // Runs on the polling thread before its first poll (raise its priority here).
+    std::function<void()> onThreadStart;
+};
+
+class TRasConnTrace {
+public:
+    using TRasStateChangeEvent =
+        std::function<void(TRasConnTrace& Sender, RasHandle hConn, int OldState, int NewState)>;
+    using TRasNotifyEvent = std::function<void(TRasConnTrace& Sender, RasHandle hConn)>;
+    using TRasErrorEvent = std::function<void(TRasConnTrace& Sender, const std::string& message)>;
+
+    // Throws std::runtime_error "Internal Error: OOPS1543" when a tracer exists already.
+    // network and ui must outlive the tracer; ui is interrupted for good by Stop().
+    TRasConnTrace(DialupNetwork& network, UiInvoker& ui, TRasConnTraceOptions options = {});
+    virtual ~TRasConnTrace();
+    TRasConnTrace(const TRasConnTrace&) = delete;
+    TRasConnTrace& operator=(const TRasConnTrace&) = delete;
+
+    TRasStateChangeEvent OnStateChange;
+    TRasNotifyEvent OnConnectionAvail;
+    TRasNotifyEvent OnConnectionLost;
+    TRasNotifyEvent OnDisconnected;
+    // A failed enumeration ("Error enumerating connections"), once per run of failures; or an exception
+    // that escaped an event handler. Polling goes on.
+    TRasErrorEvent OnError;
+
+    // One comparison of the system's list with ours; raises the events. Throws EConnTraceError when the
+    // connections cannot be enumerated (before any event). Only one thread may poll.
+    void Poll();
+    // What the polling thread does each interval: Poll, with failures reported through OnError.
+    void Timer();
+    // Ends polling: interrupts a hand-over to a UI thread that no longer answers and waits for the
+    // polling thread. No event is raised afterwards. Called by the destructor; a derived class calls it
+    // in its own destructor. Must not be called from inside an event handler.
+    void Stop();
+
+    // Thread-safe copies of the list (e.g. the entry name of a handle); dwSize holds the bookkeeping.
+    bool FindConnection(RasHandle conn, RasConnRecord& out) const;
+    std::vector<RasConnRecord> Connections() const;
+
+protected:
+    // Run on the UI thread; each calls its event when one is assigned.
+    virtual void DoConnectionAvail(RasHandle hConn);
+    virtual void DoConnectionLost(RasHandle hConn);
+    virtual void DoStateChange(RasHandle hConn, int OldState, int NewState);
+    virtual void DoDisconnected(RasHandle hConn);
+    virtual void DoError(const std::string& message);
+
+private:
+    static constexpr std::size_t kBufferRecords = 64;
+
+    // Hands fn to the UI thread and waits; unwinds the poll when the hand-over was interrupted.
+    void Raise(std::function<void()> fn);
+
+    DialupNetwork& network_;
+    UiInvoker& ui_;
+    std::vector<RasConnRecord> buffer_; // the fixed poll buffer, allocated once
+    TRasConnList list_;
+    mutable std::mutex listMutex_; // held while the list changes and while others copy from it
+    bool failing_ = false;         // polling thread only
+    std::atomic<bool> stopped_ = false;
+    TTimerthread thread_;
+};
+
+} // namespace km

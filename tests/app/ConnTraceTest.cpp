@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/ConnTrace.h"
+#include "support/FakeDialupNetwork.h"
+
+using namespace km;
+using km::test::FakeDialupNetwork;
+
+namespace {
+
+// A tracer without its thread; the test polls. Every event is written down as a short line.
+class TraceFixture : public ::testing::Test {
+protected:
+    TraceFixture() : trace(net, ui, {.intervalMs = 50, .startThread = false, .onThreadStart = {}}) {
+        trace.OnConnectionAvail = [this](TRasConnTrace&, RasHandle h) { Log("avail " + std::to_string(h)); };
+        trace.OnConnectionLost = [this](TRasConnTrace&, RasHandle h) { Log("lost " + std::to_string(h)); };
+        trace.OnDisconnected = [this](TRasConnTrace&, RasHandle h) { Log("disc " + std::to_string(h)); };
+        trace.OnStateChange = [this](TRasConnTrace&, RasHandle h, int o, int n) {
+            Log("state " + std::to_string(h) + " " + std::to_string(o) + ">" + std::to_string(n));
+        };
+        trace.OnError = [this](TRasConnTrace&, const std::string& m) { Log("error " + m); };
+    }
+    void Log(const std::string& s) { events.push_back(s); }
+    // Polls once and returns the events of that poll.
+    std::vector<std::string> PollOnce() {
+        events.clear();
+        trace.Poll();
+        return events;
+    }
+    std::vector<std::string> TickOnce() {
+        events.clear();
+        trace.Timer();
+        return events;
+    }
+
+    using V = std::vector<std::string>;
+    FakeDialupNetwork net;
+    DirectUiInvoker ui;
+    TRasConnTrace trace;
+    std::vector<std::string> events;
+};
+
+TEST_F(TraceFixture, NoConnectionNoEventsAndNoStatusQueries) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(PollOnce(), V{});
+    }
+    EXPECT_EQ(net.enumCalls(), 5);
+    EXPECT_EQ(net.statusCalls(), 0);
+    for (std::size_t cap : net.enumCapacities()) {
+        EXPECT_EQ(cap, 64u);
+    }
+}
+
+TEST_F(TraceFixture, DialedCallReportsEachSeenChangeOnce) {
+    net.Connect(7, "Net", RASCS_OpenPort);
+    EXPECT_EQ(PollOnce(), V{"avail 7"}); // the state found first is no change
+    EXPECT_EQ(PollOnce(), V{});
+    net.SetState(7, RASCS_ConnectDevice);
+    EXPECT_EQ(PollOnce(), V{"state 7 0>2"});
+    net.SetState(7, RASCS_DeviceConnected); // comes and goes between two polls
+    net.SetState(7, RASCS_Authenticate);
+    EXPECT_EQ(PollOnce(), V{"state 7 2>5"});
+    net.SetState(7, RASCS_Connected);
+    EXPECT_EQ(PollOnce(), V{"state 7 5>8192"});
+    EXPECT_EQ(PollOnce(), V{});
+}
+
+TEST_F(TraceFixture, ReportedHangUpThenVanishing) {
+    net.Connect(3, "Net", RASCS_Connected);
+    PollOnce();
+    net.SetState(3, RASCS_Disconnected);
+    EXPECT_EQ(PollOnce(), (V{"state 3 8192>8193", "disc 3"}));
+    EXPECT_EQ(PollOnce(), V{});
+    net.Vanish(3);
+    EXPECT_EQ(PollOnce(), V{"lost 3"});
+    EXPECT_EQ(PollOnce(), V{});
+}
+
+TEST_F(TraceFixture, VanishedWithoutDisconnectedStillReportsItOnce) {
+    net.Connect(3, "Net", RASCS_Connected);
+    PollOnce();
+    net.Vanish(3);
+    EXPECT_EQ(PollOnce(), (V{"disc 3", "lost 3"}));
+    EXPECT_EQ(PollOnce(), V{});
+}
+
+TEST_F(TraceFixture, EventOrderWithinOnePoll) {
+    net.Connect(1, "A", RASCS_Connected);
+    net.Connect(2, "B", RASCS_Connected);
+    net.Connect(3, "C", RASCS_OpenPort);
+    PollOnce();
+    net.Vanish(1);
+    net.Vanish(2);
+    net.SetState(3, RASCS_PortOpened);
+    net.Connect(4, "D", RASCS_ConnectDevice);
+    net.Connect(5, "E", RASCS_OpenPort);
+    // Vanished from the last known to the first, then new ones in the system's order, then changes.
+    EXPECT_EQ(PollOnce(), (V{"disc 2", "lost 2", "disc 1", "lost 1", "avail 4", "avail 5", "state 3 0>1"}));
+}
+
+TEST_F(TraceFixture, HandlersSeeTheEntryWhileItIsReported) {
+    net.Connect(9, "Mit net", RASCS_OpenPort);
+    std::vector<std::string> seen;
+    auto look = [&](TRasConnTrace& t, RasHandle h) {
+        RasConnRecord r;
+        seen.push_back(t.FindConnection(h, r) ? std::string(r.szEntryName) : "-");
+    };
+    trace.OnConnectionAvail = look;
+    trace.OnConnectionLost = look;
+    PollOnce();
+    net.Vanish(9);
+    PollOnce();
+    EXPECT_EQ(seen, (V{"Mit net", "Mit net"}));
+    RasConnRecord r;
+    EXPECT_FALSE(trace.FindConnection(9, r));
+    EXPECT_TRUE(trace.Connections().empty());
+}
+
+TEST_F(TraceFixture, MoreThan64ConnectionsUseALargerBuffer) {
+    for (RasHandle h = 1; h <= 70; ++h) {
+        net.Connect(h, "E" + std::to_string(h), RASCS_Connected);
+    }
+    const auto first = PollOnce();
+    ASSERT_EQ(first.size(), 70u);
+    EXPECT_EQ(first.front(), "avail 1");
+    EXPECT_EQ(first.back(), "avail 70");
+    EXPECT_EQ(net.enumCapacities(), (std::vector<std::size_t>{64, 70}));
+    net.SetState(70, RASCS_Disconnected);
+    EXPECT_EQ(PollOnce(), (V{"state 70 8192>8193", "disc 70"}));
+    EXPECT_EQ(trace.Connections().size(), 70u);
+}
+
+TEST_F(TraceFixture, StateWithoutTextAndErrorBookkeeping) {
+    net.Connect(5, "Net", RASCS_OpenPort);
+    PollOnce();
+    net.SetState(5, 0x1004, 691);
+    EXPECT_EQ(PollOnce(), V{"state 5 0>4100"});
+    RasConnRecord r;
+    ASSERT_TRUE(trace.FindConnection(5, r));
+    EXPECT_EQ(r.dwSize & 0xFFFF, 0x1004u);
+    EXPECT_EQ(r.dwSize >> 16, 691u);
+    EXPECT_EQ(TilstandTekst(0x1004), "Connection state #4100");
+}
+
+TEST_F(TraceFixture, UnreadableStatusIsRetriedAndThenReportedAsChange) {
+    net.Connect(4, "Net", RASCS_ConnectDevice);
+    net.SetStatusFails(4, true);
+    EXPECT_EQ(PollOnce(), V{"avail 4"});
+    EXPECT_EQ(PollOnce(), V{});
+    net.SetStatusFails(4, false);
+    EXPECT_EQ(PollOnce(), V{"state 4 65535>2"});
+    net.SetState(4, RASCS_Connected);
+    net.SetStatusFails(4, true);
+    EXPECT_EQ(PollOnce(), V{}); // left as it was
+    net.SetStatusFails(4, false);
+    EXPECT_EQ(PollOnce(), V{"state 4 2>8192"});
+}
+
+TEST_F(TraceFixture, EnumerationFailureRaisesBeforeAnyEvent) {
+    net.Connect(1, "Net", RASCS_Connected);
+    PollOnce();
+    net.Vanish(1);
+    net.FailEnumeration(621);
+    events.clear();
+    try {
+        trace.Poll();
+        FAIL() << "no exception";
+    } catch (const EConnTraceError& e) {
+        EXPECT_STREQ(e.what(), "Error enumerating connections");
+    }
+    EXPECT_EQ(events, V{});
+    net.FailEnumeration(0);
+    EXPECT_EQ(PollOnce(), (V{"disc 1", "lost 1"}));
+}
+
+TEST_F(TraceFixture, EnumerationFailuresReportedOncePerRun) {
+    net.FailEnumeration(621);
+    EXPECT_EQ(TickOnce(), V{"error Error enumerating connections"});
+    EXPECT_EQ(TickOnce(), V{});
+    EXPECT_EQ(TickOnce(), V{});
+    net.FailEnumeration(0);
+    net.Connect(2, "Net");
+    EXPECT_EQ(TickOnce(), V{"avail 2"}); // polling went on
+    net.FailEnumeration(621);
+    EXPECT_EQ(TickOnce(), V{"error Error enumerating connections"});
+}
+
+TEST_F(TraceFixture, OnlyOneTracerAtATime) {
+    try {
+        TRasConnTrace second(net, ui, {.intervalMs = 50, .startThread = false, .onThreadStart = {}});
+        FAIL() << "second tracer created";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Internal Error: OOPS1543");
+    }
+    // The refused one did not unregister the first.
+    try {
+        TRasConnTrace third(net, ui, {.intervalMs = 50, .startThread = false, .onThreadStart = {}});
+        FAIL() << "third tracer created";
+    } catch (const std::runtime_error&) {
+    }
+}
+
+TEST(ConnTraceTexts, TableOfStates) {
+    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+        {0, "Åbner port..."},
+        {2, "Ringer op..."},
+        {3, "Tilsluttet"},
+        {5, "Kontrollerer brugernavn og adgangskode..."},
+        {14, "Logger på netværket..."},
+        {18, "Projected"},
+        {19, "Connection state #19"},
+        {0x1000, "Interactive"},
+        {0x1003, "Adgangskode kræves"},
+        {0x2000, "Tilsluttet"},
+        {0x2001, "Afbrudt"},
+        {0x2002, "Connection state #8194"},
+    };
+    for (const auto& [code, text] : cases) {
+        EXPECT_EQ(TilstandTekst(code), text) << code;
+    }
+}
+
+TEST(ConnTraceList, BookkeepingAndEmptySlots) {
+    FakeDialupNetwork net;
+    net.Connect(11, "A", RASCS_Authenticate);
+    TRasConnList list;
+    RasConnRecord rec;
+    rec.hrasconn = 11;
+    list.Add(net, rec);
+    EXPECT_EQ(list.GetState(0), RASCS_Authenticate);
+    list.SetError(0, 678);
+    list.SetState(0, RASCS_Disconnected);
+    EXPECT_EQ(list.GetState(0), RASCS_Disconnected);
+    EXPECT_EQ(list.GetError(0), 678u);
+    list.SetState(1, 3); // empty slot: nothing
+    list.SetError(-1, 3);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.IndexOfHandle(11), 0);
+    EXPECT_EQ(list.IndexOfHandle(12), -1);
+    list.Delete(0);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+// A UI thread that has stopped handling events: the hand-over waits until interrupted.
+class DeafInvoker : public UiInvoker {
+public:
+    bool InvokeAndWait(std::function<void()>) override {
+        std::unique_lock lock(m_);
+        waiting_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return interrupted_; });
+        return false;
+    }
+    void Interrupt() override {
+        const std::lock_guard lock(m_);
+        interrupted_ = true;
+        cv_.notify_all();
+    }
+    bool WaitUntilWaiting() {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, std::chrono::seconds(5), [this] { return waiting_; });
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool waiting_ = false;
+    bool interrupted_ = false;
+};
+
+TEST(ConnTraceThread, StopReturnsWhileTheUiNeverAnswers) {
+    FakeDialupNetwork net;
+    net.Connect(1, "Net");
+    DeafInvoker ui;
+    auto trace = std::make_unique<TRasConnTrace>(net, ui);
+    ASSERT_TRUE(ui.WaitUntilWaiting());
+    auto done = std::async(std::launch::async, [&] { trace.reset(); });
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+}
+
+TEST(ConnTraceThread, PollsEvery50msFromItsOwnThread) {
+    FakeDialupNetwork net;
+    DirectUiInvoker ui;
+    std::promise<std::thread::id> started;
+    std::promise<void> seen;
+    bool once = false;
+    TRasConnTrace trace(net, ui, {.intervalMs = 50, .startThread = true, .onThreadStart = [&] {
+                                      started.set_value(std::this_thread::get_id());
+                                  }});
+    trace.OnConnectionAvail = [&](TRasConnTrace&, RasHandle) {
+        if (!once) {
+            once = true;
+            seen.set_value();
+        }
+    };
+    // DirectUiInvoker runs the handler on the polling thread; the fake's lock orders it after this.
+    auto id = started.get_future();
+    ASSERT_EQ(id.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_NE(id.get(), std::this_thread::get_id());
+    const auto before = net.enumCalls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    net.Connect(1, "Net");
+    EXPECT_EQ(seen.get_future().wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    trace.Stop();
+    const auto polls = net.enumCalls() - before;
+    EXPECT_GE(polls, 2);
+    EXPECT_LE(polls, 40); // not a busy loop
+    const auto after = net.enumCalls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(net.enumCalls(), after); // stopped means stopped
+}
+
+} // namespace
