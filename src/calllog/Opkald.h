@@ -59,6 +59,8 @@ TDateTime RaaStart(const std::uint8_t* rec);
 std::uint16_t RaaSek(const std::uint8_t* rec);
 std::uint16_t RaaOere(const std::uint8_t* rec);
 
+// Whether a stored Start is a date at all: not NaN, in the years 1..9999.
+bool ErDato(TDateTime start);
 // The day of the month of a stored Start, or 0 when the value is no date at all (NaN, years
 // outside 1..9999), so a damaged record never falls in a day range.
 int DagAfStart(TDateTime start);

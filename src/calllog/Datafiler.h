@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calllog/DurableFiles.h"
+#include "calllog/Opkald.h"
+#include "common/DateTime.h"
+
+// The monthly call data files: a plain sequence of 148-byte records, no header, in the order written.
+// A trailing fragment shorter than a record is not a record.
+namespace km {
+
+// A read or write failure inside a data file operation, with the system's text; the caller shows it
+// in the general error report. A missing file is never such a failure.
+class DatafilFejl : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// folder + "km" + "mmyyyy" + ".dat"; the folder ends with a separator.
+std::string DatafilNavn(std::string_view mappe, TDateTime dato);
+// The same path with ".bak" in place of ".dat".
+std::string BakNavn(const std::string& datafil);
+
+// Appends record at the last whole record boundary (a trailing fragment of an earlier crash is
+// overwritten), creating the file but never its folder, in one write flushed to disk. When buLog is on
+// the whole file then replaces its ".bak" copy; a failed copy is ignored. True only when the record is
+// on disk; every failure gives false and nothing else.
+bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files);
+
+// Overwrites in place the first record that matches old: same calendar day of Start and equal
+// Klokken, Forbindelse, Tid, Pris, Bruger and Note as stored short strings. Nothing happens for a
+// missing file or when nothing matches. Throws DatafilFejl on a read or write failure.
+void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path, DurableFiles& files);
+
+struct MaanedsSum {
+    std::int32_t Sekunder = 0;
+    std::int32_t Oere = 0;
+    std::int32_t Antal = 0;
+    friend bool operator==(const MaanedsSum&, const MaanedsSum&) = default;
+};
+
+// Sek, Oere and the count of the active records (Status non-zero) whose day of the month lies from
+// firstDay to lastDay. Sums wrap as 32-bit signed integers. Zeros for a missing file. Throws DatafilFejl.
+MaanedsSum SummerMaaned(const std::string& path, int firstDay, int lastDay);
+
+// Receives every record handed over.
+using OpkaldModtager = std::function<void(const TOpkald&)>;
+// Runs between two records so the user interface can process its pending events; returning false
+// stops the reading (the window is closing).
+using MellemPoster = std::function<bool()>;
+
+// Hands every record, whatever its Status, whose day of the month lies from firstDay to lastDay to
+// modtager, in file order. Nothing for a missing file. Returns false when mellem stopped it. Throws
+// DatafilFejl.
+bool LaesMaaned(const std::string& path, int firstDay, int lastDay, const OpkaldModtager& modtager,
+                const MellemPoster& mellem = {});
+
+// Calls fn(year, month, firstDay, lastDay) for the months of a date range, from start's month: days
+// from start's day in the first month, to end's day in the last, 1..31 in between. A start after the
+// end visits nothing, or one month with firstDay > lastDay. fn returns false to stop.
+void GennemgaaMaaneder(TDateTime start, TDateTime slut,
+                       const std::function<bool(int year, int month, int firstDay, int lastDay)>& fn);
+
+// LaesMaaned over the data files in mappe of every month of the range. Returns false when stopped.
+bool IndlaesPeriode(std::string_view mappe, TDateTime start, TDateTime slut, const OpkaldModtager& modtager,
+                    const MellemPoster& mellem = {});
+
+struct PeriodeSum {
+    std::int32_t Sekunder = 0;
+    std::int32_t Oere = 0;
+    friend bool operator==(const PeriodeSum&, const PeriodeSum&) = default;
+};
+
+// The seconds and øre of SummerMaaned over the data files in mappe of every month of the range.
+PeriodeSum SummerPeriode(std::string_view mappe, TDateTime start, TDateTime slut);
+
+// The first day of the month a data file name encodes: characters 3-4 of the bare file name are the
+// month, 5-8 the year ("km031999.dat" is 1 March 1999). Throws EConvertError for any other name.
+TDateTime MaanedAfFilnavn(const std::string& path);
+
+// The last whole record of a file, or nothing for a missing file or one without a whole record.
+// Throws DatafilFejl.
+std::optional<TOpkald> LaesSidsteOpkald(const std::string& path);
+
+// The whole file in buffer (emptied first); false for a missing file. Throws DatafilFejl.
+bool LaesHeleFilen(const std::string& path, std::vector<std::uint8_t>& buffer);
+
+} // namespace km

@@ -1,0 +1,168 @@
+#include "calllog/Opkald.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "common/Faelles.h"
+#include "common/Text.h"
+
+namespace km {
+
+namespace {
+
+// Offsets of the stored record.
+constexpr std::size_t kStatus = 0;
+constexpr std::size_t kStart = 4;
+constexpr std::size_t kKlokken = 12;
+constexpr std::size_t kForbindelse = 21;
+constexpr std::size_t kTid = 54;
+constexpr std::size_t kPris = 63;
+constexpr std::size_t kBruger = 76;
+constexpr std::size_t kSek = 110;
+constexpr std::size_t kOere = 112;
+constexpr std::size_t kReserveret1 = 114;
+constexpr std::size_t kReserveret2 = 116;
+constexpr std::size_t kNote = 120;
+
+// The range of dates that DecodeDate can turn into a civil date (years 1..9999).
+constexpr double kFoersteDag = -693593.0;
+constexpr double kSidsteDag = 2958466.0;
+
+template <typename T> T LoadLe(const std::uint8_t* p) {
+    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
+    U u = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i) {
+        u |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
+    }
+    return std::bit_cast<T>(u);
+}
+
+template <typename T> void StoreLe(std::uint8_t* p, T value) {
+    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
+    const U u = std::bit_cast<U>(value);
+    for (std::size_t i = 0; i < sizeof(U); ++i) {
+        p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+    }
+}
+
+void StoreShort(std::uint8_t* p, const std::string& utf8, std::size_t capacity) {
+    const std::string ansi = Utf8ToCp1252(utf8);
+    const std::size_t n = std::min(ansi.size(), capacity);
+    p[0] = static_cast<std::uint8_t>(n);
+    std::memcpy(p + 1, ansi.data(), n);
+}
+
+std::string LoadShort(const std::uint8_t* p, std::size_t capacity) {
+    const std::size_t n = std::min<std::size_t>(p[0], capacity);
+    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), n));
+}
+
+} // namespace
+
+void KodOpkald(const TOpkald& r, std::uint8_t* out) {
+    std::memset(out, 0, kOpkaldBytes);
+    out[kStatus] = r.Status;
+    StoreLe<double>(out + kStart, r.Start);
+    StoreShort(out + kKlokken, r.Klokken, kKlokkenKapacitet);
+    StoreShort(out + kForbindelse, r.Forbindelse, kForbindelseKapacitet);
+    StoreShort(out + kTid, r.Tid, kTidKapacitet);
+    StoreShort(out + kPris, r.Pris, kPrisKapacitet);
+    StoreShort(out + kBruger, r.Bruger, kBrugerKapacitet);
+    StoreLe<std::uint16_t>(out + kSek, r.Sek);
+    StoreLe<std::uint16_t>(out + kOere, r.Oere);
+    out[kReserveret1] = r.Reserveret1;
+    StoreLe<std::int32_t>(out + kReserveret2, r.Reserveret2);
+    StoreShort(out + kNote, r.Note, kNoteKapacitet);
+}
+
+OpkaldBytes KodOpkald(const TOpkald& record) {
+    OpkaldBytes bytes{};
+    KodOpkald(record, bytes.data());
+    return bytes;
+}
+
+TOpkald LaesOpkald(const std::uint8_t* in) {
+    TOpkald r;
+    r.Status = in[kStatus];
+    r.Start = LoadLe<double>(in + kStart);
+    r.Klokken = LoadShort(in + kKlokken, kKlokkenKapacitet);
+    r.Forbindelse = LoadShort(in + kForbindelse, kForbindelseKapacitet);
+    r.Tid = LoadShort(in + kTid, kTidKapacitet);
+    r.Pris = LoadShort(in + kPris, kPrisKapacitet);
+    r.Bruger = LoadShort(in + kBruger, kBrugerKapacitet);
+    r.Sek = LoadLe<std::uint16_t>(in + kSek);
+    r.Oere = LoadLe<std::uint16_t>(in + kOere);
+    r.Reserveret1 = in[kReserveret1];
+    r.Reserveret2 = LoadLe<std::int32_t>(in + kReserveret2);
+    r.Note = LoadShort(in + kNote, kNoteKapacitet);
+    return r;
+}
+
+std::string KlipTekst(std::string_view utf8, std::size_t kapacitet) {
+    // Every character becomes one Windows-1252 byte (unknown ones a "?"), so characters count as bytes.
+    return Utf8Left(utf8, kapacitet);
+}
+
+std::uint8_t RaaStatus(const std::uint8_t* rec) {
+    return rec[kStatus];
+}
+
+TDateTime RaaStart(const std::uint8_t* rec) {
+    return LoadLe<double>(rec + kStart);
+}
+
+std::uint16_t RaaSek(const std::uint8_t* rec) {
+    return LoadLe<std::uint16_t>(rec + kSek);
+}
+
+std::uint16_t RaaOere(const std::uint8_t* rec) {
+    return LoadLe<std::uint16_t>(rec + kOere);
+}
+
+bool ErDato(TDateTime start) {
+    // NaN fails both comparisons.
+    return start >= kFoersteDag && start < kSidsteDag;
+}
+
+int DagAfStart(TDateTime start) {
+    if (!ErDato(start)) {
+        return 0;
+    }
+    return DecodeDate(start).day;
+}
+
+TOpkald DanOpkald(const MaaltOpkald& m, bool& kvoteSkift, const Regional& r) {
+    TOpkald o;
+    o.Status = 1;
+    o.Reserveret1 = 0;
+    o.Reserveret2 = 0;
+    o.Start = m.StartTid;
+    o.Klokken = FormatDateTime("hh:nn", m.StartTid, r);
+    o.Forbindelse = KlipTekst(m.Forbindelsesnavn, kForbindelseKapacitet);
+    o.Bruger = KlipTekst(m.AktuelBruger, kBrugerKapacitet);
+    o.Sek = static_cast<std::uint16_t>(static_cast<std::uint32_t>(m.OpkaldSek));
+    if (m.Taksttype == 9) {
+        o.Tid = KlipTekst(VarighedTekst(m.OpkaldSek, r), kTidKapacitet);
+        std::int32_t oere = 0;
+        if (kvoteSkift) {
+            kvoteSkift = false;
+        } else if (m.PrisToPerioder) {
+            oere = m.RestNormalSek < 0 ? m.PrisToPerioder(m.OverNormalSek, m.OverBilligSek, m.StartTid)
+                                       : m.PrisToPerioder(0, 0, m.StartTid);
+        }
+        o.Oere = static_cast<std::uint16_t>(static_cast<std::uint32_t>(oere));
+        o.Pris = KlipTekst(BeloebTekst(oere), kPrisKapacitet);
+    } else {
+        o.Tid = KlipTekst(m.TidTekst, kTidKapacitet);
+        o.Pris = KlipTekst(m.ForbrugTekst, kPrisKapacitet);
+        o.Oere = static_cast<std::uint16_t>(static_cast<std::uint32_t>(TalAfTekst(o.Pris)));
+    }
+    return o;
+}
+
+} // namespace km
