@@ -79,8 +79,8 @@ public:
     std::string LaesForbindelsesOrdning(const std::string& forbindelsesnoegle, TTakstOrdning& ordning) const;
     // Stores the wizard's outcome: for Standard, name is the scheme's name; for Bruger, the caption of
     // the chosen user kind; for Gratis it is not used.
-    void GemOrdningsValg(const std::string& forbindelsesnoegle, OrdningsGruppe gruppe, const std::string& name,
-                         const TTakstOrdning& ordning);
+    void GemOrdningsValg(const std::string& forbindelsesnoegle, OrdningsGruppe gruppe,
+                         const std::string& name, const TTakstOrdning& ordning);
 
     // Names of the standard schemes (keys below "Takster"), sorted.
     std::vector<std::string> HentStandardOrdninger() const;
