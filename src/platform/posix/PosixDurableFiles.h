@@ -1,0 +1,16 @@
+#pragma once
+
+#include "calllog/DurableFiles.h"
+
+namespace km::platform {
+
+// Durable writes with POSIX calls: pwrite + fsync, and for a new file or a rename also an fsync of
+// the folder, so the directory entry survives a power loss too.
+class PosixDurableFiles : public DurableFiles {
+public:
+    std::error_code WriteAt(const std::string& path, std::uint64_t offset,
+                            std::span<const std::uint8_t> data) override;
+    std::error_code ReplaceWithCopy(const std::string& source, const std::string& target) override;
+};
+
+} // namespace km::platform
