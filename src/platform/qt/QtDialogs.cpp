@@ -1,0 +1,128 @@
+#include "platform/qt/QtDialogs.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace km::platform {
+
+namespace {
+
+QMessageBox::Icon ToQt(DlgIcon icon) {
+    switch (icon) {
+    case DlgIcon::Information:
+        return QMessageBox::Information;
+    case DlgIcon::Warning:
+        return QMessageBox::Warning;
+    case DlgIcon::Error:
+        return QMessageBox::Critical;
+    case DlgIcon::Question:
+        return QMessageBox::Question;
+    case DlgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::vector<DlgAnswer> AnswersOf(DlgButtons buttons) {
+    switch (buttons) {
+    case DlgButtons::Ok:
+        return {DlgAnswer::Ok};
+    case DlgButtons::OkCancel:
+        return {DlgAnswer::Ok, DlgAnswer::Cancel};
+    case DlgButtons::YesNo:
+        return {DlgAnswer::Yes, DlgAnswer::No};
+    case DlgButtons::YesNoCancel:
+        return {DlgAnswer::Yes, DlgAnswer::No, DlgAnswer::Cancel};
+    case DlgButtons::RetryCancel:
+        return {DlgAnswer::Retry, DlgAnswer::Cancel};
+    }
+    return {DlgAnswer::Ok};
+}
+
+QMessageBox::StandardButton StandardOf(DlgAnswer a) {
+    switch (a) {
+    case DlgAnswer::Ok:
+        return QMessageBox::Ok;
+    case DlgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case DlgAnswer::Yes:
+        return QMessageBox::Yes;
+    case DlgAnswer::No:
+        return QMessageBox::No;
+    case DlgAnswer::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QString CaptionOf(DlgAnswer a) {
+    switch (a) {
+    case DlgAnswer::Ok:
+        return QStringLiteral("OK");
+    case DlgAnswer::Cancel:
+        return QStringLiteral("Annuller");
+    case DlgAnswer::Yes:
+        return QStringLiteral("Ja");
+    case DlgAnswer::No:
+        return QStringLiteral("Nej");
+    case DlgAnswer::Retry:
+        return QStringLiteral("Prøv igen");
+    }
+    return {};
+}
+
+// The answer that closing the box (Esc, the close box) gives.
+DlgAnswer EscapeOf(DlgButtons buttons) {
+    switch (buttons) {
+    case DlgButtons::Ok:
+        return DlgAnswer::Ok;
+    case DlgButtons::YesNo:
+        return DlgAnswer::No;
+    case DlgButtons::OkCancel:
+    case DlgButtons::YesNoCancel:
+    case DlgButtons::RetryCancel:
+        break;
+    }
+    return DlgAnswer::Cancel;
+}
+
+} // namespace
+
+DlgAnswer QtDialogs::Message(const std::string& text, const std::string& title, DlgButtons buttons,
+                             DlgIcon icon, DlgAnswer defaultAnswer) {
+    QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::NoButton, parent_.data());
+    std::vector<std::pair<QAbstractButton*, DlgAnswer>> map;
+    const std::vector<DlgAnswer> answers = AnswersOf(buttons);
+    const DlgAnswer escape = EscapeOf(buttons);
+    bool defaultSet = false;
+    for (const DlgAnswer a : answers) {
+        QPushButton* b = box.addButton(StandardOf(a));
+        b->setText(CaptionOf(a));
+        map.emplace_back(b, a);
+        if (a == defaultAnswer) {
+            box.setDefaultButton(b);
+            defaultSet = true;
+        }
+        if (a == escape) {
+            box.setEscapeButton(b);
+        }
+    }
+    if (!defaultSet && !map.empty()) {
+        box.setDefaultButton(static_cast<QPushButton*>(map.front().first));
+    }
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const auto& [button, answer] : map) {
+        if (button == clicked) {
+            return answer;
+        }
+    }
+    return escape;
+}
+
+} // namespace km::platform

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "platform/qt/QtShell.h"
+
+namespace km::platform {
+namespace {
+
+// Catches what the shell hands to the desktop instead of launching a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    }
+    ~UrlCatcher() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+QString ReadWhenThere(const QString& path) {
+    QFile f(path);
+    // The detached child writes the file on its own time.
+    if (!QTest::qWaitFor([&] { return f.exists() && f.size() > 0; }, 5000)) {
+        return {};
+    }
+    QTest::qWait(50);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST(QtShell, StartProgramReportsWhetherItStarted) {
+    QtShell shell;
+    EXPECT_TRUE(shell.StartProgram("/bin/true", {}, ""));
+    EXPECT_FALSE(shell.StartProgram("/no/such/program-kaldometer", {}, ""));
+    EXPECT_FALSE(shell.StartProgram("", {}, ""));
+    EXPECT_FALSE(shell.StartProgram("/bin/true", {}, "/no/such/folder-kaldometer"));
+}
+
+TEST(QtShell, ArgumentsReachTheProgramUnsplitInItsFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    QtShell shell;
+    // The program itself is a shell here; what matters is that each argument arrives as one, untouched.
+    ASSERT_TRUE(shell.StartProgram("/bin/sh",
+                                   {"-c", "{ pwd; printf '%s\\n' \"$@\"; } > out.tmp && mv out.tmp out.txt",
+                                    "sh", "a b", "c;d", "$HOME", "*"},
+                                   dir.path().toStdString()));
+    const QString got = ReadWhenThere(out);
+    EXPECT_EQ(got, QDir(dir.path()).canonicalPath() + QStringLiteral("\na b\nc;d\n$HOME\n*\n"));
+}
+
+TEST(QtShell, OpenDocumentHandsOverLocalFilesAndAddresses) {
+    UrlCatcher catcher;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("side med mellemrum.htm"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    QtShell shell;
+    EXPECT_TRUE(shell.OpenDocument(page.toStdString()));
+    EXPECT_TRUE(shell.OpenDocument("https://example.invalid/hjaelp?a=1"));
+    EXPECT_FALSE(shell.OpenDocument(dir.filePath(QStringLiteral("mangler.htm")).toStdString()));
+    EXPECT_FALSE(shell.OpenDocument("file://" + dir.filePath(QStringLiteral("mangler.htm")).toStdString()));
+    EXPECT_FALSE(shell.OpenDocument(""));
+
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(page));
+    EXPECT_EQ(catcher.urls[1].toString(), QStringLiteral("https://example.invalid/hjaelp?a=1"));
+}
+
+} // namespace
+} // namespace km::platform
+
+#include "QtShellTest.moc"
