@@ -6,6 +6,7 @@
 #include <random>
 
 #include "settings/IniFile.h"
+#include "support/TempDir.h"
 
 using namespace km;
 using namespace std::string_literals;
@@ -16,18 +17,6 @@ std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("kmini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 } // namespace
 
@@ -106,7 +95,7 @@ TEST(IniFile, SurvivesNulBytesHugeLinesAndInvalidBytes) {
 }
 
 TEST(IniFile, RoundTripsThroughAFileAndLeavesNoTemporaryBehind) {
-    TempDir dir;
+    test::TempDir dir;
     const std::string path = (dir.path / "kaldomtr.ini").string();
     EXPECT_FALSE(IniFile::Load(path).has_value());
     IniFile ini;

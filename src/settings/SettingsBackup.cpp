@@ -1,0 +1,133 @@
+#include "settings/SettingsBackup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/Text.h"
+#include "settings/IniFile.h"
+#include "settings/StartDefaults.h"
+
+namespace km {
+
+namespace {
+
+// The binary dates; an import never writes a binary value, so they are not copied at all.
+bool IsBinaryDateName(const std::string& name) {
+    return SameText(name, "StartDato") || SameText(name, "SlutDato") || SameText(name, "Dato");
+}
+
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Puts the freshly written file in place of the old one, which becomes the ".bak" file.
+BackupResult Rotate(const std::string& fresh, const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string bak = BackupFileName(file);
+    if (bak != file && fs::exists(file, ec)) {
+        fs::remove(bak, ec);
+        fs::rename(file, bak, ec);
+        if (ec) {
+            fs::remove(fresh, ec);
+            return BackupResult::Failure("Den forrige sikkerhedskopi " + Quoted(file) +
+                                         " kunne ikke omdøbes til " + Quoted(bak) + ".");
+        }
+    }
+    fs::rename(fresh, file, ec);
+    if (ec) {
+        fs::remove(fresh, ec);
+        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
+    }
+    return {};
+}
+
+} // namespace
+
+std::string BackupFileName(const std::string& file) {
+    std::filesystem::path p(file);
+    p.replace_extension(".bak");
+    return p.string();
+}
+
+BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
+    }
+    IniFile ini;
+    BackupResult result;
+    for (const std::string& section : store.ReadSections()) {
+        for (const std::string& name : store.ReadSection(section)) {
+            if (IsBinaryDateName(name)) {
+                continue;
+            }
+            const auto text = store.registry().ReadString(store.KeyPath(section), name);
+            if (!text) {
+                result =
+                    BackupResult::Failure("Værdien " + Quoted(name) + " i sektionen " + Quoted(section) +
+                                          " kan ikke læses som tekst. Sikkerhedskopien er ufuldstændig.");
+                break;
+            }
+            ini.Write(section, name, *text);
+        }
+        if (!result) {
+            break;
+        }
+    }
+    const std::string fresh = file + ".ny";
+    if (!ini.Save(fresh)) {
+        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
+    }
+    const BackupResult placed = Rotate(fresh, file);
+    return placed ? result : placed;
+}
+
+BackupResult ImporterIndstillinger(SettingsStore& store, const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return {};
+    }
+    const auto ini = IniFile::Load(file);
+    if (!ini) {
+        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke læses.");
+    }
+    RegistryBatch batch(store.registry());
+    for (const IniFile::Section& section : ini->Sections()) {
+        // A section without a key name would name the settings root itself, which holds the user records.
+        if (SplitKeyPath(section.name).empty()) {
+            continue;
+        }
+        for (const IniFile::Value& value : section.values) {
+            if (!store.WriteString(section.name, value.name, value.text)) {
+                return BackupResult::Failure(
+                    "Værdien " + Quoted(value.name) + " i sektionen " + Quoted(section.name) +
+                    " kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.");
+            }
+        }
+    }
+    return {};
+}
+
+BackupResult SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults) {
+    if (!defaults.ReadBool(store, "BUReg")) {
+        return {};
+    }
+    return EksporterIndstillinger(store, defaults.ReadString(store, "BURegFil"));
+}
+
+BackupResult GendanVedStart(SettingsStore& store, const StartDefaults& defaults) {
+    if (!defaults.ReadBool(store, "GendanReg")) {
+        return {};
+    }
+    BackupResult result = ImporterIndstillinger(store, defaults.ReadString(store, "BURegFil"));
+    // Written also after a failed import: the version of a half-read backup must not start the first run.
+    if (!store.WriteString("Start", "Version", kProgramVersion)) {
+        if (result) {
+            result = BackupResult::Failure("Værdien 'Version' i sektionen 'Start' kunne ikke skrives.");
+        }
+    }
+    return result;
+}
+
+} // namespace km

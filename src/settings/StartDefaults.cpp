@@ -1,0 +1,131 @@
+#include "settings/StartDefaults.h"
+
+#include <stdexcept>
+
+#include "common/Text.h"
+#include "settings/SettingsStore.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kBackupFile = "kaldomtr.ini";
+
+std::vector<StartDefaults::Entry> BuildTable(const StartContext& c) {
+    using T = StartType;
+    // The writable defaults point into the user's data folder: the program folder is read-only here.
+    const std::string data = WithFolderSlash(c.datamappe);
+    return {
+        {"PeriodeLen", T::Integer, "1"},
+        {"StartDato", T::Date, ""},
+        {"SlutDato", T::Date, ""},
+        {"WinStart", T::Boolean, "1"},
+        {"Tray", T::Boolean, "0"},
+        {"Statusvindue", T::Integer, "0"},
+        {"Topvindue", T::Boolean, "0"},
+        {"StartProgVForb", T::Boolean, "1"},
+        {"ISDN", T::Boolean, "0"},
+        {"RoeretLoeftes", T::Integer, "12"},
+        {"VisSamletData", T::Boolean, "1"},
+        {"Titel", T::Boolean, "0"},
+        {"Opkaldsstatus", T::Boolean, "1"},
+        {"Skrift", T::Integer, "16777215"},
+        {"Baggrund", T::Integer, "0"},
+        {"Lydfil", T::Text, "15min.wav"},
+        {"LydTid", T::Integer, "15"},
+        {"OpkaldsBU", T::Boolean, "1"},
+        {"BUSekunder", T::Integer, "30"},
+        {"BULog", T::Boolean, "1"},
+        {"BUReg", T::Boolean, "1"},
+        {"GendanReg", T::Boolean, "0"},
+        {"BURegFil", T::Text, data + kBackupFile, true},
+        {"Opkaldsmappe", T::Folder, data, true},
+        {"Brugere", T::Integer, "0"},
+        {"Sikkerhed", T::Integer, "0"},
+        {"IDAfslut", T::Boolean, "1"},
+        {"SekTilID", T::Integer, "10"},
+        {"LogAdvarsel", T::Boolean, "0"},
+        {"Enkeltopkald", T::Boolean, "1"},
+        {"Statistik", T::Boolean, "1"},
+        {"OpkaldsUdv", T::Boolean, "1"},
+        {"TakstfilDato", T::Text, ""},
+        {"TakstfilSidstSpurgt", T::Text, ""},
+        {"Version", T::Text, ""},
+        {"Forbindelse", T::Text, ""},
+        {"Top", T::Integer, "0"},
+        {"Left", T::Integer, std::to_string(c.screenWidth - c.windowWidth), true},
+    };
+}
+
+} // namespace
+
+StartDefaults::StartDefaults() : StartDefaults(StartContext{}) {}
+
+StartDefaults::StartDefaults(StartContext context)
+    : context_(std::move(context)), entries_(BuildTable(context_)) {}
+
+const StartDefaults::Entry* StartDefaults::Find(std::string_view name) const {
+    for (const Entry& e : entries_) {
+        if (SameText(e.name, name)) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+const StartDefaults::Entry& StartDefaults::Get(std::string_view name) const {
+    const Entry* e = Find(name);
+    if (e == nullptr) {
+        throw std::out_of_range("not a value of section Start: " + std::string(name));
+    }
+    return *e;
+}
+
+const std::string& StartDefaults::Text(std::string_view name) const {
+    return Get(name).def;
+}
+
+std::int32_t StartDefaults::Integer(std::string_view name) const {
+    const std::string& def = Get(name).def;
+    return def.empty() ? 0 : static_cast<std::int32_t>(std::stol(def));
+}
+
+bool StartDefaults::Bool(std::string_view name) const {
+    return Integer(name) != 0;
+}
+
+std::string StartDefaults::ReadString(const SettingsStore& store, std::string_view name) const {
+    const Entry& e = Get(name);
+    std::string text = store.ReadString("Start", e.name, e.def);
+    return e.type == StartType::Folder ? WithFolderSlash(std::move(text)) : text;
+}
+
+std::int32_t StartDefaults::ReadInteger(const SettingsStore& store, std::string_view name) const {
+    return store.ReadInteger("Start", Get(name).name, Integer(name));
+}
+
+bool StartDefaults::ReadBool(const SettingsStore& store, std::string_view name) const {
+    return store.ReadBool("Start", Get(name).name, Bool(name));
+}
+
+TDateTime StartDefaults::ReadDate(const SettingsStore& store, std::string_view name) const {
+    return store.ReadDate("Start", Get(name).name);
+}
+
+const std::string& StartDefault(std::string_view name) {
+    static const StartDefaults plain;
+    const StartDefaults::Entry* e = plain.Find(name);
+    if (e != nullptr && e->contextual) {
+        throw std::logic_error("the default of " + std::string(name) + " depends on the folders");
+    }
+    return plain.Text(name);
+}
+
+std::string WithFolderSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+} // namespace km
