@@ -1,0 +1,162 @@
+#include "settings/Bruger.h"
+
+#include <algorithm>
+
+#include "common/Text.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::size_t kNavnFelt = 1;
+constexpr std::size_t kRetFelt = 34;
+constexpr std::size_t kHashFelt = 43;
+
+// Keeps names and rights from showing as plain text in a hive dump; not a protection.
+std::uint8_t Forskydning(std::size_t position) {
+    return static_cast<std::uint8_t>(position * 37 + 11);
+}
+
+void SkrivTekst(Bytes& post, std::size_t felt, std::string_view tekst, std::size_t maks, bool forvreng) {
+    const std::size_t n = std::min(tekst.size(), maks);
+    post[felt] = static_cast<std::uint8_t>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<std::uint8_t>(tekst[i]);
+        post[felt + 1 + i] = forvreng ? static_cast<std::uint8_t>(c - Forskydning(i)) : c;
+    }
+}
+
+std::optional<std::string> LaesTekst(const Bytes& post, std::size_t felt, std::size_t maks, bool forvreng) {
+    const std::size_t n = post[felt];
+    if (n > maks) {
+        return std::nullopt;
+    }
+    std::string tekst(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t c = post[felt + 1 + i];
+        tekst[i] = static_cast<char>(forvreng ? static_cast<std::uint8_t>(c + Forskydning(i)) : c);
+    }
+    return tekst;
+}
+
+std::string PostNavn(std::size_t i) {
+    return "B" + std::to_string(i);
+}
+
+} // namespace
+
+Bytes DanBrugerPost(const TBruger& bruger) {
+    Bytes post(kBrugerPostStoerrelse, 0);
+    post[0] = kBrugerPostFormat;
+    SkrivTekst(post, kNavnFelt, Utf8ToCp1252(Utf8Left(bruger.Navn, kMaksBrugerNavn)), kMaksBrugerNavn, true);
+    SkrivTekst(post, kRetFelt, bruger.Rettigheder, kMaksRettigheder, true);
+    // A hash that does not fit would be unverifiable; store none rather than a cut one.
+    SkrivTekst(post, kHashFelt, bruger.KodeHash.size() <= kMaksHashTekst ? bruger.KodeHash : "",
+               kMaksHashTekst, false);
+    return post;
+}
+
+std::optional<TBruger> LaesBrugerPost(const Bytes& post) {
+    if (post.size() != kBrugerPostStoerrelse || post[0] != kBrugerPostFormat) {
+        return std::nullopt;
+    }
+    const auto navn = LaesTekst(post, kNavnFelt, kMaksBrugerNavn, true);
+    const auto ret = LaesTekst(post, kRetFelt, kMaksRettigheder, true);
+    const auto hash = LaesTekst(post, kHashFelt, kMaksHashTekst, false);
+    if (!navn || !ret || !hash) {
+        return std::nullopt;
+    }
+    return TBruger{Cp1252ToUtf8(*navn), *hash, OpgraderRettigheder(*ret)};
+}
+
+int AntalGemteBrugere(const SettingsStore& store) {
+    return store.ReadInteger("Start", "Brugere", 0);
+}
+
+TBrugere LaesBrugere(const SettingsStore& store) {
+    TBrugere brugere;
+    const int n = AntalGemteBrugere(store);
+    for (int i = 0; i < n; ++i) {
+        Bytes post;
+        if (!store.ReadBinaryData(PostNavn(static_cast<std::size_t>(i)), post)) {
+            continue;
+        }
+        if (auto bruger = LaesBrugerPost(post)) {
+            brugere.push_back(std::move(*bruger));
+        }
+    }
+    return brugere;
+}
+
+bool GemBrugere(SettingsStore& store, const TBrugere& brugere) {
+    RegistryBatch batch(store.registry());
+    bool ok = true;
+    for (std::size_t i = 0; i < brugere.size(); ++i) {
+        ok = store.WriteBinaryData(PostNavn(i), DanBrugerPost(brugere[i])) && ok;
+    }
+    return store.WriteInteger("Start", "Brugere", static_cast<std::int32_t>(brugere.size())) && ok;
+}
+
+std::string OpgraderRettigheder(std::string_view rettigheder) {
+    std::string r(rettigheder);
+    if (r.size() == 4) {
+        r.insert(3, 1, '1');
+    }
+    return r;
+}
+
+bool HarRettighed(const TBruger& bruger, int ret) {
+    if (ret < 1 || static_cast<std::size_t>(ret) > bruger.Rettigheder.size()) {
+        return false;
+    }
+    return bruger.Rettigheder[static_cast<std::size_t>(ret) - 1] == '1';
+}
+
+std::string RettighederAfValg(const std::array<bool, kAntalRettigheder>& valgt) {
+    std::string r;
+    for (const bool v : valgt) {
+        r += v ? '1' : '0';
+    }
+    return r;
+}
+
+std::array<bool, kAntalRettigheder> ValgAfRettigheder(std::string_view rettigheder) {
+    std::array<bool, kAntalRettigheder> valgt{};
+    for (std::size_t i = 0; i < valgt.size() && i < rettigheder.size(); ++i) {
+        valgt[i] = rettigheder[i] == '1';
+    }
+    return valgt;
+}
+
+int FindBrugerMedKode(const TBrugere& brugere, const std::string& kode, int ret,
+                      const PasswordHasher& hasher) {
+    for (std::size_t i = 0; i < brugere.size(); ++i) {
+        if (ret >= 1 && !HarRettighed(brugere[i], ret)) {
+            continue;
+        }
+        if (hasher.Verify(brugere[i].KodeHash, kode)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int FindBrugerMedNavn(const TBrugere& brugere, std::string_view navn) {
+    for (std::size_t i = 0; i < brugere.size(); ++i) {
+        if (SameText(brugere[i].Navn, navn)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool NogenMaaAendreBrugere(const TBrugere& brugere) {
+    for (const auto& b : brugere) {
+        if (HarRettighed(b, 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace km
