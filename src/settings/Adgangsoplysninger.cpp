@@ -1,0 +1,120 @@
+#include "settings/Adgangsoplysninger.h"
+
+#include "common/Faelles.h"
+#include "common/Text.h"
+#include "settings/Krypt.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::string_view kKodePrefix = "USER_";
+
+bool ErKodeVaerdi(const std::string& navn) {
+    return navn.size() >= kKodePrefix.size() && SameText(navn.substr(0, kKodePrefix.size()), kKodePrefix);
+}
+
+// A secret is named after the hive value it replaces, compared as the hive compares names (without
+// regard to case), so the value name alone finds its secret again.
+std::string BrugerAfVaerdiNavn(const std::string& navn) {
+    return FoldCase(navn.substr(kKodePrefix.size()));
+}
+
+std::string SecretNavn(const std::string& brugernavn) {
+    return BrugerAfVaerdiNavn(KodeVaerdiNavn(brugernavn));
+}
+
+} // namespace
+
+std::string KodeVaerdiNavn(const std::string& brugernavn) {
+    return std::string(kKodePrefix) + NavnTilNoegle(Trim(brugernavn));
+}
+
+int FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn) {
+    const std::string sektion = ForbindelsesNoegle(forbindelsesnavn);
+    int tilbage = 0;
+    for (const auto& navn : store.ReadSection(sektion)) {
+        if (!ErKodeVaerdi(navn)) {
+            continue;
+        }
+        const std::string gammel = store.ReadString(sektion, navn, "");
+        if (gammel.empty()) {
+            continue;
+        }
+        const std::string kode = DekrypterKode(gammel);
+        // Only a value that now lives in the secret store may go; otherwise the password would be lost.
+        if (!kode.empty() &&
+            secrets.Store(forbindelsesnavn, BrugerAfVaerdiNavn(navn), kode) != SecretResult::Ok) {
+            ++tilbage;
+            continue;
+        }
+        store.WriteString(sektion, navn, "");
+    }
+    return tilbage;
+}
+
+int FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets) {
+    int tilbage = 0;
+    for (const auto& sektion : store.ReadSections()) {
+        if (sektion.size() > 3 && SameText(sektion.substr(0, 3), "KM_")) {
+            tilbage += FlytGamleKoder(store, secrets, NoegleTilNavn(sektion.substr(3)));
+        }
+    }
+    return tilbage;
+}
+
+LaesteAdgangsoplysninger LaesAdgangsoplysninger(SettingsStore& store, SecretStore& secrets,
+                                                const std::string& forbindelsesnavn) {
+    const std::string sektion = ForbindelsesNoegle(forbindelsesnavn);
+    LaesteAdgangsoplysninger svar;
+    auto& o = svar.oplysninger;
+    o.Brugernavn = store.ReadString(sektion, "Brugernavn", "");
+    o.GemKode = store.ReadBool(sektion, "GemKode", false);
+    if (!o.GemKode) {
+        return svar;
+    }
+    const std::string bruger = SecretNavn(o.Brugernavn);
+    const std::string gammel = store.ReadString(sektion, KodeVaerdiNavn(o.Brugernavn), "");
+    if (!gammel.empty()) {
+        // Whether or not it could be moved, this run dials with it.
+        FlytGamleKoder(store, secrets, forbindelsesnavn);
+        o.Adgangskode = DekrypterKode(gammel);
+        return svar;
+    }
+    const SecretResult r = secrets.Read(forbindelsesnavn, bruger, o.Adgangskode);
+    if (r != SecretResult::Ok) {
+        o.Adgangskode.clear();
+    }
+    svar.lagerUtilgaengeligt = r == SecretResult::Unavailable;
+    return svar;
+}
+
+GemteAdgangsoplysninger GemAdgangsoplysninger(SettingsStore& store, SecretStore& secrets,
+                                              const std::string& forbindelsesnavn,
+                                              const Adgangsoplysninger& data) {
+    const std::string sektion = ForbindelsesNoegle(forbindelsesnavn);
+    const std::string bruger = SecretNavn(data.Brugernavn);
+    GemteAdgangsoplysninger svar;
+    bool ok = store.WriteString(sektion, "Brugernavn", data.Brugernavn);
+    // The hive keeps the value's name only; the password never goes there, in any form.
+    ok = store.WriteString(sektion, KodeVaerdiNavn(data.Brugernavn), "") && ok;
+    ok = store.WriteBool(sektion, "GemKode", data.GemKode) && ok;
+    if (data.GemKode) {
+        svar.kodeKunDenneKoersel =
+            secrets.Store(forbindelsesnavn, bruger, data.Adgangskode) != SecretResult::Ok;
+    } else {
+        secrets.Delete(forbindelsesnavn, bruger);
+    }
+    svar.skrevet = ok;
+    return svar;
+}
+
+void GlemAdgangskoder(const SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn) {
+    for (const auto& navn : store.ReadSection(ForbindelsesNoegle(forbindelsesnavn))) {
+        if (ErKodeVaerdi(navn)) {
+            secrets.Delete(forbindelsesnavn, BrugerAfVaerdiNavn(navn));
+        }
+    }
+}
+
+} // namespace km
