@@ -1,0 +1,117 @@
+#include "app/Adgang.h"
+
+#include <array>
+
+#include "common/Text.h"
+
+namespace km {
+
+namespace {
+
+constexpr std::array<const char*, 6> kRetTekst = {
+    "at foretage opkald",
+    "brugeradministrationsdelen",
+    "at ændre i Indstillinger",
+    "at ændre i Opkaldsoversigten",
+    "TakstWizarden",
+    "at lukke Kaldometer",
+};
+
+constexpr const char* kRetTitel = "Meddelelse om rettigheder";
+
+} // namespace
+
+AdgangsIndstillinger LaesAdgangsIndstillinger(const SettingsStore& store) {
+    AdgangsIndstillinger a;
+    const int s = store.ReadInteger("Start", "Sikkerhed", 0);
+    a.sikkerhed = s == 1 ? Sikkerhed::VedProgramstart : s == 2 ? Sikkerhed::VedOpkald : Sikkerhed::Aldrig;
+    a.idAfslut = store.ReadBool("Start", "IDAfslut", true);
+    a.sekTilID = store.ReadInteger("Start", "SekTilID", 10);
+    return a;
+}
+
+Adgang::Adgang(const SettingsStore& store, const TBrugere& brugere, const PasswordHasher& hasher,
+               IdentificationPrompt& prompt, Dialogs& dialogs)
+    : store_(store), brugere_(brugere), hasher_(hasher), prompt_(prompt), dialogs_(dialogs) {}
+
+void Adgang::AfvisAdgang(int ret) {
+    if (ret == retStart) {
+        dialogs_.Message(
+            "Du har ikke tilladelse til at foretage opkald, da du ikke har identificeret dig med "
+            "en gyldig adgangskode.",
+            kRetTitel, DlgButtons::Ok, DlgIcon::Warning);
+        return;
+    }
+    if (ret < 0 || ret >= static_cast<int>(kRetTekst.size())) {
+        return;
+    }
+    dialogs_.Message(std::string("Den indtastede kode giver ikke adgang til ") + kRetTekst[ret] + ".",
+                     kRetTitel, DlgButtons::Ok, DlgIcon::Information);
+}
+
+bool Adgang::HarAdgang(int ret) {
+    const AdgangsIndstillinger a = LaesAdgangsIndstillinger(store_);
+    if (a.sikkerhed == Sikkerhed::Aldrig) {
+        return true;
+    }
+    if (ret == retAfslut && !a.idAfslut) {
+        return true;
+    }
+    if (a.sikkerhed == Sikkerhed::VedProgramstart && aktuelBruger_ != kIkkeIdentificeret) {
+        if (ret == retOpkald) {
+            return true;
+        }
+        if (ret >= retBrugere && ret <= retAfslut) {
+            const int i = FindBrugerMedNavn(brugere_, aktuelBruger_);
+            if (i >= 0 && HarRettighed(brugere_[static_cast<std::size_t>(i)], ret)) {
+                return true;
+            }
+        }
+    }
+    if (a.sikkerhed == Sikkerhed::VedOpkald && ret == retStart) {
+        return true;
+    }
+    if (a.sikkerhed == Sikkerhed::VedProgramstart && ret >= retOpkald && ret <= retTakstWizard) {
+        AfvisAdgang(ret);
+        return false;
+    }
+    return Spoerg(ret, a);
+}
+
+bool Adgang::Spoerg(int ret, const AdgangsIndstillinger& a) {
+    aktuelBruger_ = kIkkeIdentificeret;
+    const std::optional<std::string> kode = prompt_.AskCode(a.sekTilID);
+    if (!kode) {
+        if (ret == retStart) {
+            AfvisAdgang(retStart);
+        }
+        return false;
+    }
+    const int i = FindBrugerMedKode(brugere_, *kode, ret, hasher_);
+    if (i < 0) {
+        AfvisAdgang(ret);
+        return false;
+    }
+    aktuelBruger_ = Utf8Left(brugere_[static_cast<std::size_t>(i)].Navn, kMaksBrugerNavn);
+    return true;
+}
+
+IndstilAabning AabnIndstillinger(Adgang& adgang, const SettingsStore& store, bool brugerSide,
+                                 std::size_t antalBrugereIListen, bool brugerValgt) {
+    IndstilAabning aab;
+    aab.visBrugereOgLog = brugerSide;
+    if (!brugerSide) {
+        aab.tilladt = adgang.HarAdgang(retIndstillinger);
+        aab.side = IndstilSide::Generelt;
+        return aab;
+    }
+    // Without users, "Ved opkald mv." must still let someone create the first one.
+    const bool udenKontrol =
+        AntalGemteBrugere(store) == 0 && LaesAdgangsIndstillinger(store).sikkerhed == Sikkerhed::VedOpkald;
+    aab.tilladt = udenKontrol || adgang.HarAdgang(retBrugere);
+    aab.side = IndstilSide::Brugere;
+    aab.vaelgFoersteBruger = aab.tilladt && antalBrugereIListen > 0 && !brugerValgt;
+    return aab;
+}
+
+} // namespace km
