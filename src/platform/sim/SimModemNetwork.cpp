@@ -1,0 +1,526 @@
+#include "platform/sim/SimModemNetwork.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/Text.h"
+
+namespace km::platform::sim {
+
+namespace {
+
+// Copies a text into a fixed zero-terminated field, cut at a character boundary.
+void CopyField(char* dst, std::size_t size, const char* src) {
+    std::size_t n = std::strlen(src);
+    if (n > size - 1) {
+        n = size - 1;
+        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+    }
+    std::memcpy(dst, src, n);
+    std::memset(dst + n, 0, size - n);
+}
+
+// An exclusive lock on the lock file for one read-modify-write; released when it goes.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_UN);
+            ::close(fd_);
+        }
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool ReadAll(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    out.clear();
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ::close(fd);
+            return n == 0;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool WriteAll(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+std::int64_t MtimeNs(const struct stat& st) {
+    return std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+std::int64_t WallNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool ValidEntry(const SimEntry& e) {
+    return !Trim(e.name).empty() && e.name.size() <= kRasMaxEntryName && ValidField(e.name) &&
+           ValidField(e.number) && ValidField(e.user) && e.dropAfterSeconds >= 0;
+}
+
+} // namespace
+
+struct SimModemNetwork::Notifier {
+    std::thread thread;
+    std::atomic<bool> done = false;
+};
+
+SimModemNetwork::SimModemNetwork(std::string folder, SimTimeSource now, SimEntryEditor editor)
+    : folder_(std::move(folder)), file_(folder_ + kFileName), lockFile_(folder_ + "modemnet.lock"),
+      now_(std::move(now)), editor_(std::move(editor)) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const std::lock_guard lock(mutex_);
+    Refresh();
+}
+
+SimModemNetwork::~SimModemNetwork() {
+    {
+        const std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopCv_.notify_all();
+    for (auto& n : notifiers_) {
+        if (n->thread.joinable()) {
+            n->thread.join();
+        }
+    }
+}
+
+std::int64_t SimModemNetwork::Now() const {
+    if (now_) {
+        return now_();
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool SimModemNetwork::Refresh() {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            // First run: Update creates the network with its demo entry.
+            return Update([](SimNetworkState&) { return 0u; }) == kRasOk;
+        }
+        return loaded_;
+    }
+    const std::int64_t mtime = MtimeNs(st);
+    // A file written within the last two seconds is read again: the file system's time stamps are too
+    // coarse to tell two quick writes of the same size apart.
+    const bool recent = WallNs() - mtime < 2000000000;
+    if (loaded_ && !recent && std::int64_t(st.st_ino) == fileIno_ && std::int64_t(st.st_size) == fileSize_ &&
+        mtime == fileMtimeNs_) {
+        return true;
+    }
+    std::string text;
+    if (!ReadAll(file_, text)) {
+        return loaded_;
+    }
+    auto parsed = Parse(text);
+    if (!parsed) {
+        return loaded_;
+    }
+    cache_ = std::move(*parsed);
+    loaded_ = true;
+    fileIno_ = std::int64_t(st.st_ino);
+    fileSize_ = std::int64_t(st.st_size);
+    fileMtimeNs_ = mtime;
+    return true;
+}
+
+unsigned SimModemNetwork::Update(const std::function<unsigned(SimNetworkState&)>& fn) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const FileLock lock(lockFile_);
+    if (!lock.ok()) {
+        return kRasErrCannotOpenPhonebook;
+    }
+    SimNetworkState state;
+    std::string text;
+    if (ReadAll(file_, text)) {
+        auto parsed = Parse(text);
+        if (!parsed) {
+            return kRasErrCannotOpenPhonebook; // not ours: leave it alone
+        }
+        state = std::move(*parsed);
+    } else if (errno == ENOENT) {
+        SimEntry demo;
+        demo.name = kDemoEntry;
+        demo.number = "09012345";
+        state.entries.push_back(demo);
+    } else {
+        return kRasErrCannotOpenPhonebook;
+    }
+    state.Prune(Now());
+    if (const unsigned rc = fn(state); rc != kRasOk) {
+        return rc;
+    }
+    const std::string tmp = file_ + ".tmp";
+    if (!WriteAll(tmp, Serialize(state)) || ::rename(tmp.c_str(), file_.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return kRasErrCannotOpenPhonebook;
+    }
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) == 0) {
+        fileIno_ = std::int64_t(st.st_ino);
+        fileSize_ = std::int64_t(st.st_size);
+        fileMtimeNs_ = MtimeNs(st);
+    }
+    cache_ = std::move(state);
+    loaded_ = true;
+    return kRasOk;
+}
+
+unsigned SimModemNetwork::EnumEntries(std::vector<std::string>& names) {
+    const std::lock_guard lock(mutex_);
+    if (!Refresh()) {
+        return kRasErrCannotOpenPhonebook;
+    }
+    names.clear();
+    for (const SimEntry& e : cache_.entries) {
+        names.push_back(e.name);
+    }
+    return kRasOk;
+}
+
+unsigned SimModemNetwork::EnumConnections(std::span<RasConnRecord> buffer, std::size_t& count) {
+    if (buffer.empty() || buffer[0].dwSize != sizeof(RasConnRecord)) {
+        return kRasErrInvalidSize;
+    }
+    const std::lock_guard lock(mutex_);
+    if (!Refresh()) {
+        return kRasErrCannotOpenPhonebook;
+    }
+    const std::int64_t now = Now();
+    std::size_t n = 0;
+    for (const SimConn& c : cache_.conns) {
+        n += ViewAt(c, now).listed ? 1 : 0;
+    }
+    count = n;
+    if (n > buffer.size()) {
+        return kRasErrBufferTooSmall;
+    }
+    std::size_t i = 0;
+    for (const SimConn& c : cache_.conns) {
+        if (!ViewAt(c, now).listed) {
+            continue;
+        }
+        RasConnRecord& r = buffer[i++];
+        r.dwSize = sizeof(RasConnRecord);
+        r.hrasconn = c.handle;
+        CopyField(r.szEntryName, sizeof r.szEntryName, c.entry.c_str());
+        CopyField(r.szDeviceType, sizeof r.szDeviceType, DeviceType(c.isdn));
+        CopyField(r.szDeviceName, sizeof r.szDeviceName, DeviceName(c.isdn));
+    }
+    return kRasOk;
+}
+
+unsigned SimModemNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status) {
+    if (status.dwSize != sizeof(RasConnStatus)) {
+        return kRasErrInvalidSize;
+    }
+    const std::lock_guard lock(mutex_);
+    Refresh();
+    const SimConn* c = cache_.FindConn(conn);
+    if (c == nullptr) {
+        return kRasErrInvalidHandle;
+    }
+    const SimConnView v = ViewAt(*c, Now());
+    if (!v.listed) {
+        return kRasErrInvalidHandle;
+    }
+    status.rasconnstate = v.state;
+    status.dwError = v.error;
+    CopyField(status.szDeviceType, sizeof status.szDeviceType, DeviceType(c->isdn));
+    CopyField(status.szDeviceName, sizeof status.szDeviceName, DeviceName(c->isdn));
+    return kRasOk;
+}
+
+unsigned SimModemNetwork::Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) {
+    return DialWith(params, false, std::move(notifier), handle);
+}
+
+unsigned SimModemNetwork::DialStored(const std::string& entry, RasHandle& handle) {
+    RasDialParams p;
+    p.entryName = entry;
+    return DialWith(p, true, {}, handle);
+}
+
+unsigned SimModemNetwork::DialWith(const RasDialParams& params, bool stored, RasDialNotifier notifier,
+                                   RasHandle& handle) {
+    handle = 0;
+    if (Trim(params.entryName).empty()) {
+        return kRasErrInvalidParameter;
+    }
+    unsigned rc = kRasOk;
+    {
+        const std::lock_guard lock(mutex_);
+        rc = Update([&](SimNetworkState& s) {
+            const SimEntry* e = s.FindEntry(params.entryName);
+            if (e == nullptr) {
+                return kRasErrEntryNotFound;
+            }
+            const std::int64_t now = Now();
+            for (const SimConn& c : s.conns) {
+                const SimConnView v = ViewAt(c, now);
+                if (SameText(c.entry, e->name) && v.listed && c.hangUpMs == 0 &&
+                    v.state != RASCS_Disconnected) {
+                    return kRasErrPortAlreadyOpen;
+                }
+            }
+            SimConn c;
+            c.handle = s.nextHandle;
+            s.nextHandle = s.nextHandle == 0xFFFFFFFFu ? 1 : s.nextHandle + 1;
+            c.entry = e->name;
+            c.isdn = e->isdn;
+            c.outcome = e->fail;
+            c.dropAfterSeconds = e->dropAfterSeconds;
+            c.dialMs = now;
+            if (c.outcome == SimFault::None && !stored && !e->passwordHash.empty()) {
+                const bool userOk = e->user.empty() || SameText(Trim(e->user), Trim(params.userName));
+                if (!userOk || !CheckPassword(e->passwordHash, params.password)) {
+                    c.outcome = SimFault::Auth;
+                }
+            }
+            s.conns.push_back(c);
+            handle = c.handle;
+            return kRasOk;
+        });
+    }
+    if (rc == kRasOk && notifier) {
+        StartNotifier(handle, std::move(notifier));
+    }
+    return rc;
+}
+
+void SimModemNetwork::StartNotifier(RasHandle h, RasDialNotifier notifier) {
+    const std::lock_guard lock(stopMutex_);
+    std::erase_if(notifiers_, [](const std::unique_ptr<Notifier>& n) {
+        if (n->done && n->thread.joinable()) {
+            n->thread.join();
+        }
+        return n->done.load();
+    });
+    auto n = std::make_unique<Notifier>();
+    Notifier* self = n.get();
+    n->thread = std::thread([this, h, self, notifier = std::move(notifier)] {
+        bool first = true;
+        std::uint32_t lastState = 0, lastError = 0;
+        for (;;) {
+            RasConnStatus st;
+            if (GetConnectStatus(h, st) != kRasOk) {
+                break; // gone (dropped or hung up)
+            }
+            if (first || st.rasconnstate != lastState || st.dwError != lastError) {
+                notifier(st.rasconnstate, st.dwError);
+                first = false;
+                lastState = st.rasconnstate;
+                lastError = st.dwError;
+            }
+            if (st.rasconnstate == RASCS_Connected || st.rasconnstate == RASCS_Disconnected ||
+                st.dwError != 0) {
+                break;
+            }
+            std::unique_lock wait(stopMutex_);
+            if (stopCv_.wait_for(wait, std::chrono::milliseconds(50), [this] { return stopping_.load(); })) {
+                break;
+            }
+        }
+        self->done = true;
+    });
+    notifiers_.push_back(std::move(n));
+}
+
+unsigned SimModemNetwork::HangUp(RasHandle conn) {
+    const std::lock_guard lock(mutex_);
+    return Update([&](SimNetworkState& s) {
+        SimConn* c = s.FindConn(conn);
+        if (c == nullptr) {
+            return kRasErrInvalidHandle;
+        }
+        const SimConnView v = ViewAt(*c, Now());
+        if (c->hangUpMs == 0 && v.state != RASCS_Disconnected) {
+            c->hangUpMs = Now();
+        }
+        return kRasOk;
+    });
+}
+
+unsigned SimModemNetwork::Drop(RasHandle conn) {
+    const std::lock_guard lock(mutex_);
+    return Update([&](SimNetworkState& s) {
+        SimConn* c = s.FindConn(conn);
+        if (c == nullptr) {
+            return kRasErrInvalidHandle;
+        }
+        c->dropMs = Now();
+        return kRasOk;
+    });
+}
+
+RasHandle SimModemNetwork::ActiveHandleOf(const std::string& entry) {
+    const std::lock_guard lock(mutex_);
+    Refresh();
+    const std::int64_t now = Now();
+    for (const SimConn& c : cache_.conns) {
+        const SimConnView v = ViewAt(c, now);
+        if (SameText(c.entry, entry) && v.listed && c.hangUpMs == 0 && v.state != RASCS_Disconnected) {
+            return c.handle;
+        }
+    }
+    return 0;
+}
+
+std::string SimModemNetwork::ErrorText(unsigned error) {
+    return RasStandardErrorText(error);
+}
+
+unsigned SimModemNetwork::AddEntry(SimEntry entry, const std::string& password) {
+    entry.name = Trim(entry.name);
+    if (!ValidEntry(entry)) {
+        return kRasErrInvalidParameter;
+    }
+    entry.passwordHash = password.empty() ? std::string() : HashPassword(password);
+    const std::lock_guard lock(mutex_);
+    return Update([&](SimNetworkState& s) {
+        if (s.FindEntry(entry.name) != nullptr) {
+            return kRasErrAlreadyExists;
+        }
+        s.entries.push_back(entry);
+        return kRasOk;
+    });
+}
+
+bool SimModemNetwork::GetEntry(const std::string& name, SimEntry& out) {
+    const std::lock_guard lock(mutex_);
+    Refresh();
+    const SimEntry* e = cache_.FindEntry(name);
+    if (e != nullptr) {
+        out = *e;
+    }
+    return e != nullptr;
+}
+
+unsigned SimModemNetwork::DeleteEntry(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    return Update([&](SimNetworkState& s) {
+        const auto n = std::erase_if(s.entries, [&](const SimEntry& e) { return SameText(e.name, name); });
+        return n > 0 ? kRasOk : kRasErrEntryNotFound;
+    });
+}
+
+unsigned SimModemNetwork::CreateEntry(bool& changed, std::string& createdName) {
+    changed = false;
+    if (!editor_) {
+        return kRasErrCannotOpenPhonebook;
+    }
+    SimEntryFields f;
+    if (!editor_(f, true)) {
+        return kRasOk;
+    }
+    SimEntry e;
+    e.name = f.name;
+    e.number = f.number;
+    e.isdn = f.isdn;
+    e.user = f.user;
+    const unsigned rc = AddEntry(e, f.password);
+    if (rc == kRasOk) {
+        changed = true;
+        createdName = Trim(f.name);
+    }
+    return rc;
+}
+
+unsigned SimModemNetwork::EditEntry(const std::string& name, bool& changed) {
+    changed = false;
+    if (!editor_) {
+        return kRasErrCannotOpenPhonebook;
+    }
+    SimEntry old;
+    if (!GetEntry(name, old)) {
+        return kRasErrEntryNotFound;
+    }
+    SimEntryFields f{old.name, old.number, old.isdn, old.user, {}};
+    if (!editor_(f, false)) {
+        return kRasOk;
+    }
+    SimEntry edited = old;
+    edited.name = Trim(f.name);
+    edited.number = f.number;
+    edited.isdn = f.isdn;
+    edited.user = f.user;
+    if (!ValidEntry(edited)) {
+        return kRasErrInvalidParameter;
+    }
+    if (!f.password.empty()) {
+        edited.passwordHash = HashPassword(f.password);
+    }
+    const std::lock_guard lock(mutex_);
+    return Update([&](SimNetworkState& s) {
+        SimEntry* e = s.FindEntry(old.name);
+        if (e == nullptr) {
+            return kRasErrEntryNotFound;
+        }
+        const SimEntry* clash = s.FindEntry(edited.name);
+        if (clash != nullptr && clash != e) {
+            return kRasErrAlreadyExists;
+        }
+        changed = e->name != edited.name || e->number != edited.number || e->isdn != edited.isdn ||
+                  e->user != edited.user || e->passwordHash != edited.passwordHash;
+        *e = edited;
+        return kRasOk;
+    });
+}
+
+} // namespace km::platform::sim

@@ -1,0 +1,102 @@
+#pragma once
+
+// The simulated modem network: a dial-up network whose phonebook and live connections are shared by
+// every process through one file (folder + "modemnet.txt"). Writers hold an exclusive lock on
+// "modemnet.lock" and replace the file by an atomic rename, so readers never see half a file. A
+// reader reloads it only when it changed; polls are served from memory.
+//
+// A dial goes OpenPort, PortOpened, ConnectDevice (the modem dials for about five seconds, ISDN one),
+// DeviceConnected, AllDevicesConnected, Authenticate, Authenticated, Connected. An entry may fail
+// (busy 676, no answer 678, refused 691), check a password (691 when wrong) and drop the line some
+// seconds after connecting (it leaves the list without RASCS_Disconnected). A hang-up shows
+// RASCS_Disconnected for a second before the connection leaves the list; so does a failed dial.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DialupNetwork.h"
+#include "platform/sim/SimNetworkFile.h"
+
+namespace km::platform::sim {
+
+// What the entry dialog edits. password: the new password; empty keeps the old one.
+struct SimEntryFields {
+    std::string name;
+    std::string number;
+    bool isdn = false;
+    std::string user;
+    std::string password;
+};
+// Shows the entry dialog; false when cancelled. isNew: creating rather than editing.
+using SimEntryEditor = std::function<bool(SimEntryFields& fields, bool isNew)>;
+// Milliseconds since the epoch; injectable so tests can move time.
+using SimTimeSource = std::function<std::int64_t()>;
+
+class SimModemNetwork : public DialupNetwork {
+public:
+    static constexpr const char* kFileName = "modemnet.txt";
+    static constexpr const char* kDemoEntry = "Demo Internet";
+
+    // folder ends with "/" and is created when missing. A network without its file gets the demo entry.
+    explicit SimModemNetwork(std::string folder, SimTimeSource now = {}, SimEntryEditor editor = {});
+    ~SimModemNetwork() override;
+
+    unsigned EnumEntries(std::vector<std::string>& names) override;
+    unsigned EnumConnections(std::span<RasConnRecord> buffer, std::size_t& count) override;
+    unsigned GetConnectStatus(RasHandle conn, RasConnStatus& status) override;
+    unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override;
+    unsigned HangUp(RasHandle conn) override;
+    std::string ErrorText(unsigned error) override;
+    unsigned CreateEntry(bool& changed, std::string& createdName) override;
+    unsigned EditEntry(const std::string& name, bool& changed) override;
+    unsigned DeleteEntry(const std::string& name) override;
+
+    // --- beyond the port, for kaldometer-modem and tests
+    // Adds an entry; password (plain) is hashed. 183 when the name exists, 87 for a bad field.
+    unsigned AddEntry(SimEntry entry, const std::string& password);
+    bool GetEntry(const std::string& name, SimEntry& out);
+    // Dials with the entry's stored credentials, as another dialer would.
+    unsigned DialStored(const std::string& entry, RasHandle& handle);
+    // The live connection of an entry that has not been hung up yet (0: none).
+    RasHandle ActiveHandleOf(const std::string& entry);
+    // The line goes dead at once.
+    unsigned Drop(RasHandle conn);
+    void SetEntryEditor(SimEntryEditor editor) { editor_ = std::move(editor); }
+    std::string FilePath() const { return file_; }
+
+private:
+    struct Notifier;
+
+    std::int64_t Now() const;
+    // Brings the cache up to date with the file when it changed; caller holds mutex_.
+    bool Refresh();
+    // Locked read-modify-write of the file; fn returns an error code, 0 commits.
+    unsigned Update(const std::function<unsigned(SimNetworkState&)>& fn);
+    unsigned DialWith(const RasDialParams& params, bool stored, RasDialNotifier notifier, RasHandle& handle);
+    void StartNotifier(RasHandle h, RasDialNotifier notifier);
+
+    const std::string folder_;
+    const std::string file_;
+    const std::string lockFile_;
+    SimTimeSource now_;
+    SimEntryEditor editor_;
+
+    std::mutex mutex_;
+    SimNetworkState cache_;
+    bool loaded_ = false;
+    std::int64_t fileIno_ = -1, fileSize_ = -1, fileMtimeNs_ = -1;
+
+    std::vector<std::unique_ptr<Notifier>> notifiers_;
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
+    std::atomic<bool> stopping_ = false;
+};
+
+} // namespace km::platform::sim
