@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/DateTime.h"
+
 namespace km {
 
 // The name shown for the user while nobody has identified.
@@ -25,5 +27,10 @@ struct ProgramValues {
 
     std::string AktuelBruger = kIkkeIdentificeret;
 };
+
+// Creation of the status window: Programmappe, Opkaldsfil (this month's data file in opkaldsmappe),
+// ProgLogFil and TakstFil. Both folders end with "/".
+void SaetStier(ProgramValues& values, const std::string& programmappe, const std::string& opkaldsmappe,
+               TDateTime idag);
 
 } // namespace km

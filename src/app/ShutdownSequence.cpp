@@ -1,0 +1,54 @@
+#include "app/ShutdownSequence.h"
+
+#include <exception>
+
+#include "app/TilslutPort.h"
+#include "settings/SettingsBackup.h"
+
+namespace km {
+
+ShutdownSequence::ShutdownSequence(ProgramValues& values, SettingsStore& store, const StartDefaults& defaults,
+                                   Dialogs& dialogs, DialupNetwork& network)
+    : values_(values), store_(store), defaults_(defaults), dialogs_(dialogs), network_(network) {}
+
+bool ShutdownSequence::CloseQuery(bool interaktiv) {
+    if (lukket_) {
+        return true;
+    }
+    if (interaktiv && HarAdgangTilAfslut && !HarAdgangTilAfslut()) {
+        return false;
+    }
+    if (interaktiv && Tilslut != nullptr && Tilslut->RasConn() != 0) {
+        const DlgAnswer svar = dialogs_.Message("Afbryd før programmet afsluttes?", "Advarsel",
+                                                DlgButtons::YesNoCancel, DlgIcon::None, DlgAnswer::Yes);
+        if (svar == DlgAnswer::Cancel) {
+            return false;
+        }
+        if (svar == DlgAnswer::Yes) {
+            network_.HangUp(Tilslut->RasConn());
+            Tilslut->SetRasConn(0);
+        }
+    }
+    lukket_ = true;
+    if (ProgLogAfslut) {
+        // A run log that cannot be written never keeps the program from closing.
+        try {
+            ProgLogAfslut();
+        } catch (const std::exception&) {
+        }
+    }
+    values_.Afslutter = true;
+    store_.WriteString("Start", "Forbindelse", values_.Forbindelsesnavn);
+    const BackupResult backup = SikkerhedskopierVedAfslutning(store_, defaults_);
+    if (!backup && interaktiv) {
+        dialogs_.Message(backup.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+    }
+    return true;
+}
+
+void ShutdownSequence::GemPosition(int top, int left) {
+    store_.WriteInteger("Start", "Top", top);
+    store_.WriteInteger("Start", "Left", left);
+}
+
+} // namespace km

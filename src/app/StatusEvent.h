@@ -1,0 +1,25 @@
+#pragma once
+
+// The status window's first answer to a tracer state event: which text the status shows and whether the
+// event begins a new call (the call start then follows).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/ProgramValues.h"
+
+namespace km {
+
+struct StatusEventResult {
+    std::string tekst;
+    bool nytOpkald = false;
+};
+
+// entryName: the connection's entry name from the tracer's list, nothing when it is no longer there
+// (the previous call's name then stays). A new call sets OpkaldMeldt, Forbindelsesnavn and
+// Forbindelsesnoegle and shows "Ringer op til %s...".
+StatusEventResult MeldTilstand(ProgramValues& values, std::uint32_t newState,
+                               const std::optional<std::string>& entryName);
+
+} // namespace km

@@ -1,0 +1,100 @@
+#include "app/StatusWindowModel.h"
+
+#include "common/Text.h"
+
+namespace km {
+
+WinRect HoldPaaSkaermen(WinRect w, int screenWidth, int screenHeight) {
+    if (w.Right() > screenWidth) {
+        w.left = screenWidth - w.width;
+    }
+    if (w.Bottom() > screenHeight) {
+        w.top = screenHeight - w.height;
+    }
+    if (w.top < 0) {
+        w.top = 0;
+    }
+    if (w.left < 0) {
+        w.left = 0;
+    }
+    return w;
+}
+
+Titellinje BeregnTitellinje(bool titel, bool visSamlet, int ppi, int gemtBredde, int lbl3Left) {
+    Titellinje t;
+    t.rammeSynlig = !titel;
+    t.kant = titel;
+    t.height = Skaler(titel ? kHoejdeMedTitel : kHoejdeUdenTitel, ppi);
+    t.width = visSamlet ? gemtBredde : lbl3Left + 1;
+    if (titel) {
+        t.width += kTitelEkstraBredde;
+    }
+    t.clientWidth = titel ? t.width - kTitelEkstraBredde : t.width;
+    t.clientHeight = titel ? Skaler(kHoejdeUdenTitel, ppi) : t.height;
+    t.hoejreInderstLeft = t.clientWidth - 2;
+    return t;
+}
+
+std::optional<int> VisStatuslinjeHoejde(bool opkaldsstatus, bool titel, int height, int shpVenstreHoejde,
+                                        int lblStatusHoejde) {
+    if (opkaldsstatus && !titel && height < shpVenstreHoejde + lblStatusHoejde) {
+        return height + lblStatusHoejde;
+    }
+    return std::nullopt;
+}
+
+int SkjulStatuslinjeHoejde(int height, int shpVenstreHoejde, int lblStatusHoejde) {
+    if (shpVenstreHoejde + lblStatusHoejde < height) {
+        return height - lblStatusHoejde;
+    }
+    return height;
+}
+
+std::optional<Opkaldsknapper> SaetOpkaldsknapper(bool ledig, bool tilslutSynlig) {
+    if (ledig == tilslutSynlig) {
+        return std::nullopt;
+    }
+    Opkaldsknapper k;
+    k.btnAfbryd = k.popAfbryd = k.N6 = !ledig;
+    k.btnTilslut = ledig;
+    return k;
+}
+
+FunktionsMenu PopFunktionerVed(const std::array<ProgramPunkt, 6>& programmer, int valgtIndeks) {
+    FunktionsMenu m;
+    const bool valgt = valgtIndeks > 0;
+    for (std::size_t n = 0; n < programmer.size(); ++n) {
+        const bool harSti = !programmer[n].sti.empty();
+        if (harSti) {
+            m.N1 = true;
+        }
+        m.pop[n] = harSti && valgt;
+        m.caption[n] = programmer[n].navn;
+    }
+    return m;
+}
+
+std::vector<std::string> KaldOpPunkter(const std::vector<std::string>& liste) {
+    std::vector<std::string> captions;
+    for (std::size_t n = 1; n <= kKaldOpPunkter && n < liste.size(); ++n) {
+        captions.push_back(liste[n]);
+    }
+    return captions;
+}
+
+int KaldOpEmne(const std::vector<std::string>& liste, const std::string& caption) {
+    for (std::size_t i = 1; i < liste.size(); ++i) {
+        if (SameText(liste[i], caption)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+Farve FraWindowsFarve(std::int32_t bgr) {
+    const auto v = static_cast<std::uint32_t>(bgr);
+    return Farve{static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                 static_cast<int>((v >> 16) & 0xFF)};
+}
+
+} // namespace km

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ShutdownSequence.h"
+#include "settings/MemoryRegistry.h"
+#include "support/FakeDialupNetwork.h"
+#include "support/FakeTilslut.h"
+#include "support/Fakes.h"
+
+namespace km {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShutdownSequenceTest : public ::testing::Test {
+protected:
+    ShutdownSequenceTest()
+        : folder_(fs::temp_directory_path() /
+                  ("km-luk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          store_(registry_, clock_), defaults_(MakeContext()),
+          luk_(values_, store_, defaults_, dialogs_, network_) {
+        luk_.ProgLogAfslut = [this] {
+            steps_.push_back("proglog:" + std::string(values_.Afslutter ? "1" : "0"));
+        };
+        luk_.HarAdgangTilAfslut = [this] {
+            steps_.push_back("adgang");
+            return adgang_;
+        };
+        luk_.Tilslut = &tilslut_;
+        values_.Forbindelsesnavn = "Mit net";
+    }
+    ~ShutdownSequenceTest() override { fs::remove_all(folder_); }
+
+    StartContext MakeContext() {
+        fs::create_directories(folder_);
+        StartContext c;
+        c.programmappe = "/nowhere/";
+        c.datamappe = folder_.string() + "/";
+        return c;
+    }
+    fs::path BackupFile() const { return folder_ / "kaldomtr.ini"; }
+    std::string Stored(const std::string& name) { return store_.ReadString("Start", name, "<none>"); }
+
+    fs::path folder_;
+    MemoryRegistry registry_;
+    test::FakeClock clock_;
+    SettingsStore store_;
+    StartDefaults defaults_;
+    ProgramValues values_;
+    test::RecordingDialogs dialogs_;
+    test::FakeDialupNetwork network_;
+    test::FakeTilslut tilslut_;
+    ShutdownSequence luk_;
+    std::vector<std::string> steps_;
+    bool adgang_ = true;
+};
+
+TEST_F(ShutdownSequenceTest, ClosesInOrderWithoutAQuestionWhenTheProgramDialedNothing) {
+    EXPECT_TRUE(luk_.CloseQuery(true));
+    EXPECT_EQ(steps_, (std::vector<std::string>{"adgang", "proglog:0"})); // the run log before Afslutter
+    EXPECT_TRUE(values_.Afslutter);
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(Stored("Forbindelse"), "Mit net");
+    EXPECT_TRUE(fs::exists(BackupFile())); // "BUReg" is on by default
+
+    luk_.GemPosition(17, 640);
+    EXPECT_EQ(Stored("Top"), "17");
+    EXPECT_EQ(Stored("Left"), "640");
+}
+
+TEST_F(ShutdownSequenceTest, RefusedAccessChangesNothing) {
+    adgang_ = false;
+    tilslut_.rasConn = 42;
+    EXPECT_FALSE(luk_.CloseQuery(true));
+    EXPECT_EQ(steps_, (std::vector<std::string>{"adgang"}));
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_FALSE(values_.Afslutter);
+    EXPECT_EQ(Stored("Forbindelse"), "<none>");
+    EXPECT_FALSE(fs::exists(BackupFile()));
+}
+
+TEST_F(ShutdownSequenceTest, OwnConnectionQuestionCancelYesAndNo) {
+    network_.Connect(42, "Mit net", RASCS_Connected);
+    tilslut_.rasConn = 42;
+
+    dialogs_.answers = {DlgAnswer::Cancel};
+    EXPECT_FALSE(luk_.CloseQuery(true));
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text, "Afbryd før programmet afsluttes?");
+    EXPECT_EQ(dialogs_.shown[0].title, "Advarsel");
+    EXPECT_EQ(dialogs_.shown[0].buttons, DlgButtons::YesNoCancel);
+    EXPECT_EQ(dialogs_.shown[0].icon, DlgIcon::None);
+    EXPECT_EQ(steps_, (std::vector<std::string>{"adgang"})); // run-log record still open
+    EXPECT_FALSE(values_.Afslutter);
+    EXPECT_TRUE(network_.hangUps.empty());
+
+    dialogs_.answers = {DlgAnswer::Yes};
+    EXPECT_TRUE(luk_.CloseQuery(true));
+    EXPECT_EQ(network_.hangUps, (std::vector<RasHandle>{42}));
+    EXPECT_EQ(tilslut_.rasConn, 0u);
+    EXPECT_TRUE(values_.Afslutter);
+}
+
+TEST_F(ShutdownSequenceTest, AnsweringNoLeavesTheLineUp) {
+    tilslut_.rasConn = 42;
+    dialogs_.answers = {DlgAnswer::No};
+    EXPECT_TRUE(luk_.CloseQuery(true));
+    EXPECT_TRUE(network_.hangUps.empty());
+    EXPECT_EQ(tilslut_.rasConn, 42u);
+    EXPECT_TRUE(values_.Afslutter);
+}
+
+TEST_F(ShutdownSequenceTest, SystemCloseAsksNothingAndRunsTheStepsOnce) {
+    adgang_ = false; // would refuse, but the system is closing the program
+    tilslut_.rasConn = 42;
+    EXPECT_TRUE(luk_.CloseQuery(false));
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(steps_, (std::vector<std::string>{"proglog:0"}));
+    EXPECT_TRUE(values_.Afslutter);
+    EXPECT_EQ(Stored("Forbindelse"), "Mit net");
+
+    // A second request (another signal, then the window's own close) does not end the run log again.
+    EXPECT_TRUE(luk_.CloseQuery(true));
+    EXPECT_EQ(steps_.size(), 1u);
+}
+
+TEST_F(ShutdownSequenceTest, AFailingRunLogOrBackupNeverKeepsTheProgramOpen) {
+    luk_.ProgLogAfslut = [] { throw std::runtime_error("disk full"); };
+    store_.WriteString("Start", "BURegFil", (folder_ / "missing" / "folder" / "x.ini").string());
+    EXPECT_TRUE(luk_.CloseQuery(true));
+    EXPECT_TRUE(values_.Afslutter);
+    ASSERT_EQ(dialogs_.shown.size(), 1u); // the backup failure is reported
+    EXPECT_EQ(dialogs_.shown[0].icon, DlgIcon::Error);
+}
+
+} // namespace
+} // namespace km

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "app/ConnTrace.h"
+#include "app/StatusEvent.h"
+#include "app/StatusWindowModel.h"
+#include "common/Faelles.h"
+
+namespace km {
+namespace {
+
+TEST(HoldPaaSkaermen, EndsFlushWithTheEdgeItWasDraggedPast) {
+    struct Case {
+        WinRect in;
+        WinRect out;
+    };
+    const int w = 1024, h = 768;
+    const Case cases[] = {
+        {{100, 100, 190, 21}, {100, 100, 190, 21}},   // inside: untouched
+        {{900, 10, 190, 21}, {834, 10, 190, 21}},     // past the right edge
+        {{10, 760, 190, 21}, {10, 747, 190, 21}},     // past the bottom
+        {{-30, -5, 190, 21}, {0, 0, 190, 21}},        // above and left of 0
+        {{2000, 2000, 190, 21}, {834, 747, 190, 21}}, // far off in the corner
+        {{834, 747, 190, 21}, {834, 747, 190, 21}},   // exactly flush stays
+        {{-10, 0, 1100, 21}, {0, 0, 1100, 21}},       // wider than the screen: the left edge wins
+        {{0, 800, 190, 900}, {0, 0, 190, 900}},       // higher than the screen: the top wins
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HoldPaaSkaermen(c.in, w, h), c.out) << c.in.left << "," << c.in.top;
+    }
+}
+
+TEST(Titellinje, BorderlessWithoutTotalsEndsLeftOfSamletTid) {
+    const Titellinje t = BeregnTitellinje(false, false, 96, 402, 189);
+    EXPECT_TRUE(t.rammeSynlig);
+    EXPECT_FALSE(t.kant);
+    EXPECT_EQ(t.height, 21);
+    EXPECT_EQ(t.width, 190);
+    EXPECT_EQ(t.clientWidth, 190);
+    EXPECT_EQ(t.clientHeight, 21);
+    EXPECT_EQ(t.hoejreInderstLeft, 188);
+}
+
+TEST(Titellinje, SizesPerModeAndPixelsPerInch) {
+    struct Case {
+        bool titel, visSamlet;
+        int ppi, gemt, lbl3;
+        int width, height, clientWidth, clientHeight;
+    };
+    const Case cases[] = {
+        {false, true, 96, 402, 189, 402, 21, 402, 21},
+        {true, true, 96, 402, 189, 406, 44, 402, 21},
+        {true, false, 96, 402, 189, 194, 44, 190, 21},
+        // 120 ppi: 21*120/96 = 26 (26.25 cut), 44*120/96 = 55; widths come scaled from the controls
+        {false, false, 120, 502, 236, 237, 26, 237, 26},
+        {true, false, 120, 502, 236, 241, 55, 237, 26},
+        // 144 ppi: integer division of 21*1.5 = 31.5
+        {false, true, 144, 603, 283, 603, 31, 603, 31},
+    };
+    for (const Case& c : cases) {
+        const Titellinje t = BeregnTitellinje(c.titel, c.visSamlet, c.ppi, c.gemt, c.lbl3);
+        EXPECT_EQ(t.rammeSynlig, !c.titel);
+        EXPECT_EQ(t.width, c.width) << c.ppi << " " << c.titel;
+        EXPECT_EQ(t.height, c.height) << c.ppi << " " << c.titel;
+        EXPECT_EQ(t.clientWidth, c.clientWidth);
+        EXPECT_EQ(t.clientHeight, c.clientHeight);
+        EXPECT_EQ(t.hoejreInderstLeft, c.clientWidth - 2);
+    }
+}
+
+TEST(Statuslinje, GrowsOnceOnlyWhenBorderlessAndAskedForAndShrinksBack) {
+    // shpVenstreInderst 19 high (it ends above the two bottom lines), lblStatus 13.
+    EXPECT_EQ(VisStatuslinjeHoejde(true, false, 21, 19, 13), 34);
+    EXPECT_EQ(VisStatuslinjeHoejde(true, false, 34, 19, 13), std::nullopt); // already shown
+    EXPECT_EQ(VisStatuslinjeHoejde(false, false, 21, 19, 13), std::nullopt);
+    EXPECT_EQ(VisStatuslinjeHoejde(true, true, 21, 19, 13), std::nullopt); // caption shown
+    EXPECT_EQ(SkjulStatuslinjeHoejde(34, 19, 13), 21);
+    EXPECT_EQ(SkjulStatuslinjeHoejde(21, 19, 13), 21); // not shown: nothing to shrink
+}
+
+TEST(Opkaldsknapper, SwitchOnlyWhenTheStateChanges) {
+    EXPECT_EQ(SaetOpkaldsknapper(true, true), std::nullopt);
+    EXPECT_EQ(SaetOpkaldsknapper(false, false), std::nullopt);
+    EXPECT_EQ(SaetOpkaldsknapper(false, true), (Opkaldsknapper{false, true, true, true}));
+    EXPECT_EQ(SaetOpkaldsknapper(true, false), (Opkaldsknapper{true, false, false, false}));
+}
+
+TEST(PopFunktioner, ProgramItemsNeedAPathAndASelectedConnection) {
+    std::array<ProgramPunkt, 6> p{};
+    p[0] = {"Browser", "/usr/bin/browser"};
+    p[2] = {"Uden sti", ""};
+    p[5] = {"Post", "/usr/bin/post"};
+
+    const FunktionsMenu valgt = PopFunktionerVed(p, 2);
+    EXPECT_TRUE(valgt.N1);
+    EXPECT_EQ(valgt.pop, (std::array<bool, 6>{true, false, false, false, false, true}));
+    EXPECT_EQ(valgt.caption[0], "Browser");
+    EXPECT_EQ(valgt.caption[5], "Post");
+
+    // Item 0 ("Opret ny forbindelse") or nothing selected: the separator shows, the items do not.
+    for (int index : {0, -1}) {
+        const FunktionsMenu m = PopFunktionerVed(p, index);
+        EXPECT_TRUE(m.N1);
+        EXPECT_EQ(m.pop, (std::array<bool, 6>{}));
+    }
+    const FunktionsMenu tom = PopFunktionerVed(std::array<ProgramPunkt, 6>{}, 3);
+    EXPECT_FALSE(tom.N1);
+    EXPECT_EQ(tom.pop, (std::array<bool, 6>{}));
+}
+
+TEST(KaldOp, OffersListItemsAfterTheFirstUpToNine) {
+    const std::vector<std::string> tre{"Opret ny forbindelse", "Alfa", "Beta", "Gamma"};
+    EXPECT_EQ(KaldOpPunkter(tre), (std::vector<std::string>{"Alfa", "Beta", "Gamma"}));
+    EXPECT_TRUE(KaldOpPunkter({"Opret ny forbindelse"}).empty());
+    EXPECT_TRUE(KaldOpPunkter({}).empty());
+
+    std::vector<std::string> mange{"Opret ny forbindelse"};
+    for (int i = 1; i <= 12; ++i) {
+        mange.push_back("F" + std::to_string(i));
+    }
+    const auto ni = KaldOpPunkter(mange);
+    ASSERT_EQ(ni.size(), 9u);
+    EXPECT_EQ(ni.back(), "F9");
+}
+
+TEST(KaldOp, ChoosingFindsTheFirstMatchIgnoringCaseAndNeverItemZero) {
+    const std::vector<std::string> liste{"Opret ny forbindelse", "Æbler", "Net", "NET"};
+    EXPECT_EQ(KaldOpEmne(liste, "net"), 2);
+    EXPECT_EQ(KaldOpEmne(liste, "æBLER"), 1);
+    EXPECT_EQ(KaldOpEmne(liste, "Opret ny forbindelse"), -1);
+    EXPECT_EQ(KaldOpEmne(liste, "Væk"), -1); // a left-over item of a longer list
+    EXPECT_EQ(KaldOpEmne(liste, "Ne"), -1);  // whole text only
+}
+
+TEST(Farver, WindowsColoursAreBlueGreenRed) {
+    EXPECT_EQ(FraWindowsFarve(0), (Farve{0, 0, 0}));
+    EXPECT_EQ(FraWindowsFarve(16777215), (Farve{255, 255, 255}));
+    EXPECT_EQ(FraWindowsFarve(0x00FF0000), (Farve{0, 0, 255}));
+    EXPECT_EQ(FraWindowsFarve(0x000080FF), (Farve{255, 128, 0}));
+}
+
+TEST(MeldTilstand, FirstEventAnnouncesTheCallLaterOnesShowTheirState) {
+    ProgramValues v;
+    const auto first = MeldTilstand(v, RASCS_OpenPort, std::string("Mit net"));
+    EXPECT_TRUE(first.nytOpkald);
+    EXPECT_EQ(first.tekst, "Ringer op til Mit net...");
+    EXPECT_TRUE(v.OpkaldMeldt);
+    EXPECT_EQ(v.Forbindelsesnavn, "Mit net");
+    EXPECT_EQ(v.Forbindelsesnoegle, ForbindelsesNoegle("Mit net"));
+
+    const auto second = MeldTilstand(v, RASCS_ConnectDevice, std::string("Andet"));
+    EXPECT_FALSE(second.nytOpkald);
+    EXPECT_EQ(second.tekst, TilstandTekst(RASCS_ConnectDevice));
+    EXPECT_EQ(v.Forbindelsesnavn, "Mit net");
+}
+
+TEST(MeldTilstand, DisconnectedIsNeverAnnouncedAndAVanishedEntryKeepsTheLastName) {
+    ProgramValues v;
+    v.Forbindelsesnavn = "Forrige";
+    v.Forbindelsesnoegle = ForbindelsesNoegle("Forrige");
+    const auto afbrudt = MeldTilstand(v, RASCS_Disconnected, std::string("Ny"));
+    EXPECT_FALSE(afbrudt.nytOpkald);
+    EXPECT_EQ(afbrudt.tekst, TilstandTekst(RASCS_Disconnected));
+    EXPECT_FALSE(v.OpkaldMeldt);
+
+    const auto vaek = MeldTilstand(v, RASCS_OpenPort, std::nullopt);
+    EXPECT_TRUE(vaek.nytOpkald);
+    EXPECT_EQ(vaek.tekst, "Ringer op til Forrige...");
+    EXPECT_EQ(v.Forbindelsesnoegle, ForbindelsesNoegle("Forrige"));
+}
+
+} // namespace
+} // namespace km
