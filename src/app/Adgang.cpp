@@ -30,9 +30,10 @@ AdgangsIndstillinger LaesAdgangsIndstillinger(const SettingsStore& store) {
     return a;
 }
 
-Adgang::Adgang(const SettingsStore& store, const TBrugere& brugere, const PasswordHasher& hasher,
-               IdentificationPrompt& prompt, Dialogs& dialogs)
-    : store_(store), brugere_(brugere), hasher_(hasher), prompt_(prompt), dialogs_(dialogs) {}
+Adgang::Adgang(const SettingsStore& store, const TBrugere& brugere, ProgramValues& values,
+               const PasswordHasher& hasher, IdentificationPrompt& prompt, Dialogs& dialogs)
+    : store_(store), brugere_(brugere), values_(values), hasher_(hasher), prompt_(prompt), dialogs_(dialogs) {
+}
 
 void Adgang::AfvisAdgang(int ret) {
     if (ret == retStart) {
@@ -57,12 +58,12 @@ bool Adgang::HarAdgang(int ret) {
     if (ret == retAfslut && !a.idAfslut) {
         return true;
     }
-    if (a.sikkerhed == Sikkerhed::VedProgramstart && aktuelBruger_ != kIkkeIdentificeret) {
+    if (a.sikkerhed == Sikkerhed::VedProgramstart && values_.AktuelBruger != kIkkeIdentificeret) {
         if (ret == retOpkald) {
             return true;
         }
         if (ret >= retBrugere && ret <= retAfslut) {
-            const int i = FindBrugerMedNavn(brugere_, aktuelBruger_);
+            const int i = FindBrugerMedNavn(brugere_, values_.AktuelBruger);
             if (i >= 0 && HarRettighed(brugere_[static_cast<std::size_t>(i)], ret)) {
                 return true;
             }
@@ -79,7 +80,7 @@ bool Adgang::HarAdgang(int ret) {
 }
 
 bool Adgang::Spoerg(int ret, const AdgangsIndstillinger& a) {
-    aktuelBruger_ = kIkkeIdentificeret;
+    values_.AktuelBruger = kIkkeIdentificeret;
     const std::optional<std::string> kode = prompt_.AskCode(a.sekTilID);
     if (!kode) {
         if (ret == retStart) {
@@ -92,7 +93,7 @@ bool Adgang::Spoerg(int ret, const AdgangsIndstillinger& a) {
         AfvisAdgang(ret);
         return false;
     }
-    aktuelBruger_ = Utf8Left(brugere_[static_cast<std::size_t>(i)].Navn, kMaksBrugerNavn);
+    values_.AktuelBruger = Utf8Left(brugere_[static_cast<std::size_t>(i)].Navn, kMaksBrugerNavn);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/IdentificationPrompt.h"
+#include "app/ProgramValues.h"
 #include "common/Dialogs.h"
 #include "settings/Bruger.h"
 #include "settings/PasswordHasher.h"
@@ -19,8 +20,6 @@ inline constexpr int retOversigt = 3;
 inline constexpr int retTakstWizard = 4;
 inline constexpr int retAfslut = 5;
 
-inline constexpr const char* kIkkeIdentificeret = "Ikke-identificeret";
-
 enum class Sikkerhed { Aldrig = 0, VedProgramstart = 1, VedOpkald = 2 };
 
 // "Sikkerhed", "IDAfslut" and "SekTilID" of "Start".
@@ -34,26 +33,27 @@ AdgangsIndstillinger LaesAdgangsIndstillinger(const SettingsStore& store);
 // The one access check of the program, and the identified user.
 class Adgang {
 public:
-    // brugere is the live users list (held by the settings dialog); it must outlive this object.
-    Adgang(const SettingsStore& store, const TBrugere& brugere, const PasswordHasher& hasher,
-           IdentificationPrompt& prompt, Dialogs& dialogs);
+    // brugere is the live users list (held by the settings dialog) and values the program's values,
+    // whose AktuelBruger this object sets; both must outlive it.
+    Adgang(const SettingsStore& store, const TBrugere& brugere, ProgramValues& values,
+           const PasswordHasher& hasher, IdentificationPrompt& prompt, Dialogs& dialogs);
 
     // Yes or no for one right; may ask for identification, refuse with a message and set AktuelBruger.
     bool HarAdgang(int ret);
     // The refusal message of a right.
     void AfvisAdgang(int ret);
 
-    const std::string& AktuelBruger() const { return aktuelBruger_; }
+    const std::string& AktuelBruger() const { return values_.AktuelBruger; }
 
 private:
     bool Spoerg(int ret, const AdgangsIndstillinger& indstillinger);
 
     const SettingsStore& store_;
     const TBrugere& brugere_;
+    ProgramValues& values_;
     const PasswordHasher& hasher_;
     IdentificationPrompt& prompt_;
     Dialogs& dialogs_;
-    std::string aktuelBruger_ = kIkkeIdentificeret;
 };
 
 // How the settings dialog opens: the status window's and connections window's "Brugere" and
