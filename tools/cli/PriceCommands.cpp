@@ -1,0 +1,229 @@
+// kaldometer-cli price and holidays: the tariff engine without a display.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cli/Command.h"
+#include "common/Dialogs.h"
+#include "common/Faelles.h"
+#include "metering/Heltalsfejl.h"
+#include "metering/HolyDays.h"
+#include "metering/PrisKontekst.h"
+#include "platform/qt/SystemClock.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/SettingsBackup.h"
+#include "settings/SettingsStore.h"
+#include "tariffs/TakstOrdning.h"
+
+namespace km::cli {
+
+namespace {
+
+// Message boxes become lines on stderr; questions get their default answer.
+class StderrDialogs : public Dialogs {
+public:
+    DlgAnswer Message(const std::string& text, const std::string& title, DlgButtons, DlgIcon,
+                      DlgAnswer defaultAnswer) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        ++shown;
+        return defaultAnswer;
+    }
+    int shown = 0;
+};
+
+class StderrHeltalsfejl : public HeltalsfejlRetter {
+public:
+    void Heltalsfejl(const std::string& felt, const std::string& vaerdi) override {
+        std::fprintf(stderr, "Integerfejl i feltet %s! Værdien %s bruges.\n", felt.c_str(), vaerdi.c_str());
+    }
+};
+
+// The wall clock, or a fixed time of day when the caller asks for one.
+class PricingClock : public Clock {
+public:
+    explicit PricingClock(std::optional<TDateTime> fixed) : fixed_(fixed) {}
+    std::int64_t TickCount() const override { return real_.TickCount(); }
+    TDateTime Now() const override { return fixed_ ? *fixed_ : real_.Now(); }
+
+private:
+    platform::SystemClock real_;
+    std::optional<TDateTime> fixed_;
+};
+
+bool Digits(const std::string& s, std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Number(const std::string& s, std::size_t from, std::size_t count) {
+    return std::stoi(s.substr(from, count));
+}
+
+// YYYY-MM-DD.
+std::optional<TDateTime> ParseDate(const std::string& s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !Digits(s, 0, 4) || !Digits(s, 5, 2) ||
+        !Digits(s, 8, 2)) {
+        return std::nullopt;
+    }
+    const int y = Number(s, 0, 4);
+    const int m = Number(s, 5, 2);
+    const int d = Number(s, 8, 2);
+    if (!IsValidDate(y, m, d)) {
+        return std::nullopt;
+    }
+    return EncodeDate(y, m, d);
+}
+
+// HH:MM:SS.
+std::optional<TDateTime> ParseTime(const std::string& s) {
+    if (s.size() != 8 || s[2] != ':' || s[5] != ':' || !Digits(s, 0, 2) || !Digits(s, 3, 2) ||
+        !Digits(s, 6, 2)) {
+        return std::nullopt;
+    }
+    const int h = Number(s, 0, 2);
+    const int m = Number(s, 3, 2);
+    const int sec = Number(s, 6, 2);
+    if (h > 23 || m > 59 || sec > 59) {
+        return std::nullopt;
+    }
+    return EncodeTime(h, m, sec);
+}
+
+std::optional<std::int32_t> ParseCount(const std::string& s, std::int32_t max) {
+    if (s.empty() || s.size() > 10 || !Digits(s, 0, s.size())) {
+        return std::nullopt;
+    }
+    const long long v = std::stoll(s);
+    if (v > max) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+int Usage(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+    return kUsage;
+}
+
+const char* const kPriceUsage =
+    "price --schemes FILE --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N [--isdn] [--now "
+    "HH:MM:SS]\n"
+    "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE";
+const char* const kHolidaysUsage = "holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje";
+
+int RunPrice(const Args& args) {
+    std::string schemes;
+    std::string scheme;
+    std::optional<TDateTime> date;
+    std::optional<TDateTime> start;
+    std::optional<std::int32_t> seconds;
+    std::optional<TDateTime> now;
+    bool isdn = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--isdn") {
+            isdn = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return Usage(kPriceUsage);
+        }
+        const std::string& v = args[++i];
+        if (a == "--schemes") {
+            schemes = v;
+        } else if (a == "--scheme") {
+            scheme = v;
+        } else if (a == "--date") {
+            if (!(date = ParseDate(v))) {
+                return Usage("--date skal være en dato som YYYY-MM-DD");
+            }
+        } else if (a == "--start") {
+            if (!(start = ParseTime(v))) {
+                return Usage("--start skal være et klokkeslæt som HH:MM:SS");
+            }
+        } else if (a == "--seconds") {
+            if (!(seconds = ParseCount(v, 2147483647))) {
+                return Usage("--seconds skal være et helt antal sekunder");
+            }
+        } else if (a == "--now") {
+            if (!(now = ParseTime(v))) {
+                return Usage("--now skal være et klokkeslæt som HH:MM:SS");
+            }
+        } else {
+            return Usage(kPriceUsage);
+        }
+    }
+    if (schemes.empty() || scheme.empty() || !date || !start || !seconds) {
+        return Usage(kPriceUsage);
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(schemes, ec)) {
+        std::fprintf(stderr, "Filen '%s' findes ikke.\n", schemes.c_str());
+        return kFailure;
+    }
+
+    PricingClock clock(now ? std::optional<TDateTime>(*date + *now) : std::nullopt);
+    MemoryRegistry registry;
+    SettingsStore store(registry, clock);
+    if (const BackupResult imported = ImporterIndstillinger(store, schemes); !imported) {
+        std::fprintf(stderr, "%s\n", imported.message.c_str());
+        return kFailure;
+    }
+    const std::string section = "Takster\\" + scheme;
+    if (!store.SectionExists(section)) {
+        std::fprintf(stderr, "Takstordningen '%s' findes ikke i '%s'.\n", scheme.c_str(), schemes.c_str());
+        return kFailure;
+    }
+    if (!store.ValueExists(section, "Dato")) {
+        // As the price comparison refuses a scheme that did not come from a schemes file.
+        std::fprintf(stderr, "Takstordningen '%s' i '%s' har ingen Dato.\n", scheme.c_str(), schemes.c_str());
+        return kFailure;
+    }
+
+    StderrDialogs dialogs;
+    StderrHeltalsfejl heltalsfejl;
+    const THolyDays holyDays;
+    TakstLager lager(store, dialogs);
+    PrisKontekst ctx(clock, holyDays, dialogs, &heltalsfejl);
+    ctx.SetISDN(isdn);
+    lager.LaesTakstOrdning(section, ctx.Ordning());
+    ctx.BeregnTakstVariabler();
+    if (dialogs.shown > 0) {
+        return kFailure;
+    }
+    ctx.SetStartetNedsat(ctx.StartetINedsatTakst(*date, *start));
+    const std::int32_t pris = ctx.BeregnPris(*seconds, ctx.Ordning().Taksttype, *date, *start);
+    std::printf("%d\n", pris);
+    return kOk;
+}
+
+int RunHolidays(const Args& args) {
+    if (args.size() != 1) {
+        return Usage(kHolidaysUsage);
+    }
+    const auto year = ParseCount(args[0], 9999);
+    if (!year || *year < 1) {
+        return Usage("YEAR skal være et år fra 1 til 9999");
+    }
+    const THolyDays holyDays;
+    const TDateTime last = EncodeDate(*year, 12, 31);
+    for (TDateTime d = EncodeDate(*year, 1, 1); d <= last; d += 1) {
+        if (holyDays.IsHoliday(d)) {
+            const CivilDate c = DecodeDate(d);
+            std::printf("%04d-%02d-%02d\n", c.year, c.month, c.day);
+        }
+    }
+    return kOk;
+}
+
+const Registration kPrice{"price", kPriceUsage, &RunPrice};
+const Registration kHolidays{"holidays", kHolidaysUsage, &RunHolidays};
+
+} // namespace
+
+} // namespace km::cli
