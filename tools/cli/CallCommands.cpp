@@ -1,0 +1,212 @@
+// kaldometer-cli calls | add | sum: the monthly call data files.
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "calllog/Datafiler.h"
+#include "cli/Command.h"
+#include "common/Faelles.h"
+#include "common/Regional.h"
+#include "platform/posix/PosixDurableFiles.h"
+
+namespace km::cli {
+
+namespace {
+
+// Every text the command line writes uses ":" between hours and minutes.
+Regional CliRegional() {
+    Regional r = Regional::Danish();
+    r.timeSeparator = ":";
+    return r;
+}
+
+int Usage(const char* usage) {
+    std::fprintf(stderr, "Brug: %s\n", usage);
+    return kUsage;
+}
+
+int Failure(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return kFailure;
+}
+
+// Options "--name value" after the given number of positional arguments; nothing on a malformed line.
+std::optional<std::map<std::string, std::string>> Options(const Args& args, std::size_t from) {
+    std::map<std::string, std::string> out;
+    for (std::size_t i = from; i < args.size(); i += 2) {
+        if (args[i].rfind("--", 0) != 0 || i + 1 >= args.size() || out.count(args[i]) != 0) {
+            return std::nullopt;
+        }
+        out[args[i]] = args[i + 1];
+    }
+    return out;
+}
+
+std::optional<std::int64_t> Number(const std::string& s) {
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<int> Field(const std::string& s, std::size_t from, std::size_t count) {
+    if (s.size() < from + count) {
+        return std::nullopt;
+    }
+    int v = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') {
+            return std::nullopt;
+        }
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// YYYY-MM-DD
+std::optional<TDateTime> Date(const std::string& s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') {
+        return std::nullopt;
+    }
+    const auto y = Field(s, 0, 4), m = Field(s, 5, 2), d = Field(s, 8, 2);
+    if (!y || !m || !d || !IsValidDate(*y, *m, *d)) {
+        return std::nullopt;
+    }
+    return EncodeDate(*y, *m, *d);
+}
+
+// HH:MM
+std::optional<TDateTime> Time(const std::string& s) {
+    if (s.size() != 5 || s[2] != ':') {
+        return std::nullopt;
+    }
+    const auto h = Field(s, 0, 2), n = Field(s, 3, 2);
+    if (!h || !n || *h > 23 || *n > 59) {
+        return std::nullopt;
+    }
+    return EncodeTime(*h, *n, 0);
+}
+
+constexpr const char* kCallsUsage = "kaldometer-cli calls FILE";
+constexpr const char* kAddUsage = "kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME "
+                                  "--seconds N --ore N [--user U] [--note T]";
+constexpr const char* kSumUsage = "kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD";
+
+int RunCalls(const Args& args) {
+    if (args.size() != 1) {
+        return Usage(kCallsUsage);
+    }
+    const std::string& path = args[0];
+    if (!std::filesystem::exists(path)) {
+        return Failure("Filen findes ikke: " + path);
+    }
+    const Regional r = CliRegional();
+    try {
+        std::vector<std::uint8_t> buffer;
+        if (!LaesHeleFilen(path, buffer)) {
+            return Failure("Filen findes ikke: " + path);
+        }
+        // Every record in file order, whatever its day: the walk by day would skip damaged dates.
+        for (std::size_t at = 0; at + kOpkaldBytes <= buffer.size(); at += kOpkaldBytes) {
+            const TOpkald o = LaesOpkald(buffer.data() + at);
+            const std::string date = ErDato(o.Start) ? FormatDateTime("yyyy-mm-dd", o.Start, r) : "";
+            std::printf("%u\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\t%d\n", o.Status, date.c_str(),
+                        o.Klokken.c_str(), o.Forbindelse.c_str(), o.Tid.c_str(), o.Pris.c_str(),
+                        o.Bruger.c_str(), o.Note.c_str(), o.Sek, o.Oere, o.Reserveret2);
+        }
+    } catch (const std::exception& e) {
+        return Failure(e.what());
+    }
+    return kOk;
+}
+
+int RunAdd(const Args& args) {
+    if (args.empty() || args[0].rfind("--", 0) == 0) {
+        return Usage(kAddUsage);
+    }
+    const auto opts = Options(args, 1);
+    if (!opts) {
+        return Usage(kAddUsage);
+    }
+    for (const auto& [name, value] : *opts) {
+        if (name != "--date" && name != "--time" && name != "--connection" && name != "--seconds" &&
+            name != "--ore" && name != "--user" && name != "--note") {
+            return Usage(kAddUsage);
+        }
+    }
+    auto get = [&](const char* name) -> std::optional<std::string> {
+        const auto it = opts->find(name);
+        return it == opts->end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    const auto date = get("--date"), time = get("--time"), connection = get("--connection");
+    const auto seconds = get("--seconds"), ore = get("--ore");
+    if (!date || !time || !connection || !seconds || !ore) {
+        return Usage(kAddUsage);
+    }
+    const auto d = Date(*date);
+    const auto t = Time(*time);
+    const auto sek = Number(*seconds);
+    const auto oere = Number(*ore);
+    if (!d || !t || !sek || !oere || *sek < 0 || *sek > INT32_MAX || *oere < 0 || *oere > INT32_MAX) {
+        return Usage(kAddUsage);
+    }
+    const Regional r = CliRegional();
+    TOpkald o;
+    o.Status = 1;
+    o.Start = *d + *t;
+    o.Klokken = FormatDateTime("hh:nn", o.Start, r);
+    o.Forbindelse = KlipTekst(*connection, kForbindelseKapacitet);
+    o.Tid = KlipTekst(VarighedTekst(static_cast<std::int32_t>(*sek), r), kTidKapacitet);
+    o.Pris = KlipTekst(BeloebTekst(static_cast<std::int32_t>(*oere)), kPrisKapacitet);
+    o.Bruger = KlipTekst(get("--user").value_or(""), kBrugerKapacitet);
+    o.Note = KlipTekst(get("--note").value_or(""), kNoteKapacitet);
+    o.Sek = static_cast<std::uint16_t>(*sek);
+    o.Oere = static_cast<std::uint16_t>(*oere);
+    platform::PosixDurableFiles files;
+    // "BULog" is on by default, so the ".bak" copy is refreshed as the program does.
+    if (!GemOpkald(o, args[0], true, files)) {
+        return Failure("Opkaldet kunne ikke gemmes i " + args[0]);
+    }
+    return kOk;
+}
+
+int RunSum(const Args& args) {
+    const auto opts = Options(args, 0);
+    if (!opts || opts->size() != 3 || !opts->count("--folder") || !opts->count("--from") ||
+        !opts->count("--to")) {
+        return Usage(kSumUsage);
+    }
+    const auto from = Date(opts->at("--from"));
+    const auto to = Date(opts->at("--to"));
+    if (!from || !to) {
+        return Usage(kSumUsage);
+    }
+    std::string folder = opts->at("--folder");
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    if (!std::filesystem::is_directory(folder)) {
+        return Failure("Mappen findes ikke: " + folder);
+    }
+    try {
+        const PeriodeSum s = SummerPeriode(folder, *from, *to);
+        std::printf("%d %d\n", s.Sekunder, s.Oere);
+    } catch (const std::exception& e) {
+        return Failure(e.what());
+    }
+    return kOk;
+}
+
+const Registration calls{"calls", kCallsUsage, &RunCalls};
+const Registration add{"add", kAddUsage, &RunAdd};
+const Registration sum{"sum", kSumUsage, &RunSum};
+
+} // namespace
+
+} // namespace km::cli
