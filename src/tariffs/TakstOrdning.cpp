@@ -1,6 +1,7 @@
 #include "tariffs/TakstOrdning.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Dialogs.h"
 #include "common/Text.h"
@@ -37,11 +38,14 @@ TDateTime LaesTid(const SettingsStore& store, const std::string& section, const 
 
 } // namespace
 
-TakstLager::TakstLager(SettingsStore& store, Dialogs& dialogs, const Regional& regional)
-    : store_(store), dialogs_(dialogs), regional_(regional) {}
+TakstLager::TakstLager(SettingsStore& store, Dialogs& dialogs) : store_(store), dialogs_(dialogs) {}
+
+TakstLager::TakstLager(SettingsStore& store, Dialogs& dialogs, Regional regional)
+    : store_(store), dialogs_(dialogs), regional_(std::move(regional)) {}
 
 std::string TakstLager::IDag() const {
-    return DateToStr(store_.clock().Today(), MedFasteSkilletegn(regional_));
+    return DateToStr(store_.clock().Today(),
+                     MedFasteSkilletegn(regional_ ? *regional_ : Regional::Current()));
 }
 
 std::string TakstLager::LaesTakstOrdning(const std::string& s, TTakstOrdning& o) const {

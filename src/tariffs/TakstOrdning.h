@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ struct TTakstOrdning {
 // one machine reads on another.
 class TakstLager {
 public:
-    // regional: the user's settings (only the short date form is taken from it).
-    TakstLager(SettingsStore& store, Dialogs& dialogs, const Regional& regional = Regional::Current());
+    // Dates follow the short date form of Regional::Current() at each call, or of the given settings.
+    TakstLager(SettingsStore& store, Dialogs& dialogs);
+    TakstLager(SettingsStore& store, Dialogs& dialogs, Regional regional);
 
     // Reads every stored value of section into ordning, each with its default; returns "Dato", or
     // today's date in the short date form with "." when the section has none.
@@ -91,7 +93,7 @@ public:
 private:
     SettingsStore& store_;
     Dialogs& dialogs_;
-    const Regional& regional_;
+    std::optional<Regional> regional_;
 };
 
 } // namespace km
