@@ -1,0 +1,29 @@
+#include "app/StatusHeltalsfejl.h"
+
+#include "app/TilslutPort.h"
+#include "common/Faelles.h"
+#include "common/Text.h"
+
+namespace km {
+
+void StatusHeltalsfejl::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
+    dialogs_.Message("Integerfejl i feltet " + felt +
+                         "! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, "
+                         "næste gang du åbner Kaldometer, så kontakt programmøren.",
+                     "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::None);
+    if (VisIFelt) {
+        VisIFelt(felt, vaerdi);
+    }
+    if (Tilslut == nullptr) {
+        return;
+    }
+    const auto liste = Tilslut->ListeTekster();
+    const int valgt = Tilslut->ValgtIndeks();
+    // Item 0 is "Opret ny forbindelse", which has no section of its own.
+    if (valgt <= 0 || valgt >= static_cast<int>(liste.size())) {
+        return;
+    }
+    store_.WriteString(ForbindelsesNoegle(Trim(liste[static_cast<std::size_t>(valgt)])), felt, vaerdi);
+}
+
+} // namespace km
