@@ -160,8 +160,8 @@ SimConnView ViewAt(const SimConn& c, std::int64_t nowMs) {
     const auto failure = FailureOf(c);
     std::int64_t goneAt = -1; // relative to the dial; -1: stays up
     for (const Step& s : Steps(c.isdn)) {
-        if (failure && s.atMs > failure->atMs) {
-            break;
+        if (failure && s.atMs > StepAt(c.isdn, failure->state)) {
+            break; // a failing dial never gets past the state it fails in
         }
         if (t >= s.atMs) {
             v.state = s.state;
