@@ -1,0 +1,463 @@
+#include "platform/sqlite/SqliteRegistry.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+#include "common/Text.h"
+
+namespace km::platform {
+
+namespace {
+
+constexpr int kString = 1; // the registry's own type numbers: string and binary
+constexpr int kBinary = 3;
+constexpr std::int64_t kRootId = 1;
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS keys(
+    id INTEGER PRIMARY KEY,
+    parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, folded);
+CREATE TABLE IF NOT EXISTS vals(
+    id INTEGER PRIMARY KEY,
+    key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    kind INTEGER NOT NULL,
+    data BLOB NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS vals_by_name ON vals(key, folded);
+INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES(1, NULL, '', '');
+)";
+
+bool IsUnreadable(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+enum class Probe { Ok, Unreadable, Failed };
+
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Resets a statement after use whatever happens in between.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* s) : s_(s) {}
+    ~Use() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* operator->() const { return s_; }
+    operator sqlite3_stmt*() const { return s_; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+void BindText(sqlite3_stmt* s, int i, const std::string& text) {
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int i) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+    const int n = sqlite3_column_bytes(s, i);
+    return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(n));
+}
+
+std::string FreeAsideName(const std::string& file) {
+    const std::string stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::string name = file + ".ulæselig-" + stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec); ++n) {
+        name = file + ".ulæselig-" + stamp + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+} // namespace
+
+struct SqliteRegistry::Statements {
+    Statement findKey, insertKey, readValue, upsertValue, listKeys, listValues, deleteValue, deleteTree;
+};
+
+void SqliteRegistry::StatementDeleter::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
+
+SqliteRegistry::SqliteRegistry(sqlite3* db, std::string file) : db_(db), file_(std::move(file)) {}
+
+SqliteRegistry::~SqliteRegistry() {
+    while (batchDepth_ > 0) {
+        EndBatch();
+    }
+    st_.reset();
+    sqlite3_close_v2(db_);
+}
+
+bool SqliteRegistry::Prepare() {
+    st_ = std::make_unique<Statements>();
+    const auto prep = [this](Statement& out, const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        out.reset(s);
+        return rc == SQLITE_OK;
+    };
+    return prep(st_->findKey, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2") &&
+           prep(st_->insertKey, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)") &&
+           prep(st_->readValue, "SELECT kind, data FROM vals WHERE key = ?1 AND folded = ?2") &&
+           prep(st_->upsertValue,
+                "INSERT INTO vals(key, name, folded, kind, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT(key, folded) DO UPDATE SET kind = excluded.kind, "
+                "data = excluded.data") &&
+           prep(st_->listKeys, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id") &&
+           prep(st_->listValues, "SELECT name FROM vals WHERE key = ?1 ORDER BY id") &&
+           prep(st_->deleteValue, "DELETE FROM vals WHERE key = ?1 AND folded = ?2") &&
+           prep(st_->deleteTree, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
+                                 "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
+                                 "DELETE FROM keys WHERE id IN tree");
+}
+
+namespace {
+
+Probe TryOpen(const std::string& file, sqlite3** out, int& rcOut) {
+    *out = nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        return Probe::Unreadable;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const auto fail = [&](int code) {
+        rcOut = code;
+        sqlite3_close_v2(db);
+        return IsUnreadable(code) ? Probe::Unreadable : Probe::Failed;
+    };
+    if (rc != SQLITE_OK) {
+        return fail(rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    // Everything is checked before anything is written, so a file that is moved aside is as it was found.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(rc);
+    }
+    rc = sqlite3_step(check);
+    const bool healthy = rc == SQLITE_ROW && ColumnText(check, 0) == "ok";
+    sqlite3_finalize(check);
+    if (!healthy) {
+        return fail(rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
+    }
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &check, nullptr);
+    const bool empty =
+        rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 0;
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) {
+        return fail(rc);
+    }
+    if (!empty) {
+        // A database of something else is not a hive.
+        for (const char* probe : {"SELECT id, parent, name, folded FROM keys",
+                                  "SELECT id, key, name, folded, kind, data FROM vals"}) {
+            rc = sqlite3_prepare_v2(db, probe, -1, &check, nullptr);
+            sqlite3_finalize(check);
+            if (rc != SQLITE_OK) {
+                return fail((rc & 0xFF) == SQLITE_ERROR ? SQLITE_NOTADB : rc);
+            }
+        }
+    }
+    for (const char* pragma :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
+        rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            return fail(rc);
+        }
+    }
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(rc);
+    }
+    *out = db;
+    return Probe::Ok;
+}
+
+} // namespace
+
+SqliteRegistry::OpenResult SqliteRegistry::Open(const std::string& file) {
+    OpenResult result;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        int rc = SQLITE_OK;
+        Probe probe = TryOpen(file, &db, rc);
+        if (probe == Probe::Ok) {
+            std::unique_ptr<SqliteRegistry> registry(new SqliteRegistry(db, file));
+            if (registry->Prepare()) {
+                result.registry = std::move(registry);
+                return result;
+            }
+            registry.reset();
+            probe = Probe::Unreadable;
+        }
+        if (probe == Probe::Failed || attempt > 0) {
+            result.error = "Indstillingsfilen " + Quoted(file) + " kan ikke åbnes (SQLite-fejl " +
+                           std::to_string(rc) + ").";
+            return result;
+        }
+        // Never overwrite what cannot be read: move the file (and its journal files) aside.
+        const std::string aside = FreeAsideName(file);
+        std::error_code ec;
+        std::filesystem::rename(file, aside, ec);
+        if (ec) {
+            result.error = "Indstillingsfilen " + Quoted(file) + " kan ikke læses og kan ikke flyttes til " +
+                           Quoted(aside) + ".";
+            return result;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            if (std::filesystem::exists(file + suffix, ignored)) {
+                std::filesystem::rename(file + suffix, aside + suffix, ignored);
+            }
+        }
+        result.movedAside = aside;
+        result.notice = "Indstillingsfilen " + Quoted(file) + " kunne ikke læses. Den er flyttet til " +
+                        Quoted(aside) + ", og Kaldometer starter med tomme indstillinger.";
+    }
+    return result;
+}
+
+bool SqliteRegistry::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteRegistry::BeginWrite() {
+    return batchDepth_ > 0 || Exec("BEGIN IMMEDIATE");
+}
+
+bool SqliteRegistry::EndWrite(bool ok) {
+    if (batchDepth_ > 0) {
+        return ok;
+    }
+    if (ok && Exec("COMMIT")) {
+        return true;
+    }
+    Exec("ROLLBACK");
+    return false;
+}
+
+void SqliteRegistry::BeginBatch() {
+    if (batchDepth_++ == 0) {
+        batchFailed_ = !Exec("BEGIN IMMEDIATE");
+    }
+}
+
+void SqliteRegistry::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) {
+        return;
+    }
+    if (!batchFailed_ && !Exec("COMMIT")) {
+        Exec("ROLLBACK");
+    }
+    batchFailed_ = false;
+}
+
+std::optional<std::int64_t> SqliteRegistry::FindKey(const std::string& path) {
+    std::int64_t id = kRootId;
+    for (const std::string& part : SplitKeyPath(path)) {
+        Use s(st_->findKey.get());
+        sqlite3_bind_int64(s, 1, id);
+        BindText(s, 2, FoldCase(part));
+        if (sqlite3_step(s) != SQLITE_ROW) {
+            return std::nullopt;
+        }
+        id = sqlite3_column_int64(s, 0);
+    }
+    return id;
+}
+
+std::optional<std::int64_t> SqliteRegistry::EnsureKey(const std::string& path) {
+    std::int64_t id = kRootId;
+    for (const std::string& part : SplitKeyPath(path)) {
+        const std::string folded = FoldCase(part);
+        {
+            Use s(st_->findKey.get());
+            sqlite3_bind_int64(s, 1, id);
+            BindText(s, 2, folded);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                id = sqlite3_column_int64(s, 0);
+                continue;
+            }
+        }
+        Use ins(st_->insertKey.get());
+        sqlite3_bind_int64(ins, 1, id);
+        BindText(ins, 2, part);
+        BindText(ins, 3, folded);
+        if (sqlite3_step(ins) != SQLITE_DONE) {
+            return std::nullopt;
+        }
+        id = sqlite3_last_insert_rowid(db_);
+    }
+    return id;
+}
+
+bool SqliteRegistry::KeyExists(const std::string& path) {
+    return FindKey(path).has_value();
+}
+
+bool SqliteRegistry::CreateKey(const std::string& path) {
+    if (!BeginWrite()) {
+        return false;
+    }
+    return EndWrite(EnsureKey(path).has_value());
+}
+
+std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string& path,
+                                                               const std::string& name) {
+    const auto key = FindKey(path);
+    if (!key) {
+        return std::nullopt;
+    }
+    Use s(st_->readValue.get());
+    sqlite3_bind_int64(s, 1, *key);
+    BindText(s, 2, FoldCase(name));
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 1));
+    const int n = sqlite3_column_bytes(s, 1);
+    return std::make_pair(sqlite3_column_int(s, 0), p == nullptr ? Bytes() : Bytes(p, p + n));
+}
+
+std::optional<std::string> SqliteRegistry::ReadString(const std::string& path, const std::string& name) {
+    const auto v = ReadValue(path, name);
+    if (!v || v->first != kString) {
+        return std::nullopt;
+    }
+    return std::string(v->second.begin(), v->second.end());
+}
+
+std::optional<Bytes> SqliteRegistry::ReadBinary(const std::string& path, const std::string& name) {
+    auto v = ReadValue(path, name);
+    if (!v || v->first != kBinary) {
+        return std::nullopt;
+    }
+    return std::move(v->second);
+}
+
+bool SqliteRegistry::ValueExists(const std::string& path, const std::string& name) {
+    return ReadValue(path, name).has_value();
+}
+
+bool SqliteRegistry::WriteValue(const std::string& path, const std::string& name, int kind, const void* data,
+                                std::size_t size) {
+    if (!BeginWrite()) {
+        return false;
+    }
+    bool ok = false;
+    if (const auto key = EnsureKey(path)) {
+        Use s(st_->upsertValue.get());
+        sqlite3_bind_int64(s, 1, *key);
+        BindText(s, 2, name);
+        BindText(s, 3, FoldCase(name));
+        sqlite3_bind_int(s, 4, kind);
+        if (kind == kString) {
+            sqlite3_bind_text(s, 5, size == 0 ? "" : static_cast<const char*>(data), static_cast<int>(size),
+                              SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_blob(s, 5, size == 0 ? "" : data, static_cast<int>(size), SQLITE_TRANSIENT);
+        }
+        ok = sqlite3_step(s) == SQLITE_DONE;
+    }
+    return EndWrite(ok);
+}
+
+bool SqliteRegistry::WriteString(const std::string& path, const std::string& name, const std::string& value) {
+    return WriteValue(path, name, kString, value.data(), value.size());
+}
+
+bool SqliteRegistry::WriteBinary(const std::string& path, const std::string& name, const Bytes& value) {
+    return WriteValue(path, name, kBinary, value.data(), value.size());
+}
+
+std::vector<std::string> SqliteRegistry::Names(sqlite3_stmt* list, std::int64_t id) {
+    std::vector<std::string> names;
+    Use s(list);
+    sqlite3_bind_int64(s, 1, id);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        names.push_back(ColumnText(s, 0));
+    }
+    return names;
+}
+
+std::vector<std::string> SqliteRegistry::SubKeys(const std::string& path) {
+    const auto key = FindKey(path);
+    return key ? Names(st_->listKeys.get(), *key) : std::vector<std::string>{};
+}
+
+std::vector<std::string> SqliteRegistry::ValueNames(const std::string& path) {
+    const auto key = FindKey(path);
+    return key ? Names(st_->listValues.get(), *key) : std::vector<std::string>{};
+}
+
+bool SqliteRegistry::DeleteValue(const std::string& path, const std::string& name) {
+    const auto key = FindKey(path);
+    if (!key || !BeginWrite()) {
+        return false;
+    }
+    bool ok = false;
+    {
+        Use s(st_->deleteValue.get());
+        sqlite3_bind_int64(s, 1, *key);
+        BindText(s, 2, FoldCase(name));
+        ok = sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    }
+    return EndWrite(ok);
+}
+
+bool SqliteRegistry::DeleteKey(const std::string& path) {
+    const auto key = FindKey(path);
+    // The hive's root is not a key that can go.
+    if (!key || *key == kRootId || !BeginWrite()) {
+        return false;
+    }
+    bool ok = false;
+    {
+        Use s(st_->deleteTree.get());
+        sqlite3_bind_int64(s, 1, *key);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+    }
+    return EndWrite(ok);
+}
+
+int SqliteRegistry::SynchronousLevel() {
+    sqlite3_stmt* s = nullptr;
+    int level = -1;
+    if (sqlite3_prepare_v2(db_, "PRAGMA synchronous", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        level = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    return level;
+}
+
+std::string SqliteRegistry::JournalMode() {
+    sqlite3_stmt* s = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        mode = ColumnText(s, 0);
+    }
+    sqlite3_finalize(s);
+    return mode;
+}
+
+} // namespace km::platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/Registry.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace km::platform {
+
+// The hive as one SQLite file: keys with a parent, string and binary values, names compared by their
+// folded form (FoldCase) and listed in creation order with the spelling of their creation. WAL with
+// synchronous=FULL: a write outside a batch is one transaction that is on disk when it returns; a batch is
+// one transaction for all of its writes.
+class SqliteRegistry : public Registry {
+public:
+    struct OpenResult {
+        std::unique_ptr<SqliteRegistry> registry; // empty when the hive could not be opened
+        std::string error;                        // Danish, when registry is empty
+        std::string movedAside;                   // where an unreadable file went, when it did
+        std::string notice;                       // Danish, for the user, when the file was moved aside
+    };
+
+    // Opens or creates the hive file. A file that is not a readable hive is never overwritten: it is
+    // renamed to "<file>.ulæselig-YYYYMMDD-HHMMSS" and an empty hive is created in its place.
+    static OpenResult Open(const std::string& file);
+
+    ~SqliteRegistry() override;
+    SqliteRegistry(const SqliteRegistry&) = delete;
+    SqliteRegistry& operator=(const SqliteRegistry&) = delete;
+
+    bool KeyExists(const std::string& path) override;
+    bool CreateKey(const std::string& path) override;
+    std::optional<std::string> ReadString(const std::string& path, const std::string& name) override;
+    std::optional<Bytes> ReadBinary(const std::string& path, const std::string& name) override;
+    bool ValueExists(const std::string& path, const std::string& name) override;
+    bool WriteString(const std::string& path, const std::string& name, const std::string& value) override;
+    bool WriteBinary(const std::string& path, const std::string& name, const Bytes& value) override;
+    std::vector<std::string> SubKeys(const std::string& path) override;
+    std::vector<std::string> ValueNames(const std::string& path) override;
+    bool DeleteValue(const std::string& path, const std::string& name) override;
+    bool DeleteKey(const std::string& path) override;
+    void BeginBatch() override;
+    void EndBatch() override;
+
+    const std::string& file() const { return file_; }
+    // The connection's synchronous level (2 = FULL) and journal mode, for checks.
+    int SynchronousLevel();
+    std::string JournalMode();
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    struct Statements;
+
+    SqliteRegistry(sqlite3* db, std::string file);
+    bool Prepare();
+    std::optional<std::int64_t> FindKey(const std::string& path);
+    std::optional<std::int64_t> EnsureKey(const std::string& path);
+    bool WriteValue(const std::string& path, const std::string& name, int kind, const void* data,
+                    std::size_t size);
+    std::optional<std::pair<int, Bytes>> ReadValue(const std::string& path, const std::string& name);
+    std::vector<std::string> Names(sqlite3_stmt* list, std::int64_t id);
+    bool Exec(const char* sql);
+    // A write outside a batch runs in a transaction of its own.
+    bool BeginWrite();
+    bool EndWrite(bool ok);
+
+    sqlite3* db_;
+    std::string file_;
+    std::unique_ptr<Statements> st_;
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
+};
+
+} // namespace km::platform

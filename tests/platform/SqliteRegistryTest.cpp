@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/sqlite/SqliteRegistry.h"
+#include "platform/sqlite/UserHive.h"
+#include "settings/SettingsBackup.h"
+#include "settings/SettingsStore.h"
+#include "support/Fakes.h"
+#include "support/TempDir.h"
+
+namespace km::platform {
+namespace {
+
+std::string ReadAll(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// A count from the hive file through a connection of its own, so nothing of the adapter is trusted.
+long long RawCount(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    long long n = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+            n = sqlite3_column_int64(s, 0);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+struct HiveFixture : ::testing::Test {
+    test::TempDir dir;
+    std::string file = dir.File("kaldometer.hive");
+
+    std::unique_ptr<SqliteRegistry> OpenHive() {
+        auto r = SqliteRegistry::Open(file);
+        EXPECT_TRUE(r.registry) << r.error;
+        EXPECT_TRUE(r.notice.empty()) << r.notice;
+        return std::move(r.registry);
+    }
+};
+
+TEST_F(HiveFixture, NamesFoldCaseIncludingDanishLettersAndKeepTheirFirstSpelling) {
+    auto hive = OpenHive();
+    const std::pair<const char*, const char*> same[] = {
+        {"Højde", "HØJDE"}, {"æble", "ÆBLE"}, {"Kåre", "KÅRE"}, {"VisSamletData", "VisSamletdata"},
+        {"café", "CAFÉ"},
+    };
+    for (const auto& [a, b] : same) {
+        SCOPED_TRACE(a);
+        ASSERT_TRUE(hive->WriteString(std::string("Tilslut\\") + a, a, "1"));
+        ASSERT_TRUE(hive->WriteString(std::string("TILSLUT\\") + b, b, "2"));
+        EXPECT_EQ(hive->ReadString(std::string("tilslut\\") + b, a), "2");
+        EXPECT_EQ(hive->ValueNames(std::string("Tilslut\\") + b), std::vector<std::string>{a});
+    }
+    // Letters that only look alike stay apart.
+    ASSERT_TRUE(hive->WriteString("Tilslut", "Hoejde", "320"));
+    ASSERT_TRUE(hive->WriteString("Tilslut", "Højde", "400"));
+    EXPECT_EQ(hive->ReadString("TILSLUT", "HOEJDE"), "320");
+    EXPECT_EQ(hive->ReadString("TILSLUT", "hØjde"), "400");
+    EXPECT_EQ(hive->SubKeys("tilslut"),
+              (std::vector<std::string>{"Højde", "æble", "Kåre", "VisSamletData", "café"}));
+}
+
+TEST_F(HiveFixture, ListsInCreationOrderAcrossReopening) {
+    {
+        auto hive = OpenHive();
+        for (const char* k : {"Start", "Oversigt", "KM_Zeta", "KM_Alfa", "Tilslut"}) {
+            ASSERT_TRUE(hive->CreateKey(std::string("Root\\") + k));
+        }
+        for (const char* v : {"z", "a", "m", "b"}) {
+            ASSERT_TRUE(hive->WriteString("Root\\Start", v, v));
+        }
+        ASSERT_TRUE(hive->WriteString("Root\\Start", "A", "changed")); // keeps its place
+        ASSERT_TRUE(hive->DeleteValue("Root\\Start", "m"));
+        ASSERT_TRUE(hive->WriteString("Root\\Start", "M", "again")); // comes back at the end
+    }
+    auto hive = OpenHive();
+    EXPECT_EQ(hive->SubKeys("root"),
+              (std::vector<std::string>{"Start", "Oversigt", "KM_Zeta", "KM_Alfa", "Tilslut"}));
+    EXPECT_EQ(hive->ValueNames("Root\\Start"), (std::vector<std::string>{"z", "a", "b", "M"}));
+    EXPECT_EQ(hive->ReadString("Root\\Start", "a"), "changed");
+    EXPECT_TRUE(hive->SubKeys("Nowhere").empty());
+    EXPECT_TRUE(hive->ValueNames("Nowhere").empty());
+}
+
+TEST_F(HiveFixture, DeletingAKeyRemovesItsWholeTreeAndNothingElse) {
+    auto hive = OpenHive();
+    ASSERT_TRUE(hive->WriteString("R\\Takster\\TDK\\Dag", "Takst1", "250"));
+    ASSERT_TRUE(hive->WriteString("R\\Takster\\TDK", "Takst1", "100"));
+    ASSERT_TRUE(hive->WriteBinary("R\\Takster\\Sonofon\\Deep\\Deeper", "Dato", Bytes(8, 1)));
+    ASSERT_TRUE(hive->WriteString("R\\Takster", "Own", "x"));
+    ASSERT_TRUE(hive->WriteString("R\\TaksterX", "Keep", "y"));
+    ASSERT_TRUE(hive->WriteString("R", "RootValue", "z"));
+
+    EXPECT_TRUE(hive->DeleteKey("r\\TAKSTER"));
+    EXPECT_FALSE(hive->KeyExists("R\\Takster"));
+    EXPECT_FALSE(hive->KeyExists("R\\Takster\\TDK\\Dag"));
+    EXPECT_EQ(hive->ReadString("R\\TaksterX", "Keep"), "y");
+    EXPECT_EQ(hive->ReadString("R", "RootValue"), "z");
+    EXPECT_FALSE(hive->DeleteKey("R\\Takster"));
+    EXPECT_FALSE(hive->DeleteKey("")); // the hive's root stays
+    // No orphaned rows: root, R, TaksterX and their two values are all that is left.
+    EXPECT_EQ(RawCount(file, "SELECT count(*) FROM keys"), 3);
+    EXPECT_EQ(RawCount(file, "SELECT count(*) FROM vals"), 2);
+    // A key made again under the old name starts empty.
+    ASSERT_TRUE(hive->CreateKey("R\\Takster\\TDK"));
+    EXPECT_FALSE(hive->ValueExists("R\\Takster\\TDK", "Takst1"));
+    EXPECT_TRUE(hive->SubKeys("R\\Takster\\TDK").empty());
+}
+
+TEST_F(HiveFixture, StringAndBinaryValuesKeepTheirKindAndBytes) {
+    auto hive = OpenHive();
+    const Bytes record = {0, 1, 0, 0xFF, 0x80, 0};
+    ASSERT_TRUE(hive->WriteBinary("K", "B0", record));
+    ASSERT_TRUE(hive->WriteBinary("K", "Tom", {}));
+    ASSERT_TRUE(hive->WriteString("K", "Tekst", ""));
+    ASSERT_TRUE(hive->WriteString("K", "Navn", "Søren €"));
+    EXPECT_EQ(hive->ReadBinary("K", "b0"), record);
+    EXPECT_EQ(hive->ReadBinary("K", "Tom"), Bytes{});
+    EXPECT_EQ(hive->ReadString("K", "B0"), std::nullopt);
+    EXPECT_EQ(hive->ReadBinary("K", "Navn"), std::nullopt);
+    EXPECT_EQ(hive->ReadString("K", "Tekst"), "");
+    EXPECT_EQ(hive->ReadString("K", "Navn"), "Søren €");
+    EXPECT_TRUE(hive->ValueExists("K", "tom"));
+    // A value changes kind when written as the other kind.
+    ASSERT_TRUE(hive->WriteString("K", "B0", "tekst"));
+    EXPECT_EQ(hive->ReadString("K", "B0"), "tekst");
+    EXPECT_EQ(hive->ReadBinary("K", "B0"), std::nullopt);
+    EXPECT_FALSE(hive->DeleteValue("K", "Missing"));
+    EXPECT_FALSE(hive->DeleteValue("Missing", "B0"));
+}
+
+TEST_F(HiveFixture, WritesAreDurableAndTheFileIsInWalMode) {
+    auto hive = OpenHive();
+    EXPECT_EQ(hive->SynchronousLevel(), 2);
+    EXPECT_EQ(hive->JournalMode(), "wal");
+}
+
+TEST_F(HiveFixture, AcknowledgedWritesSurviveAKillOfTheWriter) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto r = SqliteRegistry::Open(file);
+        if (!r.registry) {
+            _exit(3);
+        }
+        for (int i = 0;; ++i) {
+            if (!r.registry->WriteString("Software\\Test", "v" + std::to_string(i), std::to_string(i * 7))) {
+                _exit(4);
+            }
+            const std::string ack = "ok " + std::to_string(i) + "\n";
+            if (write(fds[1], ack.data(), ack.size()) != static_cast<ssize_t>(ack.size())) {
+                _exit(5);
+            }
+        }
+    }
+    close(fds[1]);
+    FILE* in = fdopen(fds[0], "r");
+    ASSERT_NE(in, nullptr);
+    int acked = -1;
+    char line[64];
+    while (acked < 60 && std::fgets(line, sizeof line, in) != nullptr) {
+        ASSERT_EQ(std::sscanf(line, "ok %d", &acked), 1) << line;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::fclose(in);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself with " << WEXITSTATUS(status);
+    ASSERT_GE(acked, 60);
+
+    auto hive = OpenHive();
+    ASSERT_TRUE(hive);
+    for (int i = 0; i <= acked; ++i) {
+        EXPECT_EQ(hive->ReadString("SOFTWARE\\test", "v" + std::to_string(i)), std::to_string(i * 7)) << i;
+    }
+}
+
+TEST_F(HiveFixture, AnUnreadableFileIsMovedAsideAndAnEmptyHiveOpens) {
+    const std::string garbage(5000, 'x');
+    // Not a database at all; a database with its header smashed; a database of another shape.
+    const auto notADatabase = [&] { WriteAll(file, garbage); };
+    const auto smashedHeader = [&] {
+        {
+            auto hive = OpenHive();
+            hive->WriteString("Software\\Kaldometer\\Start", "LydTid", "15");
+        }
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.write("NOT SQLITE HEADR", 16);
+    };
+    const auto foreignShape = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE keys(a, b); INSERT INTO keys VALUES(1, 2);", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+    };
+    int round = 0;
+    for (const auto& make : {std::function<void()>(notADatabase), std::function<void()>(smashedHeader),
+                             std::function<void()>(foreignShape)}) {
+        SCOPED_TRACE(round++);
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + "-wal");
+        std::filesystem::remove(file + "-shm");
+        make();
+        const std::string before = ReadAll(file);
+
+        auto r = SqliteRegistry::Open(file);
+        ASSERT_TRUE(r.registry) << r.error;
+        ASSERT_FALSE(r.movedAside.empty());
+        EXPECT_NE(r.movedAside.find("kaldometer.hive.ulæselig-"), std::string::npos) << r.movedAside;
+        EXPECT_NE(r.notice.find(r.movedAside), std::string::npos) << r.notice;
+        EXPECT_TRUE(ReadAll(r.movedAside) == before); // the old file is untouched
+        EXPECT_TRUE(r.registry->SubKeys("").empty());
+        EXPECT_TRUE(r.registry->WriteString("Software", "Ny", "1"));
+        r.registry.reset();
+        std::filesystem::remove(r.movedAside);
+        std::filesystem::remove(r.movedAside + "-wal");
+        std::filesystem::remove(r.movedAside + "-shm");
+    }
+    // A second unreadable file in the same second gets a name of its own.
+    std::filesystem::remove(file);
+    WriteAll(file, garbage);
+    auto first = SqliteRegistry::Open(file);
+    first.registry.reset();
+    std::filesystem::remove(file);
+    WriteAll(file, garbage + "y");
+    auto second = SqliteRegistry::Open(file);
+    ASSERT_TRUE(second.registry);
+    EXPECT_NE(first.movedAside, second.movedAside);
+    EXPECT_TRUE(ReadAll(first.movedAside) == garbage);
+}
+
+TEST_F(HiveFixture, AConfigFolderThatCannotBeMadeIsAClearError) {
+    WriteAll(dir.File("plain-file"), "x");
+    const UserHive hive = OpenHiveIn(dir.File("plain-file/config"));
+    EXPECT_FALSE(hive.registry);
+    EXPECT_NE(hive.error.find("kan ikke oprettes"), std::string::npos) << hive.error;
+    EXPECT_NE(hive.error.find("plain-file/config"), std::string::npos) << hive.error;
+}
+
+TEST_F(HiveFixture, TheUserHiveLivesBelowKaldometerHome) {
+    const QByteArray old = qgetenv("KALDOMETER_HOME");
+    qputenv("KALDOMETER_HOME", QByteArray::fromStdString(dir.File("home")));
+    {
+        const UserHive hive = OpenUserHive();
+        ASSERT_TRUE(hive.registry) << hive.error;
+        EXPECT_EQ(hive.file, dir.File("home") + "/config/kaldometer.hive");
+        EXPECT_TRUE(hive.registry->WriteString("Software", "A", "1"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.File("home/config/kaldometer.hive")));
+    if (old.isNull()) {
+        qunsetenv("KALDOMETER_HOME");
+    } else {
+        qputenv("KALDOMETER_HOME", old);
+    }
+}
+
+TEST_F(HiveFixture, BatchesAreOneTransactionAndNest) {
+    auto hive = OpenHive();
+    auto other = OpenHive();
+    hive->BeginBatch();
+    hive->BeginBatch();
+    ASSERT_TRUE(hive->WriteString("B", "x", "1"));
+    hive->EndBatch();
+    EXPECT_FALSE(other->ValueExists("B", "x")); // the outer batch is still open
+    hive->EndBatch();
+    EXPECT_EQ(other->ReadString("B", "x"), "1");
+}
+
+TEST_F(HiveFixture, AnImportOfFiveHundredValuesRunsInOneBatch) {
+    std::string ini;
+    for (int s = 0; s < 10; ++s) {
+        ini += "[KM_Forbindelse " + std::to_string(s) + "]\r\n";
+        for (int v = 0; v < 50; ++v) {
+            ini += "V\xE6rdi" + std::to_string(v) + "=" + std::to_string(s * 100 + v) + "\r\n";
+        }
+    }
+    WriteAll(dir.File("import.ini"), ini);
+    {
+        auto hive = OpenHive();
+        test::FakeClock clock;
+        SettingsStore store(*hive, clock);
+        ASSERT_TRUE(ImporterIndstillinger(store, dir.File("import.ini")));
+    }
+    auto hive = OpenHive();
+    test::FakeClock clock;
+    SettingsStore store(*hive, clock);
+    ASSERT_EQ(store.ReadSections().size(), 10u);
+    for (int s = 0; s < 10; ++s) {
+        const std::string section = "KM_Forbindelse " + std::to_string(s);
+        ASSERT_EQ(store.ReadSection(section).size(), 50u);
+        EXPECT_EQ(store.ReadString(section, "VÆRDI49", ""), std::to_string(s * 100 + 49));
+    }
+    EXPECT_EQ(RawCount(file, "SELECT count(*) FROM vals"), 500);
+}
+
+} // namespace
+} // namespace km::platform
