@@ -1,0 +1,85 @@
+#pragma once
+
+// The ports through which the metering drives the windows: what the status window shows, the few
+// things the connections window does for a call, and the four timers of a call.
+
+#include <optional>
+#include <string>
+
+namespace km {
+
+// The status window's value labels.
+enum class Etiket {
+    lblTid,        // call time
+    lblForbrug,    // call amount
+    lblSamletTid,  // period time
+    lblSamForbrug, // period amount
+    lblITid,       // quota row: used normal time
+    lblITidNT,     // used reduced time
+    lblIRTid,      // remaining normal time
+    lblIRTidNT,    // remaining reduced time
+};
+
+// The status window as the metering sees it. The window only renders; every text is made in core.
+class StatusVisning {
+public:
+    virtual ~StatusVisning() = default;
+    virtual void SaetEtiket(Etiket etiket, const std::string& tekst) = 0;
+    virtual void SaetTip(const std::string& tekst) = 0;          // the notification icon's tip
+    virtual void SaetProgramtitel(const std::string& tekst) = 0; // the application's title
+    virtual void VisStatus(const std::string& tekst) = 0;
+    virtual void SaetOpkaldsknapper(bool ledig) = 0;
+    virtual void SkjulStatuslinje() = 0;
+    virtual void VaelgRaekke(bool kvote) = 0;
+    // Restores the application, brings it to the front and shows the status window (a tray click).
+    virtual void VisSomTrayKlik() = 0;
+    virtual void GendanProgram() = 0;
+    virtual void MinimerProgram() = 0;
+    virtual bool TrayAktiv() const = 0;
+    // The window is hidden (minimised to the notification area); a plain restore would not show it.
+    virtual bool StatusvindueSkjult() const = 0;
+};
+
+// What the connections window does for the call.
+class TilslutVisning {
+public:
+    virtual ~TilslutVisning() = default;
+    // The connection list: disabled and greyed while charged time runs.
+    virtual void SaetListeAktiv(bool aktiv) = 0;
+    // The caption of the list's popup item for dialing: "Afbryd" during a call, "Tilslut" after.
+    virtual void SaetKaldOpTekst(const std::string& tekst) = 0;
+    virtual void SkjulHvisSynlig() = 0;
+    // The entry selected in the list, nothing when none is.
+    virtual std::optional<std::string> ValgtForbindelse() const = 0;
+    // Starts the programs of the current connection that are marked to run at connection.
+    virtual void StartProgrammer() = 0;
+};
+
+// Until the connections window exists: nothing to show, nothing selected, no programs.
+class IngenTilslutVisning : public TilslutVisning {
+public:
+    void SaetListeAktiv(bool) override {}
+    void SaetKaldOpTekst(const std::string&) override {}
+    void SkjulHvisSynlig() override {}
+    std::optional<std::string> ValgtForbindelse() const override { return std::nullopt; }
+    void StartProgrammer() override {}
+};
+
+enum class TimerId {
+    timOnline,        // the metering tick, 1000 ms, repeating
+    timLyd,           // the interval sound, "LydTid" minutes, repeating
+    timForbundet,     // the status window's connected timer, 2000 ms, one shot
+    timRoeretLoeftes, // the status window's receiver-lifted timer, "RoeretLoeftes" s, one shot
+};
+
+// Window timers. A timer that fires calls its handler on the UI thread; one-shot timers are stopped by
+// their own handler. Starting a running timer restarts it with the new interval.
+class MaaleTimere {
+public:
+    virtual ~MaaleTimere() = default;
+    virtual void Start(TimerId id, int intervalMs) = 0;
+    virtual void Stop(TimerId id) = 0;
+    virtual bool Aktiv(TimerId id) const = 0;
+};
+
+} // namespace km

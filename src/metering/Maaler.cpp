@@ -1,0 +1,294 @@
+#include "metering/Maaler.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/ProgramValues.h"
+#include "calllog/Opkaldsdata.h"
+#include "common/Clock.h"
+#include "common/Dialogs.h"
+#include "common/Faelles.h"
+#include "common/Sound.h"
+#include "common/Text.h"
+#include "settings/SettingsStore.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kStart = "Start";
+constexpr int kTickMs = 1000;
+
+} // namespace
+
+Maaler::Maaler(const MaalerPorte& porte)
+    : p_(porte), heltalsfejl_(porte.heltalsfejl != nullptr ? *porte.heltalsfejl : *this),
+      kontekst_(porte.clock, holyDays_, porte.dialogs, &heltalsfejl_, this),
+      takster_(porte.store, porte.dialogs), backup_(porte.store, porte.data, porte.dialogs) {}
+
+Maaler::~Maaler() = default;
+
+void Maaler::IndlaesTakst() {
+    takster_.LaesForbindelsesOrdning(p_.prog.Forbindelsesnoegle, kontekst_.Ordning());
+    kontekst_.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    kontekst_.BeregnTakstVariabler();
+    if (Taksttype() == kInternetStik) {
+        LaesKvoteperiode();
+    }
+    p_.status.VaelgRaekke(Taksttype() == kInternetStik);
+}
+
+void Maaler::StartMaaling() {
+    ForsoegVentende();
+    s_.OverBilligSek = 0;
+    s_.OverNormalSek = 0;
+    s_.OpkaldRegistreret = false;
+    s_.StartTick = p_.clock.TickCount();
+    s_.StartTid = p_.clock.Now();
+    s_.BilligTidVedStart = s_.BilligTid;
+    s_.NormalTidVedStart = s_.NormalTid;
+    kontekst_.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    kontekst_.SetStartetNedsat(kontekst_.StartetINedsatTakst(DateOf(s_.StartTid), s_.StartTid));
+    p_.tilslut.SaetListeAktiv(false);
+    p_.tilslut.SaetKaldOpTekst("Afbryd");
+    const std::int32_t lydTid = p_.store.ReadInteger(kStart, "LydTid", 15);
+    if (!Lydfil().empty() && lydTid > 0) {
+        p_.timere.Start(TimerId::timLyd, lydTid * 60000);
+    }
+    maaler_ = true;
+    backupSlot_ = -1;
+    foersteKopi_ = true;
+    talteNormal_ = 0;
+    talteBillig_ = 0;
+    overNormalFoer_ = false;
+    overBilligFoer_ = false;
+    p_.timere.Start(TimerId::timOnline, kTickMs);
+    // The tick at second 0: the call shows at once and its first backup is written now.
+    timOnlineTimer();
+}
+
+void Maaler::timOnlineTimer() {
+    if (!maaler_) {
+        return;
+    }
+    const std::int64_t ms = p_.clock.TickCount() - s_.StartTick;
+    s_.OpkaldSek = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
+    const std::int32_t pris = kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), p_.clock.Today(), s_.StartTid);
+    if (Taksttype() == kInternetStik) {
+        KvoteTrin();
+    } else {
+        VisOpkald(pris);
+    }
+    GemSikkerhedskopi();
+    if (s_.RasConn != 0) {
+        RasConnStatus status;
+        const unsigned fejl = p_.net.GetConnectStatus(s_.RasConn, status);
+        if (fejl == kRasErrInvalidHandle) {
+            p_.status.VisStatus("Forbindelsen afbrudt");
+            ForbindelseAfbrudt();
+        } else if (fejl != 0) {
+            p_.status.VisStatus("Fejl nr. " + std::to_string(fejl) + ": " + p_.net.ErrorText(fejl));
+        }
+    }
+}
+
+void Maaler::GemSikkerhedskopi() {
+    if (!p_.store.ReadBool(kStart, "OpkaldsBU", true) || Taksttype() == kGratis) {
+        return;
+    }
+    const std::int32_t interval = std::max(1, p_.store.ReadInteger(kStart, "BUSekunder", 30));
+    // Every interval that has begun gets its backup, also when a late tick skipped its first second.
+    const std::int64_t slot = s_.OpkaldSek / interval;
+    if (slot == backupSlot_) {
+        return;
+    }
+    backupSlot_ = slot;
+    backup_.GemSidsteOpkald(DanOpkald(false), foersteKopi_);
+    foersteKopi_ = false;
+}
+
+void Maaler::VisOpkald(std::int32_t pris) {
+    if (Taksttype() == kGratis) {
+        pris = 0;
+        s_.SamletSek = s_.PeriodeSek;
+    } else {
+        s_.SamletSek = s_.PeriodeSek + s_.OpkaldSek;
+    }
+    s_.SamletOere = s_.PeriodeOere + pris;
+    tidTekst_ = VarighedTekst(s_.OpkaldSek);
+    forbrugTekst_ = BeloebTekst(pris);
+    p_.status.SaetEtiket(Etiket::lblTid, tidTekst_);
+    p_.status.SaetEtiket(Etiket::lblForbrug, forbrugTekst_);
+    p_.status.SaetEtiket(Etiket::lblSamletTid, VarighedTekst(s_.SamletSek));
+    p_.status.SaetEtiket(Etiket::lblSamForbrug, BeloebTekst(s_.SamletOere));
+    if (s_.RasConn != 0) {
+        const std::string tip = tidTekst_ + "/" + forbrugTekst_;
+        p_.status.SaetTip(tip);
+        p_.status.SaetProgramtitel(tip);
+    }
+}
+
+void Maaler::ForbindelseOprettet() {
+    p_.tilslut.SkjulHvisSynlig();
+    p_.status.VisStatus("Tilsluttet til " + p_.prog.Forbindelsesnavn);
+    if (!p_.store.ReadBool(kStart, "Titel", false)) {
+        p_.timere.Start(TimerId::timForbundet, 2000);
+    }
+    if (p_.store.ReadBool(kStart, "StartProgVForb", true)) {
+        p_.tilslut.StartProgrammer();
+    }
+    p_.prog.OpkaldMeldt = false;
+}
+
+std::string Maaler::Lydfil() const {
+    std::string fil = p_.store.ReadString(kStart, "Lydfil", "15min.wav");
+    if (!fil.empty() && fil.front() != '/') {
+        fil = p_.prog.Programmappe + fil;
+    }
+    return fil;
+}
+
+void Maaler::timLydTimer() {
+    p_.sound.Play(Lydfil());
+}
+
+void Maaler::ForbindelseAfbrudt() {
+    p_.tilslut.SaetKaldOpTekst("Tilslut");
+    p_.status.VisStatus(p_.prog.Forbindelsesnavn + " afbrudt");
+    if (s_.RasConn != 0) {
+        p_.net.HangUp(s_.RasConn);
+        s_.RasConn = 0;
+    }
+    p_.timere.Stop(TimerId::timOnline);
+    maaler_ = false;
+    p_.tilslut.SaetListeAktiv(true);
+    p_.status.SaetOpkaldsknapper(true);
+    RegistrerOpkald();
+    p_.prog.OpkaldMeldt = false;
+    s_.PeriodeSek = s_.SamletSek;
+    s_.PeriodeOere = s_.SamletOere;
+    s_.OpkaldSek = 0;
+    if (const auto valgt = p_.tilslut.ValgtForbindelse()) {
+        p_.prog.Forbindelsesnavn = *valgt;
+        p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(*valgt);
+    }
+    if (!p_.store.ReadBool(kStart, "Titel", false)) {
+        p_.status.SkjulStatuslinje();
+    }
+    p_.timere.Stop(TimerId::timLyd);
+    p_.timere.Stop(TimerId::timRoeretLoeftes);
+    switch (p_.store.ReadInteger(kStart, "Statusvindue", 0)) {
+    case 1:
+        p_.status.MinimerProgram();
+        break;
+    case 2:
+        if (p_.status.TrayAktiv() && p_.status.StatusvindueSkjult()) {
+            p_.status.VisSomTrayKlik();
+        } else {
+            p_.status.GendanProgram();
+        }
+        break;
+    default:
+        break;
+    }
+    if (s_.PeriodeMeddelelse) {
+        s_.PeriodeMeddelelse = false;
+        MeldNyPeriode();
+    }
+    p_.status.VisStatus(p_.prog.Forbindelsesnavn);
+}
+
+void Maaler::RegistrerOpkald() {
+    if (s_.OpkaldRegistreret) {
+        return;
+    }
+    s_.OpkaldRegistreret = true;
+    if (Taksttype() == kGratis) {
+        return;
+    }
+    const TOpkald record = DanOpkald(true);
+    if (s_.OpkaldSek <= 0 && TalAfTekst(record.Pris) <= 0) {
+        backup_.SaetRegistreret(true);
+        return;
+    }
+    if (Taksttype() == kInternetStik) {
+        GemKvote();
+    }
+    if (TilfoejRaekke) {
+        TilfoejRaekke(record);
+    }
+    if (p_.data.GemOpkald(record, p_.prog.Opkaldsfil)) {
+        backup_.SaetRegistreret(true);
+    } else {
+        // The backup key keeps the call for the next start; if another call comes first, this one
+        // is tried again before its backup is overwritten.
+        ventende_ = record;
+    }
+}
+
+void Maaler::ForsoegVentende() {
+    if (ventende_ && p_.data.GemOpkald(*ventende_, p_.prog.Opkaldsfil)) {
+        backup_.SaetRegistreret(true);
+        ventende_.reset();
+    }
+}
+
+TOpkald Maaler::DanOpkald(bool forbrugKvoteSkift) {
+    MaaltOpkald m;
+    m.StartTid = s_.StartTid;
+    m.OpkaldSek = s_.OpkaldSek;
+    m.Forbindelsesnavn = p_.prog.Forbindelsesnavn;
+    m.AktuelBruger = p_.prog.AktuelBruger;
+    m.Taksttype = Taksttype();
+    m.TidTekst = tidTekst_;
+    m.ForbrugTekst = forbrugTekst_;
+    // The record is priced beyond the allowance as soon as any allowance is exceeded.
+    m.RestNormalSek = (s_.NormalTimerSek > 0 && s_.BilligTimerSek > 0)
+                          ? s_.RestNormalSek
+                          : std::min(s_.NormalTimerSek - s_.NormalTid, s_.BilligTimerSek - s_.BilligTid);
+    m.OverNormalSek = s_.OverNormalSek;
+    m.OverBilligSek = s_.OverBilligSek;
+    m.PrisToPerioder = [this](std::int32_t p1, std::int32_t p2, TDateTime dato) {
+        return kontekst_.PrisToPerioder(p1, p2, dato);
+    };
+    if (forbrugKvoteSkift) {
+        return km::DanOpkald(m, s_.KvoteSkift);
+    }
+    bool kopi = s_.KvoteSkift;
+    return km::DanOpkald(m, kopi);
+}
+
+void Maaler::Afbryd() {
+    if (s_.RasConn == 0) {
+        std::vector<RasConnRecord> buffer(11);
+        std::size_t antal = 0;
+        if (p_.net.EnumConnections(buffer, antal) == kRasOk) {
+            for (std::size_t i = 0; i < antal && i < buffer.size(); ++i) {
+                if (SameText(buffer[i].szEntryName, p_.prog.Forbindelsesnavn)) {
+                    s_.RasConn = buffer[i].hrasconn;
+                    break;
+                }
+            }
+        }
+    }
+    p_.status.VisStatus(s_.StartTick == 0 ? "Afbrudt" : "Afbryder forbindelsen...");
+    ForbindelseAfbrudt();
+}
+
+void Maaler::FlytKvote(std::int32_t p1, std::int32_t p2) {
+    s_.NormalTid = s_.NormalTidVedStart + p1;
+    s_.BilligTid = s_.BilligTidVedStart + p2;
+}
+
+void Maaler::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
+    p_.dialogs.Message("Integerfejl i feltet " + felt +
+                           "! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, "
+                           "næste gang du åbner Kaldometer, så kontakt programmøren.",
+                       "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+    const auto valgt = p_.tilslut.ValgtForbindelse();
+    const std::string navn = valgt ? *valgt : p_.prog.Forbindelsesnavn;
+    p_.store.WriteString(ForbindelsesNoegle(Trim(navn)), felt, vaerdi);
+}
+
+} // namespace km

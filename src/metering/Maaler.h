@@ -1,0 +1,163 @@
+#pragma once
+
+// The meter of the running call: charged time from StartMaaling to ForbindelseAfbrudt, the price of
+// every second from the live pricing context, the totals of the accounting period or the hour quota,
+// the crash-safe backup and the recording of the call exactly once.
+//
+// Everything runs on the UI thread. Time comes only from the Clock; the window timers are asked for
+// through MaaleTimere and fire back into the handlers named after them (timOnlineTimer, timLydTimer).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/DialupNetwork.h"
+#include "calllog/Opkald.h"
+#include "common/DateTime.h"
+#include "metering/Heltalsfejl.h"
+#include "metering/HolyDays.h"
+#include "metering/KvoteTaellere.h"
+#include "metering/MaaleVisning.h"
+#include "metering/PrisKontekst.h"
+#include "metering/SidsteOpkald.h"
+#include "tariffs/TakstOrdning.h"
+
+namespace km {
+
+class Clock;
+class Dialogs;
+class Opkaldsdata;
+class SettingsStore;
+class Sound;
+struct ProgramValues;
+
+struct MaalerPorte {
+    const Clock& clock;
+    Dialogs& dialogs;
+    Sound& sound;
+    SettingsStore& store;
+    DialupNetwork& net;
+    Opkaldsdata& data;
+    ProgramValues& prog;
+    StatusVisning& status;
+    TilslutVisning& tilslut;
+    MaaleTimere& timere;
+    // Repairs stored integers of the selected connection; nullptr: the meter tells the user and
+    // writes the repair into the current connection's section itself.
+    HeltalsfejlRetter* heltalsfejl = nullptr;
+};
+
+// The metering state; integers are signed 32-bit as the stored records and the registry hold them.
+struct MaaleTilstand {
+    std::int32_t PeriodeOere = 0; // the accounting period before the current call
+    std::int32_t PeriodeSek = 0;
+    std::int32_t SamletSek = 0; // ... including the current call
+    std::int32_t SamletOere = 0;
+    TDateTime StartTid = 0;     // the moment charged time began
+    std::int64_t StartTick = 0; // the tick count then; 0 until the first call of the run
+    std::int32_t OpkaldSek = 0; // charged seconds of the current call
+    RasHandle RasConn = 0;      // the call the connections window dialed or found; 0 otherwise
+    // Nothing to record until charged time begins.
+    bool OpkaldRegistreret = true;
+
+    // Hour quota (kind 9), seconds.
+    std::int32_t OverBilligSek = 0; // the call's seconds beyond the allowance, in reduced time
+    std::int32_t OverNormalSek = 0; // ... in normal time
+    std::int32_t BilligTid = 0;     // used in the current quota period
+    std::int32_t NormalTid = 0;
+    std::int32_t BilligTidVedStart = 0;
+    std::int32_t NormalTidVedStart = 0;
+    std::int32_t BilligTimerSek = 0; // allowances of the current quota period
+    std::int32_t NormalTimerSek = 0;
+    std::int32_t RestNormalSek = 0;
+    std::int32_t RestBilligSek = 0;
+
+    bool PeriodeMeddelelse = false; // the accounting period advanced during the call
+    bool KvoteSkift = false;        // the quota period changed during the call
+};
+
+class Maaler : private KvoteTaellere, private HeltalsfejlRetter {
+public:
+    explicit Maaler(const MaalerPorte& porte);
+    Maaler(const Maaler&) = delete;
+    Maaler& operator=(const Maaler&) = delete;
+    ~Maaler() override;
+
+    const MaaleTilstand& Tilstand() const { return s_; }
+    PrisKontekst& Kontekst() { return kontekst_; }
+    const TTakstOrdning& Ordning() const { return kontekst_.Ordning(); }
+    std::int32_t Taksttype() const { return kontekst_.Ordning().Taksttype; }
+    SidsteOpkald& Backup() { return backup_; }
+
+    // Called with every record appended to the call data (the call overview adds its row).
+    std::function<void(const TOpkald&)> TilfoejRaekke;
+
+    // Loads the scheme of the current connection (Forbindelsesnoegle), derives the tariff variables,
+    // reads the quota period of an hour-quota scheme and picks the status window's row.
+    void IndlaesTakst();
+
+    // --- the call
+    void StartMaaling();
+    void timOnlineTimer();
+    void VisOpkald(std::int32_t pris);
+    void ForbindelseOprettet();
+    void timLydTimer();
+    void ForbindelseAfbrudt();
+    void RegistrerOpkald();
+    // The record of the running call. Under kind 9 a set KvoteSkift prices it 0; forbrugKvoteSkift
+    // clears the flag then (the record that is stored), a backup leaves it.
+    TOpkald DanOpkald(bool forbrugKvoteSkift = true);
+    // Hangs up the current call (the status window's hang-up button).
+    void Afbryd();
+    void SetRasConn(RasHandle conn) { s_.RasConn = conn; }
+    // Charged time is running.
+    bool Koerer() const { return maaler_; }
+
+    // --- accounting period and quota
+    void LaesForbrug(bool reset);
+    void VisForbrug(bool totalsOnly);
+    bool NyOpgoerelsesperiode();
+    // The user is told about the new accounting period when the call ends.
+    void MarkerPeriodeMeddelelse() { s_.PeriodeMeddelelse = true; }
+    void MeldNyPeriode();
+    void BeregnKvote();
+    void VisKvote();
+    void GemKvote();
+    void NyKvoteperiode();
+
+private:
+    void FlytKvote(std::int32_t p1, std::int32_t p2) override;
+    void Heltalsfejl(const std::string& felt, const std::string& vaerdi) override;
+
+    void KvoteTrin();
+    void TaelOverskud();
+    void LaesKvoteperiode();
+    void GemSikkerhedskopi();
+    void ForsoegVentende();
+    std::int32_t Heltal(std::string& tekst, const char* felt, const char* erstatning, std::int32_t vaerdi);
+    std::string Lydfil() const;
+
+    MaalerPorte p_;
+    HeltalsfejlRetter& heltalsfejl_;
+    THolyDays holyDays_;
+    PrisKontekst kontekst_;
+    TakstLager takster_;
+    SidsteOpkald backup_;
+    MaaleTilstand s_;
+
+    bool maaler_ = false; // between StartMaaling and ForbindelseAfbrudt
+    std::string tidTekst_ = "00:00:00";
+    std::string forbrugTekst_ = "0,00";
+    std::int64_t backupSlot_ = -1; // OpkaldSek div BUSekunder of the last backup of this call
+    bool foersteKopi_ = true;      // the next backup is the first of this call
+    // The seconds of the call counted so far, for the seconds beyond the allowance.
+    std::int32_t talteNormal_ = 0;
+    std::int32_t talteBillig_ = 0;
+    bool overNormalFoer_ = false; // the (normal) allowance was exceeded at the last tick
+    bool overBilligFoer_ = false;
+    // A finished call whose append failed; tried again before the next call overwrites its backup.
+    std::optional<TOpkald> ventende_;
+};
+
+} // namespace km

@@ -1,0 +1,280 @@
+// The accounting period totals and the hour quota of the meter.
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/ProgramValues.h"
+#include "calllog/Opkaldsdata.h"
+#include "common/Clock.h"
+#include "common/Dialogs.h"
+#include "common/Faelles.h"
+#include "common/Text.h"
+#include "metering/Maaler.h"
+#include "settings/SettingsStore.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kStart = "Start";
+// A quota period that ended long ago is caught up in one go, but never loops for ever.
+constexpr int kMaxKvoteSkridt = 1200;
+
+bool StriktHeltal(std::string_view s, std::int32_t& out) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') {
+        ++i;
+    }
+    bool negativ = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        negativ = s[i] == '-';
+        ++i;
+    }
+    if (i == s.size()) {
+        return false;
+    }
+    std::int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') {
+            return false;
+        }
+        v = v * 10 + (s[i] - '0');
+        if (v > 2147483647LL) {
+            return false;
+        }
+    }
+    out = static_cast<std::int32_t>(negativ ? -v : v);
+    return true;
+}
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+std::int32_t Afrund(double v) {
+    return static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+int Maaneder(const TTakstOrdning& o) {
+    return std::clamp(o.Maaneder, 1, 12);
+}
+
+} // namespace
+
+void Maaler::LaesForbrug(bool reset) {
+    if (reset) {
+        s_.SamletSek = 0;
+        s_.SamletOere = 0;
+    } else {
+        try {
+            const PeriodeSum sum = p_.data.SummerPeriode(p_.store.ReadDate(kStart, "StartDato"),
+                                                         p_.store.ReadDate(kStart, "SlutDato"));
+            s_.SamletSek = sum.Sekunder;
+            s_.SamletOere = sum.Oere;
+        } catch (const DatafilFejl& e) {
+            p_.dialogs.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        }
+    }
+    s_.PeriodeSek = s_.SamletSek;
+    s_.PeriodeOere = s_.SamletOere;
+    const std::string kode = MaanedKode(Ordning().SlutDato);
+    s_.BilligTid = p_.store.ReadInteger(p_.prog.Forbindelsesnoegle, "BilligTid " + kode, 0);
+    s_.NormalTid = p_.store.ReadInteger(p_.prog.Forbindelsesnoegle, "NormalTid " + kode, 0);
+}
+
+void Maaler::VisForbrug(bool totalsOnly) {
+    if (Taksttype() == kInternetStik) {
+        BeregnKvote();
+        VisKvote();
+    } else if (totalsOnly) {
+        p_.status.SaetEtiket(Etiket::lblSamletTid, VarighedTekst(s_.SamletSek));
+        p_.status.SaetEtiket(Etiket::lblSamForbrug, BeloebTekst(s_.SamletOere));
+    } else {
+        VisOpkald(0);
+    }
+}
+
+bool Maaler::NyOpgoerelsesperiode() {
+    if (Taksttype() == kInternetStik) {
+        return false;
+    }
+    const TDateTime slut = p_.store.ReadDate(kStart, "SlutDato");
+    if (p_.clock.Today() <= DateOf(slut)) {
+        return false;
+    }
+    const TDateTime start = DateOf(slut) + 1;
+    const int laengde = std::clamp(p_.store.ReadInteger(kStart, "PeriodeLen", 1), 1, 12);
+    p_.store.WriteDate(kStart, "StartDato", start);
+    p_.store.WriteDate(kStart, "SlutDato", PeriodeSlut(laengde, start));
+    return true;
+}
+
+void Maaler::MeldNyPeriode() {
+    const std::string start = DateToStr(p_.store.ReadDate(kStart, "StartDato"));
+    const std::string slut = DateToStr(p_.store.ReadDate(kStart, "SlutDato"));
+    p_.dialogs.Message(
+        "Den nuværende opgørelsesperiode er udløbet.\rKaldometer har sat den nye periode til " + start + "-" +
+            slut + ".\r\rDu kan ændre opgørelsesperioden under Indstillinger.",
+        "Ny opgørelsesperiode", DlgButtons::Ok, DlgIcon::Information);
+}
+
+std::int32_t Maaler::Heltal(std::string& tekst, const char* felt, const char* erstatning,
+                            std::int32_t vaerdi) {
+    std::int32_t v = 0;
+    if (StriktHeltal(tekst, v)) {
+        return v;
+    }
+    tekst = erstatning;
+    heltalsfejl_.Heltalsfejl(felt, erstatning);
+    return vaerdi;
+}
+
+void Maaler::BeregnKvote() {
+    TTakstOrdning& o = kontekst_.Ordning();
+    const double nominel = Maaneder(o) * 30.0;
+    const double dage = o.SlutDato - o.StartDato;
+    const std::int64_t normalTimer = Heltal(o.NormalTimer, "NormalTimer", "30", 30);
+    const std::int64_t billigTimer = Heltal(o.BilligTimer, "BilligTimer", "60", 60);
+    if (dage + 2 < nominel) {
+        // A short first period gets its share of the hours.
+        const double andel = std::max(0.0, dage) / nominel;
+        s_.NormalTimerSek = Afrund(static_cast<double>(normalTimer * 3600) * andel);
+        s_.BilligTimerSek = Afrund(static_cast<double>(billigTimer * 3600) * andel);
+    } else {
+        s_.NormalTimerSek = static_cast<std::int32_t>(normalTimer * 3600);
+        s_.BilligTimerSek = static_cast<std::int32_t>(billigTimer * 3600);
+    }
+}
+
+void Maaler::VisKvote() {
+    p_.status.SaetEtiket(Etiket::lblITid, VarighedTekst(s_.NormalTid));
+    p_.status.SaetEtiket(Etiket::lblITidNT, VarighedTekst(s_.BilligTid));
+    const std::int32_t n = s_.NormalTimerSek;
+    const std::int32_t b = s_.BilligTimerSek;
+    std::string restNormal;
+    std::string restBillig;
+    if (n > 0 && b > 0) {
+        // One pool, spendable in either period at the rate of the two allowances.
+        const double r1 = static_cast<double>(n) / b;
+        const double r2 = static_cast<double>(b) / n;
+        s_.RestNormalSek = n - s_.NormalTid - Afrund(r1 * s_.BilligTid);
+        s_.RestBilligSek = b - s_.BilligTid - Afrund(r2 * s_.NormalTid);
+        restNormal = VarighedTekst(s_.RestNormalSek);
+        restBillig = VarighedTekst(s_.RestBilligSek);
+    } else {
+        // No rate of exchange: each period keeps its own allowance, and one of none shows nothing left.
+        s_.RestNormalSek = n - s_.NormalTid;
+        s_.RestBilligSek = b - s_.BilligTid;
+        restNormal = n > 0 ? VarighedTekst(s_.RestNormalSek) : VarighedTekst(0);
+        restBillig = b > 0 ? VarighedTekst(s_.RestBilligSek) : VarighedTekst(0);
+    }
+    p_.status.SaetEtiket(Etiket::lblIRTid, restNormal);
+    p_.status.SaetEtiket(Etiket::lblIRTidNT, restBillig);
+    p_.status.SaetTip(restNormal + "/" + restBillig);
+}
+
+void Maaler::GemKvote() {
+    const std::string kode = MaanedKode(Ordning().SlutDato);
+    p_.store.WriteInteger(p_.prog.Forbindelsesnoegle, "NormalTid " + kode, s_.NormalTid);
+    p_.store.WriteInteger(p_.prog.Forbindelsesnoegle, "BilligTid " + kode, s_.BilligTid);
+}
+
+void Maaler::NyKvoteperiode() {
+    TTakstOrdning& o = kontekst_.Ordning();
+    o.StartDato = DateOf(o.SlutDato) + 1;
+    o.SlutDato = PeriodeSlut(Maaneder(o), o.StartDato);
+    p_.store.WriteDate(p_.prog.Forbindelsesnavn, "StartDato", o.StartDato);
+    p_.store.WriteDate(p_.prog.Forbindelsesnavn, "SlutDato", o.SlutDato);
+}
+
+void Maaler::LaesKvoteperiode() {
+    TTakstOrdning& o = kontekst_.Ordning();
+    const std::string& key = p_.prog.Forbindelsesnavn;
+    if (p_.store.ValueExists(key, "StartDato") && p_.store.ValueExists(key, "SlutDato")) {
+        o.StartDato = p_.store.ReadDate(key, "StartDato");
+        o.SlutDato = p_.store.ReadDate(key, "SlutDato");
+        return;
+    }
+    // No period stored yet: a full period from the first of this month, kept from now on.
+    const CivilDate idag = DecodeDate(p_.clock.Today());
+    o.StartDato = EncodeDate(idag.year, idag.month, 1);
+    o.SlutDato = PeriodeSlut(Maaneder(o), o.StartDato);
+    p_.store.WriteDate(key, "StartDato", o.StartDato);
+    p_.store.WriteDate(key, "SlutDato", o.SlutDato);
+}
+
+void Maaler::KvoteTrin() {
+    if (DateOf(Ordning().SlutDato) < p_.clock.Today()) {
+        s_.KvoteSkift = true;
+        RegistrerOpkald();
+        s_.KvoteSkift = false;
+        s_.OpkaldRegistreret = false;
+        s_.BilligTid = 0;
+        s_.NormalTid = 0;
+        s_.BilligTidVedStart = 0;
+        s_.NormalTidVedStart = 0;
+        s_.StartTid = p_.clock.Now();
+        s_.StartTick = p_.clock.TickCount();
+        // The rest is a new call from its second 0: its own seconds, backups and seconds beyond the
+        // allowance.
+        s_.OpkaldSek = 0;
+        s_.OverNormalSek = 0;
+        s_.OverBilligSek = 0;
+        talteNormal_ = 0;
+        talteBillig_ = 0;
+        overNormalFoer_ = false;
+        overBilligFoer_ = false;
+        backupSlot_ = -1;
+        foersteKopi_ = true;
+        int skridt = 0;
+        do {
+            NyKvoteperiode();
+        } while (DateOf(Ordning().SlutDato) < p_.clock.Today() && ++skridt < kMaxKvoteSkridt);
+        BeregnKvote();
+    }
+    VisKvote();
+    TaelOverskud();
+}
+
+void Maaler::TaelOverskud() {
+    // The seconds this tick added to the call, by period.
+    const std::int32_t p1 = s_.NormalTid - s_.NormalTidVedStart;
+    const std::int32_t p2 = s_.BilligTid - s_.BilligTidVedStart;
+    const std::int32_t d1 = std::max(0, p1 - talteNormal_);
+    const std::int32_t d2 = std::max(0, p2 - talteBillig_);
+    talteNormal_ = p1;
+    talteBillig_ = p2;
+    const std::int64_t n = s_.NormalTimerSek;
+    const std::int64_t b = s_.BilligTimerSek;
+    std::int32_t o1 = 0;
+    std::int32_t o2 = 0;
+    if (n > 0 && b > 0) {
+        const bool over = s_.RestNormalSek < 0;
+        if (over && overNormalFoer_) {
+            o1 = d1;
+            o2 = d2;
+        } else if (over) {
+            // The tick in which the pool ran out: only its seconds past the end of the pool, the
+            // excess being in normal seconds and a reduced second worth n / b of them.
+            const std::int64_t excess = -static_cast<std::int64_t>(s_.RestNormalSek);
+            o1 = static_cast<std::int32_t>(std::min<std::int64_t>(d1, excess));
+            const std::int64_t rest = excess - o1;
+            o2 = static_cast<std::int32_t>(std::min<std::int64_t>(d2, (rest * b + n - 1) / n));
+        }
+        overNormalFoer_ = over;
+        overBilligFoer_ = over;
+    } else {
+        const std::int64_t restN = n - s_.NormalTid;
+        const std::int64_t restB = b - s_.BilligTid;
+        if (restN < 0) {
+            o1 = overNormalFoer_ ? d1 : static_cast<std::int32_t>(std::min<std::int64_t>(d1, -restN));
+        }
+        if (restB < 0) {
+            o2 = overBilligFoer_ ? d2 : static_cast<std::int32_t>(std::min<std::int64_t>(d2, -restB));
+        }
+        overNormalFoer_ = restN < 0;
+        overBilligFoer_ = restB < 0;
+    }
+    s_.OverNormalSek = std::clamp(s_.OverNormalSek + o1, 0, std::max(0, p1));
+    s_.OverBilligSek = std::clamp(s_.OverBilligSek + o2, 0, std::max(0, p2));
+}
+
+} // namespace km

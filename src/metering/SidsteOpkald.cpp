@@ -1,0 +1,117 @@
+#include "metering/SidsteOpkald.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "calllog/Datafiler.h"
+#include "calllog/Opkaldsdata.h"
+#include "common/Dialogs.h"
+#include "settings/SettingsStore.h"
+
+namespace km {
+
+namespace {
+
+// Fills the "%s" placeholders in order; a value that itself holds "%s" is not filled again.
+std::string Udfyld(std::string_view format, std::initializer_list<std::string> vaerdier) {
+    std::string ud;
+    auto v = vaerdier.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && v != vaerdier.end()) {
+            ud += *v++;
+            ++i;
+        } else {
+            ud += format[i];
+        }
+    }
+    return ud;
+}
+
+} // namespace
+
+SidsteOpkald::SidsteOpkald(SettingsStore& store, Opkaldsdata& data, Dialogs& dialogs)
+    : store_(store), data_(data), dialogs_(dialogs) {}
+
+void SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
+    // One batch: the hive makes the whole backup durable at once when the batch ends. Within it the
+    // order still puts "Registreret" false before anything of the new call, so even a store that
+    // writes value by value never shows a half-written call as recorded.
+    const RegistryBatch batch(store_.registry());
+    if (foersteKopi || Registreret(true)) {
+        store_.WriteBool(kSidsteOpkald, "Registreret", false);
+        store_.WriteDate(kSidsteOpkald, "Dato", record.Start);
+        store_.WriteString(kSidsteOpkald, "Klokken", record.Klokken);
+        store_.WriteString(kSidsteOpkald, "Forbindelse", record.Forbindelse);
+    }
+    store_.WriteString(kSidsteOpkald, "Tid", record.Tid);
+    store_.WriteString(kSidsteOpkald, "Pris", record.Pris);
+    store_.WriteString(kSidsteOpkald, "Bruger", record.Bruger);
+    store_.WriteInteger(kSidsteOpkald, "Sek", record.Sek);
+    store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere);
+}
+
+void SidsteOpkald::SaetRegistreret(bool registreret) {
+    store_.WriteBool(kSidsteOpkald, "Registreret", registreret);
+}
+
+bool SidsteOpkald::Registreret(bool def) const {
+    return store_.ReadBool(kSidsteOpkald, "Registreret", def);
+}
+
+TOpkald SidsteOpkald::LaesKopi() const {
+    TOpkald o;
+    o.Status = 1;
+    o.Start = store_.ReadDate(kSidsteOpkald, "Dato");
+    o.Klokken = KlipTekst(store_.ReadString(kSidsteOpkald, "Klokken", "00:00"), kKlokkenKapacitet);
+    o.Forbindelse = KlipTekst(store_.ReadString(kSidsteOpkald, "Forbindelse", ""), kForbindelseKapacitet);
+    o.Tid = KlipTekst(store_.ReadString(kSidsteOpkald, "Tid", "00:00:00"), kTidKapacitet);
+    o.Pris = KlipTekst(store_.ReadString(kSidsteOpkald, "Pris", "0"), kPrisKapacitet);
+    o.Bruger = KlipTekst(store_.ReadString(kSidsteOpkald, "Bruger", ""), kBrugerKapacitet);
+    o.Sek =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(store_.ReadInteger(kSidsteOpkald, "Sek", 0)));
+    o.Oere =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(store_.ReadInteger(kSidsteOpkald, "Oere", 0)));
+    o.Reserveret1 = 0;
+    o.Reserveret2 = 0;
+    return o;
+}
+
+void SidsteOpkald::GenskabVedStart(const Regional& r) {
+    if (store_.ReadBool("Start", "OpkaldsBU", true) && !Registreret(true)) {
+        GenskabSidsteOpkald(r);
+    }
+}
+
+void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
+    const TOpkald record = LaesKopi();
+    const std::string path = data_.DatafilNavn(record.Start);
+    try {
+        const std::optional<TOpkald> sidste = LaesSidsteOpkald(path);
+        if (sidste && sidste->Start == record.Start && sidste->Klokken == record.Klokken) {
+            SaetRegistreret(true);
+            return;
+        }
+    } catch (const DatafilFejl& e) {
+        dialogs_.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        return;
+    }
+    const std::string tekst =
+        Udfyld("Opkaldet %s kl. %s med forbindelsen %s, der varede %s, er ikke blevet "
+               "registreret i Kaldometers log-fil. Opkaldet tilføjes nu.",
+               {DateToStr(record.Start, r), record.Klokken, record.Forbindelse, record.Tid});
+    const DlgAnswer svar =
+        dialogs_.Message(tekst, "Tilføj opkald", DlgButtons::OkCancel, DlgIcon::Information, DlgAnswer::Ok);
+    if (svar == DlgAnswer::Ok) {
+        // Straight onto the end of the file, without refreshing its ".bak" copy.
+        if (!GemOpkald(record, path, false, data_.files())) {
+            dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".",
+                             "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+            return;
+        }
+    }
+    SaetRegistreret(true);
+}
+
+} // namespace km

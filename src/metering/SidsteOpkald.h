@@ -1,0 +1,49 @@
+#pragma once
+
+// The crash-safe copy of the running call in the settings section "SidsteOpkald", and its recovery
+// at the next start when the program died before the call reached the call data.
+
+#include <optional>
+
+#include "calllog/Opkald.h"
+#include "common/Regional.h"
+
+namespace km {
+
+class Dialogs;
+class Opkaldsdata;
+class SettingsStore;
+
+inline constexpr const char* kSidsteOpkald = "SidsteOpkald";
+
+class SidsteOpkald {
+public:
+    SidsteOpkald(SettingsStore& store, Opkaldsdata& data, Dialogs& dialogs);
+
+    // Writes the backup of the running call. foersteKopi: the first backup of this call, which writes
+    // "Registreret" false before the start, time and connection of the call, and then the values that
+    // every backup writes. A backup is one registry batch, durable when this returns.
+    void GemSidsteOpkald(const TOpkald& record, bool foersteKopi);
+
+    // "Registreret" := flag (the call has reached the call data or needs no record).
+    void SaetRegistreret(bool registreret);
+    // "Registreret", missing read as def.
+    bool Registreret(bool def) const;
+
+    // The record the key holds, every value with its default, texts cut to their fields.
+    TOpkald LaesKopi() const;
+
+    // Start-up: when "OpkaldsBU" is on and "Registreret" (missing: true) is false, GenskabSidsteOpkald.
+    void GenskabVedStart(const Regional& r = Regional::Current());
+    // Offers the call of the key for recording in the data file of its month. OK appends it there,
+    // Cancel discards it; either way "Registreret" becomes true, unless the data file could not be read
+    // or written: that is reported and the call is offered again at the next start.
+    void GenskabSidsteOpkald(const Regional& r = Regional::Current());
+
+private:
+    SettingsStore& store_;
+    Opkaldsdata& data_;
+    Dialogs& dialogs_;
+};
+
+} // namespace km
