@@ -1,0 +1,85 @@
+#include "gui/KmBilleder.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace km::gui {
+
+namespace {
+
+void Haandsaet(QPainter& p, int s, const QColor& farve) {
+    // A telephone handset across the image.
+    QPainterPath path;
+    path.moveTo(0.15 * s, 0.55 * s);
+    path.cubicTo(0.25 * s, 0.25 * s, 0.75 * s, 0.25 * s, 0.85 * s, 0.55 * s);
+    p.setPen(QPen(farve, 0.16 * s, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farve);
+    p.drawRoundedRect(QRectF(0.08 * s, 0.5 * s, 0.26 * s, 0.2 * s), 0.05 * s, 0.05 * s);
+    p.drawRoundedRect(QRectF(0.66 * s, 0.5 * s, 0.26 * s, 0.2 * s), 0.05 * s, 0.05 * s);
+}
+
+void Flueben(QPainter& p, int s, const QColor& farve) {
+    p.setPen(QPen(farve, 0.16 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(
+        QPolygonF({QPointF(0.2 * s, 0.55 * s), QPointF(0.42 * s, 0.78 * s), QPointF(0.82 * s, 0.25 * s)}));
+}
+
+void Kryds(QPainter& p, int s, const QColor& farve) {
+    p.setPen(QPen(farve, 0.16 * s, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0.25 * s, 0.25 * s), QPointF(0.75 * s, 0.75 * s));
+    p.drawLine(QPointF(0.75 * s, 0.25 * s), QPointF(0.25 * s, 0.75 * s));
+}
+
+void Bruger(QPainter& p, int s) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 90, 170));
+    p.drawEllipse(QRectF(0.35 * s, 0.1 * s, 0.3 * s, 0.3 * s));
+    p.drawPie(QRectF(0.15 * s, 0.45 * s, 0.7 * s, 0.9 * s), 0, 180 * 16);
+}
+
+QPixmap Tegn(int index, int s) {
+    QPixmap pm(s, s);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (index) {
+    case 2:
+        Haandsaet(p, s, QColor(0, 140, 0));
+        break;
+    case 3:
+        Haandsaet(p, s, QColor(200, 0, 0));
+        break;
+    case 6:
+        Flueben(p, s, QColor(0, 150, 0));
+        break;
+    case 7:
+        Flueben(p, s, QColor(140, 140, 140));
+        break;
+    case 8:
+        Kryds(p, s, QColor(210, 0, 0));
+        break;
+    case 9:
+        Kryds(p, s, QColor(140, 140, 140));
+        break;
+    case 10:
+        Bruger(p, s);
+        break;
+    default:
+        break;
+    }
+    return pm;
+}
+
+} // namespace
+
+QPixmap SmaaBillede(int index) {
+    return Tegn(index, 16);
+}
+
+QPixmap StortBillede(int index) {
+    return Tegn(index, 32);
+}
+
+} // namespace km::gui

@@ -1,0 +1,173 @@
+#pragma once
+
+// The status window: the small strip that shows the running call and the period totals, the call status,
+// and the button that opens the program's menu. It owns the connection tracer and the close query.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "app/ConnTrace.h"
+#include "app/ProgramValues.h"
+#include "app/ShutdownSequence.h"
+#include "app/StatusHeltalsfejl.h"
+#include "app/StatusWindowModel.h"
+#include "common/Clock.h"
+#include "common/Dialogs.h"
+#include "common/Shell.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace km {
+
+class TilslutPort;
+
+namespace gui {
+
+// What the status window works with; everything must outlive the window.
+struct StatusWindowContext {
+    ProgramValues& values;
+    SettingsStore& store;
+    const StartDefaults& defaults;
+    DialupNetwork& network;
+    UiInvoker& ui;
+    Dialogs& dialogs;
+    Shell& shell;
+    const Clock& clock;
+    TRasConnTraceOptions traceOptions = {};
+    // A file to which every status text is appended (a diagnostic for end-to-end tests); empty: none.
+    std::string statusDump;
+};
+
+class TfrmKM : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmKM(StatusWindowContext context, QWidget* parent = nullptr);
+    ~TfrmKM() override;
+
+    // --- operations offered to the other windows
+    void VisStatus(const std::string& text);
+    void VisStatuslinje();
+    void SkjulStatuslinje();
+    void SaetTitellinje(bool titel, bool visSamlet);
+    void VaelgRaekke(bool kvote);
+    void AnvendFarver();
+    void SaetOpkaldsknapper(bool ledig);
+    void HoldPaaSkaermen();
+    std::string DatafilNavn(TDateTime dato) const;
+    void LaesTelefonbog();
+    const std::vector<std::string>& Telefonbog() const { return telefonbog_; }
+    HeltalsfejlRetter& Heltalsfejl() { return heltalsfejl_; }
+    // The one access check of the program. Until access control is wired in (AdgangsKontrol empty), it
+    // answers as identification mode "Aldrig" does: yes.
+    bool HarAdgang(int ret);
+    std::function<bool(int ret)> AdgangsKontrol;
+
+    // --- wiring by the windows created after this one
+    // The connections window; enables the dial button's and menu items' commands that need it.
+    void SetTilslut(TilslutPort* tilslut);
+    // A menu command whose window exists now ("popPrissammenligning", "popOversigt", "popBrugere",
+    // "popIndstil", ...): enables the item and runs handler when it is chosen.
+    void SetKommando(const QString& item, std::function<void()> handler);
+    // Each state event of the tracer after the status text is shown; nytOpkald at the first event of a call.
+    // Empty: the window only returns to idle at the end of a call (no metering yet).
+    std::function<void(RasHandle conn, int oldState, int newState, bool nytOpkald)> OnTilstand;
+
+    TRasConnTrace& RasConnTrace1() { return *trace_; }
+    ShutdownSequence& Lukning() { return lukning_; }
+    const ProgramValues& values() const { return ctx_.values; }
+    QMenu* popFunktioner() const { return popFunktioner_; }
+    QTimer* timForbundet() const { return timForbundet_; }
+    QTimer* timRoeretLoeftes() const { return timRoeretLoeftes_; }
+    int GemtBredde() const { return gemtBredde_; }
+    // The screen's pixels per inch that the sizes are scaled by.
+    int Ppi() const { return ppi_; }
+
+    // A second start of the program: restore and show as a tray click does.
+    void GendanFraAndenStart();
+    // The system asks the program to close (signal, session end): the closing steps without questions,
+    // then the window closes.
+    void LukAfSystemet();
+    // Minimise the application ("&Minimer", a double-click on the strip).
+    void Minimer();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    int S(int px96) const { return Skaler(px96, ppi_); }
+    bool TitelVises() const;
+    void LavKontroller();
+    void LavMenu();
+    QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    QAction* Skille(QMenu* menu, const char* name);
+    void Ramme();
+    void PopFunktionerPopup();
+    void KaldOpPopup();
+    void VaelgKaldOp(int n);
+    void KoerProgram(int n);
+    void AabnMenuVedKnap();
+    void Hjaelp();
+    void Opkaldsoversigt();
+    void StateChange(RasHandle conn, int oldState, int newState);
+    void ForbindelseVaek();
+    void AnvendSize(int clientWidth, int clientHeight);
+    void Flyt(QPoint topLeft);
+    void AktiverKommandoer();
+    void DumpStatus(const std::string& text) const;
+
+    StatusWindowContext ctx_;
+    int ppi_ = 96;
+    int gemtBredde_ = 0;
+    bool titel_ = false;
+    std::vector<std::string> telefonbog_;
+    TilslutPort* tilslut_ = nullptr;
+    ShutdownSequence lukning_;
+    StatusHeltalsfejl heltalsfejl_;
+    std::unique_ptr<TRasConnTrace> trace_;
+
+    QLabel* lblStatus_ = nullptr;
+    QLabel* lbl3_ = nullptr;
+    QWidget* panKnapper_ = nullptr;
+    QToolButton* btnTilForm_ = nullptr;
+    QToolButton* btnTilslut_ = nullptr;
+    QToolButton* btnAfbryd_ = nullptr;
+    QWidget* shpTopInderst_ = nullptr;
+    QWidget* shpVenstreInderst_ = nullptr;
+    QWidget* shpBundInderst_ = nullptr;
+    QWidget* shpHoejreInderst_ = nullptr;
+    QWidget* shpHoejre_ = nullptr;
+    QWidget* shpBund_ = nullptr;
+    std::vector<QLabel*> vaerdiLabels_;
+    QMenu* popFunktioner_ = nullptr;
+    QMenu* forbindelse1_ = nullptr;
+    QTimer* timForbundet_ = nullptr;
+    QTimer* timRoeretLoeftes_ = nullptr;
+
+    bool trayAktiv_ = false;
+    bool vist_ = false; // the first show places the window
+    bool traekker_ = false;
+    QPoint traekFra_;
+};
+
+} // namespace gui
+} // namespace km
