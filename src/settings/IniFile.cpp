@@ -67,7 +67,8 @@ IniFile IniFile::Parse(std::string_view bytes) {
             continue;
         }
         if (line[0] == '[') {
-            const std::size_t close = line.find(']');
+            // The last "]" closes it, so a connection name holding brackets survives a round trip.
+            const std::size_t close = line.rfind(']');
             const std::string name = Trim(
                 std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1));
             ini.SectionFor(name);

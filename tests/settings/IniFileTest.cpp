@@ -52,6 +52,10 @@ TEST(IniFile, NamesFoldDanishLettersAndTextIsWindows1252) {
     const IniFile ini = IniFile::Parse("[Tilslut]\r\nH\xF8jde=\xC6\x62legr\xF8\x64 \x80\r\n");
     EXPECT_EQ(ini.Read("TILSLUT", "HØJDE"), "Æblegrød €");
     EXPECT_EQ(ini.ValueNames("tilslut"), std::vector<std::string>{"Højde"});
+
+    IniFile brackets;
+    brackets.Write("Net [ISP] 2", "StartDato", "x");
+    EXPECT_EQ(IniFile::Parse(brackets.Serialize()).SectionNames(), std::vector<std::string>{"Net [ISP] 2"});
 }
 
 TEST(IniFile, WritesWindows1252WithCrlfAndReplacesUnrepresentable) {
