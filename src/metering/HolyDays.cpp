@@ -57,7 +57,11 @@ bool THolyDays::IsHoliday(TDateTime date) const {
     if (d.month < 3 || d.month > 6) {
         return false;
     }
-    const double offset = DateOf(date) - EasterSunday(d.year);
+    if (d.year != easterYear_) {
+        easter_ = EasterSunday(d.year);
+        easterYear_ = d.year;
+    }
+    const double offset = DateOf(date) - easter_;
     return offset == 0 || offset == -3 || offset == -2 || offset == 1 || offset == 26 || offset == 39 ||
            offset == 50;
 }

@@ -29,6 +29,9 @@ public:
 
 private:
     TCountry country_ = cDenmark;
+    // Easter Sunday of the year asked last: a run of prices asks about one year again and again.
+    mutable int easterYear_ = -1000000;
+    mutable TDateTime easter_ = 0;
 };
 
 } // namespace km

@@ -1,6 +1,7 @@
 #include "metering/PrisKontekst.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "common/Clock.h"
@@ -19,6 +20,8 @@ constexpr std::int32_t kSekunderPrDoegn = 86400;
 constexpr std::int32_t kRoeretLoeftesSek = 20;
 // Seconds per minute times tenths per øre.
 constexpr std::int32_t kTiendeleMinut = 600;
+// Differs from every date-time, itself included, so a cache keyed on it is empty.
+constexpr TDateTime kIngen = std::numeric_limits<TDateTime>::quiet_NaN();
 
 // A strict integer text: optional leading blanks and sign, then digits only, within 32 bits.
 bool HeltalAfTekst(std::string_view s, std::int32_t& out) {
@@ -82,7 +85,8 @@ std::int32_t SekunderIPeriode(std::int32_t n, std::int32_t b, std::int32_t c, TD
 
 PrisKontekst::PrisKontekst(const Clock& clock, const THolyDays& holyDays, Dialogs& dialogs,
                            HeltalsfejlRetter* heltalsfejl, KvoteTaellere* kvote)
-    : clock_(clock), holyDays_(holyDays), dialogs_(dialogs), heltalsfejl_(heltalsfejl), kvote_(kvote) {}
+    : clock_(clock), holyDays_(holyDays), dialogs_(dialogs), heltalsfejl_(heltalsfejl),
+      kvote_(kvote), tiderKilde_{kIngen, kIngen, kIngen, kIngen, kIngen}, dagKilde_(kIngen) {}
 
 void PrisKontekst::BeregnTakstVariabler() {
     try {
@@ -105,25 +109,38 @@ void PrisKontekst::BeregnTakstVariabler() {
     }
 }
 
-PrisKontekst::Dag PrisKontekst::DagAf(TDateTime date) const {
-    const int ugedag = DayOfWeek(date);
-    return Dag{ugedag == 1, ugedag == 7, ordning_.Hellig && holyDays_.IsHoliday(date)};
+const PrisKontekst::Dag& PrisKontekst::DagAf(TDateTime date) const {
+    const TCountry land = holyDays_.Country();
+    if (date != dagKilde_ || ordning_.Hellig != dagHellig_ || land != dagLand_) {
+        const int ugedag = DayOfWeek(date);
+        dag_ = Dag{ugedag == 1, ugedag == 7, ordning_.Hellig && holyDays_.IsHoliday(date)};
+        dagKilde_ = date;
+        dagHellig_ = ordning_.Hellig;
+        dagLand_ = land;
+    }
+    return dag_;
+}
+
+const PrisKontekst::Tider& PrisKontekst::TiderAf() const {
+    const TTakstOrdning& o = ordning_;
+    const TDateTime kilde[5] = {o.Periode1, o.Periode2, o.Periode3, o.Periode4, o.RabatEfter};
+    if (!std::equal(std::begin(kilde), std::end(kilde), std::begin(tiderKilde_))) {
+        tider_ = Tider{SekunderAfTid(o.Periode1), SekunderAfTid(o.Periode2), SekunderAfTid(o.Periode3),
+                       SekunderAfTid(o.Periode4), SekunderAfTid(o.RabatEfter)};
+        std::copy(std::begin(kilde), std::end(kilde), std::begin(tiderKilde_));
+    }
+    return tider_;
 }
 
 bool PrisKontekst::StartetINedsatTakst(TDateTime date, TDateTime time) const {
     const TTakstOrdning& o = ordning_;
-    const int ugedag = DayOfWeek(date);
-    if (o.Soendag && ugedag == 1) {
+    const Dag& dag = DagAf(date);
+    if ((o.Soendag && dag.soendag) || dag.helligdag || (o.Loerdag && dag.loerdag)) {
         return true;
     }
-    if (o.Hellig && holyDays_.IsHoliday(date)) {
-        return true;
-    }
-    if (o.Loerdag && ugedag == 7) {
-        return true;
-    }
-    const std::int32_t t = SekunderAfTid(time);
-    return t > SekunderAfTid(o.Periode2) || t < SekunderAfTid(o.Periode1);
+    const Tider& t = TiderAf();
+    const std::int32_t s = SekunderAfTid(time);
+    return s > t.p2 || s < t.p1;
 }
 
 std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, std::int32_t kind, TDateTime date,
@@ -133,42 +150,39 @@ std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, std::int32_t kind, T
         n = n >= kRoeretLoeftesSek ? n - kRoeretLoeftesSek : 0;
     }
     const Dag dag = DagAf(date);
+    const Tider& t = TiderAf();
+    const std::int32_t t0 = SekunderAfTid(start);
     if (kind == kTaksttypeIII || kind == kTaksttypeIV) {
-        return PrisFlerePerioder(n, kind, dag, start);
+        return PrisFlerePerioder(n, kind, dag, t, t0);
     }
-    const std::int32_t p1 = NormalSekunder(n, dag, start);
+    const std::int32_t p1 = NormalSekunder(n, dag, t, t0);
     const std::int32_t p2 = n - p1;
-    const std::int32_t pris = PrisToPerioder(p1, p2, dag);
+    const std::int32_t pris = PrisToPerioder(p1, p2, dag, t);
     if (kind == kInternetStik && kvote_ != nullptr) {
         kvote_->FlytKvote(p1, p2);
     }
     return pris;
 }
 
-std::int32_t PrisKontekst::NormalSekunder(std::int32_t n, const Dag& dag, TDateTime start) const {
+std::int32_t PrisKontekst::NormalSekunder(std::int32_t n, const Dag& dag, const Tider& t,
+                                          std::int32_t t0) const {
     const TTakstOrdning& o = ordning_;
     if ((o.Soendag && dag.soendag) || dag.helligdag || (o.Loerdag && dag.loerdag)) {
         return 0;
     }
-    return SekunderIPeriode(n, SekunderAfTid(o.Periode1), SekunderAfTid(o.Periode2), start);
+    return SekunderIPeriodeFra(n, t.p1, t.p2, t0);
 }
 
 std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, TDateTime date) {
-    return PrisToPerioder(p1, p2, DagAf(date));
+    const Dag dag = DagAf(date);
+    return PrisToPerioder(p1, p2, dag, TiderAf());
 }
 
-std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag) {
+std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag, const Tider& t) {
     const std::int32_t n = p1 + p2;
     const TTakstVariabler& v = var_;
     std::int64_t sum = static_cast<std::int64_t>(p1) * v.Takst1;
-    bool rabat = false;
-    if (ordning_.Taksttype == kTaksttypeII && n > v.RabatEfterSek) {
-        const TTakstOrdning& o = ordning_;
-        rabat = (o.Soendag && dag.soendag) || dag.helligdag || (o.Loerdag && dag.loerdag) ||
-                SekunderAfTid(clock_.Now()) >
-                    static_cast<std::int64_t>(SekunderAfTid(o.RabatEfter)) + v.RabatEfterSek;
-    }
-    if (rabat) {
+    if (RabatGaelder(n, dag, t)) {
         // Only period-2 seconds beyond the threshold are at the discount rate; when fewer than the
         // threshold lie in period 2, all of them are at the period-2 rate.
         const std::int32_t fuld = std::clamp(v.RabatEfterSek, 0, std::max(p2, 0));
@@ -181,17 +195,20 @@ std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, cons
 }
 
 bool PrisKontekst::RabatGaelder(std::int32_t n, TDateTime date) const {
+    const Dag dag = DagAf(date);
+    return RabatGaelder(n, dag, TiderAf());
+}
+
+bool PrisKontekst::RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) const {
     const TTakstOrdning& o = ordning_;
     if (o.Taksttype != kTaksttypeII || n <= var_.RabatEfterSek) {
         return false;
     }
-    const Dag dag = DagAf(date);
     if ((o.Soendag && dag.soendag) || dag.helligdag || (o.Loerdag && dag.loerdag)) {
         return true;
     }
-    // Not wrapped at midnight: a limit at or past 24:00 is never passed.
-    return SekunderAfTid(clock_.Now()) >
-           static_cast<std::int64_t>(SekunderAfTid(o.RabatEfter)) + var_.RabatEfterSek;
+    // The clock at the moment of pricing. Not wrapped at midnight: a limit at or past 24:00 is never passed.
+    return SekunderAfTid(clock_.Now()) > static_cast<std::int64_t>(t.rabatEfter) + var_.RabatEfterSek;
 }
 
 std::int32_t PrisKontekst::OpkaldsTidAf(std::string& text, const char* felt, const char* erstatning,
@@ -225,44 +242,27 @@ std::int32_t PrisKontekst::OpkaldsafgiftFlerePerioder(std::int32_t n) const {
     return ordning_.OpkaldVForb && n == 0 ? 0 : var_.Opkaldstakst / 10;
 }
 
-std::int32_t PrisKontekst::Periode1Sekunder(std::int32_t n, const Dag& dag, TDateTime start) const {
-    if (dag.loerdag || dag.soendag || dag.helligdag) {
-        return 0;
-    }
-    return SekunderIPeriode(n, SekunderAfTid(ordning_.Periode1), SekunderAfTid(ordning_.Periode2), start);
-}
-
-std::int32_t PrisKontekst::Periode2Sekunder(std::int32_t n, std::int32_t kind, const Dag& dag,
-                                            TDateTime start) const {
-    if (dag.soendag || dag.helligdag) {
-        return 0;
-    }
-    const TTakstOrdning& o = ordning_;
-    if (!dag.loerdag) {
-        return SekunderIPeriode(n, SekunderAfTid(o.Periode2), SekunderAfTid(o.Periode3), start);
-    }
-    // Saturday: period 2 covers the daytime, under kind IV up to the start of period 3 too.
-    const TDateTime slut = kind == kTaksttypeIII ? o.Periode2 : o.Periode3;
-    return SekunderIPeriode(n, SekunderAfTid(o.Periode1), SekunderAfTid(slut), start);
-}
-
-std::int32_t PrisKontekst::Periode4Sekunder(std::int32_t n, std::int32_t kind, TDateTime start) const {
-    if (kind != kTaksttypeIV) {
-        return 0;
-    }
-    const std::int64_t e = static_cast<std::int64_t>(SekunderAfTid(start)) + n;
-    if (e > kSekunderPrDoegn) {
-        return Som32(e - kSekunderPrDoegn);
-    }
-    return SekunderIPeriode(n, SekunderAfTid(ordning_.Periode4), SekunderAfTid(ordning_.Periode1), start);
-}
-
 std::int32_t PrisKontekst::PrisFlerePerioder(std::int32_t n, std::int32_t kind, const Dag& dag,
-                                             TDateTime start) const {
+                                             const Tider& t, std::int32_t t0) const {
     const TTakstVariabler& v = var_;
-    const std::int32_t p1 = Periode1Sekunder(n, dag, start);
-    const std::int32_t p2 = Periode2Sekunder(n, kind, dag, start);
-    const std::int32_t p4 = Periode4Sekunder(n, kind, start);
+    // Period 1: ordinary days only.
+    const std::int32_t p1 =
+        dag.loerdag || dag.soendag || dag.helligdag ? 0 : SekunderIPeriodeFra(n, t.p1, t.p2, t0);
+    // Period 2: on Saturdays the daytime, under kind IV up to the start of period 3; never on Sundays.
+    std::int32_t p2 = 0;
+    if (!dag.soendag && !dag.helligdag) {
+        if (!dag.loerdag) {
+            p2 = SekunderIPeriodeFra(n, t.p2, t.p3, t0);
+        } else {
+            p2 = SekunderIPeriodeFra(n, t.p1, kind == kTaksttypeIII ? t.p2 : t.p3, t0);
+        }
+    }
+    // Period 4 (kind IV): every second after midnight, else from Periode4 to Periode1; every day.
+    std::int32_t p4 = 0;
+    if (kind == kTaksttypeIV) {
+        const std::int64_t e = static_cast<std::int64_t>(t0) + n;
+        p4 = e > kSekunderPrDoegn ? Som32(e - kSekunderPrDoegn) : SekunderIPeriodeFra(n, t.p4, t.p1, t0);
+    }
     std::int32_t p3 = n - p1 - p2 - p4;
     std::int32_t r = 0;
     if (ordning_.StartILavTakst) {

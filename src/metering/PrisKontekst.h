@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/DateTime.h"
+#include "metering/HolyDays.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km {
@@ -11,7 +12,6 @@ class Clock;
 class Dialogs;
 class HeltalsfejlRetter;
 class KvoteTaellere;
-class THolyDays;
 
 // The integer tariff variables of a loaded scheme: rates in tenths of øre per minute.
 struct TTakstVariabler {
@@ -74,17 +74,21 @@ public:
 
 private:
     struct Dag {
-        bool soendag;
-        bool loerdag;
-        bool helligdag;
+        bool soendag = false;
+        bool loerdag = false;
+        bool helligdag = false; // a holiday and Hellig set
     };
-    Dag DagAf(TDateTime date) const;
-    std::int32_t NormalSekunder(std::int32_t n, const Dag& dag, TDateTime start) const;
-    std::int32_t Periode1Sekunder(std::int32_t n, const Dag& dag, TDateTime start) const;
-    std::int32_t Periode2Sekunder(std::int32_t n, std::int32_t kind, const Dag& dag, TDateTime start) const;
-    std::int32_t Periode4Sekunder(std::int32_t n, std::int32_t kind, TDateTime start) const;
-    std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag);
-    std::int32_t PrisFlerePerioder(std::int32_t n, std::int32_t kind, const Dag& dag, TDateTime start) const;
+    // Seconds of the day of Periode1..4 and RabatEfter.
+    struct Tider {
+        std::int32_t p1, p2, p3, p4, rabatEfter;
+    };
+    const Dag& DagAf(TDateTime date) const;
+    const Tider& TiderAf() const;
+    std::int32_t NormalSekunder(std::int32_t n, const Dag& dag, const Tider& t, std::int32_t t0) const;
+    bool RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) const;
+    std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag, const Tider& t);
+    std::int32_t PrisFlerePerioder(std::int32_t n, std::int32_t kind, const Dag& dag, const Tider& t,
+                                   std::int32_t t0) const;
     std::int32_t OpkaldsTidAf(std::string& text, const char* felt, const char* erstatning,
                               std::int32_t value);
 
@@ -97,6 +101,15 @@ private:
     TTakstVariabler var_;
     bool startetNedsat_ = false;
     bool isdn_ = false;
+
+    // Derived from the scheme and the date at the first price that needs them, and again whenever the
+    // values they come from differ; a scheme edited in place is therefore always priced as it stands.
+    mutable TDateTime tiderKilde_[5];
+    mutable Tider tider_{};
+    mutable TDateTime dagKilde_;
+    mutable bool dagHellig_ = false;
+    mutable TCountry dagLand_ = cDenmark;
+    mutable Dag dag_;
 };
 
 } // namespace km
