@@ -1,6 +1,7 @@
 #include "calllog/Datafiler.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,35 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void Fejl(const std::string& path, int err) {
     throw DatafilFejl(path + ": " + std::generic_category().message(err));
+}
+
+// Reads the whole file into buffer in one go and returns its size; nothing for a missing file. The
+// buffer keeps its size as capacity for the next file, so a walk over many months allocates once.
+std::optional<std::size_t> LaesInd(const std::string& path, std::vector<std::uint8_t>& buffer) {
+    errno = 0;
+    const File f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        Fejl(path, errno != 0 ? errno : EIO);
+    }
+    if (buffer.size() < (1u << 17)) {
+        buffer.resize(1u << 17);
+    }
+    std::size_t have = 0;
+    for (;;) {
+        const std::size_t got = std::fread(buffer.data() + have, 1, buffer.size() - have, f.get());
+        have += got;
+        if (have < buffer.size()) {
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    if (std::ferror(f.get())) {
+        Fejl(path, errno != 0 ? errno : EIO);
+    }
+    return have;
 }
 
 // Offset and capacity of the short strings that identify a stored call.
@@ -58,19 +88,33 @@ bool Matcher(const std::uint8_t* rec, const std::uint8_t* old) {
     return true;
 }
 
+// The whole days of a date-time as DecodeDate counts them: rounded to the millisecond, then cut toward zero.
+std::int64_t Dagtal(TDateTime start) {
+    // Away from midnight the rounding cannot move the day; only there is the exact rule needed.
+    const auto whole = static_cast<std::int64_t>(start);
+    const double fraction = start - static_cast<double>(whole);
+    if (fraction > 1e-7 || fraction < -1e-7) {
+        if (fraction < 1.0 - 1e-7 && fraction > -1.0 + 1e-7) {
+            return whole;
+        }
+    }
+    return std::llround(start * 86400000.0) / 86400000;
+}
+
 bool IDagene(int day, int firstDay, int lastDay) {
     return day >= firstDay && day <= lastDay;
 }
 
-MaanedsSum SummerBuffer(const std::vector<std::uint8_t>& buffer, int firstDay, int lastDay) {
+MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, int firstDay, int lastDay) {
     std::uint32_t sek = 0;
     std::uint32_t oere = 0;
     std::int32_t antal = 0;
-    const std::size_t n = buffer.size() / kOpkaldBytes;
-    const std::uint8_t* rec = buffer.data();
-    // Records of one file are mostly of a few days; decode a date only when it changes.
-    double cachedDate = -1e300;
-    int cachedDay = 0;
+    const std::size_t n = size / kOpkaldBytes;
+    const std::uint8_t* rec = data;
+    // The records of a file are mostly of one month: once a date of that month is decoded, the day of
+    // any other date of the month is a subtraction.
+    std::int64_t monthFirst = 0;
+    std::int64_t monthEnd = 0; // exclusive
     for (std::size_t i = 0; i < n; ++i, rec += kOpkaldBytes) {
         if (RaaStatus(rec) == 0) {
             continue;
@@ -78,12 +122,15 @@ MaanedsSum SummerBuffer(const std::vector<std::uint8_t>& buffer, int firstDay, i
         const TDateTime start = RaaStart(rec);
         int day = 0;
         if (ErDato(start)) {
-            const double date = DateOf(start);
-            if (date != cachedDate) {
-                cachedDate = date;
-                cachedDay = DecodeDate(start).day;
+            const std::int64_t dayNumber = Dagtal(start);
+            if (dayNumber >= monthFirst && dayNumber < monthEnd) {
+                day = static_cast<int>(dayNumber - monthFirst) + 1;
+            } else {
+                const CivilDate c = DecodeDate(start);
+                day = c.day;
+                monthFirst = dayNumber - (c.day - 1);
+                monthEnd = monthFirst + DaysInMonth(c.year, c.month);
             }
-            day = cachedDay;
         }
         if (IDagene(day, firstDay, lastDay)) {
             sek += RaaSek(rec);
@@ -96,10 +143,11 @@ MaanedsSum SummerBuffer(const std::vector<std::uint8_t>& buffer, int firstDay, i
 
 MaanedsSum SummerMaanedMed(const std::string& path, int firstDay, int lastDay,
                            std::vector<std::uint8_t>& buffer) {
-    if (!LaesHeleFilen(path, buffer)) {
+    const std::optional<std::size_t> size = LaesInd(path, buffer);
+    if (!size) {
         return {};
     }
-    return SummerBuffer(buffer, firstDay, lastDay);
+    return SummerBuffer(buffer.data(), *size, firstDay, lastDay);
 }
 
 } // namespace
@@ -117,34 +165,9 @@ std::string BakNavn(const std::string& datafil) {
 }
 
 bool LaesHeleFilen(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    buffer.clear();
-    errno = 0;
-    const File f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return false;
-        }
-        Fejl(path, errno != 0 ? errno : EIO);
-    }
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    // One read of the expected size, then whatever the file grew by meanwhile.
-    std::size_t want = ec ? 1 << 16 : static_cast<std::size_t>(size) + 1;
-    std::size_t have = 0;
-    for (;;) {
-        buffer.resize(have + want);
-        const std::size_t got = std::fread(buffer.data() + have, 1, want, f.get());
-        have += got;
-        if (got < want) {
-            break;
-        }
-        want = 1 << 16;
-    }
-    buffer.resize(have);
-    if (std::ferror(f.get())) {
-        Fejl(path, errno != 0 ? errno : EIO);
-    }
-    return true;
+    const std::optional<std::size_t> size = LaesInd(path, buffer);
+    buffer.resize(size.value_or(0));
+    return size.has_value();
 }
 
 bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {

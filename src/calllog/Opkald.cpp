@@ -108,22 +108,6 @@ std::string KlipTekst(std::string_view utf8, std::size_t kapacitet) {
     return Utf8Left(utf8, kapacitet);
 }
 
-std::uint8_t RaaStatus(const std::uint8_t* rec) {
-    return rec[kStatus];
-}
-
-TDateTime RaaStart(const std::uint8_t* rec) {
-    return LoadLe<double>(rec + kStart);
-}
-
-std::uint16_t RaaSek(const std::uint8_t* rec) {
-    return LoadLe<std::uint16_t>(rec + kSek);
-}
-
-std::uint16_t RaaOere(const std::uint8_t* rec) {
-    return LoadLe<std::uint16_t>(rec + kOere);
-}
-
 bool ErDato(TDateTime start) {
     // NaN fails both comparisons.
     return start >= kFoersteDag && start < kSidsteDag;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,10 +55,22 @@ TOpkald LaesOpkald(const std::uint8_t* in); // in: kOpkaldBytes bytes
 std::string KlipTekst(std::string_view utf8, std::size_t kapacitet);
 
 // Direct reads of the number fields of a stored record, without building a TOpkald.
-std::uint8_t RaaStatus(const std::uint8_t* rec);
-TDateTime RaaStart(const std::uint8_t* rec);
-std::uint16_t RaaSek(const std::uint8_t* rec);
-std::uint16_t RaaOere(const std::uint8_t* rec);
+inline std::uint8_t RaaStatus(const std::uint8_t* rec) {
+    return rec[0];
+}
+inline TDateTime RaaStart(const std::uint8_t* rec) {
+    std::uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) {
+        u = (u << 8) | rec[4 + i];
+    }
+    return std::bit_cast<double>(u);
+}
+inline std::uint16_t RaaSek(const std::uint8_t* rec) {
+    return static_cast<std::uint16_t>(rec[110] | (rec[111] << 8));
+}
+inline std::uint16_t RaaOere(const std::uint8_t* rec) {
+    return static_cast<std::uint16_t>(rec[112] | (rec[113] << 8));
+}
 
 // Whether a stored Start is a date at all: not NaN, in the years 1..9999.
 bool ErDato(TDateTime start);

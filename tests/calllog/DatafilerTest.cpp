@@ -123,6 +123,27 @@ TEST_F(DatafilTest, DayRangeUsesOnlyTheDayOfTheMonthOfStart) {
     EXPECT_TRUE(ReadAll(dir.File("km011990.dat")).empty());
 }
 
+TEST_F(DatafilTest, DayOfAStartNearMidnightIsTheDayItsDateShows) {
+    // The totals take a short cut for the day of a start; it must agree with the date shown in lists,
+    // also where the millisecond rounding carries a start over midnight, and for dates before 1899-12-30.
+    const double starts[] = {Day(1999, 3, 9) + 1 - 1e-9,
+                             Day(1999, 3, 9) + 1 - 1e-5,
+                             Day(1999, 3, 10) + 1e-9,
+                             Day(1999, 2, 28) + 0.5,
+                             Day(1999, 4, 1) - 1e-9,
+                             -1.25,
+                             -0.5,
+                             -1 + 1e-9,
+                             Day(1999, 3, 31) + 0.999999};
+    for (const double start : starts) {
+        WriteRecords(path, {Call(Day(1999, 3, 15), 1, 1), Call(start, 1, 1), Call(Day(1999, 3, 1), 1, 1)});
+        const int want = DecodeDate(start).day;
+        EXPECT_EQ(SummerMaaned(path, want, want).Antal, 1 + (want == 15) + (want == 1)) << start;
+        const std::vector<TOpkald> listed = ReadAll(path, want, want);
+        EXPECT_EQ(listed.size(), static_cast<std::size_t>(1 + (want == 15) + (want == 1))) << start;
+    }
+}
+
 TEST_F(DatafilTest, SumsWrapAs32BitSignedIntegers) {
     // 33 000 records of 65 535 seconds pass 2^31.
     std::vector<RecordBytes> many(33000, Call(Day(1999, 3, 1), 65535, 65535));

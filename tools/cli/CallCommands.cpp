@@ -17,11 +17,9 @@ namespace km::cli {
 
 namespace {
 
-// Every text the command line writes uses ":" between hours and minutes.
+// Every text the command line writes uses ":" between hours and minutes, as the Danish defaults do.
 Regional CliRegional() {
-    Regional r = Regional::Danish();
-    r.timeSeparator = ":";
-    return r;
+    return Regional::Danish();
 }
 
 int Usage(const char* usage) {
