@@ -74,3 +74,12 @@ TEST(HolyDays, CountryOtherThanDenmarkHasNoHolidays) {
     cal.SetCountry(cDenmark);
     EXPECT_TRUE(cal.IsHoliday(EncodeDate(2000, 4, 23)));
 }
+
+TEST(HolyDays, AlternatingYearsAnswerForTheirOwnEaster) {
+    const THolyDays cal;
+    EXPECT_TRUE(cal.IsHoliday(EncodeDate(2000, 4, 23)));
+    EXPECT_FALSE(cal.IsHoliday(EncodeDate(2001, 4, 23))); // Easter 2001 was 15 April
+    EXPECT_TRUE(cal.IsHoliday(EncodeDate(2001, 4, 16)));
+    EXPECT_FALSE(cal.IsHoliday(EncodeDate(2000, 4, 16)));
+    EXPECT_TRUE(cal.IsHoliday(EncodeDate(2000, 4, 24)));
+}

@@ -325,3 +325,13 @@ TEST_F(PrisFixture, ArithmeticIsThirtyTwoBit) {
     EXPECT_EQ(ctx.PrisToPerioder(1, 0, kMandag), 0);
     EXPECT_EQ(ctx.PrisToPerioder(61, 0, kMandag), 60);
 }
+
+TEST_F(PrisFixture, SchemeEditedInPlaceIsPricedAsItStands) {
+    EXPECT_EQ(Pris(1, kMandag, Kl(19, 0), 3600), 1317);
+    ctx.Ordning().Periode2 = Kl(19, 0);
+    EXPECT_EQ(Pris(1, kMandag, Kl(19, 0), 3600), 12 + 3600 * 145 / 600);
+    ctx.Ordning().Hellig = true;
+    EXPECT_EQ(Pris(1, kPaaskedag2, Kl(10, 0), 600), 12 + 600 * 145 / 600);
+    ctx.Ordning().Hellig = false;
+    EXPECT_EQ(Pris(1, kPaaskedag2, Kl(10, 0), 600), 12 + 600 * 290 / 600);
+}
