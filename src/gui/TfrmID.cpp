@@ -1,0 +1,87 @@
+#include "gui/TfrmID.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+namespace km::gui {
+
+TfrmID::TfrmID(int sekTilID, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmID"));
+    setWindowTitle(QStringLiteral("Identifikation"));
+    setFixedSize(294, 139);
+
+    imgBruger_ = new QLabel(this);
+    imgBruger_->setObjectName(QStringLiteral("imgBruger"));
+    imgBruger_->setGeometry(16, 12, 16, 16);
+    const QIcon bruger = QIcon::fromTheme(QStringLiteral("dialog-password"),
+                                          style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    imgBruger_->setPixmap(bruger.pixmap(16, 16));
+
+    lblBesked_ = new QLabel(this);
+    lblBesked_->setObjectName(QStringLiteral("lblBesked"));
+    lblBesked_->setGeometry(40, 8, 241, 49);
+    lblBesked_->setWordWrap(true);
+    lblBesked_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblBesked_->setText(
+        QStringLiteral(
+            "Adgangskoden identificerer dig overfor Kaldometer. Dialogboksen lukker efter %1 sekunder.")
+            .arg(sekTilID));
+
+    auto* lblKode = new QLabel(QStringLiteral("Skriv din adgangskode:"), this);
+    lblKode->setObjectName(QStringLiteral("lblKode"));
+    lblKode->move(16, 56);
+
+    txtKode_ = new QLineEdit(this);
+    txtKode_->setObjectName(QStringLiteral("txtKode"));
+    txtKode_->setGeometry(16, 72, 265, 21);
+    txtKode_->setEchoMode(QLineEdit::Password);
+    txtKode_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    lblKode->setBuddy(txtKode_);
+
+    cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_->setGeometry(120, 104, 75, 25);
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Esc and the close box reject the dialog as this button does.
+    cmdAnnuller_ = new QPushButton(QStringLiteral("Annuller"), this);
+    cmdAnnuller_->setObjectName(QStringLiteral("cmdAnnuller"));
+    cmdAnnuller_->setGeometry(208, 104, 75, 25);
+    cmdAnnuller_->setAutoDefault(false);
+    connect(cmdAnnuller_, &QPushButton::clicked, this, &QDialog::reject);
+
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setSingleShot(true);
+    Timer1_->setInterval(sekTilID * 1000);
+    connect(Timer1_, &QTimer::timeout, this, &QDialog::reject);
+    Timer1_->start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    txtKode_->setFocus();
+}
+
+std::string TfrmID::Kode() const {
+    return txtKode_->text().toStdString();
+}
+
+std::optional<std::string> IdentifikationsDialog::AskCode(int sekunder) {
+    TfrmID dialog(sekunder, parent_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Kode();
+}
+
+} // namespace km::gui
