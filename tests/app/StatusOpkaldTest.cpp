@@ -1,0 +1,354 @@
+#include "app/StatusOpkald.h"
+
+#include <gtest/gtest.h>
+
+#include "support/MaaleRig.h"
+
+namespace km::test {
+namespace {
+
+// Wednesday 15 March 2000 12:00, normal time: 29 øre a minute, a call charge of 12 øre.
+TTakstOrdning TypeI() {
+    TTakstOrdning o;
+    o.Taksttype = kTaksttypeI;
+    return o;
+}
+
+TEST(StatusOpkald, IsdnCallIsChargedFromTheFirstStateEventAndRecordedOnce) {
+    // The worked example: Monday 19:00, one hour, half of it in each period.
+    MaaleRig rig(EncodeDateTime(2000, 3, 13, 19, 0, 0));
+    rig.Ordning(TypeI());
+    rig.Ring();
+    EXPECT_TRUE(rig.prog.OpkaldMeldt);
+    EXPECT_EQ(rig.status.status.front(), "Ringer op til Net...");
+    EXPECT_TRUE(rig.maaler->Koerer());
+    EXPECT_EQ(rig.maaler->Tilstand().StartTid, EncodeDateTime(2000, 3, 13, 19, 0, 0));
+    EXPECT_FALSE(rig.tilslut.listeAktiv);
+    EXPECT_EQ(rig.tilslut.kaldOpTekst, "Afbryd");
+    EXPECT_FALSE(rig.status.ledig);
+
+    rig.Koer(5000);
+    rig.Tilstand(RASCS_Connected);
+    EXPECT_FALSE(rig.prog.OpkaldMeldt);
+    EXPECT_EQ(rig.status.status.back(), "Tilsluttet til Net");
+    rig.Koer(3600000 - 5000 + 500);
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblTid), "01:00:00");
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), "13,17");
+    rig.LaegPaa();
+
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 3600);
+    EXPECT_EQ(opkald[0].Oere, 1317);
+    EXPECT_EQ(opkald[0].Pris, "13,17");
+    EXPECT_EQ(opkald[0].Tid, "01:00:00");
+    EXPECT_EQ(opkald[0].Klokken, "19:00");
+    EXPECT_EQ(opkald[0].Forbindelse, "Net");
+    EXPECT_EQ(opkald[0].Bruger, "Ikke-identificeret");
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+    EXPECT_FALSE(rig.maaler->Koerer());
+    EXPECT_TRUE(rig.tilslut.listeAktiv);
+    EXPECT_EQ(rig.tilslut.kaldOpTekst, "Tilslut");
+    EXPECT_TRUE(rig.status.ledig);
+    EXPECT_EQ(rig.status.status.back(), "Net");
+    // The call is carried into the period totals.
+    EXPECT_EQ(rig.maaler->Tilstand().PeriodeSek, 3600);
+    EXPECT_EQ(rig.maaler->Tilstand().PeriodeOere, 1317);
+    EXPECT_EQ(rig.maaler->Tilstand().OpkaldSek, 0);
+}
+
+TEST(StatusOpkald, AnalogueCallStartsChargedTimeAfterTheReceiverDelayEvenBeforeTheConnection) {
+    MaaleRig rig;
+    rig.store.WriteBool("Start", "ISDN", false);
+    rig.store.WriteInteger("Start", "RoeretLoeftes", 12);
+    rig.Ordning(TypeI());
+    const TDateTime t0 = rig.clock.Now();
+    rig.Ring();
+    EXPECT_FALSE(rig.maaler->Koerer());
+    EXPECT_EQ(rig.timere.Interval(TimerId::timRoeretLoeftes), 12000);
+    rig.Koer(11999);
+    EXPECT_FALSE(rig.maaler->Koerer());
+    rig.Koer(1);
+    EXPECT_TRUE(rig.maaler->Koerer());
+    EXPECT_FALSE(rig.timere.Aktiv(TimerId::timRoeretLoeftes));
+    EXPECT_EQ(rig.maaler->Tilstand().StartTid, t0 + 12.0 / 86400);
+    // A second state event shows its text, not the announcement.
+    rig.Tilstand(RASCS_Authenticate);
+    EXPECT_EQ(rig.status.status.back(), "Kontrollerer brugernavn og adgangskode...");
+    rig.Koer(18000);
+    rig.Tilstand(RASCS_Connected);
+    rig.Koer(42500);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 60);
+    EXPECT_EQ(opkald[0].Oere, 12 + 60 * 290 / 600);
+}
+
+TEST(StatusOpkald, CallEndedBeforeTheReceiverIsLiftedLeavesNoRecord) {
+    MaaleRig rig;
+    rig.store.WriteBool("Start", "ISDN", false);
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.Koer(5000);
+    rig.LaegPaa();
+    EXPECT_FALSE(rig.timere.Aktiv(TimerId::timRoeretLoeftes));
+    rig.Koer(20000);
+    EXPECT_FALSE(rig.maaler->Koerer());
+    EXPECT_TRUE(rig.Opkald().empty());
+}
+
+TEST(StatusOpkald, FractionOfTheLastSecondIsNeverCharged) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.Koer(59900);
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblTid), "00:00:59");
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), "0,40"); // 12 + 59 * 29 / 60
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 59);
+    EXPECT_EQ(opkald[0].Oere, 40);
+}
+
+TEST(StatusOpkald, BackupIsWrittenAtEveryIntervalFromSecondZero) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    // Second 0: the first backup names the call and says it is not yet recorded.
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    EXPECT_EQ(rig.Backup("Sek"), "0");
+    EXPECT_EQ(rig.Backup("Klokken"), "12:00");
+    EXPECT_EQ(rig.Backup("Forbindelse"), "Net");
+    EXPECT_EQ(rig.store.ReadDate("SidsteOpkald", "Dato"), EncodeDateTime(2000, 3, 15, 12, 0, 0));
+    rig.Koer(29500);
+    EXPECT_EQ(rig.Backup("Sek"), "0");
+    rig.Koer(1000);
+    EXPECT_EQ(rig.Backup("Sek"), "30");
+    EXPECT_EQ(rig.Backup("Tid"), "00:00:30");
+    EXPECT_EQ(rig.Backup("Pris"), "0,26");
+    EXPECT_EQ(rig.Backup("Oere"), "26");
+    rig.Koer(30000);
+    EXPECT_EQ(rig.Backup("Sek"), "60");
+    // A late tick that skips second 90 still writes the backup of that interval.
+    rig.timere.Stop(TimerId::timOnline);
+    rig.clock.Advance(31000);
+    rig.maaler->timOnlineTimer();
+    EXPECT_EQ(rig.Backup("Sek"), "91");
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+}
+
+TEST(StatusOpkald, FreeSchemeRunsTheTimeButNoAmountTotalsOrRecord) {
+    MaaleRig rig;
+    rig.store.WriteBool("SidsteOpkald", "Registreret", true);
+    rig.store.WriteString(ForbindelsesNoegle(kNet), "Gruppe", "3");
+    rig.Ring();
+    ASSERT_EQ(rig.maaler->Taksttype(), kGratis);
+    const int writes = rig.registry.WriteCount();
+    rig.Koer(125000);
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblTid), "00:02:05");
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), "0,00");
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblSamletTid), "00:00:00");
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblSamForbrug), "0,00");
+    EXPECT_EQ(rig.registry.WriteCount(), writes); // no backup
+    rig.LaegPaa();
+    EXPECT_TRUE(rig.Opkald().empty());
+    EXPECT_EQ(rig.maaler->Tilstand().PeriodeSek, 0);
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
+TEST(StatusOpkald, CallHungUpInItsFirstSecondWithoutPriceLeavesNoRecordAndMarksItRecorded) {
+    MaaleRig rig;
+    TTakstOrdning o = TypeI();
+    o.OpkaldVForb = true;
+    rig.Ordning(o);
+    rig.Ring();
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    rig.Koer(700);
+    rig.LaegPaa();
+    EXPECT_FALSE(std::filesystem::exists(rig.prog.Opkaldsfil));
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
+TEST(StatusOpkald, EndReportedTwiceOrByAVanishedLineIsRecordedOnce) {
+    struct Case {
+        const char* name;
+        int end; // 0: hang-up button then the tracer, 1: the line vanishes without a state
+    };
+    for (const Case c : {Case{"hang-up then tracer", 0}, Case{"line vanishes", 1}}) {
+        SCOPED_TRACE(c.name);
+        MaaleRig rig;
+        rig.Ordning(TypeI());
+        rig.Ring();
+        rig.Tilstand(RASCS_Connected);
+        rig.Koer(10500);
+        if (c.end == 0) {
+            rig.maaler->Afbryd();
+            EXPECT_EQ(rig.net.hangUps, std::vector<RasHandle>{kOpkald});
+            rig.trace->Poll(); // the fake reports the disconnected state after the hang-up
+            rig.net.Vanish(kOpkald);
+            rig.trace->Poll();
+        } else {
+            rig.net.Vanish(kOpkald);
+            rig.trace->Poll();
+            EXPECT_EQ(rig.status.status.back(), "Net");
+        }
+        EXPECT_FALSE(rig.maaler->Koerer());
+        const auto opkald = rig.Opkald();
+        ASSERT_EQ(opkald.size(), 1u);
+        EXPECT_EQ(opkald[0].Sek, 10);
+        EXPECT_EQ(rig.maaler->Tilstand().PeriodeSek, 10);
+    }
+}
+
+TEST(StatusOpkald, OwnConnectionThatDiesEndsTheCallAtTheNextTick) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.maaler->SetRasConn(kOpkald);
+    rig.Koer(3000);
+    EXPECT_EQ(rig.status.tip, "00:00:03/0,13");
+    EXPECT_EQ(rig.status.titel, "00:00:03/0,13");
+    rig.net.SetStatusFails(kOpkald, true);
+    rig.Koer(1000);
+    EXPECT_FALSE(rig.maaler->Koerer());
+    EXPECT_NE(std::find(rig.status.status.begin(), rig.status.status.end(), "Forbindelsen afbrudt"),
+              rig.status.status.end());
+    ASSERT_EQ(rig.Opkald().size(), 1u);
+    EXPECT_EQ(rig.Opkald()[0].Sek, 4);
+}
+
+TEST(StatusOpkald, CallDialedElsewhereDoesNotTouchTipOrTitle) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    const int traced = rig.net.statusCalls();
+    rig.Koer(3000);
+    EXPECT_EQ(rig.status.tip, "");
+    EXPECT_EQ(rig.status.titel, "");
+    EXPECT_EQ(rig.net.statusCalls(), traced); // the meter does not poll a line it did not dial
+}
+
+TEST(StatusOpkald, AccountingPeriodAdvancesAtTheConnectedTimerAndIsToldAtTheEnd) {
+    MaaleRig rig;
+    rig.store.WriteDate("Start", "StartDato", EncodeDate(2000, 2, 1));
+    rig.store.WriteDate("Start", "SlutDato", EncodeDate(2000, 2, 29));
+    // A stored call of the old period.
+    TOpkald gammel;
+    gammel.Start = EncodeDateTime(2000, 2, 10, 10, 0, 0);
+    gammel.Sek = 600;
+    gammel.Oere = 500;
+    ASSERT_TRUE(rig.data.GemOpkald(gammel, rig.data.DatafilNavn(gammel.Start)));
+    rig.Ordning(TypeI());
+    rig.Ring();
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblSamletTid), "00:10:00");
+    rig.Tilstand(RASCS_Connected);
+    rig.Koer(1900);
+    EXPECT_EQ(rig.store.ReadDate("Start", "SlutDato"), EncodeDate(2000, 2, 29));
+    rig.Koer(100);
+    EXPECT_EQ(rig.store.ReadDate("Start", "StartDato"), EncodeDate(2000, 3, 1));
+    EXPECT_EQ(rig.store.ReadDate("Start", "SlutDato"), EncodeDate(2000, 3, 31));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    rig.Koer(1000);
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblSamletTid), "00:00:03"); // the new period holds only this call
+    rig.LaegPaa();
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].title, "Ny opgørelsesperiode");
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "Den nuværende opgørelsesperiode er udløbet.\rKaldometer har sat den nye "
+              "periode til 01-03-2000-31-03-2000.\r\rDu kan ændre opgørelsesperioden "
+              "under Indstillinger.");
+    EXPECT_EQ(rig.dialogs.shown[0].icon, DlgIcon::Information);
+    EXPECT_EQ(rig.maaler->Tilstand().PeriodeSek, 3);
+}
+
+TEST(StatusOpkald, StatusWindowPopsUpAtTheConnectionAndMinimisesAtTheEnd) {
+    MaaleRig rig;
+    rig.store.WriteInteger("Start", "Statusvindue", 1);
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.Tilstand(RASCS_Connected);
+    rig.Koer(2000);
+    EXPECT_EQ(rig.status.handlinger, std::vector<std::string>{"gendan"});
+    rig.LaegPaa();
+    EXPECT_EQ(rig.status.handlinger, (std::vector<std::string>{"gendan", "minimer"}));
+}
+
+TEST(StatusOpkald, CallAcrossMidnightIsPricedByTheNewDayFromThenOn) {
+    // Friday 23:59:30 into Saturday, with Saturday reduced time.
+    MaaleRig rig(EncodeDateTime(2000, 3, 17, 23, 59, 30));
+    TTakstOrdning o = TypeI();
+    o.Loerdag = true;
+    rig.Ordning(o);
+    rig.Ring();
+    rig.Koer(60500);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Start, EncodeDateTime(2000, 3, 17, 23, 59, 30));
+    EXPECT_EQ(opkald[0].Klokken, "23:59");
+    EXPECT_EQ(opkald[0].Sek, 60);
+    EXPECT_EQ(opkald[0].Oere, 12 + 60 * 145 / 600);
+}
+
+TEST(StatusOpkald, IntervalSoundPlaysEveryLydTidMinutesUntilTheEnd) {
+    MaaleRig rig;
+    rig.store.WriteInteger("Start", "LydTid", 1);
+    rig.store.WriteString("Start", "Lydfil", "/lyd/15min.wav");
+    rig.Ordning(TypeI());
+    rig.Ring();
+    EXPECT_EQ(rig.timere.Interval(TimerId::timLyd), 60000);
+    rig.Koer(125000);
+    EXPECT_EQ(rig.sound.played, (std::vector<std::string>{"/lyd/15min.wav", "/lyd/15min.wav"}));
+    rig.LaegPaa();
+    EXPECT_FALSE(rig.timere.Aktiv(TimerId::timLyd));
+}
+
+TEST(StatusOpkald, DataFolderMissingKeepsTheCallForTheNextStart) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    const std::string mappe = rig.dir.path.string() + "/mangler/";
+    rig.store.WriteString("Start", "Opkaldsmappe", mappe);
+    rig.prog.Opkaldsfil = rig.data.DatafilNavn(rig.clock.Today());
+    rig.Ring();
+    rig.Koer(45500);
+    rig.LaegPaa();
+    EXPECT_FALSE(std::filesystem::exists(mappe));
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+
+    // Next start with the folder back: the call is offered with its last backup.
+    std::filesystem::create_directories(mappe);
+    rig.Opret();
+    rig.maaler->Backup().GenskabVedStart();
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].title, "Tilføj opkald");
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 30);
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
+TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    const std::string mappe = rig.dir.path.string() + "/senere/";
+    rig.store.WriteString("Start", "Opkaldsmappe", mappe);
+    rig.prog.Opkaldsfil = rig.data.DatafilNavn(rig.clock.Today());
+    rig.Ring();
+    rig.Koer(20500);
+    rig.LaegPaa();
+    std::filesystem::create_directories(mappe);
+    rig.Koer(60000);
+    rig.Ring();
+    rig.Koer(5500);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 2u);
+    EXPECT_EQ(opkald[0].Sek, 20);
+    EXPECT_EQ(opkald[1].Sek, 5);
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
+} // namespace
+} // namespace km::test
