@@ -1,5 +1,6 @@
 #include "app/Adgang.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/Text.h"
@@ -26,7 +27,8 @@ AdgangsIndstillinger LaesAdgangsIndstillinger(const SettingsStore& store) {
     const int s = store.ReadInteger("Start", "Sikkerhed", 0);
     a.sikkerhed = s == 1 ? Sikkerhed::VedProgramstart : s == 2 ? Sikkerhed::VedOpkald : Sikkerhed::Aldrig;
     a.idAfslut = store.ReadBool("Start", "IDAfslut", true);
-    a.sekTilID = store.ReadInteger("Start", "SekTilID", 10);
+    // A damaged value must not make the dialog close before anyone can type.
+    a.sekTilID = std::clamp(store.ReadInteger("Start", "SekTilID", 10), 5, 120);
     return a;
 }
 

@@ -165,13 +165,19 @@ TEST_F(AdgangFixture, ModesUsersRightsAndAnswers) {
     }
 }
 
-TEST_F(AdgangFixture, DefaultsAreNeverClosingAskedTenSeconds) {
+TEST_F(AdgangFixture, DefaultsAndDamagedValues) {
     MemoryRegistry tom;
     SettingsStore s{tom, clock};
     const AdgangsIndstillinger a = LaesAdgangsIndstillinger(s);
     EXPECT_EQ(a.sikkerhed, Sikkerhed::Aldrig);
     EXPECT_TRUE(a.idAfslut);
     EXPECT_EQ(a.sekTilID, 10);
+    s.WriteInteger("Start", "SekTilID", 0);
+    EXPECT_EQ(LaesAdgangsIndstillinger(s).sekTilID, 5);
+    s.WriteInteger("Start", "SekTilID", 500);
+    EXPECT_EQ(LaesAdgangsIndstillinger(s).sekTilID, 120);
+    s.WriteInteger("Start", "Sikkerhed", 7);
+    EXPECT_EQ(LaesAdgangsIndstillinger(s).sikkerhed, Sikkerhed::Aldrig);
 }
 
 TEST_F(AdgangFixture, IdentifiedNameIsCutTo32Characters) {
