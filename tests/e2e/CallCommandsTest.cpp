@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "TestConfig.h"
+#include "support/CallRecordBytes.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using km::test::RecordBytes;
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+std::string Slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct CallCli : ::testing::Test {
+    km::test::TempDir dir;
+
+    CliResult Cli(const std::vector<std::string>& args) {
+        std::string cmd = "KALDOMETER_HOME=" + Quoted(dir.File("home")) + " " +
+                          Quoted(std::string(KALDOMETER_BINARY_DIR) + "/kaldometer-cli");
+        for (const auto& a : args) {
+            cmd += " " + Quoted(a);
+        }
+        cmd += " >" + Quoted(dir.File("out")) + " 2>" + Quoted(dir.File("err"));
+        const int raw = std::system(cmd.c_str());
+        CliResult r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Slurp(dir.File("out"));
+        r.err = Slurp(dir.File("err"));
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(CallCli, CallsListsAHandBuiltFileInFileOrder) {
+    RecordBytes a;
+    // 36234 is 15 March 1999; 36220 is 1 March 1999.
+    a.Status(1).Start(36234.5).Klokken("12:00").Forbindelse("Tele \xD8st").Tid("00:10:00").Pris("2,40");
+    a.Bruger("S\xF8ren").Sek(600).Oere(240).Note("n\xE6");
+    RecordBytes b;
+    b.Status(0).Start(36220.25).Klokken("06:00").Forbindelse("ISP").Tid("19:26:40").Pris("1,00").Sek(4464);
+    b.Oere(100).Reserveret2(-1);
+    km::test::WriteRecords(dir.File("km031999.dat"), {a, b}, {1, 2, 3, 4});
+
+    const CliResult r = Cli({"calls", dir.File("km031999.dat")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\t1999-03-15\t12:00\tTele Øst\t00:10:00\t2,40\tSøren\tnæ\t600\t240\t0\n"
+                     "0\t1999-03-01\t06:00\tISP\t19:26:40\t1,00\t\t\t4464\t100\t-1\n");
+}
+
+TEST_F(CallCli, AddAppendsAndSumTotalsTheActiveCallsOfTheRange) {
+    const std::string feb = dir.File("km021999.dat");
+    const std::string mar = dir.File("km031999.dat");
+    ASSERT_EQ(Cli({"add", feb, "--date", "1999-02-27", "--time", "23:05", "--connection", "Net", "--seconds",
+                   "70000", "--ore", "1250", "--user", "Ib", "--note", "lang"})
+                  .status,
+              0);
+    ASSERT_EQ(Cli({"add", mar, "--date", "1999-03-02", "--time", "08:00", "--connection", "Net", "--seconds",
+                   "60", "--ore", "5"})
+                  .status,
+              0);
+    EXPECT_EQ(std::filesystem::file_size(feb), 148u);
+    EXPECT_EQ(Slurp(dir.File("km021999.bak")), Slurp(feb));
+
+    CliResult r = Cli({"calls", feb});
+    EXPECT_EQ(r.out, "1\t1999-02-27\t23:05\tNet\t19:26:40\t12,50\tIb\tlang\t4464\t1250\t0\n");
+
+    r = Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-27", "--to", "1999-03-02"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "4524 1255\n");
+    r = Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-28", "--to", "1999-03-01"});
+    EXPECT_EQ(r.out, "0 0\n");
+}
+
+TEST_F(CallCli, ExitStatusTellsFailureFromBadUsage) {
+    const std::string missing = dir.File("nowhere/km031999.dat");
+    CliResult r = Cli({"add", missing, "--date", "1999-03-02", "--time", "08:00", "--connection", "Net",
+                       "--seconds", "1", "--ore", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
+    EXPECT_EQ(Cli({"calls", dir.File("none.dat")}).status, 1);
+    EXPECT_EQ(Cli({"calls"}).status, 2);
+    EXPECT_EQ(Cli({"add", dir.File("x.dat"), "--date", "1999-02-30", "--time", "08:00", "--connection", "N",
+                   "--seconds", "1", "--ore", "1"})
+                  .status,
+              2);
+    EXPECT_EQ(Cli({"add", dir.File("x.dat"), "--date", "1999-02-01", "--time", "8:00", "--connection", "N",
+                   "--seconds", "-1", "--ore", "1"})
+                  .status,
+              2);
+    EXPECT_EQ(Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-01"}).status, 2);
+}
