@@ -75,7 +75,8 @@ int AntalGemteBrugere(const SettingsStore& store) {
 
 TBrugere LaesBrugere(const SettingsStore& store) {
     TBrugere brugere;
-    const int n = AntalGemteBrugere(store);
+    // A damaged count must not make the start-up read a billion missing values.
+    const int n = std::min(AntalGemteBrugere(store), 1000);
     for (int i = 0; i < n; ++i) {
         Bytes post;
         if (!store.ReadBinaryData(PostNavn(static_cast<std::size_t>(i)), post)) {
