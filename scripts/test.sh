@@ -6,4 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build="${KALDOMETER_BUILD:-$root/build}"
 cd "$build"
+# Widgets in the tests draw offscreen; no display is needed.
+export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
