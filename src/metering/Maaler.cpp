@@ -243,10 +243,9 @@ TOpkald Maaler::DanOpkald(bool forbrugKvoteSkift) {
     m.Taksttype = Taksttype();
     m.TidTekst = tidTekst_;
     m.ForbrugTekst = forbrugTekst_;
-    // The record is priced beyond the allowance as soon as any allowance is exceeded.
-    m.RestNormalSek = (s_.NormalTimerSek > 0 && s_.BilligTimerSek > 0)
-                          ? s_.RestNormalSek
-                          : std::min(s_.NormalTimerSek - s_.NormalTid, s_.BilligTimerSek - s_.BilligTid);
+    // The record is priced beyond the allowance exactly when seconds beyond it were counted; the
+    // rounded remaining time alone can miss the first of them, and has no meaning without an allowance.
+    m.RestNormalSek = s_.OverNormalSek + s_.OverBilligSek > 0 ? std::min(s_.RestNormalSek, -1) : 0;
     m.OverNormalSek = s_.OverNormalSek;
     m.OverBilligSek = s_.OverBilligSek;
     m.PrisToPerioder = [this](std::int32_t p1, std::int32_t p2, TDateTime dato) {

@@ -247,17 +247,20 @@ void Maaler::TaelOverskud() {
     std::int32_t o1 = 0;
     std::int32_t o2 = 0;
     if (n > 0 && b > 0) {
-        const bool over = s_.RestNormalSek < 0;
+        // Exact, in units where a normal second costs b and a reduced one n: the pool holds n * b. The
+        // rounded remaining times of the display may hide the first half second beyond it.
+        const std::int64_t brugt =
+            static_cast<std::int64_t>(s_.NormalTid) * b + static_cast<std::int64_t>(s_.BilligTid) * n;
+        const bool over = brugt > n * b;
         if (over && overNormalFoer_) {
             o1 = d1;
             o2 = d2;
         } else if (over) {
-            // The tick in which the pool ran out: only its seconds past the end of the pool, the
-            // excess being in normal seconds and a reduced second worth n / b of them.
-            const std::int64_t excess = -static_cast<std::int64_t>(s_.RestNormalSek);
-            o1 = static_cast<std::int32_t>(std::min<std::int64_t>(d1, excess));
-            const std::int64_t rest = excess - o1;
-            o2 = static_cast<std::int32_t>(std::min<std::int64_t>(d2, (rest * b + n - 1) / n));
+            // The tick in which the pool ran out: only its seconds past the end of the pool.
+            const std::int64_t excess = brugt - n * b;
+            o1 = static_cast<std::int32_t>(std::min<std::int64_t>(d1, (excess + b - 1) / b));
+            const std::int64_t rest = excess - static_cast<std::int64_t>(o1) * b;
+            o2 = rest > 0 ? static_cast<std::int32_t>(std::min<std::int64_t>(d2, (rest + n - 1) / n)) : 0;
         }
         overNormalFoer_ = over;
         overBilligFoer_ = over;
