@@ -22,6 +22,8 @@
 #include "calllog/Datafiler.h"
 #include "common/Text.h"
 #include "gui/KmBilleder.h"
+#include "gui/TrayIcon.h"
+#include "gui/WavePlay.h"
 
 namespace km::gui {
 
@@ -122,8 +124,16 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     trace_->OnConnectionLost = [this](TRasConnTrace&, RasHandle) { ForbindelseVaek(); };
     trace_->OnError = [this](TRasConnTrace&, const std::string& message) { VisStatus(message); };
 
-    // No tray icon component yet: the window shows itself whatever "Tray" says, so that it can be reached.
-    trayAktiv_ = false;
+    trayIcon1_ = new TTrayIcon(this, this);
+    trayIcon1_->setObjectName(QStringLiteral("TrayIcon1"));
+    trayIcon1_->SetSeparateIcon(true);
+    trayIcon1_->SetPopupMenu(popFunktioner_);
+    connect(trayIcon1_, &TTrayIcon::OnClick, this, &TfrmKM::GendanFraAndenStart);
+    trayIcon1_->SetActive(ctx_.defaults.ReadBool(ctx_.store, "Tray"));
+    playerWave1_ = new TPlayerWave(this);
+    playerWave1_->setObjectName(QStringLiteral("PlayerWave1"));
+    playerWave1_->Loop = false;
+    playerWave1_->Async = false;
     setWindowFlag(Qt::WindowStaysOnTopHint, ctx_.defaults.ReadBool(ctx_.store, "Topvindue"));
 
     SaetTitellinje(ctx_.defaults.ReadBool(ctx_.store, "Titel"),
@@ -131,7 +141,7 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     AnvendFarver();
     timRoeretLoeftes_->setInterval(ctx_.defaults.ReadInteger(ctx_.store, "RoeretLoeftes") * 1000);
 
-    if (trayAktiv_) {
+    if (TrayAktiv()) {
         Minimer();
     } else {
         show();
@@ -583,20 +593,21 @@ void TfrmKM::Hjaelp() {
     ctx_.shell.OpenDocument(ctx_.values.Programmappe + "help/index.html");
 }
 
+bool TfrmKM::TrayAktiv() const {
+    return trayIcon1_->Active() && trayIcon1_->ShellSupported();
+}
+
 void TfrmKM::Minimer() {
-    if (trayAktiv_) {
-        hide(); // the tray icon stays
-    } else {
-        showMinimized();
-    }
+    // With the tray icon active the window is hidden and the icon stays.
+    trayIcon1_->MinimizeApplication();
 }
 
 void TfrmKM::GendanFraAndenStart() {
-    if (isMinimized()) {
-        showNormal();
-    } else {
-        show();
+    if (trayIcon1_->Minimized()) {
+        trayIcon1_->RestoreApplication();
+        return;
     }
+    showNormal();
     raise();
     activateWindow();
 }
@@ -608,7 +619,7 @@ void TfrmKM::LukAfSystemet() {
 
 void TfrmKM::closeEvent(QCloseEvent* e) {
     // The close box of the window system: with the tray icon active it minimises instead.
-    if (e->spontaneous() && trayAktiv_ && !lukning_.Lukket()) {
+    if (e->spontaneous() && TrayAktiv() && !lukning_.Lukket()) {
         e->ignore();
         Minimer();
         return;

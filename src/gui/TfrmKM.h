@@ -31,6 +31,8 @@ class QToolButton;
 namespace km {
 
 class TilslutPort;
+class TTrayIcon;
+class TPlayerWave;
 
 namespace gui {
 
@@ -87,13 +89,16 @@ public:
     ShutdownSequence& Lukning() { return lukning_; }
     const ProgramValues& values() const { return ctx_.values; }
     QMenu* popFunktioner() const { return popFunktioner_; }
+    TTrayIcon* TrayIcon1() const { return trayIcon1_; }
+    TPlayerWave* PlayerWave1() const { return playerWave1_; }
     QTimer* timForbundet() const { return timForbundet_; }
     QTimer* timRoeretLoeftes() const { return timRoeretLoeftes_; }
     int GemtBredde() const { return gemtBredde_; }
     // The screen's pixels per inch that the sizes are scaled by.
     int Ppi() const { return ppi_; }
 
-    // A second start of the program: restore and show as a tray click does.
+    // A click on the tray icon, and a second start of the program: restore the application, bring it to the
+    // front and show the status window.
     void GendanFraAndenStart();
     // The system asks the program to close (signal, session end): the closing steps without questions,
     // then the window closes.
@@ -163,7 +168,10 @@ private:
     QTimer* timForbundet_ = nullptr;
     QTimer* timRoeretLoeftes_ = nullptr;
 
-    bool trayAktiv_ = false;
+    // The tray icon stands in for the window (active, and the desktop has a notification area).
+    bool TrayAktiv() const;
+    TTrayIcon* trayIcon1_ = nullptr;
+    TPlayerWave* playerWave1_ = nullptr;
     bool vist_ = false; // the first show places the window
     bool traekker_ = false;
     QPoint traekFra_;

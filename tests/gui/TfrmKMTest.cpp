@@ -1,0 +1,465 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/UiInvoker.h"
+#include "gui/TfrmKM.h"
+#include "settings/MemoryRegistry.h"
+#include "support/FakeDialupNetwork.h"
+#include "support/FakeTilslut.h"
+#include "support/Fakes.h"
+
+namespace km::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TfrmKMTest : public ::testing::Test {
+protected:
+    TfrmKMTest() : folder_(fs::temp_directory_path() / ("km-frm-" + std::to_string(::getpid()))) {
+        fs::create_directories(folder_);
+        StartContext c;
+        c.programmappe = folder_.string() + "/program/";
+        c.datamappe = folder_.string() + "/";
+        defaults_ = std::make_unique<StartDefaults>(c);
+        dump_ = (folder_ / "status.txt").string();
+        fs::remove(dump_);
+    }
+    ~TfrmKMTest() override {
+        frm_.reset();
+        fs::remove_all(folder_);
+    }
+
+    TfrmKM& Frm() {
+        if (!frm_) {
+            TRasConnTraceOptions options;
+            options.startThread = false; // the test polls
+            frm_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, network_, ui_,
+                                                                dialogs_, shell_, clock_, options, dump_});
+        }
+        return *frm_;
+    }
+    template <class T> T* Find(const char* name) {
+        T* w = Frm().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QAction* Item(const char* name) { return Find<QAction>(name); }
+    int S(int px) { return px * Frm().Ppi() / 96; }
+    void Start(const char* name, const std::string& value) { store_.WriteString("Start", name, value); }
+    // What the popup menu does as it opens.
+    void OpenMenu() { emit Frm().popFunktioner()->aboutToShow(); }
+    void OpenKaldOp() { emit Item("Forbindelse1")->menu()->aboutToShow(); }
+
+    fs::path folder_;
+    MemoryRegistry registry_;
+    test::FakeClock clock_;
+    SettingsStore store_{registry_, clock_};
+    std::unique_ptr<StartDefaults> defaults_;
+    ProgramValues values_;
+    test::FakeDialupNetwork network_;
+    DirectUiInvoker ui_;
+    test::RecordingDialogs dialogs_;
+    test::RecordingShell shell_;
+    std::string dump_;
+    std::unique_ptr<TfrmKM> frm_;
+};
+
+const char* const kRamme[] = {"shpTopInderst",    "shpVenstreInderst", "shpBundInderst",
+                              "shpHoejreInderst", "shpHoejre",         "shpBund"};
+
+TEST_F(TfrmKMTest, BorderlessStripWithoutTotalsEndsLeftOfSamletTid) {
+    Start("Titel", "0");
+    Start("VisSamletData", "0");
+    TfrmKM& f = Frm();
+    if (f.Ppi() == 96) {
+        EXPECT_EQ(f.height(), 21);
+    }
+    EXPECT_EQ(f.height(), S(21));
+    QLabel* lbl3 = Find<QLabel>("lbl3");
+    EXPECT_EQ(f.width(), lbl3->x() + 1);
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(f.cursor().shape(), Qt::PointingHandCursor);
+    for (const char* name : kRamme) {
+        EXPECT_TRUE(Find<QWidget>(name)->isVisibleTo(&f)) << name;
+    }
+    EXPECT_EQ(Find<QWidget>("shpHoejreInderst")->x(), f.width() - 2);
+    // Time, amount and the button panel lie inside; the totals beyond the right edge.
+    for (const char* name : {"lblTid", "lblForbrug", "panKnapper"}) {
+        EXPECT_LE(Find<QWidget>(name)->geometry().right(), f.width() - 1) << name;
+    }
+    EXPECT_GE(lbl3->x(), f.width() - 1);
+    EXPECT_GE(Find<QWidget>("lblSamletTid")->x(), f.width());
+}
+
+TEST_F(TfrmKMTest, CaptionModeDropsTheFrameAndShowsStatusInTheTitle) {
+    Start("Titel", "1");
+    Start("VisSamletData", "1");
+    TfrmKM& f = Frm();
+    EXPECT_FALSE(f.windowFlags() & Qt::FramelessWindowHint);
+    for (const char* name : kRamme) {
+        EXPECT_FALSE(Find<QWidget>(name)->isVisibleTo(&f)) << name;
+    }
+    EXPECT_EQ(f.width(), f.GemtBredde()); // the desktop adds its border around the client area
+    EXPECT_EQ(f.height(), S(21));
+    EXPECT_GE(f.width(), Find<QWidget>("lblSamForbrug")->geometry().right());
+
+    f.VisStatus("Tilsluttet");
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tarnvig's Kaldometer - Tilsluttet"));
+    EXPECT_TRUE(Find<QLabel>("lblStatus")->text().isEmpty());
+
+    // Back to borderless: the text goes into the status row, the caption stays as it was.
+    Start("Titel", "0");
+    f.SaetTitellinje(false, true);
+    f.VisStatus("Afbrudt");
+    EXPECT_EQ(Find<QLabel>("lblStatus")->text(), QStringLiteral("Afbrudt"));
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(f.width(), f.GemtBredde());
+    EXPECT_EQ(f.height(), S(21));
+}
+
+TEST_F(TfrmKMTest, ControlsCarryTheirNamesPlacesAndTags) {
+    struct Case {
+        const char* name;
+        int left, top, width, height, tag;
+    };
+    const Case cases[] = {
+        {"lblTid", 24, 4, 46, 13, 1},        {"lblForbrug", 106, 4, 37, 13, 1},
+        {"lblSamletTid", 240, 4, 46, 13, 1}, {"lblSamForbrug", 355, 4, 43, 13, 1},
+        {"lblITid", 25, 4, 44, 13, 2}, // the quota row moved up
+        {"lblIRTidNT", 353, 4, 45, 13, 2},   {"lblStatus", 8, 20, -1, 13, 0},
+    };
+    for (const Case& c : cases) {
+        QLabel* l = Find<QLabel>(c.name);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->x(), S(c.left)) << c.name;
+        EXPECT_EQ(l->y(), S(c.top)) << c.name;
+        if (c.width >= 0) {
+            EXPECT_EQ(l->width(), S(c.width)) << c.name;
+        }
+        EXPECT_EQ(l->height(), S(c.height)) << c.name;
+        EXPECT_EQ(l->property("tag").toInt(), c.tag) << c.name;
+    }
+    EXPECT_EQ(Find<QWidget>("panKnapper")->geometry(), QRect(S(146), S(2), S(42), S(17)));
+    EXPECT_EQ(Find<QToolButton>("btnTilForm")->toolTip(), QStringLiteral("Menu"));
+    EXPECT_EQ(Find<QToolButton>("btnAfbryd")->toolTip(), QStringLiteral("Læg på"));
+    EXPECT_FALSE(Find<QToolButton>("btnTilslut")->isEnabled()); // until the connections window exists
+    EXPECT_EQ(Find<QTimer>("timForbundet")->interval(), 2000);
+    EXPECT_EQ(Find<QTimer>("timRoeretLoeftes")->interval(), 12000);
+    EXPECT_FALSE(Find<QTimer>("timForbundet")->isActive());
+    EXPECT_EQ(Frm().windowTitle(), QStringLiteral("Tarnvig's Kaldometer"));
+}
+
+TEST_F(TfrmKMTest, ReceiverDelayAndColoursComeFromTheSettings) {
+    Start("RoeretLoeftes", "20");
+    Start("Baggrund", std::to_string(0x000080FF)); // Windows order: blue, green, red
+    Start("Skrift", std::to_string(0x00102030));
+    TfrmKM& f = Frm();
+    EXPECT_EQ(Find<QTimer>("timRoeretLoeftes")->interval(), 20000);
+    for (const char* name : {"lblTid", "lblForbrug", "lblSamletTid", "lblSamForbrug", "lblITid", "lblITidNT",
+                             "lblIRTid", "lblIRTidNT"}) {
+        const QPalette p = Find<QLabel>(name)->palette();
+        EXPECT_EQ(p.color(QPalette::Window), QColor(255, 128, 0)) << name;
+        EXPECT_EQ(p.color(QPalette::WindowText), QColor(0x30, 0x20, 0x10)) << name;
+    }
+    // A caption label keeps the window's colours.
+    EXPECT_NE(Find<QLabel>("lbl1")->palette().color(QPalette::Window), QColor(255, 128, 0));
+    (void)f;
+}
+
+TEST_F(TfrmKMTest, VaelgRaekkeShowsOneRowAndKeepsTheStatusRow) {
+    TfrmKM& f = Frm();
+    f.VaelgRaekke(true);
+    EXPECT_TRUE(Find<QLabel>("lblI3")->isVisibleTo(&f));
+    EXPECT_TRUE(Find<QLabel>("lblIRTid")->isVisibleTo(&f));
+    EXPECT_FALSE(Find<QLabel>("lbl1")->isVisibleTo(&f));
+    EXPECT_FALSE(Find<QLabel>("lblTid")->isVisibleTo(&f));
+    EXPECT_TRUE(Find<QLabel>("lblStatus")->isVisibleTo(&f));
+    f.VaelgRaekke(false);
+    EXPECT_TRUE(Find<QLabel>("lblTid")->isVisibleTo(&f));
+    EXPECT_FALSE(Find<QLabel>("lblITid")->isVisibleTo(&f));
+}
+
+TEST_F(TfrmKMTest, StatusRowGrowsAndShrinksTheBorderlessStrip) {
+    TfrmKM& f = Frm();
+    QLabel* status = Find<QLabel>("lblStatus");
+    const int h = f.height();
+    f.VisStatuslinje();
+    EXPECT_EQ(f.height(), h + status->height());
+    EXPECT_TRUE(status->isVisibleTo(&f));
+    f.VisStatuslinje(); // already shown: no second growth
+    EXPECT_EQ(f.height(), h + status->height());
+    EXPECT_EQ(Find<QWidget>("shpBund")->y(), f.height() - 1); // the frame follows the lower edge
+    f.SkjulStatuslinje();
+    EXPECT_EQ(f.height(), h);
+    EXPECT_FALSE(status->isVisibleTo(&f));
+
+    Start("Opkaldsstatus", "0");
+    f.VisStatuslinje();
+    EXPECT_EQ(f.height(), h);
+}
+
+TEST_F(TfrmKMTest, CallButtonsSwitchWithTheHangUpItem) {
+    TfrmKM& f = Frm();
+    auto* tilslut = Find<QToolButton>("btnTilslut");
+    auto* afbryd = Find<QToolButton>("btnAfbryd");
+    EXPECT_TRUE(tilslut->isVisibleTo(&f));
+    EXPECT_FALSE(afbryd->isVisibleTo(&f));
+    EXPECT_FALSE(Item("popAfbryd")->isVisible());
+
+    f.SaetOpkaldsknapper(false);
+    EXPECT_FALSE(tilslut->isVisibleTo(&f));
+    EXPECT_TRUE(afbryd->isVisibleTo(&f));
+    EXPECT_TRUE(Item("popAfbryd")->isVisible());
+    EXPECT_TRUE(Item("N6")->isVisible());
+
+    f.SaetOpkaldsknapper(true);
+    EXPECT_TRUE(tilslut->isVisibleTo(&f));
+    EXPECT_FALSE(afbryd->isVisibleTo(&f));
+    EXPECT_FALSE(Item("popAfbryd")->isVisible());
+    EXPECT_FALSE(Item("N6")->isVisible());
+}
+
+TEST_F(TfrmKMTest, NeverLeavesTheScreenWhenMovedOrDragged) {
+    TfrmKM& f = Frm();
+    const QRect screen = f.screen()->geometry();
+    f.move(screen.right() + 50, screen.bottom() + 50);
+    f.HoldPaaSkaermen();
+    EXPECT_EQ(f.frameGeometry().right(), screen.right());
+    EXPECT_EQ(f.frameGeometry().bottom(), screen.bottom());
+
+    // Dragging the borderless strip by a label past the left edge.
+    f.move(screen.left() + 40, screen.top() + 40);
+    const QPoint grab = f.mapToGlobal(QPoint(5, 5));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(grab), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&f, &press);
+    const QPoint far = grab - QPoint(500, 10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(f.mapFromGlobal(far)), QPointF(far), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &move);
+    EXPECT_EQ(f.pos().x(), screen.left());
+    EXPECT_EQ(f.pos().y(), screen.top() + 30);
+}
+
+TEST_F(TfrmKMTest, MenuItemsOfTheProgramsFollowTheSelectedConnection) {
+    test::FakeTilslut tilslut;
+    tilslut.programmer[0] = {"Browser", "/usr/bin/browser"};
+    tilslut.programmer[3] = {"Post", "/usr/bin/post"};
+    tilslut.liste = {"Opret ny forbindelse", "Mit net"};
+    tilslut.valgt = 1;
+    TfrmKM& f = Frm();
+    f.SetTilslut(&tilslut);
+    OpenMenu();
+    EXPECT_TRUE(Item("N1")->isVisible());
+    EXPECT_TRUE(Item("pop1")->isVisible());
+    EXPECT_EQ(Item("pop1")->text(), QStringLiteral("Browser"));
+    EXPECT_FALSE(Item("pop2")->isVisible());
+    EXPECT_TRUE(Item("pop4")->isVisible());
+    EXPECT_EQ(Item("pop4")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_4));
+    Item("pop4")->trigger();
+    EXPECT_EQ(tilslut.koerte, (std::vector<int>{4}));
+
+    tilslut.valgt = 0; // "Opret ny forbindelse"
+    OpenMenu();
+    EXPECT_TRUE(Item("N1")->isVisible());
+    EXPECT_FALSE(Item("pop1")->isVisible());
+    tilslut.programmer = {};
+    OpenMenu();
+    EXPECT_FALSE(Item("N1")->isVisible());
+}
+
+TEST_F(TfrmKMTest, KaldOpOffersTheListAndDialsByCaption) {
+    test::FakeTilslut tilslut;
+    tilslut.liste = {"Opret ny forbindelse", "Alfa", "B&eta", "Gamma"};
+    TfrmKM& f = Frm();
+    f.SetTilslut(&tilslut);
+    OpenKaldOp();
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(Item(("popF" + std::to_string(n)).c_str())->isVisible(), n <= 3) << n;
+    }
+    EXPECT_EQ(Item("popF2")->text(), QStringLiteral("B&&eta"));
+    EXPECT_EQ(Item("popF9")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    Item("popF2")->trigger();
+    EXPECT_EQ(tilslut.valgte, (std::vector<int>{2}));
+    EXPECT_EQ(tilslut.kaldOp, (std::vector<int>{2}));
+
+    // The list shrinks: popF3 stays from before but names no entry now, so nothing is dialed.
+    tilslut.liste = {"Opret ny forbindelse", "Alfa"};
+    OpenKaldOp();
+    EXPECT_TRUE(Item("popF3")->isVisible());
+    Item("popF3")->trigger();
+    EXPECT_EQ(tilslut.kaldOp.size(), 1u);
+}
+
+TEST_F(TfrmKMTest, MenuCaptionsShortcutsAndItemsWaitingForTheirWindows) {
+    struct Case {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"popAfbryd", "&Læg på", QKeySequence(Qt::CTRL | Qt::Key_Q), false},
+        {"popPrissammenligning", "&Prissammenligning...", QKeySequence(Qt::Key_F8), false},
+        {"popMaaned", "M&ånedsoversigt", QKeySequence(Qt::Key_F9), false},
+        {"popOversigt", "&Opkaldsoversigt", QKeySequence(Qt::Key_F11), false},
+        {"mnuForbindelser1", "&Forbindelser", QKeySequence(Qt::Key_F12), false},
+        {"popBrugere", "&Brugere...", QKeySequence(), false},
+        {"popIndstil", "&Indstillinger...", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_I), false},
+        {"mnuHjaelp", "&Hjælp", QKeySequence(Qt::Key_F1), false}, // no help pages in this program folder
+        {"popPraesentation", "Præsentation", QKeySequence(), false},
+        {"mnuMinimer", "&Minimer", QKeySequence(Qt::CTRL | Qt::Key_M), true},
+        {"mnuAfslut", "&Afslut", QKeySequence(), true},
+        {"Forbindelse1", "&Kald op", QKeySequence(), false},
+    };
+    for (const Case& c : cases) {
+        QAction* a = Item(c.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(a->shortcut(), c.shortcut) << c.name;
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.name;
+    }
+    // The order of the menu, separators included.
+    QStringList order;
+    for (QAction* a : Frm().popFunktioner()->actions()) {
+        order << a->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"pop1",      "pop2",         "pop3",
+                                  "pop4",      "pop5",         "pop6",
+                                  "N1",        "Forbindelse1", "N6",
+                                  "popAfbryd", "N7",           "popPrissammenligning",
+                                  "popMaaned", "popOversigt",  "mnuForbindelser1",
+                                  "N2",        "popBrugere",   "popIndstil",
+                                  "N4",        "mnuHjaelp",    "popPraesentation",
+                                  "N3",        "mnuMinimer",   "N5",
+                                  "mnuAfslut"}));
+
+    int kaldt = 0;
+    Frm().SetKommando(QStringLiteral("popOversigt"), [&] { ++kaldt; });
+    EXPECT_TRUE(Item("popOversigt")->isEnabled());
+    Item("popOversigt")->trigger();
+    EXPECT_EQ(kaldt, 1);
+
+    test::FakeTilslut tilslut;
+    Frm().SetTilslut(&tilslut);
+    EXPECT_TRUE(Item("mnuForbindelser1")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btnTilslut")->isEnabled());
+    Item("mnuForbindelser1")->trigger();
+    EXPECT_EQ(tilslut.vist, 1);
+}
+
+TEST_F(TfrmKMTest, TracerEventsAnnounceTheCallAndShowEachState) {
+    TfrmKM& f = Frm();
+    QLabel* status = Find<QLabel>("lblStatus");
+    network_.Connect(7, "Mit net", RASCS_OpenPort);
+    f.RasConnTrace1().Poll(); // a new connection: no state change yet
+    EXPECT_TRUE(status->text().isEmpty());
+    network_.SetState(7, RASCS_PortOpened);
+    f.RasConnTrace1().Poll();
+    EXPECT_EQ(status->text(), QStringLiteral("Ringer op til Mit net..."));
+    EXPECT_EQ(values_.Forbindelsesnavn, "Mit net");
+    EXPECT_TRUE(Find<QToolButton>("btnAfbryd")->isVisibleTo(&f));
+
+    network_.SetState(7, RASCS_ConnectDevice);
+    f.RasConnTrace1().Poll();
+    EXPECT_EQ(status->text().toStdString(), TilstandTekst(RASCS_ConnectDevice));
+    network_.SetState(7, RASCS_Connected);
+    f.RasConnTrace1().Poll();
+    EXPECT_EQ(status->text().toStdString(), TilstandTekst(RASCS_Connected));
+    network_.SetState(7, RASCS_Disconnected);
+    f.RasConnTrace1().Poll();
+    EXPECT_EQ(status->text().toStdString(), TilstandTekst(RASCS_Disconnected));
+    EXPECT_TRUE(Find<QToolButton>("btnTilslut")->isVisibleTo(&f));
+
+    // The next call is announced again.
+    network_.Vanish(7);
+    f.RasConnTrace1().Poll();
+    network_.Connect(8, "Andet net", RASCS_OpenPort);
+    f.RasConnTrace1().Poll();
+    network_.SetState(8, RASCS_PortOpened);
+    f.RasConnTrace1().Poll();
+    EXPECT_EQ(status->text(), QStringLiteral("Ringer op til Andet net..."));
+
+    std::ifstream in(dump_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines.front(), "Ringer op til Mit net...");
+    EXPECT_EQ(lines.back(), "Ringer op til Andet net...");
+}
+
+TEST_F(TfrmKMTest, PhonebookAndDataFileName) {
+    for (int i = 0; i < 20; ++i) {
+        network_.entries.push_back("Post " + std::to_string(i));
+    }
+    TfrmKM& f = Frm();
+    f.LaesTelefonbog();
+    ASSERT_EQ(f.Telefonbog().size(), 16u); // at most 16 entries are read
+    EXPECT_EQ(f.Telefonbog().front(), "Post 0");
+    EXPECT_EQ(f.DatafilNavn(EncodeDate(2001, 2, 3)), folder_.string() + "/km022001.dat");
+    Start("Opkaldsmappe", "/andet/sted");
+    EXPECT_EQ(f.DatafilNavn(EncodeDate(2001, 12, 3)), "/andet/sted/km122001.dat");
+}
+
+TEST_F(TfrmKMTest, ClosingRunsTheCloseQueryAndKeepsThePosition) {
+    TfrmKM& f = Frm();
+    bool spurgt = false;
+    f.AdgangsKontrol = [&](int ret) {
+        spurgt = true;
+        EXPECT_EQ(ret, 5);
+        return false;
+    };
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(spurgt);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(values_.Afslutter);
+
+    f.AdgangsKontrol = {};
+    values_.Forbindelsesnavn = "Mit net";
+    f.move(f.screen()->geometry().topLeft() + QPoint(30, 40));
+    const QPoint pos = f.pos();
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(values_.Afslutter);
+    EXPECT_EQ(store_.ReadString("Start", "Forbindelse", ""), "Mit net");
+    EXPECT_EQ(store_.ReadInteger("Start", "Left", -1), pos.x());
+    EXPECT_EQ(store_.ReadInteger("Start", "Top", -1), pos.y());
+}
+
+TEST_F(TfrmKMTest, SystemCloseAsksNothing) {
+    test::FakeTilslut tilslut;
+    tilslut.rasConn = 9;
+    TfrmKM& f = Frm();
+    f.SetTilslut(&tilslut);
+    f.AdgangsKontrol = [](int) { return false; };
+    f.LukAfSystemet();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(values_.Afslutter);
+}
+
+TEST_F(TfrmKMTest, StartsAtTheStoredPositionOnTheScreen) {
+    Start("Top", "-50");
+    Start("Left", "100000");
+    TfrmKM& f = Frm();
+    const QRect screen = f.screen()->geometry();
+    EXPECT_EQ(f.frameGeometry().right(), screen.right());
+    EXPECT_EQ(f.pos().y(), screen.top());
+}
+
+} // namespace
+} // namespace km::gui
