@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "TestConfig.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+std::string ReadAll(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string kFil = std::string(KALDOMETER_DATA_DIR) + "/takster.km2";
+
+struct PriceCli : ::testing::Test {
+    km::test::TempDir dir;
+
+    CliResult Cli(const std::vector<std::string>& args) {
+        std::string cmd = "KALDOMETER_HOME=" + Quote(dir.File("home")) + " " +
+                          Quote(std::string(KALDOMETER_BINARY_DIR) + "/kaldometer-cli");
+        for (const auto& a : args) {
+            cmd += " " + Quote(a);
+        }
+        cmd += " >" + Quote(dir.File("out")) + " 2>" + Quote(dir.File("err"));
+        const int raw = std::system(cmd.c_str());
+        CliResult r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadAll(dir.File("out"));
+        r.err = ReadAll(dir.File("err"));
+        return r;
+    }
+
+    CliResult Price(const std::string& scheme, const std::string& date, const std::string& start,
+                    const std::string& seconds, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"price", "--schemes", kFil,  "--scheme",  scheme, "--date",
+                                         date,    "--start",   start, "--seconds", seconds};
+        args.insert(args.end(), more.begin(), more.end());
+        return Cli(args);
+    }
+};
+
+} // namespace
+
+TEST_F(PriceCli, PricesWithTheStandardSchemesFile) {
+    struct Case {
+        const char* scheme;
+        const char* date;
+        const char* start;
+        const char* seconds;
+        std::vector<std::string> more;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"TeleDanmark", "2000-03-13", "19:00:00", "3600", {}, "1317\n"},
+        {"TeleDanmark", "2000-03-19", "10:00:00", "3600", {}, "882\n"}, // Sunday
+        // Receiver lifted on a modem: 20 s fewer; on ISDN the full time.
+        {"Cybercity ISDN", "2000-03-13", "19:00:00", "3600", {}, "741\n"},
+        {"Cybercity ISDN", "2000-03-13", "19:00:00", "3600", {"--isdn"}, "745\n"},
+        // Kind II: the discount depends on the clock at the moment of pricing.
+        {"TeleDanmark Internet", "2000-03-13", "20:00:00", "7200", {"--now", "22:00:00"}, "1302\n"},
+        {"TeleDanmark Internet", "2000-03-13", "20:00:00", "7200", {"--now", "18:30:00"}, "1752\n"},
+        {"Tele Sønderjylland", "2000-03-18", "10:00:00", "1800", {}, "492\n"},
+        {"Mobilix Nettid", "2000-03-13", "19:00:00", "3600", {}, "885\n"},
+        {"InternetStik", "2000-03-13", "19:00:00", "3600", {}, "990\n"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = Price(c.scheme, c.date, c.start, c.seconds, c.more);
+        EXPECT_EQ(r.status, 0) << c.scheme << " " << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.scheme << " " << c.date << " " << c.start;
+    }
+}
+
+TEST_F(PriceCli, FailuresAndBadUsage) {
+    const CliResult missing = Price("Findes ikke", "2000-03-13", "19:00:00", "60");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("Findes ikke"), std::string::npos);
+
+    const CliResult noFile = Cli({"price", "--schemes", dir.File("none.km2"), "--scheme", "TeleDanmark",
+                                  "--date", "2000-03-13", "--start", "19:00:00", "--seconds", "60"});
+    EXPECT_EQ(noFile.status, 1);
+    EXPECT_FALSE(noFile.err.empty());
+
+    EXPECT_EQ(Price("TeleDanmark", "2000-02-30", "19:00:00", "60").status, 2);
+    EXPECT_EQ(Price("TeleDanmark", "13-03-2000", "19:00:00", "60").status, 2);
+    EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00", "60").status, 2);
+    EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00:00", "-5").status, 2);
+    EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00:00", "60", {"--now", "25:00:00"}).status, 2);
+    EXPECT_EQ(Cli({"price", "--schemes", kFil, "--scheme", "TeleDanmark"}).status, 2);
+}
+
+TEST_F(PriceCli, HolidaysOfAYear) {
+    const CliResult r = Cli({"holidays", "2000"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(
+        r.out,
+        "2000-01-01\n2000-04-20\n2000-04-21\n2000-04-23\n2000-04-24\n2000-05-19\n2000-06-01\n2000-06-12\n"
+        "2000-12-25\n2000-12-26\n");
+    const CliResult y2025 = Cli({"holidays", "2025"});
+    EXPECT_NE(y2025.out.find("2025-04-20\n2025-04-21\n"), std::string::npos);
+    EXPECT_EQ(Cli({"holidays"}).status, 2);
+    EXPECT_EQ(Cli({"holidays", "year"}).status, 2);
+}
