@@ -177,7 +177,9 @@ Probe TryOpen(const std::string& file, sqlite3** out, int& rcOut) {
         }
     }
     for (const char* pragma :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON",
+          // Overwritten values (old password scrambles among them) must not linger in free pages.
+          "PRAGMA secure_delete = ON"}) {
         rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             return fail(rc);
