@@ -1,0 +1,120 @@
+#include "metering/SidsteOpkald.h"
+
+#include <gtest/gtest.h>
+
+#include "support/MaaleRig.h"
+
+namespace km::test {
+namespace {
+
+// A call cut short 45 s in (the program dies: nothing ends the call), then a new start.
+void Afbrudt45(MaaleRig& rig) {
+    TTakstOrdning o;
+    rig.Ordning(o);
+    rig.Ring();
+    rig.Koer(45000);
+    rig.Opret();
+}
+
+TEST(SidsteOpkald, KilledCallIsOfferedWithItsLastBackupAndOkAppendsIt) {
+    MaaleRig rig;
+    Afbrudt45(rig);
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    rig.dialogs.answers.push_back(DlgAnswer::Ok);
+    rig.maaler->Backup().GenskabVedStart();
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    const auto& spm = rig.dialogs.shown[0];
+    EXPECT_EQ(spm.title, "Tilføj opkald");
+    EXPECT_EQ(spm.buttons, DlgButtons::OkCancel);
+    EXPECT_EQ(spm.icon, DlgIcon::Information);
+    EXPECT_EQ(spm.text, "Opkaldet 15-03-2000 kl. 12:00 med forbindelsen Net, der varede 00:00:30, er ikke "
+                        "blevet registreret i Kaldometers log-fil. Opkaldet tilføjes nu.");
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 30);
+    EXPECT_EQ(opkald[0].Oere, 26);
+    EXPECT_EQ(opkald[0].Pris, "0,26");
+    EXPECT_EQ(opkald[0].Start, EncodeDateTime(2000, 3, 15, 12, 0, 0));
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+    // Asked once only.
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+}
+
+TEST(SidsteOpkald, CancelDiscardsTheCallForGood) {
+    MaaleRig rig;
+    Afbrudt45(rig);
+    rig.dialogs.answers.push_back(DlgAnswer::Cancel);
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(rig.Opkald().empty());
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
+TEST(SidsteOpkald, CallAlreadyLastInItsFileIsNeitherAskedNorAdded) {
+    MaaleRig rig;
+    Afbrudt45(rig);
+    const TOpkald kopi = rig.maaler->Backup().LaesKopi();
+    ASSERT_TRUE(rig.data.GemOpkald(kopi, rig.data.DatafilNavn(kopi.Start)));
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    EXPECT_EQ(rig.Opkald().size(), 1u);
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
+TEST(SidsteOpkald, CallOfAnotherMonthGoesToItsOwnMonthsFile) {
+    MaaleRig rig(EncodeDateTime(2000, 2, 28, 9, 30, 0));
+    Afbrudt45(rig);
+    rig.clock.Set(EncodeDateTime(2000, 3, 2, 8, 0, 0));
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_EQ(rig.Opkald(EncodeDate(2000, 2, 1)).size(), 1u);
+    EXPECT_TRUE(rig.Opkald(EncodeDate(2000, 3, 1)).empty());
+}
+
+TEST(SidsteOpkald, FirstCallOfAFreshInstallationIsSafeToo) {
+    MaaleRig rig;
+    ASSERT_FALSE(rig.store.ValueExists("SidsteOpkald", "Registreret"));
+    Afbrudt45(rig);
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    EXPECT_EQ(rig.Backup("Klokken"), "12:00");
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.Opkald().size(), 1u);
+}
+
+TEST(SidsteOpkald, NoRecoveryWhenBackupsAreOff) {
+    MaaleRig rig;
+    Afbrudt45(rig);
+    rig.store.WriteBool("Start", "OpkaldsBU", false);
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+}
+
+TEST(SidsteOpkald, UnwritableDataFileIsReportedAndOfferedAgain) {
+    MaaleRig rig;
+    Afbrudt45(rig);
+    rig.files.failWrite = true;
+    rig.maaler->Backup().GenskabVedStart();
+    ASSERT_EQ(rig.dialogs.shown.size(), 2u);
+    EXPECT_EQ(rig.dialogs.shown[1].icon, DlgIcon::Error);
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+}
+
+TEST(SidsteOpkald, BackupKeyValuesAndDefaults) {
+    MaaleRig rig;
+    SidsteOpkald& key = rig.maaler->Backup();
+    const TOpkald leer = key.LaesKopi();
+    EXPECT_EQ(leer.Klokken, "00:00");
+    EXPECT_EQ(leer.Tid, "00:00:00");
+    EXPECT_EQ(leer.Pris, "0");
+    EXPECT_EQ(leer.Start, rig.clock.Today());
+    rig.store.WriteInteger("SidsteOpkald", "Sek", 70000);
+    rig.store.WriteString("SidsteOpkald", "Forbindelse", std::string(40, 'x'));
+    const TOpkald lang = key.LaesKopi();
+    EXPECT_EQ(lang.Sek, 70000 - 65536);
+    EXPECT_EQ(lang.Forbindelse.size(), 32u);
+}
+
+} // namespace
+} // namespace km::test
