@@ -26,7 +26,12 @@ void StatusOpkald::OnStateChange(RasHandle hConn, int /*oldState*/, int newState
     }
     const StatusEventResult svar = MeldTilstand(p_.prog, state, navn);
     p_.status.VisStatus(svar.tekst);
-    if (svar.nytOpkald) {
+    EfterTilstand(hConn, newState, svar.nytOpkald);
+}
+
+void StatusOpkald::EfterTilstand(RasHandle hConn, int newState, bool nytOpkald) {
+    const auto state = static_cast<std::uint32_t>(newState);
+    if (nytOpkald) {
         opkald_ = hConn;
         Opkaldsstart();
     }

@@ -46,8 +46,11 @@ public:
     // The call overview's list belongs to another month now.
     std::function<void()> TomOversigt;
 
-    // The tracer's OnStateChange.
+    // The tracer's OnStateChange: the status text, then EfterTilstand.
     void OnStateChange(RasHandle hConn, int oldState, int newState);
+    // What follows the status text of a state event (for a window that shows the text itself):
+    // a new call is prepared, the connected and disconnected states reach the meter.
+    void EfterTilstand(RasHandle hConn, int newState, bool nytOpkald);
     // The tracer's OnDisconnected: ends the call whose line dropped without reporting the state.
     void OnDisconnected(RasHandle hConn);
 
