@@ -86,6 +86,10 @@ std::int32_t TiendeleAfTekst(std::string_view text) {
     if (ParseInteger(text, whole)) {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(whole) * 10);
     }
+    if (text.size() == 1) {
+        // A lone sign or separator: nothing to read.
+        return 0;
+    }
     // Split at the first character that cannot continue the integer.
     std::size_t sep = 0;
     if (text[0] == '-' || text[0] == '+') {

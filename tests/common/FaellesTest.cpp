@@ -50,7 +50,7 @@ TEST(TiendeleAfTekst, ReadsOneDecimalAsTenths) {
         std::int32_t value;
     } cases[] = {{"", 0},     {"0", 0},       {"7", 70},       {"29", 290},   {"12,5", 125}, {"12.5", 125},
                  {",5", 5},   {"12,", 120},   {"12,55", 125},  {",", 0},      {"x", 0},      {"-4", -40},
-                 {"12,5kr", 125}};
+                 {"12,5kr", 125}, {"-", 0},     {"+", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(TiendeleAfTekst(c.text), c.value) << c.text;
     }
