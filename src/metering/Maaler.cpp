@@ -38,6 +38,18 @@ void Maaler::IndlaesTakst() {
     p_.status.VaelgRaekke(Taksttype() == kInternetStik);
 }
 
+void Maaler::VaelgForbindelse(const std::string& navn) {
+    p_.prog.Forbindelsesnavn = navn;
+    p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(navn);
+    IndlaesTakst();
+    if (NyOpgoerelsesperiode()) {
+        MeldNyPeriode();
+    }
+    LaesForbrug(false);
+    VisForbrug(false);
+    p_.status.VisStatus(navn);
+}
+
 void Maaler::StartMaaling() {
     ForsoegVentende();
     s_.OverBilligSek = 0;

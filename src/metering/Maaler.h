@@ -96,6 +96,9 @@ public:
     // Loads the scheme of the current connection (Forbindelsesnoegle), derives the tariff variables,
     // reads the quota period of an hour-quota scheme and picks the status window's row.
     void IndlaesTakst();
+    // A connection becomes the current one (the connections window's selection): its scheme, the
+    // status window's row, the accounting period check and the totals.
+    void VaelgForbindelse(const std::string& navn);
 
     // --- the call
     void StartMaaling();

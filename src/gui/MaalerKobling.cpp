@@ -1,0 +1,213 @@
+#include "gui/MaalerKobling.h"
+
+#include <array>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+
+#include "app/Adgang.h"
+#include "app/ProgramValues.h"
+#include "common/Dialogs.h"
+#include "common/Faelles.h"
+#include "common/Sound.h"
+#include "gui/TfrmKM.h"
+#include "gui/TrayIcon.h"
+#include "gui/WavePlay.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+namespace km::gui {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+const char* Navn(Etiket e) {
+    switch (e) {
+    case Etiket::lblTid:
+        return "lblTid";
+    case Etiket::lblForbrug:
+        return "lblForbrug";
+    case Etiket::lblSamletTid:
+        return "lblSamletTid";
+    case Etiket::lblSamForbrug:
+        return "lblSamForbrug";
+    case Etiket::lblITid:
+        return "lblITid";
+    case Etiket::lblITidNT:
+        return "lblITidNT";
+    case Etiket::lblIRTid:
+        return "lblIRTid";
+    case Etiket::lblIRTidNT:
+        return "lblIRTidNT";
+    }
+    return "";
+}
+
+} // namespace
+
+// The status window as the meter's view.
+class MaalerKobling::Visning : public StatusVisning {
+public:
+    explicit Visning(TfrmKM& frm) : frm_(frm) {}
+    void SaetEtiket(Etiket e, const std::string& tekst) override {
+        if (auto* l = frm_.findChild<QLabel*>(QString::fromLatin1(Navn(e)))) {
+            l->setText(Q(tekst));
+        }
+    }
+    void SaetTip(const std::string& tekst) override {
+        if (TTrayIcon* t = frm_.TrayIcon1()) {
+            t->SetHint(Q(tekst));
+        }
+    }
+    void SaetProgramtitel(const std::string& tekst) override {
+        QApplication::setApplicationDisplayName(Q(tekst));
+    }
+    void VisStatus(const std::string& tekst) override { frm_.VisStatus(tekst); }
+    void SaetOpkaldsknapper(bool ledig) override { frm_.SaetOpkaldsknapper(ledig); }
+    void SkjulStatuslinje() override { frm_.SkjulStatuslinje(); }
+    void VaelgRaekke(bool kvote) override { frm_.VaelgRaekke(kvote); }
+    void VisSomTrayKlik() override { frm_.GendanFraAndenStart(); }
+    void GendanProgram() override {
+        frm_.showNormal();
+        frm_.raise();
+    }
+    void MinimerProgram() override { frm_.Minimer(); }
+    bool TrayAktiv() const override { return frm_.TrayIcon1() != nullptr && frm_.TrayIcon1()->Active(); }
+    bool StatusvindueSkjult() const override { return !frm_.isVisible(); }
+
+private:
+    TfrmKM& frm_;
+};
+
+// The two timers of the connections window and the two of the status window.
+class MaalerKobling::Timere : public MaaleTimere {
+public:
+    Timere(QTimer* online, QTimer* lyd, QTimer* forbundet, QTimer* roeret)
+        : timers_{online, lyd, forbundet, roeret} {}
+    void Start(TimerId id, int intervalMs) override {
+        QTimer* t = timers_[static_cast<std::size_t>(id)];
+        t->setInterval(intervalMs);
+        t->start();
+    }
+    void Stop(TimerId id) override { timers_[static_cast<std::size_t>(id)]->stop(); }
+    bool Aktiv(TimerId id) const override { return timers_[static_cast<std::size_t>(id)]->isActive(); }
+
+private:
+    std::array<QTimer*, 4> timers_;
+};
+
+// The interval sound through the status window's wave player.
+class MaalerKobling::Lyd : public Sound {
+public:
+    explicit Lyd(TfrmKM& frm) : frm_(frm) {}
+    bool Play(const std::string& path) override {
+        TPlayerWave* p = frm_.PlayerWave1();
+        if (p == nullptr) {
+            return false;
+        }
+        p->WaveName = Q(path);
+        p->WhereWave = TWhereWave::wwInFile;
+        return p->Play();
+    }
+    bool PlayLooped(const std::string& path) override { return Play(path); }
+    void Stop() override {
+        if (TPlayerWave* p = frm_.PlayerWave1()) {
+            p->Stop();
+        }
+    }
+
+private:
+    TfrmKM& frm_;
+};
+
+// The meter's message boxes. KALDOMETER_DIALOG_ANSWER ("ok", "cancel", "yes", "no") answers every box
+// without showing it, and KALDOMETER_DIALOG_LOG names a file that gets title and text of every box:
+// the end-to-end tests answer the recovery question this way.
+class MaalerKobling::Svar : public Dialogs {
+public:
+    explicit Svar(Dialogs& inner)
+        : inner_(inner), svar_(qEnvironmentVariable("KALDOMETER_DIALOG_ANSWER").toLower()),
+          log_(qEnvironmentVariable("KALDOMETER_DIALOG_LOG")) {}
+    DlgAnswer Message(const std::string& text, const std::string& title, DlgButtons buttons, DlgIcon icon,
+                      DlgAnswer defaultAnswer) override {
+        if (!log_.isEmpty()) {
+            QFile f(log_);
+            if (f.open(QIODevice::Append)) {
+                f.write(QByteArray::fromStdString(title + "\n" + text + "\n"));
+            }
+        }
+        if (svar_ == QLatin1String("ok")) {
+            return DlgAnswer::Ok;
+        }
+        if (svar_ == QLatin1String("cancel")) {
+            return DlgAnswer::Cancel;
+        }
+        if (svar_ == QLatin1String("yes")) {
+            return DlgAnswer::Yes;
+        }
+        if (svar_ == QLatin1String("no")) {
+            return DlgAnswer::No;
+        }
+        return inner_.Message(text, title, buttons, icon, defaultAnswer);
+    }
+
+private:
+    Dialogs& inner_;
+    QString svar_;
+    QString log_;
+};
+
+MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObject(parent), ctx_(ctx) {
+    timOnline_ = new QTimer(this);
+    timOnline_->setObjectName(QStringLiteral("timOnline"));
+    // Never early: a tick that comes a little before its second would show the previous second.
+    timOnline_->setTimerType(Qt::PreciseTimer);
+    timLyd_ = new QTimer(this);
+    timLyd_->setObjectName(QStringLiteral("timLyd"));
+    svar_ = std::make_unique<Svar>(ctx_.dialogs);
+    visning_ = std::make_unique<Visning>(ctx_.frm);
+    timere_ =
+        std::make_unique<Timere>(timOnline_, timLyd_, ctx_.frm.timForbundet(), ctx_.frm.timRoeretLoeftes());
+    lyd_ = std::make_unique<Lyd>(ctx_.frm);
+    data_ = std::make_unique<Opkaldsdata>(ctx_.store, ctx_.files, ctx_.defaults.Text("Opkaldsmappe"));
+    maaler_ = std::make_unique<Maaler>(MaalerPorte{ctx_.clock, *svar_, *lyd_, ctx_.store, ctx_.network,
+                                                   *data_, ctx_.values, *visning_, tilslut_, *timere_,
+                                                   &ctx_.frm.Heltalsfejl()});
+    start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{
+        ctx_.clock, *svar_, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, tilslut_, *timere_});
+    start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
+
+    connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });
+    connect(timLyd_, &QTimer::timeout, this, [this] { maaler_->timLydTimer(); });
+    connect(ctx_.frm.timForbundet(), &QTimer::timeout, this, [this] { start_->timForbundetTimer(); });
+    connect(ctx_.frm.timRoeretLoeftes(), &QTimer::timeout, this, [this] { start_->timRoeretLoeftesTimer(); });
+    ctx_.frm.OnTilstand = [this](RasHandle conn, int, int newState, bool nytOpkald) {
+        start_->EfterTilstand(conn, newState, nytOpkald);
+    };
+    ctx_.frm.RasConnTrace1().OnDisconnected = [this](TRasConnTrace&, RasHandle conn) {
+        start_->OnDisconnected(conn);
+    };
+}
+
+MaalerKobling::~MaalerKobling() {
+    ctx_.frm.OnTilstand = nullptr;
+    ctx_.frm.RasConnTrace1().OnDisconnected = nullptr;
+}
+
+void MaalerKobling::Opret() {
+    maaler_->Backup().GenskabVedStart();
+    std::string navn = ctx_.store.ReadString("Start", "Forbindelse", "");
+    if (navn.empty() && !ctx_.frm.Telefonbog().empty()) {
+        navn = ctx_.frm.Telefonbog().front();
+    }
+    if (!navn.empty()) {
+        maaler_->VaelgForbindelse(navn);
+    }
+}
+
+} // namespace km::gui

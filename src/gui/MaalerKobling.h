@@ -1,0 +1,78 @@
+#pragma once
+
+// The meter in the running program: the status window's labels, tray tip, title and wave player as
+// the meter's view, the window timers, the tracer's events into the call start, and the creation steps
+// of the connections window that concern metering. Until the connections window exists, this object
+// stands in for its metering part.
+
+#include <memory>
+#include <string>
+
+#include <QObject>
+
+#include "app/StatusOpkald.h"
+#include "calllog/Opkaldsdata.h"
+#include "metering/Maaler.h"
+
+class QTimer;
+
+namespace km {
+
+class Clock;
+class Dialogs;
+class DurableFiles;
+class SettingsStore;
+class StartDefaults;
+struct ProgramValues;
+
+namespace gui {
+
+class TfrmKM;
+
+struct MaalerKoblingKontekst {
+    TfrmKM& frm;
+    ProgramValues& values;
+    SettingsStore& store;
+    const StartDefaults& defaults;
+    Dialogs& dialogs;
+    const Clock& clock;
+    DialupNetwork& network;
+    DurableFiles& files;
+};
+
+class MaalerKobling : public QObject {
+    Q_OBJECT
+public:
+    explicit MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent = nullptr);
+    ~MaalerKobling() override;
+
+    // Start-up: the recovery of a call cut short, then the connection of the setting "Forbindelse"
+    // (or the phonebook's first entry) becomes current.
+    void Opret();
+
+    Maaler& maaler() { return *maaler_; }
+    StatusOpkald& start() { return *start_; }
+    QTimer* timOnline() const { return timOnline_; }
+    QTimer* timLyd() const { return timLyd_; }
+
+private:
+    class Visning;
+    class Timere;
+    class Lyd;
+    class Svar;
+
+    MaalerKoblingKontekst ctx_;
+    QTimer* timOnline_ = nullptr;
+    QTimer* timLyd_ = nullptr;
+    std::unique_ptr<Svar> svar_;
+    std::unique_ptr<Visning> visning_;
+    std::unique_ptr<Timere> timere_;
+    std::unique_ptr<Lyd> lyd_;
+    IngenTilslutVisning tilslut_;
+    std::unique_ptr<Opkaldsdata> data_;
+    std::unique_ptr<Maaler> maaler_;
+    std::unique_ptr<StatusOpkald> start_;
+};
+
+} // namespace gui
+} // namespace km
