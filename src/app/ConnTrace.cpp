@@ -217,7 +217,26 @@ void TRasConnTrace::Stop() {
 }
 
 void TRasConnTrace::Raise(std::function<void()> fn) {
-    if (stopped_ || !ui_.InvokeAndWait(std::move(fn))) {
+    if (stopped_) {
+        throw PollAborted{};
+    }
+    std::string problem;
+    try {
+        if (ui_.InvokeAndWait(std::move(fn))) {
+            return;
+        }
+        throw PollAborted{};
+    } catch (const std::exception& e) {
+        // A failed handler must not stop the bookkeeping, or its event would come again at every poll.
+        problem = e.what();
+    }
+    if (stopped_ || !ui_.InvokeAndWait([this, problem] {
+            try {
+                DoError(problem);
+            } catch (const std::exception&) {
+                // The error's own handler failed; nothing more to tell.
+            }
+        })) {
         throw PollAborted{};
     }
 }

@@ -192,6 +192,33 @@ TEST_F(TraceFixture, EnumerationFailuresReportedOncePerRun) {
     EXPECT_EQ(TickOnce(), V{"error Error enumerating connections"});
 }
 
+// A handler that fails is reported, and its event is not raised again at every later poll.
+TEST_F(TraceFixture, FailingHandlerIsReportedOnceAndThePollGoesOn) {
+    bool fail = true;
+    trace.OnStateChange = [&](TRasConnTrace&, RasHandle h, int o, int n) {
+        Log("state " + std::to_string(h) + " " + std::to_string(o) + ">" + std::to_string(n));
+        if (fail) {
+            throw std::runtime_error("boom");
+        }
+    };
+    trace.OnDisconnected = [&](TRasConnTrace&, RasHandle h) {
+        Log("disc " + std::to_string(h));
+        if (fail) {
+            throw std::runtime_error("bang");
+        }
+    };
+    net.Connect(7, "Net", RASCS_OpenPort);
+    net.Connect(8, "Net2", RASCS_Connected);
+    TickOnce();
+    net.SetState(7, RASCS_ConnectDevice);
+    net.Vanish(8);
+    EXPECT_EQ(TickOnce(), (V{"disc 8", "error bang", "lost 8", "state 7 0>2", "error boom"}));
+    EXPECT_EQ(TickOnce(), V{});
+    fail = false;
+    net.SetState(7, RASCS_Connected);
+    EXPECT_EQ(TickOnce(), V{"state 7 2>8192"});
+}
+
 TEST_F(TraceFixture, OnlyOneTracerAtATime) {
     try {
         TRasConnTrace second(net, ui, {.intervalMs = 50, .startThread = false, .onThreadStart = {}});
