@@ -1,0 +1,230 @@
+// The resident program meters a call that another dialer makes on the simulated network, records it in
+// the month's data file, and recovers a call cut short by a kill at its next start.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestConfig.h"
+#include "calllog/Opkald.h"
+#include "common/DateTime.h"
+#include "common/Faelles.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+std::string Slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ok()) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return ok();
+}
+
+km::TDateTime LocalNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return km::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                              tm.tm_sec) +
+           static_cast<double>(ms) / 86400000.0;
+}
+
+struct Metering : ::testing::Test {
+    km::test::TempDir dir;
+    std::string home = dir.File("home");
+    std::string calls = dir.File("calls") + "/";
+    std::string dump = dir.File("status.txt");
+    std::string dialogLog = dir.File("dialogs.txt");
+    pid_t pid = -1;
+
+    void SetUp() override {
+        std::filesystem::create_directories(calls);
+        ASSERT_EQ(Run("kaldometer-cli", {"reg", "import", std::string(KALDOMETER_DATA_DIR) + "/takster.km2"}),
+                  0);
+        ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "Opkaldsmappe", calls}), 0);
+        ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "ISDN", "1"}), 0);
+        ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "Forbindelse", "Net"}), 0);
+        ASSERT_EQ(Run("kaldometer-modem", {"add-entry", "Net", "--isdn"}), 0);
+    }
+    void TearDown() override { Stop(SIGTERM); }
+
+    int Run(const std::string& program, const std::vector<std::string>& args, std::string* out = nullptr) {
+        std::string cmd = "KALDOMETER_HOME=" + Quoted(home) + " KALDOMETER_NET=sim " +
+                          Quoted(std::string(KALDOMETER_BINARY_DIR) + "/" + program);
+        for (const auto& a : args) {
+            cmd += " " + Quoted(a);
+        }
+        cmd += " >" + Quoted(dir.File("out")) + " 2>" + Quoted(dir.File("err"));
+        const int raw = std::system(cmd.c_str());
+        if (out != nullptr) {
+            *out = Slurp(dir.File("out"));
+        }
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::string Reg(const std::string& section, const std::string& name) {
+        std::string out;
+        Run("kaldometer-cli", {"reg", "get", section, name}, &out);
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+            out.pop_back();
+        }
+        return out;
+    }
+
+    // The resident program, offscreen, answering its message boxes with answer.
+    void Start(const std::string& answer) {
+        std::vector<std::string> env = {
+            "KALDOMETER_HOME=" + home,           "KALDOMETER_NET=sim",
+            "QT_QPA_PLATFORM=offscreen",         "LC_ALL=C.UTF-8",
+            "KALDOMETER_STATUS_DUMP=" + dump,    "KALDOMETER_DIALOG_ANSWER=" + answer,
+            "KALDOMETER_DIALOG_LOG=" + dialogLog};
+        if (const char* p = std::getenv("PATH")) {
+            env.push_back(std::string("PATH=") + p);
+        }
+        std::vector<char*> envp;
+        for (auto& e : env) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = std::string(KALDOMETER_BINARY_DIR) + "/kaldometer";
+        char* argv[] = {program.data(), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        // Ready once it has made the stored connection current.
+        ASSERT_TRUE(WaitFor([&] { return Slurp(dump).find("Net") != std::string::npos; }, 15s))
+            << Slurp(dump);
+    }
+
+    void Stop(int sig) {
+        if (pid > 0) {
+            ::kill(pid, sig);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            pid = -1;
+        }
+    }
+
+    std::string DataFile(km::TDateTime day) const { return calls + "km" + km::MaanedKode(day) + ".dat"; }
+
+    std::vector<km::TOpkald> Records(km::TDateTime day) const {
+        const std::string bytes = Slurp(DataFile(day));
+        std::vector<km::TOpkald> out;
+        for (std::size_t i = 0; i + km::kOpkaldBytes <= bytes.size(); i += km::kOpkaldBytes) {
+            out.push_back(km::LaesOpkald(reinterpret_cast<const std::uint8_t*>(bytes.data() + i)));
+        }
+        return out;
+    }
+};
+
+TEST_F(Metering, CallOfAnotherDialerIsRecordedWithItsTimeAndTheEnginesPrice) {
+    Start("ok");
+    const km::TDateTime day = LocalNow();
+    ASSERT_EQ(Run("kaldometer-modem", {"dial", "Net"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Slurp(dump).find("Tilsluttet til Net") != std::string::npos; }, 10s))
+        << Slurp(dump);
+    std::this_thread::sleep_for(3500ms);
+    ASSERT_EQ(Run("kaldometer-modem", {"hangup", "Net"}), 0);
+    const km::TDateTime hangUp = LocalNow();
+    ASSERT_TRUE(WaitFor([&] { return !Records(day).empty(); }, 5s)) << Slurp(dump);
+
+    const auto records = Records(day);
+    ASSERT_EQ(records.size(), 1u);
+    const km::TOpkald& o = records[0];
+    EXPECT_EQ(o.Forbindelse, "Net");
+    const double charged = (hangUp - o.Start) * 86400.0;
+    EXPECT_GT(charged, 3.0);
+    EXPECT_NEAR(static_cast<double>(o.Sek), charged, 1.0);
+
+    const km::CivilDate d = km::DecodeDate(o.Start);
+    const km::TimeOfDay t = km::DecodeTime(o.Start);
+    char date[16];
+    char start[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
+    std::snprintf(start, sizeof start, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    std::string price;
+    ASSERT_EQ(
+        Run("kaldometer-cli",
+            {"price", "--schemes", std::string(KALDOMETER_DATA_DIR) + "/takster.km2", "--scheme",
+             "TeleDanmark", "--date", date, "--start", start, "--seconds", std::to_string(o.Sek), "--isdn"},
+            &price),
+        0);
+    EXPECT_EQ(std::to_string(o.Oere) + "\n", price);
+    EXPECT_EQ(o.Pris, km::BeloebTekst(o.Oere));
+    EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "1");
+}
+
+TEST_F(Metering, CallOfAKilledProgramIsOfferedAtTheNextStartWithItsLastBackup) {
+    ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "BUSekunder", "10"}), 0);
+    Start("");
+    const km::TDateTime day = LocalNow();
+    ASSERT_EQ(Run("kaldometer-modem", {"dial", "Net"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Reg("SidsteOpkald", "Sek") == "10"; }, 20s)) << Slurp(dump);
+    Stop(SIGKILL);
+    EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "0");
+    EXPECT_EQ(Reg("SidsteOpkald", "Tid"), "00:00:10");
+    EXPECT_EQ(Reg("SidsteOpkald", "Forbindelse"), "Net");
+    const std::string oere = Reg("SidsteOpkald", "Oere");
+    ASSERT_EQ(Run("kaldometer-modem", {"hangup", "Net"}), 0);
+    EXPECT_TRUE(Records(day).empty());
+
+    Start("ok");
+    ASSERT_TRUE(WaitFor([&] { return !Records(day).empty(); }, 10s)) << Slurp(dialogLog);
+    const std::string asked = Slurp(dialogLog);
+    EXPECT_NE(asked.find("Tilføj opkald\nOpkaldet "), std::string::npos) << asked;
+    EXPECT_NE(asked.find("med forbindelsen Net, der varede 00:00:10, er ikke blevet registreret"),
+              std::string::npos)
+        << asked;
+    const auto records = Records(day);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Sek, 10);
+    EXPECT_EQ(std::to_string(records[0].Oere), oere);
+    EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "1");
+    Stop(SIGTERM);
+
+    // Answered for good: the next start asks nothing and adds nothing.
+    std::filesystem::remove(dialogLog);
+    Start("ok");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(Slurp(dialogLog).find("Tilføj opkald"), std::string::npos);
+    EXPECT_EQ(Records(day).size(), 1u);
+}
+
+} // namespace
