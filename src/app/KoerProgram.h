@@ -1,0 +1,45 @@
+#pragma once
+
+// Starting one of a connection's programs: an executable is started with its parameters in its start
+// folder, never through a shell; any other file is opened with the desktop's default application.
+
+#include <string>
+#include <vector>
+
+namespace km {
+
+class Dialogs;
+class Shell;
+
+// One of the six program slots of a connection.
+struct ProgramSlot {
+    std::string Beskriv;   // description: menu caption
+    std::string Sti;       // path of the program or document
+    std::string Start;     // start folder
+    std::string Parameter; // command-line parameters
+    bool chk = false;      // run when the connection is established
+};
+
+// The parameters split into words as a POSIX shell splits them: blanks separate, single quotes keep
+// everything literal, double quotes keep blanks and let a backslash escape \ " $ ` and a line break,
+// and a backslash outside quotes takes the next character literally. An unterminated quote runs to
+// the end of the text. Nothing is expanded.
+std::vector<std::string> DelParametre(const std::string& parametre);
+
+// How a slot's path is to be started.
+enum class Startmaade {
+    Program,  // an executable file, or a bare name for the search path
+    Dokument, // any other existing file or folder
+    Mangler,  // nothing there
+};
+struct Startvalg {
+    Startmaade maade = Startmaade::Mangler;
+    std::string sti; // the path to start or open (relative paths resolved against the start folder)
+};
+Startvalg VaelgStartmaade(const ProgramSlot& slot);
+
+// Starts the slot; on failure the message "Kaldometer kunne ikke køre programmet %s%s." (start folder,
+// then path). Returns whether it started.
+bool KoerProgram(const ProgramSlot& slot, Shell& shell, Dialogs& dialogs);
+
+} // namespace km
