@@ -176,10 +176,10 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     lyd_ = std::make_unique<Lyd>(ctx_.frm);
     data_ = std::make_unique<Opkaldsdata>(ctx_.store, ctx_.files, ctx_.defaults.Text("Opkaldsmappe"));
     maaler_ = std::make_unique<Maaler>(MaalerPorte{ctx_.clock, *svar_, *lyd_, ctx_.store, ctx_.network,
-                                                   *data_, ctx_.values, *visning_, tilslut_, *timere_,
+                                                   *data_, ctx_.values, *visning_, Tilslut(), *timere_,
                                                    &ctx_.frm.Heltalsfejl()});
     start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{
-        ctx_.clock, *svar_, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, tilslut_, *timere_});
+        ctx_.clock, *svar_, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, Tilslut(), *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
 
     connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });
@@ -197,6 +197,10 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
 MaalerKobling::~MaalerKobling() {
     ctx_.frm.OnTilstand = nullptr;
     ctx_.frm.RasConnTrace1().OnDisconnected = nullptr;
+}
+
+Dialogs& MaalerKobling::dialogs() {
+    return *svar_;
 }
 
 void MaalerKobling::Opret() {

@@ -38,6 +38,8 @@ struct MaalerKoblingKontekst {
     const Clock& clock;
     DialupNetwork& network;
     DurableFiles& files;
+    // The connections window as the meter sees it; nullptr until it exists.
+    TilslutVisning* tilslut = nullptr;
 };
 
 class MaalerKobling : public QObject {
@@ -52,6 +54,8 @@ public:
 
     Maaler& maaler() { return *maaler_; }
     StatusOpkald& start() { return *start_; }
+    // The message boxes of the metering (answered by KALDOMETER_DIALOG_ANSWER when it is set).
+    Dialogs& dialogs();
     QTimer* timOnline() const { return timOnline_; }
     QTimer* timLyd() const { return timLyd_; }
 
@@ -60,6 +64,8 @@ private:
     class Timere;
     class Lyd;
     class Svar;
+
+    TilslutVisning& Tilslut() { return ctx_.tilslut != nullptr ? *ctx_.tilslut : tilslut_; }
 
     MaalerKoblingKontekst ctx_;
     QTimer* timOnline_ = nullptr;
