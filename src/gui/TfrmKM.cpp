@@ -109,6 +109,8 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     // The single call site of the access check for closing.
     lukning_.HarAdgangTilAfslut = [this] { return HarAdgang(5 /* retAfslut */); };
 
+    SaetStier(ctx_.values, ctx_.defaults.context().programmappe,
+              ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), ctx_.clock.Today());
     LavKontroller();
     LavMenu();
     gemtBredde_ = S(kGemtBredde96);
@@ -630,6 +632,7 @@ void TfrmKM::closeEvent(QCloseEvent* e) {
     }
     telefonbog_.clear();
     e->accept();
+    emit Lukket();
 }
 
 void TfrmKM::hideEvent(QHideEvent* e) {

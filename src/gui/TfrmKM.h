@@ -106,6 +106,10 @@ public:
     // Minimise the application ("&Minimer", a double-click on the strip).
     void Minimer();
 
+signals:
+    // The window has closed after its close query: the program ends.
+    void Lukket();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;

@@ -1,0 +1,220 @@
+// The resident program: one per user, a status strip that shows every dial-up call, closing in order.
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include "app/ProgLog.h"
+#include "app/ProgramValues.h"
+#include "common/Regional.h"
+#include "gui/MaalerKobling.h"
+#include "gui/TfrmKM.h"
+#include "platform/NetworkFactory.h"
+#include "platform/Paths.h"
+#include "platform/posix/PosixDurableFiles.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtShell.h"
+#include "platform/qt/QtUiInvoker.h"
+#include "platform/qt/RegionalFromLocale.h"
+#include "platform/qt/SystemClock.h"
+#include "platform/sqlite/UserHive.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+using namespace km;
+
+namespace {
+
+constexpr const char* kTitel = "Tarnvig's Kaldometer";
+constexpr const char* kRestore = "restore\n";
+
+// Per user and per home: two test runs with different KALDOMETER_HOME never meet.
+QString ServerName() {
+    const QByteArray home = QByteArray::fromStdString(platform::ConfigFolder());
+    const QByteArray hash = QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("TfrmKM-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+}
+
+bool TellRunningInstance(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(1000)) {
+        return false;
+    }
+    socket.write(kRestore);
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+// Listens unless another instance answers. A socket left by a crashed run answers nothing: it is removed.
+// Nothing when another instance is running (it has been told to restore itself).
+std::unique_ptr<QLocalServer> SingleInstance() {
+    const QString name = ServerName();
+    auto server = std::make_unique<QLocalServer>();
+    // Without socket options the socket is bound in place, so a running instance's socket makes listen
+    // fail instead of being replaced. It lives in the user's runtime folder.
+    if (server->listen(name)) {
+        return server;
+    }
+    if (TellRunningInstance(name)) {
+        return nullptr;
+    }
+    QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
+        qWarning("kaldometer: cannot listen on %s: %s", qPrintable(name), qPrintable(server->errorString()));
+    }
+    return server;
+}
+
+// SIGTERM and SIGINT reach the event loop through a socket pair.
+int signalFds[2] = {-1, -1};
+
+void OnSignal(int signo) {
+    const char c = static_cast<char>(signo);
+    [[maybe_unused]] const ssize_t n = ::write(signalFds[0], &c, 1);
+}
+
+bool InstallSignalHandlers() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalFds) != 0) {
+        return false;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &sa, nullptr) == 0 && ::sigaction(SIGINT, &sa, nullptr) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // 1. Single instance, before any window of our own.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kaldometer"));
+    QApplication::setApplicationVersion(QStringLiteral(KALDOMETER_VERSION));
+    const std::unique_ptr<QLocalServer> server = SingleInstance();
+    if (!server) {
+        return 0;
+    }
+
+    // Installed before anything can ask a question; a signal that comes early waits in the socket pair.
+    const bool signalsInstalled = InstallSignalHandlers();
+
+    // 2. The application: its title, and no quitting while the strip is hidden in the tray and a dialog
+    // closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Regional::SetCurrent(platform::RegionalFromLocale());
+
+    platform::SystemClock clock;
+    platform::QtDialogs dialogs;
+    platform::QtShell shell;
+    platform::UserHive hive = platform::OpenUserHive();
+    std::unique_ptr<Registry> registry = std::move(hive.registry);
+    if (!registry) {
+        // The program still runs; its settings live for this run only.
+        registry = std::make_unique<MemoryRegistry>();
+    }
+    SettingsStore store(*registry, clock);
+
+    StartContext context;
+    context.programmappe = platform::ProgramFolder();
+    context.datamappe = platform::DataFolder();
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        context.screenWidth = s->geometry().width();
+    }
+    const StartDefaults defaults(context);
+    std::error_code ec;
+    std::filesystem::create_directories(context.datamappe, ec);
+
+    platform::NetworkChoice net = platform::CreateDialupNetwork();
+    platform::QtUiInvoker ui;
+    ProgramValues values;
+
+    // 3. The status window; its tracer polls from now on.
+    TRasConnTraceOptions traceOptions;
+    traceOptions.onThreadStart = [] { platform::RaiseThreadPriority(); };
+    gui::TfrmKM frmKM(gui::StatusWindowContext{values, store, defaults, *net.network, ui, dialogs, shell,
+                                               clock, traceOptions,
+                                               qEnvironmentVariable("KALDOMETER_STATUS_DUMP").toStdString()});
+    dialogs.SetParent(&frmKM);
+    // The system asks the program to close: the same steps, without questions. Also inside the loop of a
+    // dialog that is open, which quit() ends.
+    std::optional<QSocketNotifier> signalNotifier;
+    if (signalsInstalled) {
+        signalNotifier.emplace(signalFds[1], QSocketNotifier::Read);
+        QObject::connect(&*signalNotifier, &QSocketNotifier::activated, &frmKM, [&frmKM] {
+            char c = 0;
+            [[maybe_unused]] const ssize_t n = ::read(signalFds[1], &c, 1);
+            frmKM.LukAfSystemet();
+            QCoreApplication::exit(0); // every loop, also before the main loop runs
+        });
+    }
+    QObject::connect(server.get(), &QLocalServer::newConnection, &frmKM, [&] {
+        while (QLocalSocket* peer = server->nextPendingConnection()) {
+            QObject::connect(peer, &QLocalSocket::readyRead, &frmKM, [peer, &frmKM] {
+                if (peer->readAll().contains("restore")) {
+                    frmKM.GendanFraAndenStart();
+                }
+            });
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        }
+    });
+    if (!hive.error.empty()) {
+        dialogs.Message(hive.error, kTitel, DlgButtons::Ok, DlgIcon::Error);
+    }
+    if (!hive.notice.empty()) {
+        dialogs.Message(hive.notice, kTitel, DlgButtons::Ok, DlgIcon::Warning);
+    }
+    if (!net.note.empty()) {
+        frmKM.VisStatus(net.note);
+    }
+
+    // 4. The standard tariff file check runs here once the tariff wizard exists.
+
+    // 5. The windows of the program are created here in order: tariff wizard, settings dialog, connections
+    // window, call overview. The settings dialog opens this run's run-log record; until it exists, it is
+    // opened here at its place.
+    platform::PosixDurableFiles files;
+    TProgLog progLog(values.ProgLogFil, files, clock);
+    if (const auto fejl = progLog.ProgLogSkriv(true, clock.Now())) {
+        frmKM.VisStatus(*fejl);
+    }
+    frmKM.Lukning().ProgLogAfslut = [&] { progLog.ProgLogSkriv(false, clock.Now()); };
+    frmKM.LaesTelefonbog();
+    // The metering part of the connections window: crash recovery, the current connection and its totals.
+    gui::MaalerKobling maaling(
+        gui::MaalerKoblingKontekst{frmKM, values, store, defaults, dialogs, clock, *net.network, files});
+    maaling.Opret();
+
+    // 6. The other start-up checks run here once their windows exist.
+
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmKM,
+                     [&frmKM](QSessionManager&) { frmKM.LukAfSystemet(); });
+#endif
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &frmKM, [&frmKM] {
+        if (!frmKM.Lukning().Lukket()) {
+            frmKM.LukAfSystemet();
+        }
+    });
+    QObject::connect(&frmKM, &gui::TfrmKM::Lukket, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // 7./8. The status window has shown or minimised itself; the message loop runs until it closes.
+    if (frmKM.Lukning().Lukket()) {
+        return 0; // closed by the system while a start-up question was open
+    }
+    return app.exec();
+}
