@@ -5,4 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build="${KALDOMETER_BUILD:-$root/build}"
-exec "$build/kaldometer-cli" --help "$@"
+exec "$build/kaldometer" "$@"
