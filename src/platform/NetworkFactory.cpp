@@ -3,22 +3,46 @@
 #include <QtGlobal>
 
 #include "platform/Paths.h"
+#include "platform/nm/NmDialupNetwork.h"
 #include "platform/sim/SimEntryDialog.h"
 #include "platform/sim/SimModemNetwork.h"
 
 namespace km::platform {
 
+namespace {
+
+std::unique_ptr<DialupNetwork> Simulated() {
+    return std::make_unique<sim::SimModemNetwork>(DataFolder(), sim::SimTimeSource{}, &sim::EditSimEntry);
+}
+
+std::unique_ptr<nm::NmDialupNetwork> NetworkManager() {
+    nm::NmOptions options;
+    options.busAddress = qEnvironmentVariable("KALDOMETER_NM_BUS").toStdString();
+    return std::make_unique<nm::NmDialupNetwork>(options);
+}
+
+} // namespace
+
 NetworkChoice CreateDialupNetwork() {
     const std::string wanted = qEnvironmentVariable("KALDOMETER_NET", QStringLiteral("auto")).toStdString();
     NetworkChoice choice;
-    choice.network =
-        std::make_unique<sim::SimModemNetwork>(DataFolder(), sim::SimTimeSource{}, &sim::EditSimEntry);
-    choice.adapter = "sim";
-    if (wanted == "nm") {
-        choice.note = "NetworkManager is not supported yet; using the simulated modem network";
-    } else if (wanted != "sim" && wanted != "auto" && !wanted.empty()) {
+    if (wanted == "nm" || wanted == "auto" || wanted.empty()) {
+        auto nm = NetworkManager();
+        const bool reachable = nm->Reachable();
+        if (wanted == "nm" || (reachable && nm->EntryCount() > 0)) {
+            if (!reachable) {
+                choice.note = "NetworkManager is not reachable on the system bus; its connections appear "
+                              "once it runs";
+            }
+            choice.network = std::move(nm);
+            choice.adapter = "nm";
+            return choice;
+        }
+    } else if (wanted != "sim") {
         choice.note = "unknown KALDOMETER_NET '" + wanted + "'; using the simulated modem network";
     }
+    choice.network = Simulated();
+    choice.adapter = "sim";
     return choice;
 }
 

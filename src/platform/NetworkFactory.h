@@ -9,13 +9,18 @@ namespace km::platform {
 
 struct NetworkChoice {
     std::unique_ptr<DialupNetwork> network;
-    std::string adapter; // "sim"
-    std::string note;    // why another adapter than the one asked for was chosen; empty otherwise
+    std::string adapter; // "sim" or "nm"
+    std::string note;    // why the choice may not be what was asked for; empty otherwise
 };
 
-// The dial-up network the program runs on, from KALDOMETER_NET: "sim", "nm" or "auto" (the default).
-// There is no NetworkManager adapter yet, so "nm" and "auto" run on the simulated modem network too.
-// The simulated network lives in DataFolder() and uses its own Qt entry dialog.
+// The dial-up network the program runs on, from KALDOMETER_NET:
+// - "sim": the simulated modem network in DataFolder(), with its own Qt entry dialog;
+// - "nm": NetworkManager on the system bus, even when it does not run yet (a note says so; its
+//   connections appear once it runs);
+// - "auto" (the default): NetworkManager when it answers on the system bus within the start-up timeouts
+//   and has at least one dial-up profile (mobile broadband, PPPoE, ADSL, Bluetooth DUN, or marked
+//   metered); otherwise the simulated network. The choice holds for the whole run.
+// KALDOMETER_NM_BUS, when set, is the bus address to find NetworkManager on instead of the system bus.
 NetworkChoice CreateDialupNetwork();
 
 } // namespace km::platform

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the NetworkManager adapter knows, kept up to date from D-Bus signals by its watcher thread and
+// read by the port's calls (the tracer's 50 ms poll among them) without any D-Bus traffic.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "app/DialupNetwork.h"
+#include "platform/nm/NmState.h"
+
+namespace km::platform::nm {
+
+struct NmProfile {
+    QString path;
+    QString uuid;
+    std::string id;
+    std::string type;
+    bool dialup = false;
+};
+
+struct NmConn {
+    RasHandle handle = 0;
+    QString acPath;      // empty while the dial's answer is awaited
+    QString profilePath; // the settings connection it activates
+    QString devPath;
+    std::string name; // the profile's id
+    std::string devType;
+    std::string devName;
+    NmConnFacts facts;
+    bool listed = true;       // false only while Dial waits for NetworkManager's first answer
+    bool answered = true;     // false until the activation request was answered
+    bool hangingUp = false;   // this program asked NetworkManager to deactivate it
+    std::int64_t goneAt = -1; // steady ms when NetworkManager stopped listing it; -1 while listed
+    RasDialNotifier notifier;
+    std::uint32_t notifiedState = 0xFFFFFFFFu;
+    std::uint32_t notifiedError = 0xFFFFFFFFu;
+};
+
+struct NmCache {
+    std::mutex mutex;
+    std::condition_variable changed; // notified after every update
+    bool reachable = false;
+    std::vector<NmProfile> profiles;
+    std::vector<NmConn> conns;
+    std::map<QString, QString> others; // active connections of other profiles: path -> profile path
+    RasHandle nextHandle = 1;
+    int lingerMs = 1000; // how long a connection that went down stays listed as disconnected
+
+    static std::int64_t NowMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    // Listed for the port: not awaiting the dial's answer, and not past its last moment.
+    bool Visible(const NmConn& c, std::int64_t now) const {
+        return c.listed && (c.goneAt < 0 || now - c.goneAt < lingerMs);
+    }
+    RasHandle NewHandle() {
+        const RasHandle h = nextHandle;
+        nextHandle = nextHandle == 0xFFFFFFFFu ? 1 : nextHandle + 1;
+        return h;
+    }
+    NmConn* FindConn(RasHandle h) {
+        for (NmConn& c : conns) {
+            if (c.handle == h) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
+    NmConn* FindConnByPath(const QString& acPath) {
+        for (NmConn& c : conns) {
+            if (!acPath.isEmpty() && c.acPath == acPath && c.goneAt < 0) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
+    const NmProfile* FindProfile(const QString& path) const {
+        for (const NmProfile& p : profiles) {
+            if (p.path == path) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace km::platform::nm

@@ -1,0 +1,367 @@
+#include "platform/nm/NmDialupNetwork.h"
+
+#include <atomic>
+#include <cstring>
+#include <set>
+
+#include <QDBusObjectPath>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "common/Text.h"
+#include "platform/nm/NmWatcher.h"
+
+namespace km::platform::nm {
+
+namespace {
+
+// Deleting may wait for the user to authorise it.
+constexpr int kDeleteTimeoutMs = 25000;
+
+void CopyField(char* dst, std::size_t size, const std::string& src) {
+    std::size_t n = src.size();
+    if (n > size - 1) {
+        n = size - 1;
+        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+    }
+    std::memcpy(dst, src.data(), n);
+    std::memset(dst + n, 0, size - n);
+}
+
+QDBusConnection OpenBus(const std::string& address, const QString& name) {
+    if (address.empty()) {
+        return QDBusConnection::systemBus();
+    }
+    return QDBusConnection::connectToBus(QString::fromStdString(address), name);
+}
+
+QString UniqueBusName() {
+    static std::atomic<int> counter = 0;
+    return QStringLiteral("kaldometer-nm-%1").arg(++counter);
+}
+
+const NmProfile* FindEntry(const NmCache& cache, const std::string& name) {
+    for (const NmProfile& p : cache.profiles) {
+        if (p.dialup && SameText(p.id, name)) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+struct NmDialupNetwork::Impl {
+    NmOptions options;
+    NmCache cache;
+    QString busName;
+    QDBusConnection bus;
+    QThread thread;
+    std::unique_ptr<NmWatcher> watcher;
+
+    explicit Impl(NmOptions o)
+        : options(std::move(o)), busName(options.busAddress.empty() ? QString() : UniqueBusName()),
+          bus(OpenBus(options.busAddress, busName)) {}
+
+    void Post(void (NmWatcher::*fn)()) { QMetaObject::invokeMethod(watcher.get(), fn, Qt::QueuedConnection); }
+    void Wait(void (NmWatcher::*fn)()) {
+        QMetaObject::invokeMethod(watcher.get(), fn, Qt::BlockingQueuedConnection);
+    }
+};
+
+NmDialupNetwork::NmDialupNetwork(NmOptions options) : d_(std::make_unique<Impl>(std::move(options))) {
+    d_->cache.lingerMs = d_->options.lingerMs;
+    d_->watcher = std::make_unique<NmWatcher>(d_->bus, d_->cache, d_->options.callTimeoutMs);
+    d_->thread.setObjectName(QStringLiteral("NetworkManager"));
+    d_->watcher->moveToThread(&d_->thread);
+    d_->thread.start();
+    d_->Wait(&NmWatcher::Start);
+}
+
+NmDialupNetwork::~NmDialupNetwork() {
+    d_->Wait(&NmWatcher::Stop);
+    d_->thread.quit();
+    d_->thread.wait();
+    d_->watcher.reset();
+    if (!d_->busName.isEmpty()) {
+        QDBusConnection::disconnectFromBus(d_->busName);
+    }
+}
+
+bool NmDialupNetwork::Reachable() {
+    const std::lock_guard lock(d_->cache.mutex);
+    return d_->cache.reachable;
+}
+
+std::size_t NmDialupNetwork::EntryCount() {
+    const std::lock_guard lock(d_->cache.mutex);
+    return static_cast<std::size_t>(std::count_if(d_->cache.profiles.begin(), d_->cache.profiles.end(),
+                                                  [](const NmProfile& p) { return p.dialup; }));
+}
+
+unsigned NmDialupNetwork::EnumEntries(std::vector<std::string>& names) {
+    const std::lock_guard lock(d_->cache.mutex);
+    if (!d_->cache.reachable) {
+        return kNmErrNotReachable;
+    }
+    names.clear();
+    for (const NmProfile& p : d_->cache.profiles) {
+        if (p.dialup) {
+            names.push_back(p.id);
+        }
+    }
+    return kRasOk;
+}
+
+unsigned NmDialupNetwork::EnumConnections(std::span<RasConnRecord> buffer, std::size_t& count) {
+    if (buffer.empty() || buffer[0].dwSize != sizeof(RasConnRecord)) {
+        return kRasErrInvalidSize;
+    }
+    const std::lock_guard lock(d_->cache.mutex);
+    const std::int64_t now = NmCache::NowMs();
+    std::size_t n = 0;
+    for (const NmConn& c : d_->cache.conns) {
+        n += d_->cache.Visible(c, now) ? 1 : 0;
+    }
+    count = n;
+    if (n > buffer.size()) {
+        return kRasErrBufferTooSmall;
+    }
+    std::size_t i = 0;
+    for (const NmConn& c : d_->cache.conns) {
+        if (!d_->cache.Visible(c, now)) {
+            continue;
+        }
+        RasConnRecord& r = buffer[i++];
+        r.dwSize = sizeof(RasConnRecord);
+        r.hrasconn = c.handle;
+        CopyField(r.szEntryName, sizeof r.szEntryName, c.name);
+        CopyField(r.szDeviceType, sizeof r.szDeviceType, c.devType);
+        CopyField(r.szDeviceName, sizeof r.szDeviceName, c.devName);
+    }
+    return kRasOk;
+}
+
+unsigned NmDialupNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status) {
+    if (status.dwSize != sizeof(RasConnStatus)) {
+        return kRasErrInvalidSize;
+    }
+    const std::lock_guard lock(d_->cache.mutex);
+    const NmConn* c = d_->cache.FindConn(conn);
+    if (c == nullptr || !d_->cache.Visible(*c, NmCache::NowMs())) {
+        return kRasErrInvalidHandle;
+    }
+    status.rasconnstate = RasStateOf(c->facts);
+    status.dwError = RasErrorOf(c->facts);
+    CopyField(status.szDeviceType, sizeof status.szDeviceType, c->devType);
+    CopyField(status.szDeviceName, sizeof status.szDeviceName, c->devName);
+    return kRasOk;
+}
+
+unsigned NmDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) {
+    handle = 0;
+    if (Trim(params.entryName).empty()) {
+        return kRasErrInvalidParameter;
+    }
+    RasHandle h = 0;
+    {
+        const std::lock_guard lock(d_->cache.mutex);
+        if (!d_->cache.reachable) {
+            return kNmErrNotReachable;
+        }
+        const NmProfile* p = FindEntry(d_->cache, Trim(params.entryName));
+        if (p == nullptr) {
+            return kRasErrEntryNotFound;
+        }
+        const std::int64_t now = NmCache::NowMs();
+        for (const NmConn& c : d_->cache.conns) {
+            if (c.profilePath == p->path && c.goneAt < 0 && d_->cache.Visible(c, now) &&
+                RasStateOf(c.facts) != RASCS_Disconnected) {
+                return kRasErrPortAlreadyOpen;
+            }
+        }
+        NmConn c;
+        c.handle = h = d_->cache.NewHandle();
+        c.profilePath = p->path;
+        c.name = p->id;
+        c.devType = DeviceTypeText(p->type);
+        c.listed = false;
+        c.answered = false;
+        c.notifier = std::move(notifier);
+        d_->cache.conns.push_back(std::move(c));
+    }
+    QMetaObject::invokeMethod(
+        d_->watcher.get(), [w = d_->watcher.get(), h] { w->Activate(h); }, Qt::QueuedConnection);
+    unsigned rc = kRasOk;
+    {
+        std::unique_lock lock(d_->cache.mutex);
+        // NetworkManager usually accepts or refuses at once; a refusal is the dial's own error then. When it
+        // waits (an authorisation prompt), the dial goes on and a later refusal arrives as its status.
+        d_->cache.changed.wait_for(lock, std::chrono::milliseconds(d_->options.dialWaitMs), [&] {
+            const NmConn* c = d_->cache.FindConn(h);
+            return c == nullptr || c->answered;
+        });
+        NmConn* c = d_->cache.FindConn(h);
+        if (c == nullptr) {
+            return kNmErrDeviceError;
+        }
+        if (c->answered && c->facts.dialError != 0) {
+            rc = c->facts.dialError;
+            std::erase_if(d_->cache.conns, [h](const NmConn& x) { return x.handle == h; });
+            return rc;
+        }
+        c->listed = true;
+    }
+    handle = h;
+    d_->Post(&NmWatcher::Publish);
+    return rc;
+}
+
+unsigned NmDialupNetwork::HangUp(RasHandle conn) {
+    QString path;
+    {
+        const std::lock_guard lock(d_->cache.mutex);
+        NmConn* c = d_->cache.FindConn(conn);
+        if (c == nullptr || !d_->cache.Visible(*c, NmCache::NowMs())) {
+            return kRasErrInvalidHandle;
+        }
+        if (RasStateOf(c->facts) == RASCS_Disconnected) {
+            return kRasOk;
+        }
+        if (c->acPath.isEmpty()) {
+            c->facts.hungUp = true; // deactivated as soon as NetworkManager answers the dial
+        } else {
+            path = c->acPath;
+            c->hangingUp = true; // NetworkManager may drop it before it answers
+        }
+    }
+    if (!path.isEmpty()) {
+        const QDBusMessage reply =
+            NmCall(d_->bus, kNmPath, kNmIface, "DeactivateConnection",
+                   {QVariant::fromValue(QDBusObjectPath(path))}, d_->options.callTimeoutMs * 5);
+        unsigned rc = kRasOk;
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            rc = ErrorOfDBusName(reply.errorName().toStdString());
+            rc = rc == kRasErrInvalidHandle ? kRasOk : rc; // not active any more: down already
+        }
+        const std::lock_guard lock(d_->cache.mutex);
+        if (NmConn* c = d_->cache.FindConn(conn)) {
+            c->hangingUp = false;
+            c->facts.hungUp = c->facts.hungUp || rc == kRasOk;
+        }
+        if (rc != kRasOk) {
+            return rc;
+        }
+    }
+    d_->Post(&NmWatcher::Publish);
+    return kRasOk;
+}
+
+std::string NmDialupNetwork::ErrorText(unsigned error) {
+    return NmErrorText(error);
+}
+
+unsigned NmDialupNetwork::RunEditor(const std::vector<std::string>& args, bool& ran) {
+    ran = false;
+    const QString wanted = QString::fromStdString(d_->options.editor);
+    const QString program = QFileInfo(wanted).isAbsolute() ? wanted : QStandardPaths::findExecutable(wanted);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        return kNmErrNoEditor;
+    }
+    QStringList list;
+    for (const std::string& a : args) {
+        list << QString::fromStdString(a);
+    }
+    QProcess editor;
+    editor.setProcessChannelMode(QProcess::ForwardedChannels);
+    editor.start(program, list);
+    if (!editor.waitForStarted(5000)) {
+        return kNmErrNoEditor;
+    }
+    // Modal like the system's own dialog, but the calls are still metered while it is open.
+    QEventLoop loop;
+    QObject::connect(&editor, &QProcess::finished, &loop, &QEventLoop::quit);
+    if (editor.state() != QProcess::NotRunning) {
+        loop.exec();
+    }
+    ran = editor.exitStatus() == QProcess::NormalExit && editor.exitCode() == 0;
+    d_->Wait(&NmWatcher::ReloadProfiles);
+    return kRasOk;
+}
+
+unsigned NmDialupNetwork::CreateEntry(bool& changed, std::string& createdName) {
+    changed = false;
+    std::set<QString> before;
+    {
+        const std::lock_guard lock(d_->cache.mutex);
+        if (!d_->cache.reachable) {
+            return kNmErrNotReachable;
+        }
+        for (const NmProfile& p : d_->cache.profiles) {
+            before.insert(p.path);
+        }
+    }
+    bool ran = false;
+    if (const unsigned rc = RunEditor({"--create"}, ran); rc != kRasOk) {
+        return rc;
+    }
+    changed = ran;
+    const std::lock_guard lock(d_->cache.mutex);
+    for (const NmProfile& p : d_->cache.profiles) {
+        if (p.dialup && before.count(p.path) == 0) {
+            changed = true;
+            createdName = p.id;
+            break;
+        }
+    }
+    return kRasOk;
+}
+
+unsigned NmDialupNetwork::EditEntry(const std::string& name, bool& changed) {
+    changed = false;
+    QString uuid;
+    {
+        const std::lock_guard lock(d_->cache.mutex);
+        if (!d_->cache.reachable) {
+            return kNmErrNotReachable;
+        }
+        const NmProfile* p = FindEntry(d_->cache, name);
+        if (p == nullptr) {
+            return kRasErrEntryNotFound;
+        }
+        uuid = p->uuid;
+    }
+    bool ran = false;
+    const unsigned rc = RunEditor({"--edit=" + uuid.toStdString()}, ran);
+    changed = ran;
+    return rc;
+}
+
+unsigned NmDialupNetwork::DeleteEntry(const std::string& name) {
+    QString path;
+    {
+        const std::lock_guard lock(d_->cache.mutex);
+        if (!d_->cache.reachable) {
+            return kNmErrNotReachable;
+        }
+        const NmProfile* p = FindEntry(d_->cache, name);
+        if (p == nullptr) {
+            return kRasErrEntryNotFound;
+        }
+        path = p->path;
+    }
+    const QDBusMessage reply = NmCall(d_->bus, path, kConnIface, "Delete", {}, kDeleteTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        return ErrorOfDBusName(reply.errorName().toStdString());
+    }
+    const std::lock_guard lock(d_->cache.mutex);
+    std::erase_if(d_->cache.profiles, [&](const NmProfile& p) { return p.path == path; });
+    return kRasOk;
+}
+
+} // namespace km::platform::nm

@@ -1,0 +1,202 @@
+#include "platform/nm/NmState.h"
+
+#include "app/DialupNetwork.h"
+
+namespace km::platform::nm {
+
+namespace {
+
+// NMDeviceStateReason values that say why a dial failed.
+enum : std::uint32_t {
+    kDevReasonNoSecrets = 7,
+    kDevReasonModemBusy = 23,
+    kDevReasonNoDialTone = 24,
+    kDevReasonNoCarrier = 25,
+    kDevReasonDialTimeout = 26,
+    kDevReasonModemNotFound = 43,
+    kDevReasonBluetoothFailed = 44,
+};
+// NMActiveConnectionStateReason values.
+enum : std::uint32_t {
+    kAcReasonUserDisconnected = 2,
+    kAcReasonDeviceDisconnected = 3,
+    kAcReasonConnectTimeout = 6,
+    kAcReasonNoSecrets = 9,
+    kAcReasonLoginFailed = 10,
+    kAcReasonConnectionRemoved = 11,
+};
+
+unsigned ErrorOfDeviceReason(std::uint32_t reason) {
+    switch (reason) {
+    case kDevReasonNoSecrets:
+        return kRasErrAuthFailure;
+    case kDevReasonModemBusy:
+        return kRasErrLineBusy;
+    case kDevReasonNoDialTone:
+        return kNmErrNoDialTone;
+    case kDevReasonNoCarrier:
+        return kNmErrNoCarrier;
+    case kDevReasonDialTimeout:
+        return kRasErrNoAnswer;
+    case kDevReasonModemNotFound:
+    case kDevReasonBluetoothFailed:
+        return kNmErrPortNotAvailable;
+    default:
+        return 0;
+    }
+}
+
+unsigned ErrorOfActiveReason(std::uint32_t reason) {
+    switch (reason) {
+    case 0:
+    case 1:
+    case kAcReasonUserDisconnected:
+    case kAcReasonConnectionRemoved:
+        return 0;
+    case kAcReasonNoSecrets:
+    case kAcReasonLoginFailed:
+        return kRasErrAuthFailure;
+    case kAcReasonConnectTimeout:
+        return kRasErrNoAnswer;
+    case kAcReasonDeviceDisconnected:
+    default:
+        return kNmErrDeviceError;
+    }
+}
+
+} // namespace
+
+bool IsDialupProfile(std::string_view type, std::int32_t metered, std::string_view bluetoothType) {
+    if (metered == kMeteredYes) {
+        return true;
+    }
+    if (type == "bluetooth") {
+        return bluetoothType == "dun";
+    }
+    return type == "gsm" || type == "cdma" || type == "pppoe" || type == "adsl";
+}
+
+std::string DeviceTypeText(std::string_view profileType) {
+    if (profileType == "gsm" || profileType == "cdma") {
+        return "modem";
+    }
+    if (profileType == "802-11-wireless") {
+        return "wifi";
+    }
+    if (profileType == "802-3-ethernet") {
+        return "ethernet";
+    }
+    return std::string(profileType.substr(0, kRasMaxDeviceType));
+}
+
+static std::uint32_t RawStateOf(const NmConnFacts& f) {
+    if (f.hungUp || f.dialError != 0 || f.acState == kAcDeactivating || f.acState == kAcDeactivated) {
+        return RASCS_Disconnected;
+    }
+    if (f.acState == kAcActivated) {
+        return RASCS_Connected;
+    }
+    if (f.devState == kDevDeactivating || f.devState == kDevFailed) {
+        return RASCS_Disconnected;
+    }
+    if (f.devState >= kDevIpConfig) {
+        return RASCS_Authenticated;
+    }
+    if (f.devState == kDevNeedAuth) {
+        return RASCS_Authenticate;
+    }
+    if (f.devState == kDevConfig) {
+        return RASCS_ConnectDevice;
+    }
+    return RASCS_OpenPort;
+}
+
+static std::uint32_t RawErrorOf(const NmConnFacts& f) {
+    if (f.hungUp || f.everConnected || RawStateOf(f) != RASCS_Disconnected) {
+        return 0;
+    }
+    if (f.dialError != 0) {
+        return f.dialError;
+    }
+    if (const unsigned e = ErrorOfDeviceReason(f.devReason); e != 0) {
+        return e;
+    }
+    if (f.acState == kAcDeactivating || f.acState == kAcDeactivated) {
+        if (const unsigned e = ErrorOfActiveReason(f.acReason); e != 0 || f.acReason != 0) {
+            return e;
+        }
+    }
+    return f.devState == kDevFailed ? unsigned{kNmErrDeviceError} : 0u;
+}
+
+std::uint32_t RasStateOf(const NmConnFacts& f) {
+    return f.down ? std::uint32_t{RASCS_Disconnected} : RawStateOf(f);
+}
+
+std::uint32_t RasErrorOf(const NmConnFacts& f) {
+    return f.down ? f.downError : RawErrorOf(f);
+}
+
+void Settle(NmConnFacts& f) {
+    if (!f.down && RawStateOf(f) == RASCS_Disconnected) {
+        f.downError = RawErrorOf(f);
+        f.down = true;
+    }
+}
+
+unsigned ErrorOfDBusName(std::string_view name) {
+    constexpr std::string_view nm = "org.freedesktop.NetworkManager.";
+    const std::string_view tail = name.starts_with(nm) ? name.substr(nm.size()) : std::string_view{};
+    if (name == "org.freedesktop.DBus.Error.NoReply" || name == "org.freedesktop.DBus.Error.Timeout" ||
+        name == "org.freedesktop.DBus.Error.TimedOut") {
+        return kNmErrTimeout;
+    }
+    if (name == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+        name == "org.freedesktop.DBus.Error.NameHasNoOwner" ||
+        name == "org.freedesktop.DBus.Error.Disconnected" || name == "org.freedesktop.DBus.Error.NoServer") {
+        return kNmErrNotReachable;
+    }
+    if (name == "org.freedesktop.DBus.Error.AccessDenied" || tail == "PermissionDenied" ||
+        tail.ends_with("PermissionDenied") || tail.ends_with("NotAuthorized")) {
+        return kNmErrAccessDenied;
+    }
+    if (tail == "UnknownConnection" || tail == "Settings.InvalidConnection") {
+        return kRasErrEntryNotFound;
+    }
+    if (tail == "ConnectionNotActive") {
+        return kRasErrInvalidHandle;
+    }
+    if (tail == "ConnectionAlreadyActive") {
+        return kRasErrPortAlreadyOpen;
+    }
+    if (tail == "ConnectionNotAvailable" || tail == "UnknownDevice" || tail == "Device.NotAllowed" ||
+        tail == "Device.NotActive") {
+        return kNmErrPortNotAvailable;
+    }
+    return kNmErrDeviceError;
+}
+
+std::string NmErrorText(unsigned error) {
+    switch (error) {
+    case kNmErrAccessDenied:
+        return "NetworkManager nægtede adgang.";
+    case kNmErrNoEditor:
+        return "Redigeringsprogrammet til netværksforbindelser (nm-connection-editor) er ikke installeret.";
+    case kNmErrPortNotAvailable:
+        return "Der er ingen enhed klar til forbindelsen.";
+    case kNmErrTimeout:
+        return "NetworkManager svarede ikke i tide.";
+    case kNmErrDeviceError:
+        return "Enheden eller NetworkManager rapporterede en fejl.";
+    case kNmErrNoCarrier:
+        return "Der er ingen bærebølge.";
+    case kNmErrNoDialTone:
+        return "Der er ingen klartone.";
+    case kNmErrNotReachable:
+        return "NetworkManager kører ikke eller kan ikke nås.";
+    default:
+        return RasStandardErrorText(error);
+    }
+}
+
+} // namespace km::platform::nm
