@@ -1,0 +1,148 @@
+#pragma once
+
+// The connections window: the phonebook's entries as large icons, the credentials of the chosen one,
+// dialing and hanging up, the entries' dialogs, and menus that reach every other window. It owns the
+// metering of calls (and with it the holiday calendar) and lives until the program ends.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QMainWindow>
+
+#include "app/TilslutModel.h"
+#include "app/TilslutPort.h"
+#include "metering/MaaleVisning.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QToolButton;
+
+namespace km {
+
+class Clock;
+class Dialogs;
+class DurableFiles;
+class SecretStore;
+class SettingsStore;
+class Shell;
+class StartDefaults;
+struct ProgramValues;
+
+namespace gui {
+
+class MaalerKobling;
+class TfrmKM;
+
+// What the connections window works with; everything must outlive the window.
+struct TilslutVindueKontekst {
+    TfrmKM& frmKM;
+    ProgramValues& values;
+    SettingsStore& store;
+    const StartDefaults& defaults;
+    Dialogs& dialogs;
+    Shell& shell;
+    const Clock& clock;
+    DialupNetwork& network;
+    DurableFiles& files;
+    SecretStore& secrets;
+};
+
+// The private message that the dial's notifier posts for each state it reaches.
+inline constexpr int kOpkaldsNotifikation = 52429;
+
+class TfrmTilslut : public QMainWindow, public TilslutPort, public TilslutVisning {
+    Q_OBJECT
+public:
+    // Creates the window and runs its creation steps (the list, a call cut short, the current
+    // connection, position, the settings restore, the active connections).
+    explicit TfrmTilslut(TilslutVindueKontekst context, QWidget* parent = nullptr);
+    ~TfrmTilslut() override;
+
+    TilslutModel& Model() { return *model_; }
+    MaalerKobling& Maaling() { return *maaling_; }
+
+    // A menu command whose window exists now ("mnuTakst", "mnuPrissammenligning", "mnuMaaned", "mnuImport",
+    // "mnuSikkerhedskopi", "mnuNulstil" for the settings dialog on its page "Generelt"): the item and its
+    // tool-bar button are enabled and run handler.
+    void SetKommando(const QString& item, std::function<void()> handler);
+
+    // The start-up dial (the window message WM_USER+1): "Forbind ved opstart", then KaldOp.
+    void ForbindVedOpstart();
+    // "&Om Kaldometer".
+    void VisOm();
+
+    // --- TilslutPort (the status window)
+    std::vector<std::string> ListeTekster() const override;
+    int ValgtIndeks() const override;
+    void VaelgEmne(int index) override;
+    std::array<ProgramPunkt, 6> Programmer() const override;
+    void KoerProgram(int n) override;
+    void KaldOp() override;
+    void Afbryd() override;
+    RasHandle RasConn() const override;
+    void SetRasConn(RasHandle conn) override;
+    void Vis() override;
+    void VisMaanedsoversigt() override;
+    void Praesentation() override;
+
+    // --- TilslutVisning (the meter)
+    void SaetListeAktiv(bool aktiv) override;
+    void SaetKaldOpTekst(const std::string& tekst) override;
+    void SkjulHvisSynlig() override;
+    std::optional<std::string> ValgtForbindelse() const override;
+    void StartProgrammer() override;
+
+protected:
+    bool event(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    class Skaerm;
+    struct NotifikationsMaal;
+
+    void LavKontroller();
+    void LavMenu();
+    QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    QToolButton* Knap(const char* name, const QString& hint, QAction* action, const QPixmap& glyph = {});
+    void ForbindelseMenuPopup();
+    void FunktionerMenuPopup();
+    void ListePopup(const QPoint& pos);
+    void OpdaterMenuer();
+    void VisAdgangsopl(bool vis);
+    void KoerKommando(const QString& item);
+    bool HarKommando(const QString& item) const;
+    void StatusvinduesPunkt(const char* item);
+    bool StatusvinduesPunktAktivt(const char* item) const;
+    QAction* A(const char* name) const;
+
+    TilslutVindueKontekst ctx_;
+    std::unique_ptr<Skaerm> skaerm_;
+    std::unique_ptr<MaalerKobling> maaling_;
+    std::unique_ptr<TilslutModel> model_;
+    std::shared_ptr<NotifikationsMaal> notifikationer_;
+    std::map<QString, std::function<void()>> kommandoer_;
+    bool adgangsoplVist_ = true;
+
+    QListWidget* lwForbindelser_ = nullptr;
+    QWidget* panAdgangsopl_ = nullptr;
+    QLineEdit* txtBrugerNavn_ = nullptr;
+    QLineEdit* txtAdgangskode_ = nullptr;
+    QCheckBox* chkKode_ = nullptr;
+    QLabel* panel0_ = nullptr;
+    QLabel* panel1_ = nullptr;
+    QToolButton* btnKaldOp_ = nullptr;
+    QToolButton* btnTakst_ = nullptr;
+    QMenu* mnuForbindelse_ = nullptr;
+    QMenu* mnuFunktioner_ = nullptr;
+    QMenu* popForbindelser_ = nullptr;
+};
+
+} // namespace gui
+} // namespace km

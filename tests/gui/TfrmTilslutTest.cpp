@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/UiInvoker.h"
+#include "calllog/Datafiler.h"
+#include "gui/MaalerKobling.h"
+#include "gui/TfrmKM.h"
+#include "gui/TfrmTilslut.h"
+#include "platform/qt/QtShell.h"
+#include "platform/sim/SimModemNetwork.h"
+#include "settings/MemoryRegistry.h"
+#include "support/FakeSecretStore.h"
+#include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
+
+namespace km::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::sim::SimEntry;
+using platform::sim::SimModemNetwork;
+
+// Both windows on the simulated modem network, whose clock the test moves; the tracer is polled by hand.
+class TfrmTilslutTest : public ::testing::Test {
+protected:
+    TfrmTilslutTest()
+        : folder_(fs::temp_directory_path() /
+                  ("km-tilslut-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "program");
+        StartContext c;
+        c.programmappe = folder_.string() + "/program/";
+        c.datamappe = folder_.string() + "/";
+        defaults_ = std::make_unique<StartDefaults>(c);
+        dump_ = (folder_ / "status.txt").string();
+        net_ =
+            std::make_unique<SimModemNetwork>(folder_.string() + "/net/", [this] { return simMs_.load(); });
+        net_->DeleteEntry(SimModemNetwork::kDemoEntry);
+    }
+    ~TfrmTilslutTest() override {
+        tilslut_.reset();
+        km_.reset();
+        net_.reset();
+        fs::remove_all(folder_);
+    }
+
+    void Entry(const std::string& navn, bool isdn = true, const std::string& bruger = {},
+               const std::string& kode = {}) {
+        SimEntry e;
+        e.name = navn;
+        e.number = "12345678";
+        e.isdn = isdn;
+        e.user = bruger;
+        ASSERT_EQ(net_->AddEntry(e, kode), kRasOk) << navn;
+    }
+    TfrmTilslut& Start() {
+        TRasConnTraceOptions options;
+        options.startThread = false;
+        km_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, *net_, ui_, dialogs_,
+                                                           *shell_, clock_, options, dump_});
+        tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
+            *km_, values_, store_, *defaults_, dialogs_, *shell_, clock_, *net_, files_, secrets_});
+        km_->show();
+        return *tilslut_;
+    }
+    template <class T> T* Find(QWidget& w, const char* name) {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QListWidget* Liste() { return Find<QListWidget>(*tilslut_, "lwForbindelser"); }
+    QString Panel0() { return Find<QLabel>(*tilslut_, "StatusBar1Panel0")->text(); }
+    QString Status() { return Find<QLabel>(*km_, "lblStatus")->text(); }
+    QAction* Item(const char* name) { return Find<QAction>(*tilslut_, name); }
+    void Vaelg(int row) {
+        QListWidget* lw = Liste();
+        const QRect r = lw->visualItemRect(lw->item(row));
+        QTest::mouseClick(lw->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(lw->currentRow(), row);
+    }
+    std::vector<std::string> Dump() const {
+        std::vector<std::string> lines;
+        std::ifstream in(dump_);
+        for (std::string l; std::getline(in, l);) {
+            lines.push_back(l);
+        }
+        return lines;
+    }
+    void Poll() { km_->RasConnTrace1().Poll(); }
+    void Sim(std::int64_t ms) {
+        simMs_ += ms;
+        Poll();
+    }
+
+    fs::path folder_;
+    std::atomic<std::int64_t> simMs_{1'700'000'000'000};
+    MemoryRegistry registry_;
+    test::FakeClock clock_;
+    SettingsStore store_{registry_, clock_};
+    std::unique_ptr<StartDefaults> defaults_;
+    ProgramValues values_;
+    std::unique_ptr<SimModemNetwork> net_;
+    DirectUiInvoker ui_;
+    test::RecordingDialogs dialogs_;
+    test::RecordingShell recordingShell_;
+    Shell* shell_ = &recordingShell_;
+    test::PlainDurableFiles files_;
+    test::FakeSecretStore secrets_;
+    std::string dump_;
+    std::unique_ptr<TfrmKM> km_;
+    std::unique_ptr<TfrmTilslut> tilslut_;
+};
+
+TEST_F(TfrmTilslutTest, AnEmptyPhonebookShowsOnlyTheCreateItemWithNothingSelected) {
+    TfrmTilslut& w = Start();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarnvig's Kaldometer - Forbindelser"));
+    QListWidget* lw = Liste();
+    ASSERT_EQ(lw->count(), 1);
+    EXPECT_EQ(lw->item(0)->text(), QStringLiteral("Opret ny forbindelse"));
+    EXPECT_EQ(lw->viewMode(), QListView::IconMode);
+    EXPECT_TRUE(lw->selectedItems().isEmpty());
+    EXPECT_FALSE(Find<QToolButton>(w, "btnKaldOp")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>(*km_, "btnTilslut")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(w, "panAdgangsopl")->isEnabled());
+
+    w.show();
+    Vaelg(0);
+    EXPECT_EQ(Panel0(), QStringLiteral("0 forbindelse(r)"));
+    EXPECT_FALSE(Find<QToolButton>(w, "btnKaldOp")->isEnabled());
+    EXPECT_FALSE(Item("popKaldOp")->isVisible());
+    EXPECT_TRUE(values_.Forbindelsesnavn.empty());
+}
+
+TEST_F(TfrmTilslutTest, ANameOfThirtyThreeCharactersWarnsOnceAndIsListed) {
+    const std::string navn = "Internet med et meget langt navn!"; // 33 characters
+    ASSERT_EQ(navn.size(), 33u);
+    Entry(navn);
+    Entry("Kort");
+    Start();
+    std::vector<test::RecordingDialogs::Shown> advarsler; // beside them: no scheme chosen yet
+    for (const auto& d : dialogs_.shown) {
+        if (d.text.find("32 karakterer") != std::string::npos) {
+            advarsler.push_back(d);
+        }
+    }
+    ASSERT_EQ(advarsler.size(), 1u);
+    EXPECT_EQ(advarsler[0].text.rfind("Forbindelsen '" + navn + "' er på mere end 32 karakterer.", 0), 0u);
+    EXPECT_EQ(advarsler[0].title, "");
+    EXPECT_EQ(advarsler[0].icon, DlgIcon::Warning);
+    EXPECT_EQ(Liste()->count(), 3);
+    EXPECT_EQ(Liste()->item(1)->text().toStdString(), navn);
+}
+
+TEST_F(TfrmTilslutTest, DialConnectAndHangUpWithTheButtonsAndStatusTexts) {
+    Entry("ISDN Net", true, "ole", "hemmelig");
+    store_.WriteBool("Start", "ISDN", true); // charged time starts with the call
+    TfrmTilslut& w = Start();
+    w.show();
+    Vaelg(1);
+    EXPECT_EQ(Status(), QStringLiteral("ISDN Net"));
+    EXPECT_EQ(Panel0(), QStringLiteral("1 forbindelse(r)"));
+    QToolButton* tilslut = Find<QToolButton>(*km_, "btnTilslut");
+    QToolButton* afbryd = Find<QToolButton>(*km_, "btnAfbryd");
+    EXPECT_TRUE(tilslut->isEnabled());
+    Find<QLineEdit>(w, "txtBrugerNavn")->setText(QStringLiteral("ole"));
+    Find<QLineEdit>(w, "txtAdgangskode")->setText(QStringLiteral("hemmelig"));
+    EXPECT_EQ(Find<QLineEdit>(w, "txtAdgangskode")->echoMode(), QLineEdit::Password);
+
+    Poll(); // the tracer knows the lines that were up before
+    QTest::mouseClick(Find<QToolButton>(w, "btnKaldOp"), Qt::LeftButton);
+    EXPECT_TRUE(w.isHidden()) << "\"Kald op\" closes the window";
+    EXPECT_TRUE(values_.EgetOpkald);
+    EXPECT_NE(w.RasConn(), 0u);
+    for (int i = 0; i < 20 && Status() == QStringLiteral("ISDN Net"); ++i) {
+        Sim(100);
+    }
+    EXPECT_EQ(Status(), QStringLiteral("Ringer op til ISDN Net..."));
+    EXPECT_TRUE(tilslut->isHidden());
+    EXPECT_FALSE(afbryd->isHidden());
+    EXPECT_FALSE(Liste()->isEnabled()) << "the list is off while charged time runs";
+    EXPECT_EQ(Item("popKaldOp")->text(), QStringLiteral("Afbryd"));
+
+    for (int i = 0; i < 10 && Status() != QStringLiteral("Tilsluttet til ISDN Net"); ++i) {
+        Sim(1000);
+    }
+    ASSERT_EQ(Status(), QStringLiteral("Tilsluttet til ISDN Net")) << "the typed password was accepted";
+    clock_.Advance(2000);
+    w.Maaling().maaler().timOnlineTimer();
+    EXPECT_EQ(Find<QLabel>(*km_, "lblTid")->text(), QStringLiteral("00:00:02"));
+
+    QTest::mouseClick(afbryd, Qt::LeftButton);
+    EXPECT_EQ(Status(), QStringLiteral("ISDN Net"));
+    EXPECT_FALSE(tilslut->isHidden());
+    EXPECT_TRUE(afbryd->isHidden());
+    EXPECT_TRUE(Liste()->isEnabled());
+    EXPECT_EQ(Item("popKaldOp")->text(), QStringLiteral("Tilslut"));
+    EXPECT_EQ(w.RasConn(), 0u);
+    EXPECT_EQ(net_->ActiveHandleOf("ISDN Net"), 0u) << "hung up";
+    const auto lines = Dump();
+    const std::vector<std::string> want = {"Ringer op til ISDN Net...", "Tilsluttet til ISDN Net",
+                                           "Afbryder forbindelsen...", "ISDN Net afbrudt", "ISDN Net"};
+    auto it = lines.begin();
+    for (const auto& s : want) {
+        it = std::find(it, lines.end(), s);
+        EXPECT_NE(it, lines.end()) << "missing or out of order: " << s;
+    }
+    int opkald = 0;
+    LaesMaaned(values_.Opkaldsfil, 1, 31, [&](const TOpkald& o) {
+        ++opkald;
+        EXPECT_EQ(o.Forbindelse, "ISDN Net");
+        EXPECT_EQ(o.Tid, "00:00:02");
+    });
+    EXPECT_EQ(opkald, 1);
+}
+
+TEST_F(TfrmTilslutTest, AClearedSaveBoxEmptiesThePasswordOnTheNextSelection) {
+    Entry("Alfa");
+    Entry("Beta");
+    TfrmTilslut& w = Start();
+    w.show();
+    auto* bruger = Find<QLineEdit>(w, "txtBrugerNavn");
+    auto* kode = Find<QLineEdit>(w, "txtAdgangskode");
+    auto* gemKode = Find<QCheckBox>(w, "chkKode");
+    auto* gem = Find<QPushButton>(w, "cmdGem");
+    Vaelg(1);
+    bruger->setText(QStringLiteral("ole"));
+    kode->setText(QStringLiteral("hemmelig"));
+    gemKode->setChecked(true);
+    QTest::mouseClick(gem, Qt::LeftButton);
+    Vaelg(2);
+    EXPECT_TRUE(kode->text().isEmpty());
+    Vaelg(1);
+    EXPECT_EQ(kode->text(), QStringLiteral("hemmelig"));
+    EXPECT_TRUE(gemKode->isChecked());
+
+    gemKode->setChecked(false);
+    QTest::mouseClick(gem, Qt::LeftButton);
+    Vaelg(2);
+    Vaelg(1);
+    EXPECT_EQ(bruger->text(), QStringLiteral("ole"));
+    EXPECT_TRUE(kode->text().isEmpty());
+    EXPECT_FALSE(gemKode->isChecked());
+}
+
+TEST_F(TfrmTilslutTest, DeletingWithYesRemovesTheSectionAndTheEntryWithNoNothingChanges) {
+    Entry("Alfa");
+    Entry("Beta");
+    store_.WriteString("KM_Beta", "Beskriv1", "Post");
+    TfrmTilslut& w = Start();
+    w.show();
+    Vaelg(2);
+    dialogs_.shown.clear();
+    dialogs_.answers = {DlgAnswer::No};
+    Item("mnuSlet")->trigger();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text, "Ønsker du at slette 'Beta'?");
+    EXPECT_EQ(dialogs_.shown[0].title, "Slet forbindelse");
+    EXPECT_TRUE(store_.SectionExists("KM_Beta"));
+    EXPECT_EQ(Liste()->count(), 3);
+    std::vector<std::string> navne;
+    net_->EnumEntries(navne);
+    EXPECT_EQ(navne, (std::vector<std::string>{"Alfa", "Beta"}));
+
+    dialogs_.answers = {DlgAnswer::Yes};
+    Item("mnuSlet")->trigger();
+    EXPECT_FALSE(store_.SectionExists("KM_Beta"));
+    net_->EnumEntries(navne);
+    EXPECT_EQ(navne, std::vector<std::string>{"Alfa"});
+    ASSERT_EQ(Liste()->count(), 2);
+    EXPECT_EQ(Liste()->currentRow(), 1);
+    EXPECT_EQ(values_.Forbindelsesnavn, "Alfa");
+}
+
+TEST_F(TfrmTilslutTest, ProgramsStartForRealOpenDocumentsAndReportMissingFiles) {
+    platform::QtShell qtShell;
+    shell_ = &qtShell;
+    Entry("Net");
+    const std::string mappe = folder_.string() + "/arbejde/";
+    fs::create_directories(mappe);
+    store_.WriteString("KM_Net", "Beskriv1", "Opret fil");
+    store_.WriteString("KM_Net", "Sti1", "/bin/sh");
+    store_.WriteString("KM_Net", "Parameter1", "-c 'touch \"en fil.txt\" \"$0\"' anden");
+    store_.WriteString("KM_Net", "Start1", mappe);
+    store_.WriteString("KM_Net", "Sti3", "/ingen/saadan/fil");
+    store_.WriteString("KM_Net", "Start3", mappe);
+    TfrmTilslut& w = Start();
+    w.show();
+    Vaelg(1);
+    emit Find<QMenu>(w, "mnuFunktioner")->aboutToShow();
+    QAction* p1 = Item("mnuProgram1");
+    EXPECT_TRUE(p1->isVisible());
+    EXPECT_EQ(p1->text(), QStringLiteral("Opret fil"));
+    EXPECT_FALSE(Item("mnuProgram2")->isVisible());
+    EXPECT_EQ(p1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+    dialogs_.shown.clear();
+    p1->trigger();
+    for (int i = 0; i < 100 && !(fs::exists(mappe + "en fil.txt") && fs::exists(mappe + "anden")); ++i) {
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(fs::exists(mappe + "en fil.txt")) << "one quoted word with a blank";
+    EXPECT_TRUE(fs::exists(mappe + "anden")) << "the word after the quoted command";
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    Item("mnuProgram3")->trigger();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text,
+              "Kaldometer kunne ikke køre programmet " + mappe + "/ingen/saadan/fil.");
+    EXPECT_EQ(dialogs_.shown[0].title, "Tarnvig's Kaldometer");
+    EXPECT_EQ(dialogs_.shown[0].icon, DlgIcon::Information);
+}
+
+TEST_F(TfrmTilslutTest, ADocumentIsOpenedWithTheDesktopsApplication) {
+    Entry("Net");
+    const std::string dok = folder_.string() + "/brev.txt";
+    std::ofstream(dok) << "hej";
+    store_.WriteString("KM_Net", "Sti2", dok);
+    store_.WriteString("KM_Net", "Parameter2", "ignoreres");
+    TfrmTilslut& w = Start();
+    w.show();
+    Vaelg(1);
+    dialogs_.shown.clear();
+    w.KoerProgram(2);
+    EXPECT_EQ(recordingShell_.opened, std::vector<std::string>{dok});
+    EXPECT_TRUE(recordingShell_.started.empty());
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(TfrmTilslutTest, MenusFollowTheSelectionAndLaterWindowsStayDisabled) {
+    Entry("Net");
+    store_.WriteString("Start", "Forbindelse", "ingen");
+    TfrmTilslut& w = Start();
+    w.show();
+    emit Find<QMenu>(w, "mnuForbindelse")->aboutToShow();
+    for (const char* name : {"mnuSlet", "mnuEgenskaber", "mnuTakst", "mnuNulstil"}) {
+        EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    }
+    EXPECT_EQ(Item("mnuKaldOp")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    EXPECT_EQ(Item("mnuEgenskaber")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
+    EXPECT_EQ(Item("mnuIndstillinger")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    Vaelg(1);
+    emit Find<QMenu>(w, "mnuForbindelse")->aboutToShow();
+    EXPECT_TRUE(Item("mnuSlet")->isEnabled());
+    EXPECT_TRUE(Item("mnuEgenskaber")->isEnabled());
+    EXPECT_FALSE(Item("mnuTakst")->isEnabled()) << "no tariff wizard yet";
+    EXPECT_TRUE(Item("popKaldOp")->isVisible());
+    emit Find<QMenu>(w, "mnuFunktioner")->aboutToShow();
+    for (const char* name : {"mnuPrissammenligning", "mnuMaaned", "mnuImport", "mnuSikkerhedskopi"}) {
+        EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Item("mnuSkille")->isVisible());
+
+    bool koert = false;
+    w.SetKommando(QStringLiteral("mnuMaaned"), [&] { koert = true; });
+    EXPECT_TRUE(Find<QToolButton>(w, "btnMaaned")->isEnabled());
+    QTest::mouseClick(Find<QToolButton>(w, "btnMaaned"), Qt::LeftButton);
+    EXPECT_TRUE(koert);
+}
+
+TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersionAndMaker) {
+    store_.WriteString("Tilslut", "Højde", "300");
+    store_.WriteString("Tilslut", "Adgangsopl", "0");
+    TfrmTilslut& w = Start();
+    EXPECT_EQ(w.height(), 300);
+    EXPECT_FALSE(Item("mnuAdgangsopl")->isChecked());
+    w.show();
+    w.resize(420, 310);
+    Item("mnuAdgangsopl")->trigger();
+    EXPECT_TRUE(Find<QWidget>(w, "panAdgangsopl")->isVisible());
+    w.hide();
+    EXPECT_EQ(store_.ReadString("Tilslut", "Højde", "?"), "310");
+    EXPECT_EQ(store_.ReadString("Tilslut", "Bredde", "?"), "420");
+    EXPECT_EQ(store_.ReadString("Tilslut", "Adgangsopl", "?"), "1");
+
+    QString tekst;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            tekst = box->windowTitle() + "|" + box->text() + "|" + box->informativeText();
+            box->accept();
+        }
+    });
+    w.VisOm();
+    EXPECT_EQ(tekst,
+              QStringLiteral("Om Kaldometer|Tarnvig's Kaldometer|Version 2.2.0\n\nTarnvig's Software"));
+}
+
+} // namespace
+} // namespace km::gui
