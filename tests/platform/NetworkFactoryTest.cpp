@@ -1,31 +1,85 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QTemporaryDir>
 
 #include "platform/NetworkFactory.h"
+#include "platform/nm/NmState.h"
 #include "platform/sim/SimModemNetwork.h"
+#include "support/NmMockBus.h"
+#include "support/TempDir.h"
 
 namespace {
 
-TEST(NetworkFactory, EveryChoiceRunsOnTheSimulatedNetworkForNow) {
+// Sets environment variables for one test and puts the old values back.
+struct Env {
+    std::vector<std::pair<const char*, QByteArray>> old;
+    void Set(const char* name, const QByteArray& value) {
+        old.emplace_back(name, qgetenv(name));
+        qputenv(name, value);
+    }
+    ~Env() {
+        for (auto it = old.rbegin(); it != old.rend(); ++it) {
+            it->second.isNull() ? qunsetenv(it->first) : qputenv(it->first, it->second);
+        }
+    }
+};
+
+TEST(NetworkFactory, WithoutNetworkManagerAutoRunsOnTheSimulatedNetwork) {
     QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("KALDOMETER_HOME");
-    const QByteArray oldNet = qgetenv("KALDOMETER_NET");
-    qputenv("KALDOMETER_HOME", home.path().toUtf8());
-    for (const auto& [net, noted] : {std::pair{"sim", false}, {"auto", false}, {"nm", true}, {"xyz", true}}) {
-        qputenv("KALDOMETER_NET", net);
+    Env env;
+    env.Set("KALDOMETER_HOME", home.path().toUtf8());
+    env.Set("KALDOMETER_NM_BUS", "unix:path=/nonexistent/kaldometer-bus");
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [net, adapter, noted] : {std::tuple{"sim", "sim", false},
+                                              {"auto", "sim", false},
+                                              {"", "sim", false},
+                                              {"nm", "nm", true},
+                                              {"xyz", "sim", true}}) {
+        env.Set("KALDOMETER_NET", net);
         auto choice = km::platform::CreateDialupNetwork();
         ASSERT_NE(choice.network, nullptr) << net;
-        EXPECT_EQ(choice.adapter, "sim") << net;
-        EXPECT_EQ(!choice.note.empty(), noted) << net;
+        EXPECT_EQ(choice.adapter, adapter) << net;
+        EXPECT_EQ(!choice.note.empty(), noted) << net << ": " << choice.note;
         std::vector<std::string> names;
-        ASSERT_EQ(choice.network->EnumEntries(names), km::kRasOk);
-        EXPECT_EQ(names, std::vector<std::string>{km::platform::sim::SimModemNetwork::kDemoEntry});
+        if (choice.adapter == "sim") {
+            ASSERT_EQ(choice.network->EnumEntries(names), km::kRasOk);
+            EXPECT_EQ(names, std::vector<std::string>{km::platform::sim::SimModemNetwork::kDemoEntry});
+        } else {
+            EXPECT_EQ(choice.network->EnumEntries(names), km::platform::nm::kNmErrNotReachable);
+        }
     }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_TRUE(QFile::exists(home.path() + "/data/modemnet.txt"));
-    for (const auto& [name, old] : {std::pair{"KALDOMETER_HOME", oldHome}, {"KALDOMETER_NET", oldNet}}) {
-        old.isNull() ? qunsetenv(name) : qputenv(name, old);
+}
+
+TEST(NetworkFactory, AutoTakesNetworkManagerOnceItHasADialupProfile) {
+    km::test::TempDir dir;
+    km::test::NmMockBus mock(QString::fromStdString(dir.File("mock.log")));
+    if (const std::string why = mock.Start(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
+    QTemporaryDir home;
+    Env env;
+    env.Set("KALDOMETER_HOME", home.path().toUtf8());
+    env.Set("KALDOMETER_NM_BUS", QByteArray::fromStdString(mock.Address()));
+    mock.AddProfile("Hjemme", "802-11-wireless");
+    env.Set("KALDOMETER_NET", "auto");
+    EXPECT_EQ(km::platform::CreateDialupNetwork().adapter, "sim");
+    env.Set("KALDOMETER_NET", "nm");
+    auto forced = km::platform::CreateDialupNetwork();
+    EXPECT_EQ(forced.adapter, "nm");
+    EXPECT_EQ(forced.note, "");
+
+    mock.AddProfile("Mobil", "gsm");
+    env.Set("KALDOMETER_NET", "auto");
+    auto choice = km::platform::CreateDialupNetwork();
+    ASSERT_EQ(choice.adapter, "nm");
+    EXPECT_EQ(choice.note, "");
+    std::vector<std::string> names;
+    ASSERT_EQ(choice.network->EnumEntries(names), km::kRasOk);
+    EXPECT_EQ(names, std::vector<std::string>{"Mobil"});
 }
 
 } // namespace
