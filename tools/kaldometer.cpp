@@ -18,10 +18,11 @@
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
 #include "common/Regional.h"
-#include "gui/MaalerKobling.h"
 #include "gui/TfrmKM.h"
+#include "gui/TfrmTilslut.h"
 #include "platform/NetworkFactory.h"
 #include "platform/Paths.h"
+#include "platform/keychain/KeychainSecretStore.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
@@ -30,6 +31,7 @@
 #include "platform/qt/SystemClock.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/MemoryRegistry.h"
+#include "settings/SecretStore.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -39,6 +41,8 @@ namespace {
 
 constexpr const char* kTitel = "Tarnvig's Kaldometer";
 constexpr const char* kRestore = "restore\n";
+// --dial: the running instance dials its selected connection as at start-up.
+constexpr const char* kDial = "dial\n";
 
 // Per user and per home: two test runs with different KALDOMETER_HOME never meet.
 QString ServerName() {
@@ -47,13 +51,13 @@ QString ServerName() {
     return QStringLiteral("TfrmKM-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
-bool TellRunningInstance(const QString& name) {
+bool TellRunningInstance(const QString& name, const char* message) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(1000)) {
         return false;
     }
-    socket.write(kRestore);
+    socket.write(message);
     socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return true;
@@ -61,7 +65,7 @@ bool TellRunningInstance(const QString& name) {
 
 // Listens unless another instance answers. A socket left by a crashed run answers nothing: it is removed.
 // Nothing when another instance is running (it has been told to restore itself).
-std::unique_ptr<QLocalServer> SingleInstance() {
+std::unique_ptr<QLocalServer> SingleInstance(const char* message) {
     const QString name = ServerName();
     auto server = std::make_unique<QLocalServer>();
     // Without socket options the socket is bound in place, so a running instance's socket makes listen
@@ -69,7 +73,7 @@ std::unique_ptr<QLocalServer> SingleInstance() {
     if (server->listen(name)) {
         return server;
     }
-    if (TellRunningInstance(name)) {
+    if (TellRunningInstance(name, message)) {
         return nullptr;
     }
     QLocalServer::removeServer(name);
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kaldometer"));
     QApplication::setApplicationVersion(QStringLiteral(KALDOMETER_VERSION));
-    const std::unique_ptr<QLocalServer> server = SingleInstance();
+    const bool dial = QCoreApplication::arguments().contains(QStringLiteral("--dial"));
+    const std::unique_ptr<QLocalServer> server = SingleInstance(dial ? kDial : kRestore);
     if (!server) {
         return 0;
     }
@@ -162,13 +167,25 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(0); // every loop, also before the main loop runs
         });
     }
+    // A dial request that comes before the connections window exists waits for it.
+    gui::TfrmTilslut* frmTilslut = nullptr;
+    bool dialVenter = dial;
     QObject::connect(server.get(), &QLocalServer::newConnection, &frmKM, [&] {
         while (QLocalSocket* peer = server->nextPendingConnection()) {
-            QObject::connect(peer, &QLocalSocket::readyRead, &frmKM, [peer, &frmKM] {
-                if (peer->readAll().contains("restore")) {
-                    frmKM.GendanFraAndenStart();
-                }
-            });
+            QObject::connect(peer, &QLocalSocket::readyRead, &frmKM,
+                             [peer, &frmKM, &frmTilslut, &dialVenter] {
+                                 const QByteArray besked = peer->readAll();
+                                 if (besked.contains("restore")) {
+                                     frmKM.GendanFraAndenStart();
+                                 }
+                                 if (besked.contains("dial")) {
+                                     if (frmTilslut != nullptr) {
+                                         frmTilslut->ForbindVedOpstart();
+                                     } else {
+                                         dialVenter = true;
+                                     }
+                                 }
+                             });
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         }
     });
@@ -193,11 +210,17 @@ int main(int argc, char** argv) {
         frmKM.VisStatus(*fejl);
     }
     frmKM.Lukning().ProgLogAfslut = [&] { progLog.ProgLogSkriv(false, clock.Now()); };
-    frmKM.LaesTelefonbog();
-    // The metering part of the connections window: crash recovery, the current connection and its totals.
-    gui::MaalerKobling maaling(
-        gui::MaalerKoblingKontekst{frmKM, values, store, defaults, dialogs, clock, *net.network, files});
-    maaling.Opret();
+    // The connections window owns the metering; its creation recovers a call cut short, makes the stored
+    // connection current and may restore the settings backup.
+    platform::KeychainSecretStore keychain;
+    FallbackSecretStore secrets(keychain);
+    gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{frmKM, values, store, defaults, dialogs, shell,
+                                                              clock, *net.network, files, secrets});
+    frmTilslut = &tilslutVindue;
+    if (dialVenter) {
+        // Posted as the window message is: it runs once the message loop does.
+        QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);
+    }
 
     // 6. The other start-up checks run here once their windows exist.
 
