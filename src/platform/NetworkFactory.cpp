@@ -31,8 +31,8 @@ NetworkChoice CreateDialupNetwork() {
         const bool reachable = nm->Reachable();
         if (wanted == "nm" || (reachable && nm->EntryCount() > 0)) {
             if (!reachable) {
-                choice.note = "NetworkManager is not reachable on the system bus; its connections appear "
-                              "once it runs";
+                // Shown in the status line.
+                choice.note = "NetworkManager kan ikke nås; forbindelserne vises, når NetworkManager kører.";
             }
             choice.network = std::move(nm);
             choice.adapter = "nm";
