@@ -189,6 +189,10 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
 }
 
 TfrmTilslut::~TfrmTilslut() {
+    if (isVisible()) {
+        // The program ends with the window open: its place is kept as when it is hidden.
+        GemPlacering();
+    }
     {
         const std::lock_guard lock(notifikationer_->m);
         notifikationer_->maal = nullptr;
@@ -537,9 +541,13 @@ bool TfrmTilslut::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-void TfrmTilslut::hideEvent(QHideEvent* e) {
+void TfrmTilslut::GemPlacering() {
     const QRect g = geometry();
-    GemPlacering(ctx_.store, TilslutPlacering{g.top(), g.left(), g.width(), g.height(), adgangsoplVist_});
+    km::GemPlacering(ctx_.store, TilslutPlacering{g.top(), g.left(), g.width(), g.height(), adgangsoplVist_});
+}
+
+void TfrmTilslut::hideEvent(QHideEvent* e) {
+    GemPlacering();
     QMainWindow::hideEvent(e);
 }
 

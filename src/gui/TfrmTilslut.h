@@ -116,6 +116,7 @@ private:
     void ListePopup(const QPoint& pos);
     void OpdaterMenuer();
     void VisAdgangsopl(bool vis);
+    void GemPlacering();
     void KoerKommando(const QString& item);
     bool HarKommando(const QString& item) const;
     void StatusvinduesPunkt(const char* item);

@@ -399,6 +399,12 @@ TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersion
     w.VisOm();
     EXPECT_EQ(tekst,
               QStringLiteral("Om Kaldometer|Tarnvig's Kaldometer|Version 2.2.0\n\nTarnvig's Software"));
+
+    // The program ends with the window open: its place is stored all the same.
+    w.show();
+    w.resize(430, 333);
+    tilslut_.reset();
+    EXPECT_EQ(store_.ReadString("Tilslut", "Højde", "?"), "333");
 }
 
 } // namespace
