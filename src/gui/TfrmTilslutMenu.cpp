@@ -1,0 +1,241 @@
+// The menus of the connections window, its tool bar and the enabling computed as a menu opens.
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/Adgang.h"
+#include "gui/KmBilleder.h"
+#include "gui/TfrmKM.h"
+#include "gui/TfrmTilslut.h"
+
+namespace km::gui {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QAction* StatusvindueAction(TfrmKM& frm, const char* item) {
+    return frm.findChild<QAction*>(QString::fromLatin1(item));
+}
+
+} // namespace
+
+QAction* TfrmTilslut::Punkt(QMenu* menu, const char* name, const QString& caption,
+                            const QKeySequence& shortcut) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+    }
+    return a;
+}
+
+void TfrmTilslut::LavMenu() {
+    QMenuBar* bar = menuBar();
+    mnuForbindelse_ = bar->addMenu(QStringLiteral("&Forbindelse"));
+    mnuForbindelse_->setObjectName(QStringLiteral("mnuForbindelse"));
+    connect(
+        Punkt(mnuForbindelse_, "mnuKaldOp", QStringLiteral("&Kald op"), QKeySequence(Qt::CTRL | Qt::Key_T)),
+        &QAction::triggered, this, [this] { model_->KaldOpOgLuk(); });
+    connect(Punkt(mnuForbindelse_, "mnuNy", QStringLiteral("&Ny"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { model_->OpretForbindelse(); });
+    connect(Punkt(mnuForbindelse_, "mnuGem", QStringLiteral("&Gem adgangsoplysninger"),
+                  QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { model_->GemAdgangsoplysninger(); });
+    connect(Punkt(mnuForbindelse_, "mnuSlet", QStringLiteral("&Slet")), &QAction::triggered, this,
+            [this] { model_->SletForbindelse(); });
+    mnuForbindelse_->addSeparator();
+    connect(Punkt(mnuForbindelse_, "mnuTakst", QStringLiteral("&Takst og programmer...")),
+            &QAction::triggered, this, [this] {
+                if (ctx_.frmKM.HarAdgang(retTakstWizard)) {
+                    KoerKommando(QStringLiteral("mnuTakst"));
+                }
+            });
+    connect(Punkt(mnuForbindelse_, "mnuNulstil", QStringLiteral("N&ulstil forbrug")), &QAction::triggered,
+            this, [this] { model_->NulstilForbrug(); });
+    connect(Punkt(mnuForbindelse_, "mnuEgenskaber", QStringLiteral("&Egenskaber"),
+                  QKeySequence(Qt::ALT | Qt::Key_Return)),
+            &QAction::triggered, this, [this] { model_->RedigerForbindelse(); });
+    mnuForbindelse_->addSeparator();
+    connect(Punkt(mnuForbindelse_, "mnuLuk", QStringLiteral("Luk"), QKeySequence(Qt::Key_Escape)),
+            &QAction::triggered, this, &QWidget::close);
+    connect(Punkt(mnuForbindelse_, "mnuAfslut", QStringLiteral("&Afslut")), &QAction::triggered, this,
+            [this] { ctx_.frmKM.close(); });
+    connect(mnuForbindelse_, &QMenu::aboutToShow, this, &TfrmTilslut::ForbindelseMenuPopup);
+
+    QMenu* vis = bar->addMenu(QStringLiteral("&Vis"));
+    vis->setObjectName(QStringLiteral("mnuVis"));
+    QAction* adgangsopl = Punkt(vis, "mnuAdgangsopl", QStringLiteral("&Adgangsoplysninger"));
+    adgangsopl->setCheckable(true);
+    adgangsopl->setChecked(true);
+    connect(adgangsopl, &QAction::triggered, this, [this](bool vist) { VisAdgangsopl(vist); });
+    connect(Punkt(vis, "mnuOpstil", QStringLiteral("Opstil i&koner på række")), &QAction::triggered, this,
+            [this] { lwForbindelser_->doItemsLayout(); });
+
+    mnuFunktioner_ = bar->addMenu(QStringLiteral("F&unktioner"));
+    mnuFunktioner_->setObjectName(QStringLiteral("mnuFunktioner"));
+    for (int n = 1; n <= 6; ++n) {
+        const QByteArray name = "mnuProgram" + QByteArray::number(n);
+        QAction* a = Punkt(mnuFunktioner_, name.constData(), QString(),
+                           QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, n] { model_->KoerProgram(n); });
+    }
+    QAction* skille = mnuFunktioner_->addSeparator();
+    skille->setObjectName(QStringLiteral("mnuSkille"));
+    skille->setVisible(false);
+    struct Kommando {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    const Kommando kommandoer[] = {
+        {"mnuPrissammenligning", "&Prissammenligning...", QKeySequence(Qt::Key_F8)},
+        {"mnuMaaned", "&Månedsoversigt", QKeySequence(Qt::Key_F9)},
+        {"mnuOversigt", "&Opkaldsoversigt", QKeySequence(Qt::Key_F11)},
+        {"mnuImport", "Import &af .log-filer...", {}},
+        {"mnuSikkerhedskopi", "&Sikkerhedskopi...", {}},
+        {"mnuBrugere", "&Brugere...", {}},
+        {"mnuIndstillinger", "&Indstillinger...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+    };
+    for (const Kommando& k : kommandoer) {
+        QAction* a = Punkt(mnuFunktioner_, k.name, QString::fromUtf8(k.caption), k.shortcut);
+        const QString item = QString::fromLatin1(k.name);
+        connect(a, &QAction::triggered, this, [this, item] { KoerKommando(item); });
+    }
+    // These three are the status window's openers.
+    connect(A("mnuOversigt"), &QAction::triggered, this, [this] { StatusvinduesPunkt("popOversigt"); });
+    connect(A("mnuBrugere"), &QAction::triggered, this, [this] { StatusvinduesPunkt("popBrugere"); });
+    connect(A("mnuIndstillinger"), &QAction::triggered, this, [this] { StatusvinduesPunkt("popIndstil"); });
+    connect(mnuFunktioner_, &QMenu::aboutToShow, this, &TfrmTilslut::FunktionerMenuPopup);
+
+    QMenu* hjaelp = bar->addMenu(QStringLiteral("&Hjælp"));
+    hjaelp->setObjectName(QStringLiteral("mnuHjaelpMenu"));
+    connect(Punkt(hjaelp, "mnuHjaelp", QStringLiteral("&Hjælp"), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, [this] { model_->Hjaelp(); });
+    connect(Punkt(hjaelp, "mnuPraesentation", QStringLiteral("&Præsentation")), &QAction::triggered, this,
+            [this] { model_->Praesentation(); });
+    connect(Punkt(hjaelp, "mnuOm", QStringLiteral("&Om Kaldometer")), &QAction::triggered, this,
+            &TfrmTilslut::VisOm);
+
+    popForbindelser_ = new QMenu(this);
+    popForbindelser_->setObjectName(QStringLiteral("popForbindelser"));
+    QAction* popKaldOp = Punkt(popForbindelser_, "popKaldOp", QStringLiteral("&Kald op"));
+    popForbindelser_->setDefaultAction(popKaldOp);
+    connect(popKaldOp, &QAction::triggered, A("mnuKaldOp"), &QAction::trigger);
+    connect(Punkt(popForbindelser_, "popSlet", QStringLiteral("&Slet")), &QAction::triggered, A("mnuSlet"),
+            &QAction::trigger);
+    connect(Punkt(popForbindelser_, "popTakst", QStringLiteral("&Takst og programmer...")),
+            &QAction::triggered, A("mnuTakst"), &QAction::trigger);
+    connect(Punkt(popForbindelser_, "popEgenskaber", QStringLiteral("&Egenskaber")), &QAction::triggered,
+            A("mnuEgenskaber"), &QAction::trigger);
+
+    auto* tools = addToolBar(QStringLiteral("Værktøjslinje"));
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setMovable(false);
+    btnKaldOp_ = Knap("btnKaldOp", QStringLiteral("Kald op"), A("mnuKaldOp"), SmaaBillede(2));
+    btnKaldOp_->setEnabled(false);
+    btnTakst_ = Knap("btnTakst", QStringLiteral("Takst og programmer"), A("mnuTakst"));
+    btnTakst_->setEnabled(false);
+    tools->addWidget(btnKaldOp_);
+    tools->addWidget(btnTakst_);
+    tools->addSeparator();
+    const std::pair<const char*, QToolButton*> knapper[] = {
+        {"mnuOversigt", Knap("btnOversigt", QStringLiteral("Opkaldsoversigt"), A("mnuOversigt"))},
+        {"mnuMaaned", Knap("btnMaaned", QStringLiteral("Månedsforbrug"), A("mnuMaaned"), SmaaBillede(4))},
+        {"mnuPrissammenligning", Knap("btnPrissammenligning", QStringLiteral("Prissammenligning"),
+                                      A("mnuPrissammenligning"), SmaaBillede(5))},
+        {"mnuIndstillinger",
+         Knap("btnIndstillinger", QStringLiteral("Indstillinger"), A("mnuIndstillinger"))},
+        {"mnuBrugere", Knap("btnBrugere", QStringLiteral("Brugere"), A("mnuBrugere"))},
+    };
+    for (const auto& [item, knap] : knapper) {
+        tools->addWidget(knap);
+        // A button is as usable as its menu item.
+        QAction* a = A(item);
+        connect(a, &QAction::changed, knap, [knap, a] { knap->setEnabled(a->isEnabled()); });
+    }
+    tools->addSeparator();
+    tools->addWidget(Knap("btnAfslut", QStringLiteral("Afslut Kaldometer"), A("mnuAfslut")));
+    OpdaterMenuer();
+}
+
+bool TfrmTilslut::HarKommando(const QString& item) const {
+    const auto it = kommandoer_.find(item);
+    return it != kommandoer_.end() && static_cast<bool>(it->second);
+}
+
+void TfrmTilslut::KoerKommando(const QString& item) {
+    const auto it = kommandoer_.find(item);
+    if (it != kommandoer_.end() && it->second) {
+        it->second();
+    }
+}
+
+void TfrmTilslut::SetKommando(const QString& item, std::function<void()> handler) {
+    kommandoer_[item] = std::move(handler);
+    OpdaterMenuer();
+}
+
+bool TfrmTilslut::StatusvinduesPunktAktivt(const char* item) const {
+    const QAction* a = StatusvindueAction(ctx_.frmKM, item);
+    return a != nullptr && a->isEnabled();
+}
+
+void TfrmTilslut::StatusvinduesPunkt(const char* item) {
+    if (QAction* a = StatusvindueAction(ctx_.frmKM, item); a != nullptr && a->isEnabled()) {
+        a->trigger();
+    }
+}
+
+// The enabling that the menus compute as they open; also run after each change of the selection, so
+// that the shortcuts of visible items work without opening the menu first.
+void TfrmTilslut::OpdaterMenuer() {
+    ForbindelseMenuPopup();
+    FunktionerMenuPopup();
+    const bool entry = PopupSynligVed(ValgtIndeks());
+    for (const char* name : {"popKaldOp", "popSlet", "popTakst", "popEgenskaber"}) {
+        A(name)->setVisible(entry);
+    }
+    A("popTakst")->setEnabled(HarKommando(QStringLiteral("mnuTakst")));
+}
+
+void TfrmTilslut::ForbindelseMenuPopup() {
+    const ForbindelseMenuTilstand m = ForbindelseMenuVed(ValgtIndeks());
+    A("mnuEgenskaber")->setEnabled(m.Egenskaber);
+    A("mnuTakst")->setEnabled(m.Takst && HarKommando(QStringLiteral("mnuTakst")));
+    A("mnuNulstil")->setEnabled(m.Nulstil && HarKommando(QStringLiteral("mnuNulstil")));
+    A("mnuSlet")->setEnabled(m.Slet);
+}
+
+void TfrmTilslut::FunktionerMenuPopup() {
+    const FunktionerMenuTilstand m =
+        FunktionerMenuVed(model_ ? model_->Programmer() : std::array<ProgramSlot, 6>{}, ValgtIndeks());
+    A("mnuSkille")->setVisible(m.Skille);
+    for (int n = 1; n <= 6; ++n) {
+        QAction* a = findChild<QAction*>(QStringLiteral("mnuProgram%1").arg(n));
+        a->setVisible(m.Program[static_cast<std::size_t>(n - 1)]);
+        a->setText(Q(m.Caption[static_cast<std::size_t>(n - 1)]));
+    }
+    for (const char* item : {"mnuPrissammenligning", "mnuMaaned", "mnuImport", "mnuSikkerhedskopi"}) {
+        A(item)->setEnabled(HarKommando(QString::fromLatin1(item)));
+    }
+    A("mnuOversigt")->setEnabled(StatusvinduesPunktAktivt("popOversigt"));
+    A("mnuBrugere")->setEnabled(StatusvinduesPunktAktivt("popBrugere"));
+    A("mnuIndstillinger")->setEnabled(m.Indstillinger && StatusvinduesPunktAktivt("popIndstil"));
+}
+
+void TfrmTilslut::ListePopup(const QPoint& pos) {
+    OpdaterMenuer();
+    if (PopupSynligVed(ValgtIndeks())) {
+        popForbindelser_->popup(lwForbindelser_->viewport()->mapToGlobal(pos));
+    }
+}
+
+} // namespace km::gui
