@@ -272,7 +272,7 @@ TEST_F(NmNetwork, PollingMakesNoDBusCalls) {
     const RasHandle h = Conns(*net).at(0).hrasconn;
     ASSERT_TRUE(StateIs(*net, h, RASCS_Connected));
     QThread::msleep(200);
-    const qsizetype before = mock_.Log().size();
+    const QString idle = mock_.Log();
     std::array<RasConnRecord, 64> buf{};
     for (int i = 0; i < 200; ++i) {
         std::size_t n = 0;
@@ -284,10 +284,23 @@ TEST_F(NmNetwork, PollingMakesNoDBusCalls) {
         ASSERT_EQ(net->EnumEntries(names), kRasOk);
     }
     QThread::msleep(200);
-    EXPECT_EQ(mock_.Log().size(), before) << mock_.Log().mid(before).toStdString();
+    EXPECT_EQ(mock_.Log(), idle) << mock_.Log().mid(idle.size()).toStdString();
+    // Too small a buffer: the count needed and nothing filled; a wrong record size.
+    std::array<RasConnRecord, 1> one{};
+    std::size_t n = 0;
+    mock_.AddActive(modem, mock_.AddProfile("DSL", "pppoe"), "4", kAcActivated);
+    ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 2; }));
+    const qsizetype quiet = mock_.Log().size();
+    EXPECT_EQ(net->EnumConnections(one, n), kRasErrBufferTooSmall);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(one[0].hrasconn, 0u);
+    one[0].dwSize = 411;
+    EXPECT_EQ(net->EnumConnections(one, n), kRasErrInvalidSize);
+    QThread::msleep(200);
+    EXPECT_EQ(mock_.Log().size(), quiet) << mock_.Log().mid(quiet).toStdString();
     // The log does see the adapter's calls.
     EXPECT_EQ(net->HangUp(h), kRasOk);
-    EXPECT_TRUE(WaitFor([&] { return mock_.Log().size() > before; }));
+    EXPECT_TRUE(WaitFor([&] { return mock_.Log().mid(quiet).contains("DeactivateConnection"); }));
 }
 
 TEST_F(NmNetwork, WithoutNetworkManagerNothingHangsAndItIsPickedUpWhenItStarts) {

@@ -176,13 +176,21 @@ void NmWatcher::ReloadProfiles() {
             break;
         }
     }
+    bool resync = false;
     {
         const std::lock_guard lock(cache_.mutex);
         // NetworkManager that cannot list its profiles in time is as good as absent.
         cache_.reachable = !timedOut;
         cache_.profiles = timedOut ? std::vector<NmProfile>{} : std::move(profiles);
+        resync = std::erase_if(cache_.others, [&](const auto& kv) {
+                     const NmProfile* p = cache_.FindProfile(kv.second);
+                     return p != nullptr && p->dialup;
+                 }) > 0;
     }
-    cache_.changed.notify_all();
+    if (resync) {
+        Sync(active_);
+    }
+    Publish();
 }
 
 void NmWatcher::Lost() {
