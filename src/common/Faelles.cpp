@@ -42,18 +42,15 @@ std::int32_t TalAfTekst(std::string_view text) {
     return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(result)) : result;
 }
 
-namespace {
-
-// A whole integer with an optional sign, as a strict integer conversion reads it.
-bool ParseInteger(std::string_view s, std::int32_t& out) {
-    if (s.empty()) {
-        return false;
-    }
+bool HeltalAfTekst(std::string_view s, std::int32_t& out) {
     std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') {
+        ++i;
+    }
     bool negative = false;
-    if (s[0] == '-' || s[0] == '+') {
-        negative = s[0] == '-';
-        i = 1;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        negative = s[i] == '-';
+        ++i;
     }
     if (i == s.size()) {
         return false;
@@ -76,14 +73,12 @@ bool ParseInteger(std::string_view s, std::int32_t& out) {
     return true;
 }
 
-} // namespace
-
 std::int32_t TiendeleAfTekst(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
     std::int32_t whole = 0;
-    if (ParseInteger(text, whole)) {
+    if (HeltalAfTekst(text, whole)) {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(whole) * 10);
     }
     if (text.size() == 1) {
@@ -100,7 +95,7 @@ std::int32_t TiendeleAfTekst(std::string_view text) {
     }
     const std::string_view before = text.substr(0, sep);
     whole = 0;
-    if (!before.empty() && !ParseInteger(before, whole)) {
+    if (!before.empty() && !HeltalAfTekst(before, whole)) {
         throw EConvertError("'" + std::string(text) + "' er ikke et gyldigt tal");
     }
     int tenths = 0;

@@ -27,6 +27,9 @@ std::string VarighedTekst(std::int32_t seconds, const Regional& r = Regional::Cu
 std::string BeloebTekst(std::int32_t oere);
 // The decimal digits of the text read as one integer; a minus directly before the first digit negates.
 std::int32_t TalAfTekst(std::string_view text);
+// A whole integer as a strict conversion reads it: leading blanks, an optional sign, digits only,
+// within 32 bits. False for anything else.
+bool HeltalAfTekst(std::string_view text, std::int32_t& out);
 // A number with one decimal as tenths ("12,5" gives 125). Throws EConvertError when malformed.
 std::int32_t TiendeleAfTekst(std::string_view text);
 // Whole seconds of the time of day of t; milliseconds are dropped.

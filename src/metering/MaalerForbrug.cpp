@@ -21,33 +21,6 @@ constexpr const char* kStart = "Start";
 // A quota period that ended long ago is caught up in one go, but never loops for ever.
 constexpr int kMaxKvoteSkridt = 1200;
 
-bool StriktHeltal(std::string_view s, std::int32_t& out) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') {
-        ++i;
-    }
-    bool negativ = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negativ = s[i] == '-';
-        ++i;
-    }
-    if (i == s.size()) {
-        return false;
-    }
-    std::int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') {
-            return false;
-        }
-        v = v * 10 + (s[i] - '0');
-        if (v > 2147483647LL) {
-            return false;
-        }
-    }
-    out = static_cast<std::int32_t>(negativ ? -v : v);
-    return true;
-}
-
 // Nearest integer, halves to the even neighbour (the default rounding mode).
 std::int32_t Afrund(double v) {
     return static_cast<std::int32_t>(std::nearbyint(v));
@@ -119,7 +92,7 @@ void Maaler::MeldNyPeriode() {
 std::int32_t Maaler::Heltal(std::string& tekst, const char* felt, const char* erstatning,
                             std::int32_t vaerdi) {
     std::int32_t v = 0;
-    if (StriktHeltal(tekst, v)) {
+    if (HeltalAfTekst(tekst, v)) {
         return v;
     }
     tekst = erstatning;

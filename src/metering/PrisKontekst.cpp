@@ -23,38 +23,6 @@ constexpr std::int32_t kTiendeleMinut = 600;
 // Differs from every date-time, itself included, so a cache keyed on it is empty.
 constexpr TDateTime kIngen = std::numeric_limits<TDateTime>::quiet_NaN();
 
-// A strict integer text: optional leading blanks and sign, then digits only, within 32 bits.
-bool HeltalAfTekst(std::string_view s, std::int32_t& out) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    if (i == s.size()) {
-        return false;
-    }
-    std::int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') {
-            return false;
-        }
-        v = v * 10 + (s[i] - '0');
-        if (v > 2147483648LL) {
-            return false;
-        }
-    }
-    v = negative ? -v : v;
-    if (v > 2147483647LL) {
-        return false;
-    }
-    out = static_cast<std::int32_t>(v);
-    return true;
-}
-
 // 32-bit results wrap as the stored record's integers do.
 std::int32_t Som32(std::int64_t v) {
     return static_cast<std::int32_t>(v);

@@ -4,48 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/Faelles.h"
+
 namespace km {
-
-namespace {
-
-// A strict integer text: optional sign, decimal digits, within 32 bits (surrounding blanks allowed).
-bool ParseStoredInteger(const std::string& text, std::int32_t& out) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t firstDigit = i;
-    std::int64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        v = v * 10 + (text[i] - '0');
-        if (v > 2147483648LL) {
-            return false;
-        }
-        ++i;
-    }
-    if (i == firstDigit) {
-        return false;
-    }
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    if (i != text.size()) {
-        return false;
-    }
-    v = negative ? -v : v;
-    if (v > 2147483647LL) {
-        return false;
-    }
-    out = static_cast<std::int32_t>(v);
-    return true;
-}
-
-} // namespace
 
 SettingsStore::SettingsStore(Registry& registry, const Clock& clock) : registry_(registry), clock_(clock) {}
 
@@ -62,7 +23,7 @@ std::int32_t SettingsStore::ReadInteger(const std::string& section, const std::s
                                         std::int32_t def) const {
     const auto text = registry_.ReadString(KeyPath(section), name);
     std::int32_t value = 0;
-    if (!text || !ParseStoredInteger(*text, value)) {
+    if (!text || !HeltalAfTekst(*text, value)) {
         return def;
     }
     return value;
@@ -72,7 +33,8 @@ bool SettingsStore::ReadBool(const std::string& section, const std::string& name
     return ReadInteger(section, name, def ? 1 : 0) != 0;
 }
 
-bool SettingsStore::WriteString(const std::string& section, const std::string& name, const std::string& text) {
+bool SettingsStore::WriteString(const std::string& section, const std::string& name,
+                                const std::string& text) {
     return registry_.WriteString(KeyPath(section), name, text);
 }
 
@@ -167,7 +129,8 @@ bool DecodeBinaryDate(const Bytes& bytes, TDateTime& out) {
     return true;
 }
 
-TDateTime LaesDato(Registry& registry, const Clock& clock, const std::string& keyPath, const std::string& name) {
+TDateTime LaesDato(Registry& registry, const Clock& clock, const std::string& keyPath,
+                   const std::string& name) {
     const auto bytes = registry.ReadBinary(keyPath, name);
     TDateTime date = 0;
     if (bytes && DecodeBinaryDate(*bytes, date)) {
