@@ -15,9 +15,11 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include "app/Adgang.h"
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
 #include "common/Regional.h"
+#include "gui/TfrmID.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
 #include "platform/NetworkFactory.h"
@@ -29,11 +31,14 @@
 #include "platform/qt/QtUiInvoker.h"
 #include "platform/qt/RegionalFromLocale.h"
 #include "platform/qt/SystemClock.h"
+#include "platform/sodium/SodiumPasswordHasher.h"
 #include "platform/sqlite/UserHive.h"
+#include "settings/Bruger.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
+#include "tariffs/Takstfil.h"
 
 using namespace km;
 
@@ -199,7 +204,8 @@ int main(int argc, char** argv) {
         frmKM.VisStatus(net.note);
     }
 
-    // 4. The standard tariff file check runs here once the tariff wizard exists.
+    // 4. A standard schemes file newer than the one last loaded is offered before any window lists schemes.
+    KontrollerTakstfil(store, values.TakstFil, dialogs);
 
     // 5. The windows of the program are created here in order: tariff wizard, settings dialog, connections
     // window, call overview. The settings dialog opens this run's run-log record; until it exists, it is
@@ -210,6 +216,16 @@ int main(int argc, char** argv) {
         frmKM.VisStatus(*fejl);
     }
     frmKM.Lukning().ProgLogAfslut = [&] { progLog.ProgLogSkriv(false, clock.Now()); };
+    // The settings dialog holds the users; until it exists they are loaded here, at its place. From now on
+    // closing, dialing and the check of a call the program did not dial ask the one access check.
+    const TBrugere brugere = LaesBrugere(store);
+    const platform::SodiumPasswordHasher hasher;
+    gui::IdentifikationsDialog idPrompt(&frmKM);
+    Adgang adgang(store, brugere, values, hasher, idPrompt, dialogs);
+    frmKM.AdgangsKontrol = [&adgang](int ret) { return adgang.HarAdgang(ret); };
+    // The status window outlives the check; it must not call it once the check is gone.
+    const std::unique_ptr<gui::TfrmKM, void (*)(gui::TfrmKM*)> adgangVagt(
+        &frmKM, [](gui::TfrmKM* frm) { frm->AdgangsKontrol = nullptr; });
     // The connections window owns the metering; its creation recovers a call cut short, makes the stored
     // connection current and may restore the settings backup.
     platform::KeychainSecretStore keychain;
