@@ -30,6 +30,20 @@ int Maaneder(const TTakstOrdning& o) {
     return std::clamp(o.Maaneder, 1, 12);
 }
 
+// The key of a connection's quota period dates: the connection's name itself. A name that would land
+// them in one of the program's own sections (the accounting period's "StartDato" and "SlutDato" live in
+// "Start"), in the settings root or, through a backslash, in another key gets a key below its own
+// section instead.
+std::string KvoteperiodeNoegle(const std::string& navn) {
+    static constexpr std::string_view kEgne[] = {"Start", "Oversigt", "Tilslut", "SidsteOpkald", "Takster"};
+    const bool egen = std::any_of(std::begin(kEgne), std::end(kEgne),
+                                  [&](std::string_view e) { return SameText(navn, e); });
+    if (egen || navn.empty() || navn.find('\\') != std::string::npos) {
+        return ForbindelsesNoegle(navn) + "\\Kvoteperiode";
+    }
+    return navn;
+}
+
 } // namespace
 
 void Maaler::LaesForbrug(bool reset) {
@@ -154,13 +168,14 @@ void Maaler::NyKvoteperiode() {
     TTakstOrdning& o = kontekst_.Ordning();
     o.StartDato = DateOf(o.SlutDato) + 1;
     o.SlutDato = PeriodeSlut(Maaneder(o), o.StartDato);
-    p_.store.WriteDate(p_.prog.Forbindelsesnavn, "StartDato", o.StartDato);
-    p_.store.WriteDate(p_.prog.Forbindelsesnavn, "SlutDato", o.SlutDato);
+    const std::string key = KvoteperiodeNoegle(p_.prog.Forbindelsesnavn);
+    p_.store.WriteDate(key, "StartDato", o.StartDato);
+    p_.store.WriteDate(key, "SlutDato", o.SlutDato);
 }
 
 void Maaler::LaesKvoteperiode() {
     TTakstOrdning& o = kontekst_.Ordning();
-    const std::string& key = p_.prog.Forbindelsesnavn;
+    const std::string key = KvoteperiodeNoegle(p_.prog.Forbindelsesnavn);
     if (p_.store.ValueExists(key, "StartDato") && p_.store.ValueExists(key, "SlutDato")) {
         o.StartDato = p_.store.ReadDate(key, "StartDato");
         o.SlutDato = p_.store.ReadDate(key, "SlutDato");

@@ -174,6 +174,29 @@ TEST(Kvote, QuotaPeriodEndingDuringTheCallGivesTwoRecords) {
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
+TEST(Kvote, ConnectionNamedLikeAProgramSectionKeepsItsQuotaPeriodApart) {
+    // Names that would put the quota period into "Start" (the accounting period), another section of
+    // the program or a deeper key have their period below their own section instead.
+    for (const std::string navn : {"Start", "tilslut", "Start\\"}) {
+        SCOPED_TRACE(navn);
+        const TDateTime midnat = EncodeDate(2000, 4, 1) + 0.3 / 86400;
+        MaaleRig rig(midnat - 60.0 / 86400);
+        rig.Ordning(Kvote(), navn);
+        const std::string noegle = ForbindelsesNoegle(navn) + "\\Kvoteperiode";
+        rig.store.WriteDate(noegle, "StartDato", EncodeDate(2000, 1, 1));
+        rig.store.WriteDate(noegle, "SlutDato", EncodeDate(2000, 3, 31));
+        rig.Ring(navn);
+        rig.Koer(60000); // the quota period ends at midnight
+        rig.LaegPaa();
+        EXPECT_EQ(rig.store.ReadDate(noegle, "StartDato"), EncodeDate(2000, 4, 1));
+        EXPECT_EQ(rig.store.ReadDate(noegle, "SlutDato"), EncodeDate(2000, 6, 30));
+        EXPECT_EQ(rig.store.ReadDate("Start", "StartDato"), EncodeDate(2000, 3, 1));
+        EXPECT_EQ(rig.store.ReadDate("Start", "SlutDato"), EncodeDate(2000, 3, 31));
+        EXPECT_FALSE(rig.store.ValueExists("Tilslut", "StartDato"));
+        EXPECT_EQ(rig.Opkald(EncodeDate(2000, 3, 1)).size(), 2u);
+    }
+}
+
 TEST(Kvote, AccountingPeriodNeverAdvancesUnderAnHourQuota) {
     MaaleRig rig;
     rig.store.WriteDate("Start", "SlutDato", EncodeDate(2000, 2, 29));
