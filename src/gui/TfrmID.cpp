@@ -1,13 +1,13 @@
 #include "gui/TfrmID.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
+
+#include "gui/KmBilleder.h"
 
 namespace km::gui {
 
@@ -21,9 +21,7 @@ TfrmID::TfrmID(int sekTilID, QWidget* parent)
     imgBruger_ = new QLabel(this);
     imgBruger_->setObjectName(QStringLiteral("imgBruger"));
     imgBruger_->setGeometry(16, 12, 16, 16);
-    const QIcon bruger = QIcon::fromTheme(QStringLiteral("dialog-password"),
-                                          style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    imgBruger_->setPixmap(bruger.pixmap(16, 16));
+    imgBruger_->setPixmap(SmaaBillede(10)); // the user picture of the status window
 
     lblBesked_ = new QLabel(this);
     lblBesked_->setObjectName(QStringLiteral("lblBesked"));

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/KmBilleder.h"
 #include "gui/TfrmID.h"
 
 namespace km::gui {
@@ -35,7 +36,9 @@ TEST(TfrmID, LayoutNamesAndMaskedCode) {
     EXPECT_EQ(besked->geometry(), QRect(40, 8, 241, 49));
     auto* img = dlg.findChild<QLabel*>("imgBruger");
     ASSERT_NE(img, nullptr);
-    EXPECT_FALSE(img->pixmap().isNull());
+    EXPECT_EQ(img->geometry(), QRect(16, 12, 16, 16));
+    // The user picture of the status window's small images, not a theme icon that may be missing.
+    EXPECT_TRUE(img->pixmap().toImage() == SmaaBillede(10).toImage());
     auto* kode = dlg.findChild<QLineEdit*>("txtKode");
     ASSERT_NE(kode, nullptr);
     EXPECT_EQ(kode->echoMode(), QLineEdit::Password);
