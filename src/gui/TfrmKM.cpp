@@ -178,8 +178,11 @@ void TfrmKM::LavKontroller() {
             const auto* next = std::find_if(std::begin(kLabels), std::end(kLabels),
                                             [&](const LabelDef& o) { return &o == &d + 1; });
             const int room = next != std::end(kLabels) ? S(next->left - d.left) - 1 : S(60);
-            Tilpas(l, S(11), room);
-            l->setGeometry(S(d.left), top, std::min(room, l->fontMetrics().horizontalAdvance(l->text()) + 1),
+            // The text starts one pixel in, as the design font's glyphs do: the strip without totals ends
+            // one pixel into "Samlet tid:", and without the drawn frame nothing of it may show there.
+            l->setContentsMargins(1, 0, 0, 0);
+            Tilpas(l, S(11), room - 1);
+            l->setGeometry(S(d.left), top, std::min(room, l->fontMetrics().horizontalAdvance(l->text()) + 2),
                            S(kLabelHoejde96));
         }
         l->setVisible(d.tag == 1);

@@ -130,6 +130,19 @@ TEST_F(TfrmKMTest, CaptionModeDropsTheFrameAndShowsStatusInTheTitle) {
     EXPECT_EQ(f.height(), S(21));
 }
 
+TEST_F(TfrmKMTest, CaptionModeWithoutTotalsShowsNothingOfSamletTid) {
+    Start("Titel", "1");
+    Start("VisSamletData", "0");
+    TfrmKM& f = Frm();
+    ASSERT_EQ(f.width(), Find<QLabel>("lbl3")->x() + 1);
+    // Without the drawn frame the last column is the label's first: it must hold no trace of its text.
+    const QImage image = f.grab().toImage();
+    const QColor bg = f.palette().color(QPalette::Window);
+    for (int y = 0; y < image.height(); ++y) {
+        EXPECT_EQ(image.pixelColor(image.width() - 1, y), bg) << "row " << y;
+    }
+}
+
 TEST_F(TfrmKMTest, ControlsCarryTheirNamesPlacesAndTags) {
     struct Case {
         const char* name;
