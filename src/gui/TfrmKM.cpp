@@ -634,6 +634,10 @@ void TfrmKM::closeEvent(QCloseEvent* e) {
         return;
     }
     telefonbog_.clear();
+    if (isHidden() && vist_) {
+        // Hidden in the notification area: no hide event comes on the way out.
+        lukning_.GemPosition(pos().y(), pos().x());
+    }
     e->accept();
     emit Lukket();
 }

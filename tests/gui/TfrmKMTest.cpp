@@ -453,6 +453,16 @@ TEST_F(TfrmKMTest, ClosingRunsTheCloseQueryAndKeepsThePosition) {
     EXPECT_EQ(store_.ReadInteger("Start", "Top", -1), pos.y());
 }
 
+TEST_F(TfrmKMTest, ClosingFromTheNotificationAreaKeepsThePosition) {
+    TfrmKM& f = Frm();
+    f.move(f.screen()->geometry().topLeft() + QPoint(50, 60));
+    const QPoint pos = f.pos();
+    f.hide(); // as the tray icon hides the minimised window
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(store_.ReadInteger("Start", "Left", -1), pos.x());
+    EXPECT_EQ(store_.ReadInteger("Start", "Top", -1), pos.y());
+}
+
 TEST_F(TfrmKMTest, SystemCloseAsksNothing) {
     test::FakeTilslut tilslut;
     tilslut.rasConn = 9;
