@@ -292,6 +292,8 @@ void TfrmTilslut::LavKontroller() {
     panel0_->setMinimumWidth(110);
     panel1_ = new QLabel(QStringLiteral("Dobbeltklik på en forbindelse for at kalde op"), bar);
     panel1_->setObjectName(QStringLiteral("StatusBar1Panel1"));
+    // A fixed hint must not make the window wider than its stored width: it is cut instead.
+    panel1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(panel0_);
     bar->addWidget(panel1_, 1);
     setStatusBar(bar);

@@ -379,6 +379,10 @@ TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersion
     store_.WriteString("Tilslut", "Adgangsopl", "0");
     TfrmTilslut& w = Start();
     EXPECT_EQ(w.height(), 300);
+    // The default width fits once shown: no label of the window asks for more.
+    w.show();
+    EXPECT_EQ(w.width(), 360);
+    EXPECT_LE(w.minimumSizeHint().width(), 360);
     EXPECT_FALSE(Item("mnuAdgangsopl")->isChecked());
     w.show();
     w.resize(420, 310);
