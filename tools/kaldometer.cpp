@@ -206,6 +206,9 @@ int main(int argc, char** argv) {
 
     // 4. A standard schemes file newer than the one last loaded is offered before any window lists schemes.
     KontrollerTakstfil(store, values.TakstFil, dialogs);
+    if (frmKM.Lukning().Lukket()) {
+        return 0; // closed by the system during a question: no run of this program is opened in the log
+    }
 
     // 5. The windows of the program are created here in order: tariff wizard, settings dialog, connections
     // window, call overview. The settings dialog opens this run's run-log record; until it exists, it is

@@ -186,6 +186,18 @@ TEST_F(ResidentProgram, ASecondStartHandsOverAndExitsZero) {
     EXPECT_FALSE(RunLog(runLog).back().Open());
 }
 
+TEST_F(ResidentProgram, ClosedByTheSystemDuringTheFirstStartQuestionLeavesNoRunOpen) {
+    // A standard schemes file newer than the one loaded: the start asks before the run log is opened.
+    ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "TakstfilDato", "2000-01-01"}), 0);
+    const pid_t pid = Spawn("kaldometer");
+    std::this_thread::sleep_for(1500ms); // the question is open by now
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(Wait(pid, 15s), 0) << Slurp(dir.File("kaldometer.err"));
+    for (const LogRecord& r : RunLog(runLog)) {
+        EXPECT_FALSE(r.Open()); // the next start must not report an incorrect shutdown
+    }
+}
+
 TEST_F(ResidentProgram, AKilledRunLeavesItsRecordOpenAndDoesNotBlockTheNextStart) {
     const pid_t first = StartResident(1);
     ::kill(first, SIGKILL); // its socket stays behind
