@@ -1,5 +1,8 @@
 #include "app/StatusOpkald.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/ConnTrace.h"
 #include "app/ProgramValues.h"
 #include "app/StatusEvent.h"
@@ -75,7 +78,10 @@ void StatusOpkald::Opkaldsstart() {
     if (p_.store.ReadBool(kStart, "ISDN", false)) {
         p_.maaler.StartMaaling();
     } else {
-        p_.timere.Start(TimerId::timRoeretLoeftes, p_.store.ReadInteger(kStart, "RoeretLoeftes", 12) * 1000);
+        // A stored delay out of range still gives a timer that fires: a negative one would never start.
+        const std::int64_t ms = std::int64_t{p_.store.ReadInteger(kStart, "RoeretLoeftes", 12)} * 1000;
+        p_.timere.Start(TimerId::timRoeretLoeftes,
+                        static_cast<int>(std::clamp<std::int64_t>(ms, 0, std::numeric_limits<int>::max())));
     }
     p_.status.SaetOpkaldsknapper(false);
 }

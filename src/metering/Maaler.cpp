@@ -65,7 +65,9 @@ void Maaler::StartMaaling() {
     p_.tilslut.SaetKaldOpTekst("Afbryd");
     const std::int32_t lydTid = p_.store.ReadInteger(kStart, "LydTid", 15);
     if (!Lydfil().empty() && lydTid > 0) {
-        p_.timere.Start(TimerId::timLyd, lydTid * 60000);
+        const std::int64_t ms = std::int64_t{lydTid} * 60000;
+        p_.timere.Start(TimerId::timLyd,
+                        static_cast<int>(std::min<std::int64_t>(ms, std::numeric_limits<int>::max())));
     }
     maaler_ = true;
     backupSlot_ = -1;

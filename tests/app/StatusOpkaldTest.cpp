@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/MaaleRig.h"
 
 namespace km::test {
@@ -303,6 +305,31 @@ TEST(StatusOpkald, IntervalSoundPlaysEveryLydTidMinutesUntilTheEnd) {
     EXPECT_EQ(rig.sound.played, (std::vector<std::string>{"/lyd/15min.wav", "/lyd/15min.wav"}));
     rig.LaegPaa();
     EXPECT_FALSE(rig.timere.Aktiv(TimerId::timLyd));
+}
+
+TEST(StatusOpkald, StoredDelaysOutOfRangeStillGiveTimersThatRun) {
+    // A negative delay would be refused by the window timer and the call never metered; a huge sound
+    // interval would overflow the milliseconds.
+    {
+        MaaleRig modem;
+        modem.store.WriteBool("Start", "ISDN", false);
+        modem.store.WriteInteger("Start", "RoeretLoeftes", -5);
+        modem.Ordning(TypeI());
+        modem.Ring();
+        ASSERT_EQ(modem.timere.Interval(TimerId::timRoeretLoeftes), 0);
+        modem.Koer(5500);
+        modem.LaegPaa();
+        ASSERT_EQ(modem.Opkald().size(), 1u);
+        EXPECT_EQ(modem.Opkald()[0].Sek, 5);
+    }
+    MaaleRig isdn; // one tracer at a time
+    isdn.store.WriteInteger("Start", "LydTid", 40000);
+    isdn.store.WriteString("Start", "Lydfil", "/lyd/15min.wav");
+    isdn.Ordning(TypeI());
+    isdn.Ring();
+    ASSERT_EQ(isdn.timere.Interval(TimerId::timLyd), std::numeric_limits<int>::max());
+    isdn.Koer(5500);
+    EXPECT_TRUE(isdn.sound.played.empty());
 }
 
 TEST(StatusOpkald, DataFolderMissingKeepsTheCallForTheNextStart) {
