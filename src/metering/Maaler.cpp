@@ -237,14 +237,18 @@ void Maaler::RegistrerOpkald() {
     } else {
         // The backup key keeps the call for the next start; if another call comes first, this one
         // is tried again before its backup is overwritten.
-        ventende_ = record;
+        ventende_.push_back({record, p_.prog.Opkaldsfil});
     }
 }
 
 void Maaler::ForsoegVentende() {
-    if (ventende_ && p_.data.GemOpkald(*ventende_, p_.prog.Opkaldsfil)) {
+    std::size_t gemt = 0;
+    while (gemt < ventende_.size() && p_.data.GemOpkald(ventende_[gemt].record, ventende_[gemt].fil)) {
+        ++gemt;
+    }
+    ventende_.erase(ventende_.begin(), ventende_.begin() + static_cast<std::ptrdiff_t>(gemt));
+    if (gemt > 0 && ventende_.empty()) {
         backup_.SaetRegistreret(true);
-        ventende_.reset();
     }
 }
 

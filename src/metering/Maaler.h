@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DialupNetwork.h"
 #include "calllog/Opkald.h"
@@ -159,8 +159,13 @@ private:
     std::int32_t talteBillig_ = 0;
     bool overNormalFoer_ = false; // the (normal) allowance was exceeded at the last tick
     bool overBilligFoer_ = false;
-    // A finished call whose append failed; tried again before the next call overwrites its backup.
-    std::optional<TOpkald> ventende_;
+    // Finished calls whose append failed, with the file each belongs to, in order; tried again before
+    // the next call overwrites the backup.
+    struct Ventende {
+        TOpkald record;
+        std::string fil;
+    };
+    std::vector<Ventende> ventende_;
 };
 
 } // namespace km

@@ -377,5 +377,27 @@ TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
+TEST(StatusOpkald, FailedRecordGoesToTheFileOfItsOwnMonthWhenTriedAgain) {
+    MaaleRig rig(EncodeDateTime(2000, 3, 31, 23, 0, 0));
+    rig.Ordning(TypeI());
+    const std::string mappe = rig.dir.path.string() + "/senere/";
+    rig.store.WriteString("Start", "Opkaldsmappe", mappe);
+    rig.prog.Opkaldsfil = rig.data.DatafilNavn(rig.clock.Today());
+    rig.Ring();
+    rig.Koer(20500);
+    rig.LaegPaa();
+    std::filesystem::create_directories(mappe);
+    rig.Koer(5400000); // the next call is on 1 April
+    rig.Ring();
+    rig.Koer(5500);
+    rig.LaegPaa();
+    const auto marts = rig.Opkald(EncodeDate(2000, 3, 1));
+    ASSERT_EQ(marts.size(), 1u);
+    EXPECT_EQ(marts[0].Sek, 20);
+    const auto april = rig.Opkald(EncodeDate(2000, 4, 1));
+    ASSERT_EQ(april.size(), 1u);
+    EXPECT_EQ(april[0].Sek, 5);
+}
+
 } // namespace
 } // namespace km::test

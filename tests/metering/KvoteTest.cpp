@@ -174,6 +174,33 @@ TEST(Kvote, QuotaPeriodEndingDuringTheCallGivesTwoRecords) {
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
+TEST(Kvote, BothPartsOfACallAcrossTheQuotaChangeSurviveAMissingDataFolder) {
+    const TDateTime midnat = EncodeDate(2000, 4, 1) + 0.3 / 86400;
+    MaaleRig rig(midnat - 60.0 / 86400);
+    rig.Ordning(Kvote());
+    Periode(rig, EncodeDate(2000, 1, 1), EncodeDate(2000, 3, 31));
+    const std::string mappe = rig.dir.path.string() + "/senere/";
+    rig.store.WriteString("Start", "Opkaldsmappe", mappe);
+    rig.prog.Opkaldsfil = rig.data.DatafilNavn(rig.clock.Today());
+    rig.Ring();
+    rig.Koer(90500); // the quota period changes at second 60
+    rig.LaegPaa();
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    // The folder is back before the next call, which appends what could not be written.
+    std::filesystem::create_directories(mappe);
+    rig.Koer(60000);
+    rig.Ring();
+    rig.Koer(5500);
+    rig.LaegPaa();
+    const auto marts = rig.Opkald(EncodeDate(2000, 3, 1));
+    ASSERT_EQ(marts.size(), 2u);
+    EXPECT_EQ(marts[0].Sek, 60);
+    EXPECT_EQ(marts[0].Oere, 0);
+    EXPECT_EQ(marts[1].Sek, 30);
+    ASSERT_EQ(rig.Opkald(EncodeDate(2000, 4, 1)).size(), 1u);
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
 TEST(Kvote, ConnectionNamedLikeAProgramSectionKeepsItsQuotaPeriodApart) {
     // Names that would put the quota period into "Start" (the accounting period), another section of
     // the program or a deeper key have their period below their own section instead.
