@@ -19,6 +19,7 @@
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
 #include "common/Regional.h"
+#include "gui/ProgramTitel.h"
 #include "gui/TfrmID.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
 
     // 2. The application: its title, and no quitting while the strip is hidden in the tray and a dialog
     // closes.
+    gui::SaetProgramtitel(QStringLiteral("Tarnvig's Kaldometer"));
     QApplication::setQuitOnLastWindowClosed(false);
     Regional::SetCurrent(platform::RegionalFromLocale());
 

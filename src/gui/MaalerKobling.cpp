@@ -64,9 +64,7 @@ public:
             t->SetHint(Q(tekst));
         }
     }
-    void SaetProgramtitel(const std::string& tekst) override {
-        QApplication::setApplicationDisplayName(Q(tekst));
-    }
+    void SaetProgramtitel(const std::string& tekst) override { frm_.SaetProgramtitel(Q(tekst)); }
     void VisStatus(const std::string& tekst) override { frm_.VisStatus(tekst); }
     void SaetOpkaldsknapper(bool ledig) override { frm_.SaetOpkaldsknapper(ledig); }
     void SkjulStatuslinje() override { frm_.SkjulStatuslinje(); }

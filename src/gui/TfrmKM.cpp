@@ -22,6 +22,7 @@
 #include "calllog/Datafiler.h"
 #include "common/Text.h"
 #include "gui/KmBilleder.h"
+#include "gui/ProgramTitel.h"
 #include "gui/TrayIcon.h"
 #include "gui/WavePlay.h"
 
@@ -385,6 +386,13 @@ void TfrmKM::VisStatus(const std::string& text) {
         lblStatus_->setText(Q(text));
     }
     DumpStatus(text);
+}
+
+void TfrmKM::SaetProgramtitel(const QString& titel) {
+    gui::SaetProgramtitel(titel);
+    if (!TitelVises()) {
+        setWindowTitle(titel);
+    }
 }
 
 void TfrmKM::DumpStatus(const std::string& text) const {

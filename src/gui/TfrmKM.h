@@ -59,6 +59,8 @@ public:
 
     // --- operations offered to the other windows
     void VisStatus(const std::string& text);
+    // The program's title (the strip's taskbar entry while its own caption is hidden).
+    void SaetProgramtitel(const QString& titel);
     void VisStatuslinje();
     void SkjulStatuslinje();
     void SaetTitellinje(bool titel, bool visSamlet);

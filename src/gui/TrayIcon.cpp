@@ -1,5 +1,7 @@
 #include "gui/TrayIcon.h"
 
+#include "gui/ProgramTitel.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -23,7 +25,7 @@ TTrayIcon::TTrayIcon(QWidget* appWindow, bool shellSupported, QObject* parent)
         icon_ = QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon);
     }
     tray_->setIcon(icon_);
-    tip_ = CutTip(QGuiApplication::applicationDisplayName());
+    tip_ = CutTip(km::gui::Programtitel());
     tray_->setToolTip(tip_);
     connect(tray_, &QSystemTrayIcon::activated, this, &TTrayIcon::Activated);
     if (appWindow != nullptr) {
