@@ -1,57 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
-#include "TestConfig.h"
 #include "support/CallRecordBytes.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using km::test::FileContents;
 using km::test::RecordBytes;
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string Slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using CliResult = km::test::RunResult;
 
 struct CallCli : ::testing::Test {
     km::test::TempDir dir;
 
     CliResult Cli(const std::vector<std::string>& args) {
-        std::string cmd = "KALDOMETER_HOME=" + Quoted(dir.File("home")) + " " +
-                          Quoted(std::string(KALDOMETER_BINARY_DIR) + "/kaldometer-cli");
-        for (const auto& a : args) {
-            cmd += " " + Quoted(a);
-        }
-        cmd += " >" + Quoted(dir.File("out")) + " 2>" + Quoted(dir.File("err"));
-        const int raw = std::system(cmd.c_str());
-        CliResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Slurp(dir.File("out"));
-        r.err = Slurp(dir.File("err"));
-        return r;
+        return km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli", args, dir);
     }
 };
 
@@ -85,7 +52,7 @@ TEST_F(CallCli, AddAppendsAndSumTotalsTheActiveCallsOfTheRange) {
                   .status,
               0);
     EXPECT_EQ(std::filesystem::file_size(feb), 148u);
-    EXPECT_EQ(Slurp(dir.File("km021999.bak")), Slurp(feb));
+    EXPECT_EQ(FileContents(dir.File("km021999.bak")), FileContents(feb));
 
     CliResult r = Cli({"calls", feb});
     EXPECT_EQ(r.out, "1\t1999-02-27\t23:05\tNet\t19:26:40\t12,50\tIb\tlang\t4464\t1250\t0\n");

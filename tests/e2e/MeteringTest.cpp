@@ -3,19 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,37 +16,14 @@
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
 #include "common/Faelles.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string Slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool WaitFor(const std::function<bool()>& ok, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ok()) {
-            return true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return ok();
-}
+using km::test::FileContents;
+using km::test::WaitUntil;
 
 km::TDateTime LocalNow() {
     const auto now = std::chrono::system_clock::now();
@@ -88,17 +57,12 @@ struct Metering : ::testing::Test {
     void TearDown() override { Stop(SIGTERM); }
 
     int Run(const std::string& program, const std::vector<std::string>& args, std::string* out = nullptr) {
-        std::string cmd = "KALDOMETER_HOME=" + Quoted(home) + " KALDOMETER_NET=sim " +
-                          Quoted(std::string(KALDOMETER_BINARY_DIR) + "/" + program);
-        for (const auto& a : args) {
-            cmd += " " + Quoted(a);
-        }
-        cmd += " >" + Quoted(dir.File("out")) + " 2>" + Quoted(dir.File("err"));
-        const int raw = std::system(cmd.c_str());
+        const km::test::RunResult r =
+            km::test::RunCapturing({"KALDOMETER_HOME=" + home, "KALDOMETER_NET=sim"}, program, args, dir);
         if (out != nullptr) {
-            *out = Slurp(dir.File("out"));
+            *out = r.out;
         }
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r.status;
     }
 
     std::string Reg(const std::string& section, const std::string& name) {
@@ -112,32 +76,18 @@ struct Metering : ::testing::Test {
 
     // The resident program, offscreen, answering its message boxes with answer.
     void Start(const std::string& answer) {
-        std::vector<std::string> env = {
-            "KALDOMETER_HOME=" + home,           "KALDOMETER_NET=sim",
-            "QT_QPA_PLATFORM=offscreen",         "LC_ALL=C.UTF-8",
-            "KALDOMETER_STATUS_DUMP=" + dump,    "KALDOMETER_DIALOG_ANSWER=" + answer,
-            "KALDOMETER_DIALOG_LOG=" + dialogLog};
-        if (const char* p = std::getenv("PATH")) {
-            env.push_back(std::string("PATH=") + p);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        std::string program = std::string(KALDOMETER_BINARY_DIR) + "/kaldometer";
-        char* argv[] = {program.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        std::vector<std::string> env = km::test::ResidentEnv(home, dump);
+        env.push_back("KALDOMETER_DIALOG_ANSWER=" + answer);
+        env.push_back("KALDOMETER_DIALOG_LOG=" + dialogLog);
+        ASSERT_EQ(km::test::Spawn({"kaldometer", {}, env, "", ""}, pid), 0);
         // Ready once it has made the stored connection current.
-        ASSERT_TRUE(WaitFor([&] { return Slurp(dump).find("Net") != std::string::npos; }, 15s))
-            << Slurp(dump);
+        ASSERT_TRUE(WaitUntil([&] { return FileContents(dump).find("Net") != std::string::npos; }, 15s))
+            << FileContents(dump);
     }
 
     void Stop(int sig) {
         if (pid > 0) {
-            ::kill(pid, sig);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
+            km::test::KillAndReap(pid, sig);
             pid = -1;
         }
     }
@@ -145,7 +95,7 @@ struct Metering : ::testing::Test {
     std::string DataFile(km::TDateTime day) const { return calls + "km" + km::MaanedKode(day) + ".dat"; }
 
     std::vector<km::TOpkald> Records(km::TDateTime day) const {
-        const std::string bytes = Slurp(DataFile(day));
+        const std::string bytes = FileContents(DataFile(day));
         std::vector<km::TOpkald> out;
         for (std::size_t i = 0; i + km::kOpkaldBytes <= bytes.size(); i += km::kOpkaldBytes) {
             out.push_back(km::LaesOpkald(reinterpret_cast<const std::uint8_t*>(bytes.data() + i)));
@@ -158,12 +108,13 @@ TEST_F(Metering, CallOfAnotherDialerIsRecordedWithItsTimeAndTheEnginesPrice) {
     Start("ok");
     const km::TDateTime day = LocalNow();
     ASSERT_EQ(Run("kaldometer-modem", {"dial", "Net"}), 0);
-    ASSERT_TRUE(WaitFor([&] { return Slurp(dump).find("Tilsluttet til Net") != std::string::npos; }, 10s))
-        << Slurp(dump);
+    ASSERT_TRUE(
+        WaitUntil([&] { return FileContents(dump).find("Tilsluttet til Net") != std::string::npos; }, 10s))
+        << FileContents(dump);
     std::this_thread::sleep_for(3500ms);
     ASSERT_EQ(Run("kaldometer-modem", {"hangup", "Net"}), 0);
     const km::TDateTime hangUp = LocalNow();
-    ASSERT_TRUE(WaitFor([&] { return !Records(day).empty(); }, 5s)) << Slurp(dump);
+    ASSERT_TRUE(WaitUntil([&] { return !Records(day).empty(); }, 5s)) << FileContents(dump);
 
     const auto records = Records(day);
     ASSERT_EQ(records.size(), 1u);
@@ -196,7 +147,7 @@ TEST_F(Metering, CallOfAKilledProgramIsOfferedAtTheNextStartWithItsLastBackup) {
     Start("");
     const km::TDateTime day = LocalNow();
     ASSERT_EQ(Run("kaldometer-modem", {"dial", "Net"}), 0);
-    ASSERT_TRUE(WaitFor([&] { return Reg("SidsteOpkald", "Sek") == "10"; }, 20s)) << Slurp(dump);
+    ASSERT_TRUE(WaitUntil([&] { return Reg("SidsteOpkald", "Sek") == "10"; }, 20s)) << FileContents(dump);
     Stop(SIGKILL);
     EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "0");
     EXPECT_EQ(Reg("SidsteOpkald", "Tid"), "00:00:10");
@@ -206,8 +157,8 @@ TEST_F(Metering, CallOfAKilledProgramIsOfferedAtTheNextStartWithItsLastBackup) {
     EXPECT_TRUE(Records(day).empty());
 
     Start("ok");
-    ASSERT_TRUE(WaitFor([&] { return !Records(day).empty(); }, 10s)) << Slurp(dialogLog);
-    const std::string asked = Slurp(dialogLog);
+    ASSERT_TRUE(WaitUntil([&] { return !Records(day).empty(); }, 10s)) << FileContents(dialogLog);
+    const std::string asked = FileContents(dialogLog);
     EXPECT_NE(asked.find("Tilføj opkald\nOpkaldet "), std::string::npos) << asked;
     EXPECT_NE(asked.find("med forbindelsen Net, der varede 00:00:10, er ikke blevet registreret"),
               std::string::npos)
@@ -223,7 +174,7 @@ TEST_F(Metering, CallOfAKilledProgramIsOfferedAtTheNextStartWithItsLastBackup) {
     std::filesystem::remove(dialogLog);
     Start("ok");
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(Slurp(dialogLog).find("Tilføj opkald"), std::string::npos);
+    EXPECT_EQ(FileContents(dialogLog).find("Tilføj opkald"), std::string::npos);
     EXPECT_EQ(Records(day).size(), 1u);
 }
 

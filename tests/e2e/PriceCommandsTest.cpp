@@ -1,36 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "TestConfig.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string ReadAll(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using CliResult = km::test::RunResult;
 
 const std::string kFil = std::string(KALDOMETER_DATA_DIR) + "/takster.km2";
 
@@ -38,18 +17,7 @@ struct PriceCli : ::testing::Test {
     km::test::TempDir dir;
 
     CliResult Cli(const std::vector<std::string>& args) {
-        std::string cmd = "KALDOMETER_HOME=" + Quote(dir.File("home")) + " " +
-                          Quote(std::string(KALDOMETER_BINARY_DIR) + "/kaldometer-cli");
-        for (const auto& a : args) {
-            cmd += " " + Quote(a);
-        }
-        cmd += " >" + Quote(dir.File("out")) + " 2>" + Quote(dir.File("err"));
-        const int raw = std::system(cmd.c_str());
-        CliResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(dir.File("out"));
-        r.err = ReadAll(dir.File("err"));
-        return r;
+        return km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli", args, dir);
     }
 
     CliResult Price(const std::string& scheme, const std::string& date, const std::string& start,

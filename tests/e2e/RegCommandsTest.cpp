@@ -4,53 +4,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
-#include "TestConfig.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string ReadAll(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using km::test::FileContents;
+using CliRun = km::test::RunResult;
 
 // Runs kaldometer-cli reg ... with its own KALDOMETER_HOME.
 struct RegCli : ::testing::Test {
     km::test::TempDir dir;
 
-    CliRun Reg(const std::vector<std::string>& args) {
-        std::string cmd = "KALDOMETER_HOME=" + Quote(dir.File("home")) + " " +
-                          Quote(std::string(KALDOMETER_BINARY_DIR) + "/kaldometer-cli") + " reg";
-        for (const auto& a : args) {
-            cmd += " " + Quote(a);
-        }
-        cmd += " >" + Quote(dir.File("out")) + " 2>" + Quote(dir.File("err"));
-        const int raw = std::system(cmd.c_str());
-        CliRun r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(dir.File("out"));
-        r.err = ReadAll(dir.File("err"));
-        return r;
+    CliRun Reg(std::vector<std::string> args) {
+        args.insert(args.begin(), "reg");
+        return km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli", args, dir);
     }
 };
 
@@ -84,7 +55,7 @@ TEST_F(RegCli, ExportAndImportRoundTrip) {
     Reg({"set", "KM_Net", "Takst", "12,5"});
     const std::string ini = dir.File("kaldomtr.ini");
     ASSERT_EQ(Reg({"export", ini}).status, 0);
-    EXPECT_EQ(ReadAll(ini), "[Start]\r\nLydTid=15\r\n\r\n[KM_Net]\r\nTakst=12,5\r\n\r\n");
+    EXPECT_EQ(FileContents(ini), "[Start]\r\nLydTid=15\r\n\r\n[KM_Net]\r\nTakst=12,5\r\n\r\n");
     Reg({"set", "Start", "LydTid", "30"});
     Reg({"delete", "KM_Net"});
     ASSERT_EQ(Reg({"import", ini}).status, 0);
