@@ -1,13 +1,5 @@
-#include <gtest/gtest.h>
+#include "support/QtTestMain.h"
 
-#include <QApplication>
-
-// Widgets need a QApplication; the tests run with QT_QPA_PLATFORM=offscreen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return km::test::RunTestsWithQApplication(argc, argv);
 }

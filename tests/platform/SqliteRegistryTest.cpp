@@ -19,20 +19,14 @@
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace km::platform {
 namespace {
 
-std::string ReadAll(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using km::test::FileContents;
+using km::test::WriteFileContents;
 
 // A count from the hive file through a connection of its own, so nothing of the adapter is trusted.
 long long RawCount(const std::string& file, const char* sql) {
@@ -204,7 +198,7 @@ TEST_F(HiveFixture, AcknowledgedWritesSurviveAKillOfTheWriter) {
 TEST_F(HiveFixture, AnUnreadableFileIsMovedAsideAndAnEmptyHiveOpens) {
     const std::string garbage(5000, 'x');
     // Not a database at all; a database with its header smashed; a database of another shape.
-    const auto notADatabase = [&] { WriteAll(file, garbage); };
+    const auto notADatabase = [&] { WriteFileContents(file, garbage); };
     const auto smashedHeader = [&] {
         {
             auto hive = OpenHive();
@@ -228,14 +222,14 @@ TEST_F(HiveFixture, AnUnreadableFileIsMovedAsideAndAnEmptyHiveOpens) {
         std::filesystem::remove(file + "-wal");
         std::filesystem::remove(file + "-shm");
         make();
-        const std::string before = ReadAll(file);
+        const std::string before = FileContents(file);
 
         auto r = SqliteRegistry::Open(file);
         ASSERT_TRUE(r.registry) << r.error;
         ASSERT_FALSE(r.movedAside.empty());
         EXPECT_NE(r.movedAside.find("kaldometer.hive.ulæselig-"), std::string::npos) << r.movedAside;
         EXPECT_NE(r.notice.find(r.movedAside), std::string::npos) << r.notice;
-        EXPECT_TRUE(ReadAll(r.movedAside) == before); // the old file is untouched
+        EXPECT_TRUE(FileContents(r.movedAside) == before); // the old file is untouched
         EXPECT_TRUE(r.registry->SubKeys("").empty());
         EXPECT_TRUE(r.registry->WriteString("Software", "Ny", "1"));
         r.registry.reset();
@@ -245,19 +239,19 @@ TEST_F(HiveFixture, AnUnreadableFileIsMovedAsideAndAnEmptyHiveOpens) {
     }
     // A second unreadable file in the same second gets a name of its own.
     std::filesystem::remove(file);
-    WriteAll(file, garbage);
+    WriteFileContents(file, garbage);
     auto first = SqliteRegistry::Open(file);
     first.registry.reset();
     std::filesystem::remove(file);
-    WriteAll(file, garbage + "y");
+    WriteFileContents(file, garbage + "y");
     auto second = SqliteRegistry::Open(file);
     ASSERT_TRUE(second.registry);
     EXPECT_NE(first.movedAside, second.movedAside);
-    EXPECT_TRUE(ReadAll(first.movedAside) == garbage);
+    EXPECT_TRUE(FileContents(first.movedAside) == garbage);
 }
 
 TEST_F(HiveFixture, AConfigFolderThatCannotBeMadeIsAClearError) {
-    WriteAll(dir.File("plain-file"), "x");
+    WriteFileContents(dir.File("plain-file"), "x");
     const UserHive hive = OpenHiveIn(dir.File("plain-file/config"));
     EXPECT_FALSE(hive.registry);
     EXPECT_NE(hive.error.find("kan ikke oprettes"), std::string::npos) << hive.error;
@@ -301,7 +295,7 @@ TEST_F(HiveFixture, AnImportOfFiveHundredValuesRunsInOneBatch) {
             ini += "V\xE6rdi" + std::to_string(v) + "=" + std::to_string(s * 100 + v) + "\r\n";
         }
     }
-    WriteAll(dir.File("import.ini"), ini);
+    WriteFileContents(dir.File("import.ini"), ini);
     {
         auto hive = OpenHive();
         test::FakeClock clock;

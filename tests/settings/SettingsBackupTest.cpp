@@ -10,21 +10,15 @@
 #include "settings/SettingsBackup.h"
 #include "settings/StartDefaults.h"
 #include "support/Fakes.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 using namespace km;
 
 namespace {
 
-std::string ReadAll(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using km::test::FileContents;
+using km::test::WriteFileContents;
 
 // Sees how the backup uses the hive: batch nesting, writes outside a batch, a write that fails.
 class ProbeRegistry : public MemoryRegistry {
@@ -98,7 +92,7 @@ TEST_F(BackupFixture, ExportHoldsFirstLevelStringsOnlyInWindows1252) {
     ASSERT_TRUE(EksporterIndstillinger(store, ini));
     // Dates skipped by name wherever they stand, root values and "Takster\..." left out; a key left with
     // no string value ("Tele") has no section; "Takster" itself holds no values.
-    EXPECT_EQ(ReadAll(ini),
+    EXPECT_EQ(FileContents(ini),
               "[Start]\r\nLydTid=15\r\nTray=1\r\nLydfil=\xC6\x62legr\xF8\x64 \x80.wav\r\nBrugere=2\r\n\r\n"
               "[KM_Tele]\r\nTakstordning=TDK Dag\r\n\r\n"
               "[SidsteOpkald]\r\nRegistreret=1\r\n\r\n");
@@ -162,8 +156,9 @@ TEST_F(BackupFixture, TwoBackupsLeaveTheFirstAsBak) {
 
 TEST_F(BackupFixture, ImportOfSectionsWithBackslashesReachesDeeperKeysAndFoldsCase) {
     store.WriteString("Start", "LydTid", "15");
-    WriteAll(ini, "; standard schemes\r\n[start]\r\nlydtid=30\r\n\r\n[Takster\\TDK Dag]\r\nTakst1=250\r\n"
-                  "Dato=01-03-2000\r\n[]\r\nB0=not a user record\r\n[Takster\\Tom]\r\n");
+    WriteFileContents(ini,
+                      "; standard schemes\r\n[start]\r\nlydtid=30\r\n\r\n[Takster\\TDK Dag]\r\nTakst1=250\r\n"
+                      "Dato=01-03-2000\r\n[]\r\nB0=not a user record\r\n[Takster\\Tom]\r\n");
     ASSERT_TRUE(ImporterIndstillinger(store, ini));
     EXPECT_EQ(store.ReadSection("Start"), std::vector<std::string>{"LydTid"});
     EXPECT_EQ(store.ReadString("Start", "LydTid", ""), "30");
@@ -178,11 +173,11 @@ TEST_F(BackupFixture, MissingFileImportsNothingAndExportCreatesIt) {
     EXPECT_TRUE(ImporterIndstillinger(store, dir.File("none.ini")));
     EXPECT_EQ(registry.WriteCount(), 0);
     EXPECT_TRUE(EksporterIndstillinger(store, dir.File("new.ini")));
-    EXPECT_EQ(ReadAll(dir.File("new.ini")), "");
+    EXPECT_EQ(FileContents(dir.File("new.ini")), "");
 }
 
 TEST_F(BackupFixture, AWriteThatFailsEndsTheImportAndKeepsWhatWasWritten) {
-    WriteAll(ini, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    WriteFileContents(ini, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
     registry.failAfterWrites = 2;
     const BackupResult r = ImporterIndstillinger(store, ini);
     EXPECT_FALSE(r);
@@ -242,7 +237,7 @@ TEST_F(BackupFixture, HooksFollowTheirSwitchesAndTheBackupFileSetting) {
     EXPECT_FALSE(std::filesystem::exists(other));
 
     // "GendanReg" is off by default: nothing is read, "Version" stays.
-    WriteAll(other, "[Start]\r\nLydTid=45\r\nVersion=2.0.0\r\n");
+    WriteFileContents(other, "[Start]\r\nLydTid=45\r\nVersion=2.0.0\r\n");
     ASSERT_TRUE(GendanVedStart(store, defaults));
     EXPECT_FALSE(store.ValueExists("Start", "LydTid"));
     EXPECT_EQ(store.ReadString("Start", "Version", ""), "2.1.0");
@@ -266,17 +261,17 @@ TEST_F(BackupFixture, AnExportReadsBackWithPythonsConfigparser) {
 
     const std::string script = dir.File("read.py");
     const std::string out = dir.File("out.txt");
-    WriteAll(script, "import configparser, sys\n"
-                     "cp = configparser.ConfigParser(interpolation=None)\n"
-                     "cp.optionxform = str\n"
-                     "cp.read(sys.argv[1], encoding='cp1252')\n"
-                     "with open(sys.argv[2], 'w', encoding='utf-8', newline='\\n') as f:\n"
-                     "    for s in cp.sections():\n"
-                     "        for k, v in cp.items(s):\n"
-                     "            f.write(s + '|' + k + '|' + v + '\\n')\n");
+    WriteFileContents(script, "import configparser, sys\n"
+                              "cp = configparser.ConfigParser(interpolation=None)\n"
+                              "cp.optionxform = str\n"
+                              "cp.read(sys.argv[1], encoding='cp1252')\n"
+                              "with open(sys.argv[2], 'w', encoding='utf-8', newline='\\n') as f:\n"
+                              "    for s in cp.sections():\n"
+                              "        for k, v in cp.items(s):\n"
+                              "            f.write(s + '|' + k + '|' + v + '\\n')\n");
     ASSERT_EQ(std::system(("python3 '" + script + "' '" + ini + "' '" + out + "'").c_str()), 0);
-    EXPECT_EQ(ReadAll(out), "Start|Lydfil|Æblegrød €.wav\n"
-                            "Start|Opkaldsmappe|/home/søren/Kaldometer/\n"
-                            "KM_Tele Net|Takstordning|TDK Dag; 50% rabat\n"
-                            "Tilslut|Højde|320\n");
+    EXPECT_EQ(FileContents(out), "Start|Lydfil|Æblegrød €.wav\n"
+                                 "Start|Opkaldsmappe|/home/søren/Kaldometer/\n"
+                                 "KM_Tele Net|Takstordning|TDK Dag; 50% rabat\n"
+                                 "Tilslut|Højde|320\n");
 }

@@ -11,15 +11,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestConfig.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace km::test {
@@ -36,12 +35,6 @@ inline std::string ShellQuoted(const std::string& s) {
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return q + "'";
-}
-
-// The whole file as bytes; empty when it cannot be read.
-inline std::string FileContents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::vector<std::string> SplitLines(const std::string& text) {
