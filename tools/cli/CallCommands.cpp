@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calllog/Datafiler.h"
+#include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "common/Faelles.h"
 #include "common/Regional.h"
@@ -23,13 +24,7 @@ Regional CliRegional() {
 }
 
 int Usage(const char* usage) {
-    std::fprintf(stderr, "Brug: %s\n", usage);
-    return kUsage;
-}
-
-int Failure(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return kFailure;
+    return BadUsage(std::string("Brug: ") + usage);
 }
 
 // Options "--name value" after the given number of positional arguments; nothing on a malformed line.
@@ -51,44 +46,6 @@ std::optional<std::int64_t> Number(const std::string& s) {
         return std::nullopt;
     }
     return v;
-}
-
-std::optional<int> Field(const std::string& s, std::size_t from, std::size_t count) {
-    if (s.size() < from + count) {
-        return std::nullopt;
-    }
-    int v = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (s[i] < '0' || s[i] > '9') {
-            return std::nullopt;
-        }
-        v = v * 10 + (s[i] - '0');
-    }
-    return v;
-}
-
-// YYYY-MM-DD
-std::optional<TDateTime> Date(const std::string& s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') {
-        return std::nullopt;
-    }
-    const auto y = Field(s, 0, 4), m = Field(s, 5, 2), d = Field(s, 8, 2);
-    if (!y || !m || !d || !IsValidDate(*y, *m, *d)) {
-        return std::nullopt;
-    }
-    return EncodeDate(*y, *m, *d);
-}
-
-// HH:MM
-std::optional<TDateTime> Time(const std::string& s) {
-    if (s.size() != 5 || s[2] != ':') {
-        return std::nullopt;
-    }
-    const auto h = Field(s, 0, 2), n = Field(s, 3, 2);
-    if (!h || !n || *h > 23 || *n > 59) {
-        return std::nullopt;
-    }
-    return EncodeTime(*h, *n, 0);
 }
 
 constexpr const char* kCallsUsage = "kaldometer-cli calls FILE";
@@ -147,8 +104,8 @@ int RunAdd(const Args& args) {
     if (!date || !time || !connection || !seconds || !ore) {
         return Usage(kAddUsage);
     }
-    const auto d = Date(*date);
-    const auto t = Time(*time);
+    const auto d = ParseDate(*date);
+    const auto t = ParseClock(*time, false);
     const auto sek = Number(*seconds);
     const auto oere = Number(*ore);
     if (!d || !t || !sek || !oere || *sek < 0 || *sek > INT32_MAX || *oere < 0 || *oere > INT32_MAX) {
@@ -180,8 +137,8 @@ int RunSum(const Args& args) {
         !opts->count("--to")) {
         return Usage(kSumUsage);
     }
-    const auto from = Date(opts->at("--from"));
-    const auto to = Date(opts->at("--to"));
+    const auto from = ParseDate(opts->at("--from"));
+    const auto to = ParseDate(opts->at("--to"));
     if (!from || !to) {
         return Usage(kSumUsage);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
@@ -51,51 +52,8 @@ private:
     std::optional<TDateTime> fixed_;
 };
 
-bool Digits(const std::string& s, std::size_t from, std::size_t count) {
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (i >= s.size() || s[i] < '0' || s[i] > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-int Number(const std::string& s, std::size_t from, std::size_t count) {
-    return std::stoi(s.substr(from, count));
-}
-
-// YYYY-MM-DD.
-std::optional<TDateTime> ParseDate(const std::string& s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !Digits(s, 0, 4) || !Digits(s, 5, 2) ||
-        !Digits(s, 8, 2)) {
-        return std::nullopt;
-    }
-    const int y = Number(s, 0, 4);
-    const int m = Number(s, 5, 2);
-    const int d = Number(s, 8, 2);
-    if (!IsValidDate(y, m, d)) {
-        return std::nullopt;
-    }
-    return EncodeDate(y, m, d);
-}
-
-// HH:MM:SS.
-std::optional<TDateTime> ParseTime(const std::string& s) {
-    if (s.size() != 8 || s[2] != ':' || s[5] != ':' || !Digits(s, 0, 2) || !Digits(s, 3, 2) ||
-        !Digits(s, 6, 2)) {
-        return std::nullopt;
-    }
-    const int h = Number(s, 0, 2);
-    const int m = Number(s, 3, 2);
-    const int sec = Number(s, 6, 2);
-    if (h > 23 || m > 59 || sec > 59) {
-        return std::nullopt;
-    }
-    return EncodeTime(h, m, sec);
-}
-
 std::optional<std::int32_t> ParseCount(const std::string& s, std::int32_t max) {
-    if (s.empty() || s.size() > 10 || !Digits(s, 0, s.size())) {
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     const long long v = std::stoll(s);
@@ -106,8 +64,7 @@ std::optional<std::int32_t> ParseCount(const std::string& s, std::int32_t max) {
 }
 
 int Usage(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
-    return kUsage;
+    return BadUsage(text);
 }
 
 const char* const kPriceUsage =
@@ -143,7 +100,7 @@ int RunPrice(const Args& args) {
                 return Usage("--date skal være en dato som YYYY-MM-DD");
             }
         } else if (a == "--start") {
-            if (!(start = ParseTime(v))) {
+            if (!(start = ParseClock(v, true))) {
                 return Usage("--start skal være et klokkeslæt som HH:MM:SS");
             }
         } else if (a == "--seconds") {
@@ -151,7 +108,7 @@ int RunPrice(const Args& args) {
                 return Usage("--seconds skal være et helt antal sekunder");
             }
         } else if (a == "--now") {
-            if (!(now = ParseTime(v))) {
+            if (!(now = ParseClock(v, true))) {
                 return Usage("--now skal være et klokkeslæt som HH:MM:SS");
             }
         } else {
@@ -163,26 +120,22 @@ int RunPrice(const Args& args) {
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(schemes, ec)) {
-        std::fprintf(stderr, "Filen '%s' findes ikke.\n", schemes.c_str());
-        return kFailure;
+        return Failure("Filen '" + schemes + "' findes ikke.");
     }
 
     PricingClock clock(now ? std::optional<TDateTime>(*date + *now) : std::nullopt);
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
     if (const BackupResult imported = ImporterIndstillinger(store, schemes); !imported) {
-        std::fprintf(stderr, "%s\n", imported.message.c_str());
-        return kFailure;
+        return Failure(imported.message);
     }
     const std::string section = "Takster\\" + scheme;
     if (!store.SectionExists(section)) {
-        std::fprintf(stderr, "Takstordningen '%s' findes ikke i '%s'.\n", scheme.c_str(), schemes.c_str());
-        return kFailure;
+        return Failure("Takstordningen '" + scheme + "' findes ikke i '" + schemes + "'.");
     }
     if (!store.ValueExists(section, "Dato")) {
         // As the price comparison refuses a scheme that did not come from a schemes file.
-        std::fprintf(stderr, "Takstordningen '%s' i '%s' har ingen Dato.\n", scheme.c_str(), schemes.c_str());
-        return kFailure;
+        return Failure("Takstordningen '" + scheme + "' i '" + schemes + "' har ingen Dato.");
     }
 
     StderrDialogs dialogs;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "common/DateTime.h"
 #include "platform/qt/SystemClock.h"
@@ -27,13 +28,7 @@ constexpr const char* kUsageText =
     "kaldometer-cli reg import FILE               indlæser indstillingerne fra FILE";
 
 int Usage() {
-    std::fprintf(stderr, "Brug:\n%s\n", kUsageText);
-    return kUsage;
-}
-
-int Failure(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return kFailure;
+    return BadUsage(std::string("Brug:\n") + kUsageText);
 }
 
 void Print(const std::string& line) {
@@ -68,42 +63,6 @@ std::string Hex(const Bytes& bytes) {
 std::string BinaryText(const Bytes& bytes) {
     TDateTime dt = 0;
     return DecodeBinaryDate(bytes, dt) ? DateText(dt) : Hex(bytes);
-}
-
-std::optional<int> Digits(const std::string& s, std::size_t from, std::size_t count) {
-    if (s.size() < from + count) {
-        return std::nullopt;
-    }
-    int v = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (s[i] < '0' || s[i] > '9') {
-            return std::nullopt;
-        }
-        v = v * 10 + (s[i] - '0');
-    }
-    return v;
-}
-
-// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".
-std::optional<TDateTime> ParseDate(const std::string& s) {
-    if ((s.size() != 10 && s.size() != 19) || s[4] != '-' || s[7] != '-') {
-        return std::nullopt;
-    }
-    const auto y = Digits(s, 0, 4), m = Digits(s, 5, 2), d = Digits(s, 8, 2);
-    if (!y || !m || !d || *y < 1 || !IsValidDate(*y, *m, *d)) {
-        return std::nullopt;
-    }
-    if (s.size() == 10) {
-        return EncodeDate(*y, *m, *d);
-    }
-    if (s[10] != ' ' || s[13] != ':' || s[16] != ':') {
-        return std::nullopt;
-    }
-    const auto hh = Digits(s, 11, 2), mm = Digits(s, 14, 2), ss = Digits(s, 17, 2);
-    if (!hh || !mm || !ss || *hh > 23 || *mm > 59 || *ss > 59) {
-        return std::nullopt;
-    }
-    return EncodeDateTime(*y, *m, *d, *hh, *mm, *ss);
 }
 
 int Get(SettingsStore& store, const Args& a) {
@@ -157,21 +116,18 @@ int Run(const Args& a) {
     }
     std::optional<TDateTime> date;
     if (verb == "set-date") {
-        date = ParseDate(a[3]);
+        date = ParseDateOrDateTime(a[3]);
         if (!date) {
-            std::fprintf(stderr, "Ugyldig dato: %s (brug YYYY-MM-DD eller YYYY-MM-DD HH:MM:SS)\n",
-                         a[3].c_str());
-            return kUsage;
+            return BadUsage("Ugyldig dato: " + a[3] + " (brug YYYY-MM-DD eller YYYY-MM-DD HH:MM:SS)");
         }
     }
     if (verb == "delete" && SplitKeyPath(a[1]).empty()) {
-        std::fprintf(stderr, "Angiv en sektion; roden kan ikke slettes.\n");
-        return kUsage;
+        return BadUsage("Angiv en sektion; roden kan ikke slettes.");
     }
 
     platform::UserHive hive = platform::OpenUserHive();
     if (!hive.notice.empty()) {
-        std::fprintf(stderr, "%s\n", hive.notice.c_str());
+        ErrorLine(hive.notice);
     }
     if (!hive.registry) {
         return Failure(hive.error);
@@ -198,7 +154,7 @@ int Run(const Args& a) {
         return store.EraseSection(a[1]) ? kOk : Failure("Sektionen '" + a[1] + "' kunne ikke slettes.");
     }
     if (verb == "import" && !std::filesystem::exists(a[1])) {
-        std::fprintf(stderr, "Filen '%s' findes ikke; intet er indlæst.\n", a[1].c_str());
+        ErrorLine("Filen '" + a[1] + "' findes ikke; intet er indlæst.");
         return kOk;
     }
     const BackupResult result =
