@@ -388,6 +388,7 @@ TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersion
     w.resize(420, 310);
     Item("mnuAdgangsopl")->trigger();
     EXPECT_TRUE(Find<QWidget>(w, "panAdgangsopl")->isVisible());
+    EXPECT_LE(w.minimumSizeHint().width(), 360) << "the default width also holds the credentials panel";
     w.hide();
     EXPECT_EQ(store_.ReadString("Tilslut", "Højde", "?"), "310");
     EXPECT_EQ(store_.ReadString("Tilslut", "Bredde", "?"), "420");
