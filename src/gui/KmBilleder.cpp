@@ -32,6 +32,35 @@ void Kryds(QPainter& p, int s, const QColor& farve) {
     p.drawLine(QPointF(0.75 * s, 0.25 * s), QPointF(0.25 * s, 0.75 * s));
 }
 
+void Kalender(QPainter& p, int s) {
+    // A month sheet: the month overview.
+    p.setPen(QPen(QColor(60, 60, 60), 0.06 * s));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0.12 * s, 0.18 * s, 0.76 * s, 0.7 * s));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 0, 0));
+    p.drawRect(QRectF(0.12 * s, 0.18 * s, 0.76 * s, 0.2 * s));
+    p.setBrush(QColor(90, 90, 90));
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            p.drawRect(QRectF((0.22 + 0.2 * c) * s, (0.47 + 0.18 * r) * s, 0.12 * s, 0.1 * s));
+        }
+    }
+}
+
+void Soejler(QPainter& p, int s) {
+    // Bars of different height: the price comparison.
+    p.setPen(Qt::NoPen);
+    const QColor farver[3] = {QColor(40, 90, 170), QColor(0, 140, 0), QColor(200, 120, 0)};
+    const double hoejde[3] = {0.45, 0.7, 0.3};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(farver[i]);
+        p.drawRect(QRectF((0.14 + 0.26 * i) * s, (0.88 - hoejde[i]) * s, 0.2 * s, hoejde[i] * s));
+    }
+    p.setPen(QPen(QColor(60, 60, 60), 0.06 * s));
+    p.drawLine(QPointF(0.08 * s, 0.9 * s), QPointF(0.92 * s, 0.9 * s));
+}
+
 void Bruger(QPainter& p, int s) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 90, 170));
@@ -50,6 +79,12 @@ QPixmap Tegn(int index, int s) {
         break;
     case 3:
         Haandsaet(p, s, QColor(200, 0, 0));
+        break;
+    case 4:
+        Kalender(p, s);
+        break;
+    case 5:
+        Soejler(p, s);
         break;
     case 6:
         Flueben(p, s, QColor(0, 150, 0));
