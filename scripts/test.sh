@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test through ctest.
+# Sets up, builds and runs every test through ctest; then the core tests once more under the address
+# and undefined-behaviour sanitizers (KALDOMETER_SKIP_SANITIZERS=1 leaves that out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build="${KALDOMETER_BUILD:-$root/build}"
-cd "$build"
 # Widgets in the tests draw offscreen; no display is needed.
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@")
+
+if [ "${KALDOMETER_SKIP_SANITIZERS:-0}" != 1 ]; then
+  asan="${KALDOMETER_ASAN_BUILD:-$root/build-asan}"
+  if [ ! -f "$asan/build.ninja" ]; then
+    cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDOMETER_ASAN=ON -DKALDOMETER_BENCH=OFF
+  fi
+  core_tests=(tests_common tests_settings tests_tariffs tests_metering tests_calllog tests_app)
+  cmake --build "$asan" --target "${core_tests[@]}"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  (cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 300 \
+    -R '^(common|settings|tariffs|metering|calllog|app)\.')
+fi
