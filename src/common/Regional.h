@@ -22,8 +22,9 @@ struct Regional {
                                                "torsdag", "fredag", "lørdag"};
     std::array<std::string, 12> shortMonthNames = {"jan", "feb", "mar", "apr", "maj", "jun",
                                                    "jul", "aug", "sep", "okt", "nov", "dec"};
-    std::array<std::string, 12> longMonthNames = {"januar", "februar", "marts",     "april",   "maj",      "juni",
-                                                  "juli",   "august",  "september", "oktober", "november", "december"};
+    std::array<std::string, 12> longMonthNames = {"januar",    "februar", "marts",    "april",
+                                                  "maj",       "juni",    "juli",     "august",
+                                                  "september", "oktober", "november", "december"};
 
     // Danish defaults, as above.
     static Regional Danish() { return Regional{}; }

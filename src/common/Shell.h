@@ -11,8 +11,8 @@ public:
     virtual ~Shell() = default;
     // Opens a document, folder or web address with its default application. False when nothing could open it.
     virtual bool OpenDocument(const std::string& target) = 0;
-    // Starts an executable with its arguments (never through a shell) in a start folder (empty: the current one).
-    // False when it could not be started.
+    // Starts an executable with its arguments (never through a shell) in a start folder (empty: the current
+    // one). False when it could not be started.
     virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& startFolder) = 0;
 };

@@ -63,7 +63,8 @@ private:
 };
 
 // A binary date on any key path below the hive; today's date when the value is missing or unreadable.
-TDateTime LaesDato(Registry& registry, const Clock& clock, const std::string& keyPath, const std::string& name);
+TDateTime LaesDato(Registry& registry, const Clock& clock, const std::string& keyPath,
+                   const std::string& name);
 bool GemDato(Registry& registry, const std::string& keyPath, const std::string& name, TDateTime date);
 
 // 8-byte little-endian IEEE double.

@@ -36,7 +36,7 @@ public:
     struct Entry {
         std::string name;
         StartType type;
-        std::string def; // decimal text for integers, "1"/"0" for booleans, empty for dates
+        std::string def;         // decimal text for integers, "1"/"0" for booleans, empty for dates
         bool contextual = false; // the default comes from the StartContext
     };
 

@@ -26,9 +26,9 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
         return false;
     }
     bool indlaest = false;
-    if (dialogs.Message("Kaldometer har fundet en nyere takstfil end den sidst indlæste. Ønsker du at indlæse den nu?",
-                        "Ny takstfil", DlgButtons::YesNo, DlgIcon::Question,
-                        DlgAnswer::Yes) == DlgAnswer::Yes) {
+    if (dialogs.Message(
+            "Kaldometer har fundet en nyere takstfil end den sidst indlæste. Ønsker du at indlæse den nu?",
+            "Ny takstfil", DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) == DlgAnswer::Yes) {
         const BackupResult r = ImporterIndstillinger(store, takstFil);
         if (!r.ok) {
             dialogs.Message(r.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);

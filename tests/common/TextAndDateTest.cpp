@@ -54,7 +54,9 @@ TEST(Cp1252, RoundTripsDanishAndMarksWhatItCannotHold) {
     const std::string bytes = Utf8ToCp1252(utf8);
     EXPECT_EQ(bytes, "H\xF8jde \xE6\xF8\xE5 \xC6\xD8\xC5 \x80 \x96 \xE9");
     EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
-    EXPECT_EQ(Utf8ToCp1252("a\u4E2Db\xFF" "c"), "a?b?c");
+    EXPECT_EQ(Utf8ToCp1252("a\u4E2Db\xFF"
+                           "c"),
+              "a?b?c");
     for (int b = 0; b < 256; ++b) {
         const std::string one(1, static_cast<char>(b));
         ASSERT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << b;

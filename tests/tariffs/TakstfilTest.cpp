@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "settings/MemoryRegistry.h"
-#include "tariffs/Takstfil.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
+#include "tariffs/Takstfil.h"
 
 using namespace km;
 
