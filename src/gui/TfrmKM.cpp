@@ -1,3 +1,6 @@
+// The status window: its controls, the status text, the strip's rows, size and colours, and the following
+// of a call when no metering is wired.
+
 #include "gui/TfrmKM.h"
 
 #include <algorithm>
@@ -7,12 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -38,11 +37,6 @@ constexpr int kMaxTelefonbog = 16;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// A caption that shows "&" as itself.
-QString MenuTekst(const std::string& s) {
-    return Q(s).replace(u'&', QStringLiteral("&&"));
 }
 
 struct LabelDef {
@@ -252,100 +246,6 @@ void TfrmKM::LavKontroller() {
     timRoeretLoeftes_->setSingleShot(true);
 }
 
-QAction* TfrmKM::Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(shortcut);
-    if (!shortcut.isEmpty()) {
-        addAction(a); // the shortcut works while the strip has the focus
-    }
-    return a;
-}
-
-QAction* TfrmKM::Skille(QMenu* menu, const char* name) {
-    QAction* a = menu->addSeparator();
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-void TfrmKM::LavMenu() {
-    popFunktioner_ = new QMenu(this);
-    popFunktioner_->setObjectName(QStringLiteral("popFunktioner"));
-    for (int n = 1; n <= 6; ++n) {
-        const std::string name = "pop" + std::to_string(n);
-        QAction* a = Punkt(popFunktioner_, name.c_str(), QString(),
-                           QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)));
-        a->setProperty("tag", n);
-        a->setVisible(false);
-        a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, n] { KoerProgram(n); });
-    }
-    Skille(popFunktioner_, "N1")->setVisible(false);
-
-    forbindelse1_ = popFunktioner_->addMenu(QStringLiteral("&Kald op"));
-    forbindelse1_->setObjectName(QStringLiteral("Forbindelse1Menu"));
-    forbindelse1_->menuAction()->setObjectName(QStringLiteral("Forbindelse1"));
-    forbindelse1_->menuAction()->setEnabled(false);
-    for (int n = 1; n <= kKaldOpPunkter; ++n) {
-        const std::string name = "popF" + std::to_string(n);
-        QAction* a = Punkt(forbindelse1_, name.c_str(), QString(),
-                           n == 9 ? QKeySequence(Qt::CTRL | Qt::Key_T) : QKeySequence());
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, n] { VaelgKaldOp(n); });
-    }
-    connect(forbindelse1_, &QMenu::aboutToShow, this, &TfrmKM::KaldOpPopup);
-
-    Skille(popFunktioner_, "N6")->setVisible(false);
-    QAction* afbryd =
-        Punkt(popFunktioner_, "popAfbryd", QStringLiteral("&Læg på"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    afbryd->setVisible(false);
-    connect(afbryd, &QAction::triggered, this, [this] {
-        if (tilslut_ != nullptr) {
-            tilslut_->Afbryd();
-        }
-    });
-    Skille(popFunktioner_, "N7");
-    Punkt(popFunktioner_, "popPrissammenligning", QStringLiteral("&Prissammenligning..."),
-          QKeySequence(Qt::Key_F8));
-    Punkt(popFunktioner_, "popMaaned", QStringLiteral("M&ånedsoversigt"), QKeySequence(Qt::Key_F9));
-    Punkt(popFunktioner_, "popOversigt", QStringLiteral("&Opkaldsoversigt"), QKeySequence(Qt::Key_F11));
-    Punkt(popFunktioner_, "mnuForbindelser1", QStringLiteral("&Forbindelser"), QKeySequence(Qt::Key_F12));
-    Skille(popFunktioner_, "N2");
-    Punkt(popFunktioner_, "popBrugere", QStringLiteral("&Brugere..."));
-    Punkt(popFunktioner_, "popIndstil", QStringLiteral("&Indstillinger..."),
-          QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_I));
-    Skille(popFunktioner_, "N4");
-    QAction* hjaelp = Punkt(popFunktioner_, "mnuHjaelp", QStringLiteral("&Hjælp"), QKeySequence(Qt::Key_F1));
-    connect(hjaelp, &QAction::triggered, this, &TfrmKM::Hjaelp);
-    Punkt(popFunktioner_, "popPraesentation", QStringLiteral("Præsentation"));
-    Skille(popFunktioner_, "N3");
-    QAction* minimer =
-        Punkt(popFunktioner_, "mnuMinimer", QStringLiteral("&Minimer"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    connect(minimer, &QAction::triggered, this, &TfrmKM::Minimer);
-    Skille(popFunktioner_, "N5");
-    QAction* afslut = Punkt(popFunktioner_, "mnuAfslut", QStringLiteral("&Afslut"));
-    connect(afslut, &QAction::triggered, this, &QWidget::close);
-
-    // Items whose windows do not exist yet stay disabled until they are wired.
-    for (const char* name : {"popPrissammenligning", "popMaaned", "popOversigt", "mnuForbindelser1",
-                             "popBrugere", "popIndstil", "popPraesentation"}) {
-        popFunktioner_->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
-    }
-    connect(popFunktioner_, &QMenu::aboutToShow, this, &TfrmKM::PopFunktionerPopup);
-    AktiverKommandoer();
-}
-
-void TfrmKM::AktiverKommandoer() {
-    const bool harTilslut = tilslut_ != nullptr;
-    for (int n = 1; n <= 6; ++n) {
-        popFunktioner_->findChild<QAction*>(QStringLiteral("pop%1").arg(n))->setEnabled(harTilslut);
-    }
-    forbindelse1_->menuAction()->setEnabled(harTilslut);
-    popFunktioner_->findChild<QAction*>(QStringLiteral("popAfbryd"))->setEnabled(harTilslut);
-    const QString hjaelp = Q(ctx_.values.Programmappe) + QStringLiteral("help/index.html");
-    popFunktioner_->findChild<QAction*>(QStringLiteral("mnuHjaelp"))->setEnabled(QFileInfo::exists(hjaelp));
-}
-
 void TfrmKM::SetTilslut(TilslutPort* tilslut) {
     tilslut_ = tilslut;
     lukning_.Tilslut = tilslut;
@@ -356,18 +256,6 @@ void TfrmKM::SetTilslut(TilslutPort* tilslut) {
         SetKommando(QStringLiteral("popMaaned"), [this] { tilslut_->VisMaanedsoversigt(); });
         SetKommando(QStringLiteral("mnuForbindelser1"), [this] { tilslut_->Vis(); });
         SetKommando(QStringLiteral("popPraesentation"), [this] { tilslut_->Praesentation(); });
-    }
-}
-
-void TfrmKM::SetKommando(const QString& item, std::function<void()> handler) {
-    auto* a = popFunktioner_->findChild<QAction*>(item);
-    if (a == nullptr) {
-        return;
-    }
-    a->disconnect(this);
-    a->setEnabled(static_cast<bool>(handler));
-    if (handler) {
-        connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
     }
 }
 
@@ -486,20 +374,6 @@ void TfrmKM::SaetOpkaldsknapper(bool ledig) {
     btnTilslut_->setVisible(k->btnTilslut);
 }
 
-void TfrmKM::HoldPaaSkaermen() {
-    const QScreen* s = screen();
-    if (s == nullptr) {
-        return;
-    }
-    const QRect skaerm = s->geometry();
-    const QRect ramme = frameGeometry();
-    const WinRect nu{ramme.x() - skaerm.x(), ramme.y() - skaerm.y(), ramme.width(), ramme.height()};
-    const WinRect ny = km::HoldPaaSkaermen(nu, skaerm.width(), skaerm.height());
-    if (!(ny == nu)) {
-        move(ny.left + skaerm.x(), ny.top + skaerm.y());
-    }
-}
-
 std::string TfrmKM::DatafilNavn(TDateTime dato) const {
     return km::DatafilNavn(ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), dato);
 }
@@ -547,179 +421,6 @@ void TfrmKM::ForbindelseVaek() {
     }
     ctx_.values.OpkaldMeldt = false;
     SaetOpkaldsknapper(true);
-}
-
-void TfrmKM::PopFunktionerPopup() {
-    std::array<ProgramPunkt, 6> programmer{};
-    int valgt = -1;
-    if (tilslut_ != nullptr) {
-        programmer = tilslut_->Programmer();
-        valgt = tilslut_->ValgtIndeks();
-    }
-    const FunktionsMenu m = PopFunktionerVed(programmer, valgt);
-    popFunktioner_->findChild<QAction*>(QStringLiteral("N1"))->setVisible(m.N1);
-    for (int n = 1; n <= 6; ++n) {
-        QAction* a = popFunktioner_->findChild<QAction*>(QStringLiteral("pop%1").arg(n));
-        a->setVisible(m.pop[static_cast<std::size_t>(n - 1)]);
-        a->setText(Q(m.caption[static_cast<std::size_t>(n - 1)]));
-    }
-}
-
-void TfrmKM::KaldOpPopup() {
-    if (tilslut_ == nullptr) {
-        return;
-    }
-    const auto captions = KaldOpPunkter(tilslut_->ListeTekster());
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        QAction* a = forbindelse1_->findChild<QAction*>(QStringLiteral("popF%1").arg(i + 1));
-        a->setText(MenuTekst(captions[i]));
-        a->setData(Q(captions[i]));
-        a->setVisible(true);
-    }
-}
-
-void TfrmKM::VaelgKaldOp(int n) {
-    if (tilslut_ == nullptr) {
-        return;
-    }
-    const QAction* a = forbindelse1_->findChild<QAction*>(QStringLiteral("popF%1").arg(n));
-    const int emne = KaldOpEmne(tilslut_->ListeTekster(), a->data().toString().toStdString());
-    if (emne < 0) {
-        return; // a left-over item that names no entry any more
-    }
-    tilslut_->VaelgEmne(emne);
-    tilslut_->KaldOp();
-}
-
-void TfrmKM::KoerProgram(int n) {
-    if (tilslut_ != nullptr) {
-        tilslut_->KoerProgram(n);
-    }
-}
-
-void TfrmKM::AabnMenuVedKnap() {
-    const QPoint hjoerne(panKnapper_->x() + btnTilForm_->x(), btnTilForm_->y() + btnTilForm_->height());
-    popFunktioner_->popup(mapToGlobal(hjoerne));
-}
-
-void TfrmKM::Hjaelp() {
-    ctx_.shell.OpenDocument(ctx_.values.Programmappe + "help/index.html");
-}
-
-bool TfrmKM::TrayAktiv() const {
-    return trayIcon1_->Active() && trayIcon1_->ShellSupported();
-}
-
-void TfrmKM::Minimer() {
-    // With the tray icon active the window is hidden and the icon stays.
-    trayIcon1_->MinimizeApplication();
-}
-
-void TfrmKM::GendanFraAndenStart() {
-    if (trayIcon1_->Minimized()) {
-        trayIcon1_->RestoreApplication();
-        return;
-    }
-    showNormal();
-    raise();
-    activateWindow();
-}
-
-void TfrmKM::LukAfSystemet() {
-    lukning_.CloseQuery(false);
-    close();
-}
-
-void TfrmKM::closeEvent(QCloseEvent* e) {
-    // The close box of the window system: with the tray icon active it minimises instead.
-    if (e->spontaneous() && TrayAktiv() && !lukning_.Lukket()) {
-        e->ignore();
-        Minimer();
-        return;
-    }
-    if (!lukning_.CloseQuery(true)) {
-        e->ignore();
-        return;
-    }
-    telefonbog_.clear();
-    if (isHidden() && vist_) {
-        // Hidden in the notification area: no hide event comes on the way out.
-        lukning_.GemPosition(pos().y(), pos().x());
-    }
-    e->accept();
-    emit Lukket();
-}
-
-void TfrmKM::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    // Hidden on the way out only: the position of this run is kept for the next.
-    if (ctx_.values.Afslutter && !e->spontaneous()) {
-        lukning_.GemPosition(pos().y(), pos().x());
-    }
-}
-
-void TfrmKM::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (vist_ || e->spontaneous()) {
-        return;
-    }
-    vist_ = true;
-    const QScreen* s = screen();
-    const int skaermBredde = s != nullptr ? s->geometry().width() : 0;
-    const int top = ctx_.store.ReadInteger("Start", "Top", ctx_.defaults.Integer("Top"));
-    const int left = ctx_.store.ReadInteger("Start", "Left", skaermBredde - frameGeometry().width());
-    move(left, top);
-    HoldPaaSkaermen();
-}
-
-void TfrmKM::mousePressEvent(QMouseEvent* e) {
-    if (!titel_ && e->button() == Qt::LeftButton) {
-        traekker_ = true;
-        traekFra_ = e->globalPosition().toPoint() - pos();
-        e->accept();
-        return;
-    }
-    QWidget::mousePressEvent(e);
-}
-
-void TfrmKM::Flyt(QPoint topLeft) {
-    move(topLeft);
-    HoldPaaSkaermen();
-}
-
-void TfrmKM::mouseMoveEvent(QMouseEvent* e) {
-    if (traekker_) {
-        Flyt(e->globalPosition().toPoint() - traekFra_);
-        e->accept();
-        return;
-    }
-    QWidget::mouseMoveEvent(e);
-}
-
-void TfrmKM::mouseReleaseEvent(QMouseEvent* e) {
-    traekker_ = false;
-    QWidget::mouseReleaseEvent(e);
-}
-
-void TfrmKM::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!titel_ && e->button() == Qt::LeftButton) {
-        traekker_ = false;
-        Minimer();
-        return;
-    }
-    QWidget::mouseDoubleClickEvent(e);
-}
-
-void TfrmKM::contextMenuEvent(QContextMenuEvent* e) {
-    popFunktioner_->popup(e->globalPos());
-}
-
-bool TfrmKM::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == btnTilslut_ &&
-        (e->type() == QEvent::Enter || e->type() == QEvent::ToolTip || e->type() == QEvent::MouseMove)) {
-        btnTilslut_->setToolTip(QStringLiteral("Kald op til ") + Q(ctx_.values.Forbindelsesnavn));
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 } // namespace km::gui
