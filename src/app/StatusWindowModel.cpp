@@ -1,6 +1,12 @@
 #include "app/StatusWindowModel.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/DialupNetwork.h"
 #include "common/Text.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -95,6 +101,47 @@ Farve FraWindowsFarve(std::int32_t bgr) {
     const auto v = static_cast<std::uint32_t>(bgr);
     return Farve{static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
                  static_cast<int>((v >> 16) & 0xFF)};
+}
+
+std::optional<std::string> StatusTitel(bool titel, const std::string& tekst) {
+    if (!titel) {
+        return std::nullopt;
+    }
+    return std::string(kStatusvindueTitel) + " - " + tekst;
+}
+
+std::string KaldOpTip(const std::string& forbindelsesnavn) {
+    return "Kald op til " + forbindelsesnavn;
+}
+
+std::string HjaelpFil(const std::string& programmappe) {
+    return programmappe + "help/index.html";
+}
+
+bool HjaelpFindes(const std::string& programmappe) {
+    std::error_code fejl;
+    return std::filesystem::exists(HjaelpFil(programmappe), fejl);
+}
+
+Telefonbog LaesTelefonbog(DialupNetwork& network) {
+    Telefonbog t;
+    std::vector<std::string> navne;
+    const unsigned fejl = network.EnumEntries(navne);
+    if (fejl != kRasOk) {
+        t.fejl = Utf8Left(network.ErrorText(fejl), 128);
+        return t;
+    }
+    if (navne.size() > kMaxTelefonbog) {
+        navne.resize(kMaxTelefonbog);
+    }
+    t.navne = std::move(navne);
+    return t;
+}
+
+StartPlads LaesStartPlads(const SettingsStore& store, const StartDefaults& defaults, int skaermBredde,
+                          int rammeBredde) {
+    return StartPlads{store.ReadInteger("Start", "Top", defaults.Integer("Top")),
+                      store.ReadInteger("Start", "Left", skaermBredde - rammeBredde)};
 }
 
 } // namespace km

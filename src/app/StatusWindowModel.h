@@ -1,7 +1,8 @@
 #pragma once
 
 // The status window's display rules, free of any widget toolkit: sizes at the screen's pixels per inch,
-// the status row, the call buttons, keeping the window on the screen, and the popup menu's visibility.
+// the status row, the call buttons, keeping the window on the screen, the popup menu's visibility, and what
+// the window reads from the phonebook and the settings.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,13 @@
 #include <vector>
 
 namespace km {
+
+class DialupNetwork;
+class SettingsStore;
+class StartDefaults;
+
+// The status window's caption; a status text follows it while the strip has a caption.
+inline constexpr const char* kStatusvindueTitel = "Tarnvig's Kaldometer";
 
 // A window rectangle in screen pixels.
 struct WinRect {
@@ -102,5 +110,35 @@ struct Farve {
     bool operator==(const Farve&) const = default;
 };
 Farve FraWindowsFarve(std::int32_t bgr);
+
+// VisStatus: the caption that shows the text when the strip has a caption (titel); nothing when lblStatus
+// shows it.
+std::optional<std::string> StatusTitel(bool titel, const std::string& tekst);
+
+// The dial button's hint for the current connection.
+std::string KaldOpTip(const std::string& forbindelsesnavn);
+
+// The start page of the help pages in the program folder; "&Hjælp" is enabled only when it is there.
+std::string HjaelpFil(const std::string& programmappe);
+bool HjaelpFindes(const std::string& programmappe);
+
+// LaesTelefonbog: the phonebook's first kMaxTelefonbog entry names. When the phonebook cannot be read there
+// are none, and fejl is the error's text for the status (at most 128 characters).
+inline constexpr std::size_t kMaxTelefonbog = 16;
+struct Telefonbog {
+    std::vector<std::string> navne;
+    std::optional<std::string> fejl;
+};
+Telefonbog LaesTelefonbog(DialupNetwork& network);
+
+// The strip's place at its first show: where the last run left it; without a stored place, at the top the
+// defaults give and flush with the right edge of the screen (rammeBredde: the window's width with border).
+struct StartPlads {
+    int top = 0;
+    int left = 0;
+    bool operator==(const StartPlads&) const = default;
+};
+StartPlads LaesStartPlads(const SettingsStore& store, const StartDefaults& defaults, int skaermBredde,
+                          int rammeBredde);
 
 } // namespace km

@@ -203,10 +203,7 @@ Dialogs& MaalerKobling::dialogs() {
 
 void MaalerKobling::Opret() {
     maaler_->Backup().GenskabVedStart();
-    std::string navn = ctx_.store.ReadString("Start", "Forbindelse", "");
-    if (navn.empty() && !ctx_.frm.Telefonbog().empty()) {
-        navn = ctx_.frm.Telefonbog().front();
-    }
+    const std::string navn = StartForbindelse(ctx_.store, ctx_.frm.Telefonbog());
     if (!navn.empty()) {
         maaler_->VaelgForbindelse(navn);
     }

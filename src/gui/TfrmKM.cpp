@@ -19,7 +19,6 @@
 #include "app/StatusEvent.h"
 #include "app/TilslutPort.h"
 #include "calllog/Datafiler.h"
-#include "common/Text.h"
 #include "gui/KmBilleder.h"
 #include "gui/ProgramTitel.h"
 #include "gui/TrayIcon.h"
@@ -29,11 +28,9 @@ namespace km::gui {
 
 namespace {
 
-constexpr const char* kTitel = "Tarnvig's Kaldometer";
 constexpr int kGemtBredde96 = 402;    // the strip with totals: lblSamForbrug ends at 398
 constexpr int kVenstreInderst96 = 19; // shpVenstreInderst ends above the two bottom lines
 constexpr int kLabelHoejde96 = 13;
-constexpr int kMaxTelefonbog = 16;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -97,7 +94,7 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
       lukning_(ctx_.values, ctx_.store, ctx_.defaults, ctx_.dialogs, ctx_.network),
       heltalsfejl_(ctx_.store, ctx_.dialogs) {
     setObjectName(QStringLiteral("frmKM"));
-    setWindowTitle(QString::fromUtf8(kTitel));
+    setWindowTitle(QString::fromUtf8(kStatusvindueTitel));
     if (const QScreen* s = screen()) {
         ppi_ = static_cast<int>(std::lround(s->logicalDotsPerInch()));
     }
@@ -268,8 +265,8 @@ bool TfrmKM::TitelVises() const {
 }
 
 void TfrmKM::VisStatus(const std::string& text) {
-    if (TitelVises()) {
-        setWindowTitle(QString::fromUtf8(kTitel) + QStringLiteral(" - ") + Q(text));
+    if (const auto titel = StatusTitel(TitelVises(), text)) {
+        setWindowTitle(Q(*titel));
     } else {
         lblStatus_->setText(Q(text));
     }
@@ -379,17 +376,11 @@ std::string TfrmKM::DatafilNavn(TDateTime dato) const {
 }
 
 void TfrmKM::LaesTelefonbog() {
-    telefonbog_.clear();
-    std::vector<std::string> navne;
-    const unsigned fejl = ctx_.network.EnumEntries(navne);
-    if (fejl != kRasOk) {
-        VisStatus(Utf8Left(ctx_.network.ErrorText(fejl), 128));
-        return;
+    km::Telefonbog t = km::LaesTelefonbog(ctx_.network);
+    telefonbog_ = std::move(t.navne);
+    if (t.fejl) {
+        VisStatus(*t.fejl);
     }
-    if (navne.size() > static_cast<std::size_t>(kMaxTelefonbog)) {
-        navne.resize(kMaxTelefonbog);
-    }
-    telefonbog_ = std::move(navne);
 }
 
 void TfrmKM::StateChange(RasHandle conn, int oldState, int newState) {

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
 
@@ -115,8 +114,8 @@ void TfrmKM::AktiverKommandoer() {
     }
     forbindelse1_->menuAction()->setEnabled(harTilslut);
     popFunktioner_->findChild<QAction*>(QStringLiteral("popAfbryd"))->setEnabled(harTilslut);
-    const QString hjaelp = Q(ctx_.values.Programmappe) + QStringLiteral("help/index.html");
-    popFunktioner_->findChild<QAction*>(QStringLiteral("mnuHjaelp"))->setEnabled(QFileInfo::exists(hjaelp));
+    popFunktioner_->findChild<QAction*>(QStringLiteral("mnuHjaelp"))
+        ->setEnabled(HjaelpFindes(ctx_.values.Programmappe));
 }
 
 void TfrmKM::SetKommando(const QString& item, std::function<void()> handler) {
@@ -185,7 +184,7 @@ void TfrmKM::AabnMenuVedKnap() {
 }
 
 void TfrmKM::Hjaelp() {
-    ctx_.shell.OpenDocument(ctx_.values.Programmappe + "help/index.html");
+    ctx_.shell.OpenDocument(HjaelpFil(ctx_.values.Programmappe));
 }
 
 void TfrmKM::contextMenuEvent(QContextMenuEvent* e) {

@@ -93,9 +93,8 @@ void TfrmKM::showEvent(QShowEvent* e) {
     vist_ = true;
     const QScreen* s = screen();
     const int skaermBredde = s != nullptr ? s->geometry().width() : 0;
-    const int top = ctx_.store.ReadInteger("Start", "Top", ctx_.defaults.Integer("Top"));
-    const int left = ctx_.store.ReadInteger("Start", "Left", skaermBredde - frameGeometry().width());
-    move(left, top);
+    const StartPlads plads = LaesStartPlads(ctx_.store, ctx_.defaults, skaermBredde, frameGeometry().width());
+    move(plads.left, plads.top);
     HoldPaaSkaermen();
 }
 
@@ -140,7 +139,7 @@ void TfrmKM::mouseDoubleClickEvent(QMouseEvent* e) {
 bool TfrmKM::eventFilter(QObject* watched, QEvent* e) {
     if (watched == btnTilslut_ &&
         (e->type() == QEvent::Enter || e->type() == QEvent::ToolTip || e->type() == QEvent::MouseMove)) {
-        btnTilslut_->setToolTip(QStringLiteral("Kald op til ") + Q(ctx_.values.Forbindelsesnavn));
+        btnTilslut_->setToolTip(Q(KaldOpTip(ctx_.values.Forbindelsesnavn)));
     }
     return QWidget::eventFilter(watched, e);
 }

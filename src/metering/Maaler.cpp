@@ -308,4 +308,12 @@ void Maaler::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
     p_.store.WriteString(ForbindelsesNoegle(Trim(navn)), felt, vaerdi);
 }
 
+std::string StartForbindelse(const SettingsStore& store, const std::vector<std::string>& telefonbog) {
+    std::string navn = store.ReadString(kStart, "Forbindelse", "");
+    if (navn.empty() && !telefonbog.empty()) {
+        navn = telefonbog.front();
+    }
+    return navn;
+}
+
 } // namespace km

@@ -168,4 +168,8 @@ private:
     std::vector<Ventende> ventende_;
 };
 
+// The connection that a start selects: the one of the last run ("Forbindelse"), else the phonebook's first
+// entry; empty when there is neither.
+std::string StartForbindelse(const SettingsStore& store, const std::vector<std::string>& telefonbog);
+
 } // namespace km

@@ -1,9 +1,17 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "app/ConnTrace.h"
 #include "app/StatusEvent.h"
 #include "app/StatusWindowModel.h"
 #include "common/Faelles.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+#include "support/FakeDialupNetwork.h"
+#include "support/Fakes.h"
+#include "support/TempDir.h"
 
 namespace km {
 namespace {
@@ -166,6 +174,68 @@ TEST(MeldTilstand, DisconnectedIsNeverAnnouncedAndAVanishedEntryKeepsTheLastName
     EXPECT_TRUE(vaek.nytOpkald);
     EXPECT_EQ(vaek.tekst, "Ringer op til Forrige...");
     EXPECT_EQ(v.Forbindelsesnoegle, ForbindelsesNoegle("Forrige"));
+}
+
+TEST(Statustekst, GoesIntoTheCaptionOnlyWhileTheStripHasOne) {
+    EXPECT_EQ(StatusTitel(true, "Tilsluttet"),
+              std::optional<std::string>("Tarnvig's Kaldometer - Tilsluttet"));
+    EXPECT_EQ(StatusTitel(false, "Tilsluttet"), std::nullopt);
+    EXPECT_EQ(KaldOpTip("Mit & net"), "Kald op til Mit & net");
+}
+
+TEST(Hjaelp, EnabledOnlyWhenTheStartPageIsInTheProgramFolder) {
+    const test::TempDir dir;
+    const std::string mappe = dir.path.string() + "/";
+    EXPECT_FALSE(HjaelpFindes(mappe));
+    std::filesystem::create_directories(dir.path / "help");
+    EXPECT_FALSE(HjaelpFindes(mappe)); // the folder alone is not the page
+    std::ofstream(dir.path / "help" / "index.html") << "<html></html>";
+    EXPECT_TRUE(HjaelpFindes(mappe));
+    EXPECT_TRUE(std::filesystem::is_regular_file(HjaelpFil(mappe)));
+    EXPECT_FALSE(HjaelpFindes(mappe + "mangler/"));
+}
+
+// A phonebook that cannot be read, after writing part of its names.
+class UlaeseligTelefonbog : public test::FakeDialupNetwork {
+public:
+    unsigned EnumEntries(std::vector<std::string>& names) override {
+        names = {"Halvt"};
+        return kRasErrCannotOpenPhonebook;
+    }
+    std::string ErrorText(unsigned) override { return std::string(150, 'x') + "æøå"; }
+};
+
+TEST(Telefonbog, KeepsTheFirstSixteenNamesAndOnAnErrorNoneButTheCutText) {
+    test::FakeDialupNetwork net;
+    for (int i = 0; i < 20; ++i) {
+        net.entries.push_back("Post " + std::to_string(i));
+    }
+    const Telefonbog fuld = LaesTelefonbog(net);
+    EXPECT_FALSE(fuld.fejl);
+    ASSERT_EQ(fuld.navne.size(), kMaxTelefonbog);
+    EXPECT_EQ(fuld.navne.front(), "Post 0");
+    EXPECT_EQ(fuld.navne.back(), "Post 15");
+
+    net.entries = {"A", "B"};
+    EXPECT_EQ(LaesTelefonbog(net).navne, (std::vector<std::string>{"A", "B"}));
+
+    UlaeseligTelefonbog fejl;
+    const Telefonbog t = LaesTelefonbog(fejl);
+    EXPECT_TRUE(t.navne.empty());
+    ASSERT_TRUE(t.fejl);
+    EXPECT_EQ(*t.fejl, std::string(128, 'x'));
+}
+
+TEST(StartPlads, TheLastRunsPlaceElseTopDefaultAndFlushRight) {
+    test::FakeClock clock;
+    MemoryRegistry registry;
+    SettingsStore store{registry, clock};
+    const StartDefaults defaults;
+    EXPECT_EQ(LaesStartPlads(store, defaults, 1280, 402), (StartPlads{defaults.Integer("Top"), 878}));
+    store.WriteInteger("Start", "Top", 300);
+    EXPECT_EQ(LaesStartPlads(store, defaults, 1280, 402), (StartPlads{300, 878}));
+    store.WriteInteger("Start", "Left", -20); // kept as stored: HoldPaaSkaermen moves it back
+    EXPECT_EQ(LaesStartPlads(store, defaults, 1280, 402), (StartPlads{300, -20}));
 }
 
 } // namespace
