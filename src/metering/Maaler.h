@@ -138,7 +138,6 @@ private:
     void LaesKvoteperiode();
     void GemSikkerhedskopi();
     void ForsoegVentende();
-    std::int32_t Heltal(std::string& tekst, const char* felt, const char* erstatning, std::int32_t vaerdi);
     std::string Lydfil() const;
 
     MaalerPorte p_;

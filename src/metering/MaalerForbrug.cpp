@@ -103,23 +103,12 @@ void Maaler::MeldNyPeriode() {
         "Ny opgørelsesperiode", DlgButtons::Ok, DlgIcon::Information);
 }
 
-std::int32_t Maaler::Heltal(std::string& tekst, const char* felt, const char* erstatning,
-                            std::int32_t vaerdi) {
-    std::int32_t v = 0;
-    if (HeltalAfTekst(tekst, v)) {
-        return v;
-    }
-    tekst = erstatning;
-    heltalsfejl_.Heltalsfejl(felt, erstatning);
-    return vaerdi;
-}
-
 void Maaler::BeregnKvote() {
     TTakstOrdning& o = kontekst_.Ordning();
     const double nominel = Maaneder(o) * 30.0;
     const double dage = o.SlutDato - o.StartDato;
-    const std::int64_t normalTimer = Heltal(o.NormalTimer, "NormalTimer", "30", 30);
-    const std::int64_t billigTimer = Heltal(o.BilligTimer, "BilligTimer", "60", 60);
+    const std::int64_t normalTimer = HeltalEllerRet(o.NormalTimer, "NormalTimer", "30", 30, &heltalsfejl_);
+    const std::int64_t billigTimer = HeltalEllerRet(o.BilligTimer, "BilligTimer", "60", 60, &heltalsfejl_);
     if (dage + 2 < nominel) {
         // A short first period gets its share of the hours.
         const double andel = std::max(0.0, dage) / nominel;

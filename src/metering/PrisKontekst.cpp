@@ -179,23 +179,10 @@ bool PrisKontekst::RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) 
     return SekunderAfTid(clock_.Now()) > static_cast<std::int64_t>(t.rabatEfter) + var_.RabatEfterSek;
 }
 
-std::int32_t PrisKontekst::OpkaldsTidAf(std::string& text, const char* felt, const char* erstatning,
-                                        std::int32_t value) {
-    std::int32_t v = 0;
-    if (HeltalAfTekst(text, v)) {
-        return v;
-    }
-    // The repaired text replaces the loaded one, so the user is told once per loading of the scheme.
-    text = erstatning;
-    if (heltalsfejl_ != nullptr) {
-        heltalsfejl_->Heltalsfejl(felt, erstatning);
-    }
-    return value;
-}
-
 std::int32_t PrisKontekst::OpkaldsafgiftToPerioder(std::int32_t n) {
-    const std::int32_t tidNedsat = OpkaldsTidAf(ordning_.OpkaldsTidNedsat, "OpkaldsTidNedsat", "0", 0);
-    const std::int32_t tid = OpkaldsTidAf(ordning_.OpkaldsTid, "OpkaldsTid", "180", 180);
+    const std::int32_t tidNedsat =
+        HeltalEllerRet(ordning_.OpkaldsTidNedsat, "OpkaldsTidNedsat", "0", 0, heltalsfejl_);
+    const std::int32_t tid = HeltalEllerRet(ordning_.OpkaldsTid, "OpkaldsTid", "180", 180, heltalsfejl_);
     const TTakstOrdning& o = ordning_;
     if (o.OpkaldVForb && n <= 0) {
         return 0;

@@ -89,8 +89,6 @@ private:
     std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag, const Tider& t);
     std::int32_t PrisFlerePerioder(std::int32_t n, std::int32_t kind, const Dag& dag, const Tider& t,
                                    std::int32_t t0) const;
-    std::int32_t OpkaldsTidAf(std::string& text, const char* felt, const char* erstatning,
-                              std::int32_t value);
 
     const Clock& clock_;
     const THolyDays& holyDays_;

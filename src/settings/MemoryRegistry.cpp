@@ -38,35 +38,31 @@ std::string JoinKeyPath(const std::string& a, const std::string& b) {
 MemoryRegistry::MemoryRegistry() = default;
 MemoryRegistry::~MemoryRegistry() = default;
 
-MemoryRegistry::Key* MemoryRegistry::Find(const std::string& path) {
+MemoryRegistry::Key* MemoryRegistry::Walk(const std::string& path, bool create) {
     Key* key = &root_;
     for (const std::string& part : SplitKeyPath(path)) {
         const std::string folded = FoldCase(part);
         auto it = std::find_if(key->children.begin(), key->children.end(),
                                [&](const auto& child) { return FoldCase(child->name) == folded; });
-        if (it == key->children.end()) {
-            return nullptr;
-        }
-        key = it->get();
-    }
-    return key;
-}
-
-MemoryRegistry::Key* MemoryRegistry::FindOrCreate(const std::string& path) {
-    Key* key = &root_;
-    for (const std::string& part : SplitKeyPath(path)) {
-        const std::string folded = FoldCase(part);
-        auto it = std::find_if(key->children.begin(), key->children.end(),
-                               [&](const auto& child) { return FoldCase(child->name) == folded; });
-        if (it == key->children.end()) {
+        if (it != key->children.end()) {
+            key = it->get();
+        } else if (create) {
             key->children.push_back(std::make_unique<Key>());
             key->children.back()->name = part;
             key = key->children.back().get();
         } else {
-            key = it->get();
+            return nullptr;
         }
     }
     return key;
+}
+
+MemoryRegistry::Key* MemoryRegistry::Find(const std::string& path) {
+    return Walk(path, false);
+}
+
+MemoryRegistry::Key* MemoryRegistry::FindOrCreate(const std::string& path) {
+    return Walk(path, true);
 }
 
 MemoryRegistry::Value* MemoryRegistry::FindValue(Key& key, const std::string& name) {

@@ -43,6 +43,8 @@ private:
         std::vector<Value> values;
         std::vector<std::unique_ptr<Key>> children;
     };
+    // The key at path; a missing part is made when create, else the answer is nullptr.
+    Key* Walk(const std::string& path, bool create);
     Key* Find(const std::string& path);
     Key* FindOrCreate(const std::string& path);
     Value* FindValue(Key& key, const std::string& name);

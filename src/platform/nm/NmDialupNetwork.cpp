@@ -54,6 +54,21 @@ const NmProfile* FindEntry(const NmCache& cache, const std::string& name) {
     return nullptr;
 }
 
+// A copy of the entry's profile, taken under the cache's lock; the error when the network is out of reach
+// or has no such entry.
+unsigned KopiAfEntry(NmCache& cache, const std::string& name, NmProfile& profile) {
+    const std::lock_guard lock(cache.mutex);
+    if (!cache.reachable) {
+        return kNmErrNotReachable;
+    }
+    const NmProfile* p = FindEntry(cache, name);
+    if (p == nullptr) {
+        return kRasErrEntryNotFound;
+    }
+    profile = *p;
+    return kRasOk;
+}
+
 } // namespace
 
 struct NmDialupNetwork::Impl {
@@ -324,43 +339,27 @@ unsigned NmDialupNetwork::CreateEntry(bool& changed, std::string& createdName) {
 
 unsigned NmDialupNetwork::EditEntry(const std::string& name, bool& changed) {
     changed = false;
-    QString uuid;
-    {
-        const std::lock_guard lock(d_->cache.mutex);
-        if (!d_->cache.reachable) {
-            return kNmErrNotReachable;
-        }
-        const NmProfile* p = FindEntry(d_->cache, name);
-        if (p == nullptr) {
-            return kRasErrEntryNotFound;
-        }
-        uuid = p->uuid;
+    NmProfile profile;
+    if (const unsigned rc = KopiAfEntry(d_->cache, name, profile); rc != kRasOk) {
+        return rc;
     }
     bool ran = false;
-    const unsigned rc = RunEditor({"--edit=" + uuid.toStdString()}, ran);
+    const unsigned rc = RunEditor({"--edit=" + profile.uuid.toStdString()}, ran);
     changed = ran;
     return rc;
 }
 
 unsigned NmDialupNetwork::DeleteEntry(const std::string& name) {
-    QString path;
-    {
-        const std::lock_guard lock(d_->cache.mutex);
-        if (!d_->cache.reachable) {
-            return kNmErrNotReachable;
-        }
-        const NmProfile* p = FindEntry(d_->cache, name);
-        if (p == nullptr) {
-            return kRasErrEntryNotFound;
-        }
-        path = p->path;
+    NmProfile profile;
+    if (const unsigned rc = KopiAfEntry(d_->cache, name, profile); rc != kRasOk) {
+        return rc;
     }
-    const QDBusMessage reply = NmCall(d_->bus, path, kConnIface, "Delete", {}, kDeleteTimeoutMs);
+    const QDBusMessage reply = NmCall(d_->bus, profile.path, kConnIface, "Delete", {}, kDeleteTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         return ErrorOfDBusName(reply.errorName().toStdString());
     }
     const std::lock_guard lock(d_->cache.mutex);
-    std::erase_if(d_->cache.profiles, [&](const NmProfile& p) { return p.path == path; });
+    std::erase_if(d_->cache.profiles, [&](const NmProfile& p) { return p.path == profile.path; });
     return kRasOk;
 }
 
