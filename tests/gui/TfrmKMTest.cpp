@@ -372,6 +372,8 @@ TEST_F(TfrmKMTest, MenuCaptionsShortcutsAndItemsWaitingForTheirWindows) {
     EXPECT_TRUE(Find<QToolButton>("btnTilslut")->isEnabled());
     Item("mnuForbindelser1")->trigger();
     EXPECT_EQ(tilslut.vist, 1);
+    // The connections window alone has no month overview to open.
+    EXPECT_FALSE(Item("popMaaned")->isEnabled());
 }
 
 TEST_F(TfrmKMTest, TracerEventsAnnounceTheCallAndShowEachState) {
