@@ -38,7 +38,11 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
         }
     }
     values_.Afslutter = true;
-    store_.WriteString("Start", "Forbindelse", values_.Forbindelsesnavn);
+    // Closed before the connections window made any connection current (during a start-up question),
+    // the stored connection stays as the last run left it.
+    if (Tilslut != nullptr || !values_.Forbindelsesnavn.empty()) {
+        store_.WriteString("Start", "Forbindelse", values_.Forbindelsesnavn);
+    }
     const BackupResult backup = SikkerhedskopierVedAfslutning(store_, defaults_);
     if (!backup && interaktiv) {
         dialogs_.Message(backup.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);

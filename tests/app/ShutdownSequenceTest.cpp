@@ -114,6 +114,15 @@ TEST_F(ShutdownSequenceTest, AnsweringNoLeavesTheLineUp) {
     EXPECT_TRUE(values_.Afslutter);
 }
 
+TEST_F(ShutdownSequenceTest, ClosedBeforeTheConnectionsWindowExistsKeepsTheStoredConnection) {
+    store_.WriteString("Start", "Forbindelse", "Sidste net");
+    luk_.Tilslut = nullptr;
+    values_.Forbindelsesnavn.clear();
+    EXPECT_TRUE(luk_.CloseQuery(false));
+    EXPECT_TRUE(values_.Afslutter);
+    EXPECT_EQ(Stored("Forbindelse"), "Sidste net");
+}
+
 TEST_F(ShutdownSequenceTest, SystemCloseAsksNothingAndRunsTheStepsOnce) {
     adgang_ = false; // would refuse, but the system is closing the program
     tilslut_.rasConn = 42;
