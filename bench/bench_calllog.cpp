@@ -1,8 +1,9 @@
-// Totals over ten years of call data files: 120 monthly files of 500 records.
+// Totals over years of call data files: 12 monthly files of 500 records a year (ten years unless told).
 //
-//   bench_calllog [benchmark flags]   Google Benchmark over files generated into a temporary folder
-//   bench_calllog --generate DIR      writes the files and rows.csv (for the comparison script)
-//   bench_calllog --sum DIR           one SummerPeriode over the ten years, printed as "SECONDS ORE"
+//   bench_calllog [benchmark flags]     Google Benchmark over ten years generated into a temporary folder
+//   bench_calllog --generate DIR [N]    writes N years of files, and for ten years rows.csv (for the
+//                                       comparison script)
+//   bench_calllog --sum DIR [N]         one SummerPeriode over the N years, printed as "SECONDS ORE"
 
 #include <cstdio>
 #include <cstring>
@@ -13,24 +14,27 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "calllog/Datafiler.h"
 #include "common/DateTime.h"
 #include "common/Faelles.h"
+#include "platform/posix/PosixDurableFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kFirstYear = 2000;
-constexpr int kYears = 10;
+constexpr int kYears = 10; // for the Google Benchmark
 constexpr int kRecordsPerFile = 500;
 
 km::TDateTime FirstDay() {
     return km::EncodeDate(kFirstYear, 1, 1);
 }
-km::TDateTime LastDay() {
-    return km::EncodeDate(kFirstYear + kYears - 1, 12, 31);
+km::TDateTime LastDay(int years = kYears) {
+    return km::EncodeDate(kFirstYear + years - 1, 12, 31);
 }
 
 std::size_t FileBytes() {
@@ -38,11 +42,11 @@ std::size_t FileBytes() {
 }
 
 // Writes the data files into folder (ending with "/"), and the same rows as CSV when csv is given.
-void Generate(const std::string& folder, std::FILE* csv) {
+void Generate(const std::string& folder, std::FILE* csv, int years = kYears) {
     std::mt19937 rng(19990315);
     std::vector<std::uint8_t> file;
     file.reserve(FileBytes());
-    for (int y = kFirstYear; y < kFirstYear + kYears; ++y) {
+    for (int y = kFirstYear; y < kFirstYear + years; ++y) {
         for (int m = 1; m <= 12; ++m) {
             file.clear();
             const int days = km::DaysInMonth(y, m);
@@ -92,61 +96,67 @@ const Folder& Data() {
     return folder;
 }
 
+// As the program reads: through the durable-files adapter, page-aligned chunks.
 void BM_SummerPeriode(benchmark::State& state) {
     const std::string& folder = Data().path;
+    km::platform::PosixDurableFiles files;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(km::SummerPeriode(folder, FirstDay(), LastDay()));
+        benchmark::DoNotOptimize(km::SummerPeriode(files, folder, FirstDay(), LastDay()));
     }
     state.SetItemsProcessed(state.iterations() * 12 * kYears * kRecordsPerFile);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(12 * kYears * FileBytes()));
 }
 BENCHMARK(BM_SummerPeriode)->Unit(benchmark::kMicrosecond);
 
-// What cat does inside one process: open, read and close every file.
+// The limit: open, read into a page-aligned buffer and close every file, touching nothing.
 void BM_ReadFilesOnly(benchmark::State& state) {
     const std::string& folder = Data().path;
-    std::vector<char> buffer(1 << 17);
+    constexpr std::size_t kBytes = 1 << 20;
+    auto* buffer = static_cast<char*>(::operator new (kBytes, std::align_val_t{4096}));
     for (auto _ : state) {
         std::size_t total = 0;
         for (int y = kFirstYear; y < kFirstYear + kYears; ++y) {
             for (int m = 1; m <= 12; ++m) {
-                std::FILE* f = std::fopen(km::DatafilNavn(folder, km::EncodeDate(y, m, 1)).c_str(), "rb");
-                std::size_t n;
-                while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
-                    total += n;
+                const int fd = ::open(km::DatafilNavn(folder, km::EncodeDate(y, m, 1)).c_str(), O_RDONLY);
+                ssize_t n;
+                while ((n = ::read(fd, buffer, kBytes)) > 0) {
+                    total += static_cast<std::size_t>(n);
                 }
-                std::fclose(f);
+                ::close(fd);
             }
         }
         benchmark::DoNotOptimize(total);
     }
+    ::operator delete (buffer, std::align_val_t{4096});
 }
 BENCHMARK(BM_ReadFilesOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) {
+    const bool generate = argc >= 3 && std::strcmp(argv[1], "--generate") == 0;
+    const bool sum = argc >= 3 && std::strcmp(argv[1], "--sum") == 0;
+    if (generate || sum) {
         std::string folder = argv[2];
         if (folder.back() != '/') {
             folder += '/';
+        }
+        const int years = argc >= 4 ? std::atoi(argv[3]) : kYears;
+        if (years < 1) {
+            return 2;
+        }
+        if (sum) {
+            km::platform::PosixDurableFiles files;
+            const km::PeriodeSum s = km::SummerPeriode(files, folder, FirstDay(), LastDay(years));
+            std::printf("%d %d\n", s.Sekunder, s.Oere);
+            return 0;
         }
         fs::create_directories(folder);
-        std::FILE* csv = std::fopen((folder + "rows.csv").c_str(), "w");
-        if (csv == nullptr) {
-            return 1;
+        std::FILE* csv = years == kYears ? std::fopen((folder + "rows.csv").c_str(), "w") : nullptr;
+        Generate(folder, csv, years);
+        if (csv != nullptr) {
+            std::fclose(csv);
         }
-        Generate(folder, csv);
-        std::fclose(csv);
-        return 0;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--sum") == 0) {
-        std::string folder = argv[2];
-        if (folder.back() != '/') {
-            folder += '/';
-        }
-        const km::PeriodeSum s = km::SummerPeriode(folder, FirstDay(), LastDay());
-        std::printf("%d %d\n", s.Sekunder, s.Oere);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -64,6 +64,14 @@ public:
 
 class NoFiles : public DurableFiles {
 public:
+    std::unique_ptr<OpenFile> OpenForReading(const std::string&, std::error_code& ec) override {
+        ec = std::make_error_code(std::errc::operation_not_supported);
+        return nullptr;
+    }
+    std::unique_ptr<OpenFile> OpenLocked(const std::string&, bool, std::error_code& ec) override {
+        ec = std::make_error_code(std::errc::operation_not_supported);
+        return nullptr;
+    }
     std::error_code WriteAt(const std::string&, std::uint64_t, std::span<const std::uint8_t>) override {
         return {};
     }

@@ -1,11 +1,10 @@
 #include "calllog/Datafiler.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "common/Faelles.h"
 
@@ -15,42 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-[[noreturn]] void Fejl(const std::string& path, int err) {
-    throw DatafilFejl(path + ": " + std::generic_category().message(err));
+[[noreturn]] void Fejl(const std::string& path, const std::error_code& ec) {
+    throw DatafilFejl(path + ": " + ec.message());
 }
 
-// Reads the whole file into buffer in one go and returns its size; nothing for a missing file. The
-// buffer keeps its size as capacity for the next file, so a walk over many months allocates once.
-std::optional<std::size_t> LaesInd(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    errno = 0;
-    const File f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return std::nullopt;
-        }
-        Fejl(path, errno != 0 ? errno : EIO);
-    }
-    if (buffer.size() < (1u << 17)) {
-        buffer.resize(1u << 17);
-    }
-    std::size_t have = 0;
-    for (;;) {
-        const std::size_t got = std::fread(buffer.data() + have, 1, buffer.size() - have, f.get());
-        have += got;
-        if (have < buffer.size()) {
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    if (std::ferror(f.get())) {
-        Fejl(path, errno != 0 ? errno : EIO);
-    }
-    return have;
+bool Mangler(const std::error_code& ec) {
+    return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
 }
 
 // Offset and capacity of the short strings that identify a stored call.
@@ -141,13 +110,39 @@ MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, int firstDay
     return MaanedsSum{static_cast<std::int32_t>(sek), static_cast<std::int32_t>(oere), antal};
 }
 
-MaanedsSum SummerMaanedMed(const std::string& path, int firstDay, int lastDay,
-                           std::vector<std::uint8_t>& buffer) {
-    const std::optional<std::size_t> size = LaesInd(path, buffer);
-    if (!size) {
-        return {};
-    }
-    return SummerBuffer(buffer.data(), *size, firstDay, lastDay);
+MaanedsSum SummerMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay) {
+    MaanedsSum sum;
+    laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
+        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), firstDay, lastDay);
+        sum.Sekunder = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Sekunder) +
+                                                 static_cast<std::uint32_t>(del.Sekunder));
+        sum.Oere = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Oere) +
+                                             static_cast<std::uint32_t>(del.Oere));
+        sum.Antal += del.Antal;
+        return true;
+    });
+    return sum;
+}
+
+bool LaesMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay,
+                   const OpkaldModtager& modtager, const MellemPoster& mellem) {
+    bool foerste = true;
+    bool fuldfoert = true;
+    laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
+        for (std::size_t i = 0; i < poster.size(); i += kOpkaldBytes) {
+            if (!foerste && mellem && !mellem()) {
+                fuldfoert = false;
+                return false;
+            }
+            foerste = false;
+            const std::uint8_t* rec = poster.data() + i;
+            if (IDagene(DagAfStart(RaaStart(rec)), firstDay, lastDay)) {
+                modtager(LaesOpkald(rec));
+            }
+        }
+        return true;
+    });
+    return fuldfoert;
 }
 
 } // namespace
@@ -164,30 +159,59 @@ std::string BakNavn(const std::string& datafil) {
     return fs::path(datafil).replace_extension(".bak").string();
 }
 
-bool LaesHeleFilen(const std::string& path, std::vector<std::uint8_t>& buffer) {
-    const std::optional<std::size_t> size = LaesInd(path, buffer);
-    buffer.resize(size.value_or(0));
-    return size.has_value();
+DatafilLaeser::DatafilLaeser(DurableFiles& files)
+    : files_(files),
+      buffer_(static_cast<std::uint8_t*>(::operator new (kLaeseBid, std::align_val_t{kSide}))) {}
+
+void DatafilLaeser::Frigiv::operator()(std::uint8_t* p) const {
+    ::operator delete (p, std::align_val_t{kSide});
+}
+
+bool DatafilLaeser::Gennemgaa(const std::string& path, const Bidmodtager& bid) {
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> file = files_.OpenForReading(path, ec);
+    if (!file) {
+        if (Mangler(ec)) {
+            return false;
+        }
+        Fejl(path, ec);
+    }
+    Gennemgaa(*file, path, bid);
+    return true;
+}
+
+std::optional<std::uint64_t> DatafilLaeser::Gennemgaa(OpenFile& file, const std::string& path,
+                                                      const Bidmodtager& bid) {
+    const std::span<std::uint8_t> buffer(buffer_.get(), kLaeseBid);
+    std::uint64_t at = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if (const std::error_code ec = file.ReadAt(at, buffer, got)) {
+            Fejl(path, ec);
+        }
+        const std::size_t hele = got - got % kOpkaldBytes;
+        if (hele > 0 && !bid(buffer.first(hele))) {
+            return at;
+        }
+        at += hele;
+        if (got < buffer.size()) {
+            return std::nullopt;
+        }
+    }
 }
 
 bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {
     try {
         std::error_code ec;
-        const fs::file_status st = fs::status(path, ec);
+        // Locked from finding the last whole record until the copy is done, so that another process
+        // appending to the same month neither overwrites this record nor gets it overwritten.
+        const std::unique_ptr<OpenFile> file = files.OpenLocked(path, true, ec);
         std::uint64_t size = 0;
-        if (fs::exists(st)) {
-            if (!fs::is_regular_file(st)) {
-                return false;
-            }
-            size = fs::file_size(path, ec);
-            if (ec) {
-                return false;
-            }
-        } else if (ec && ec != std::errc::no_such_file_or_directory) {
+        if (!file || file->Size(size)) {
             return false;
         }
         const OpkaldBytes bytes = KodOpkald(record);
-        if (files.WriteAt(path, size - size % kOpkaldBytes, bytes)) {
+        if (file->WriteAt(size - size % kOpkaldBytes, bytes)) {
             return false;
         }
         if (buLog) {
@@ -201,45 +225,44 @@ bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, Durab
 }
 
 void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path, DurableFiles& files) {
-    std::vector<std::uint8_t> buffer;
-    if (!LaesHeleFilen(path, buffer)) {
-        return;
-    }
-    const OpkaldBytes oldBytes = KodOpkald(old);
-    const std::size_t n = buffer.size() / kOpkaldBytes;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (Matcher(buffer.data() + i * kOpkaldBytes, oldBytes.data())) {
-            const OpkaldBytes newBytes = KodOpkald(neu);
-            if (const std::error_code ec = files.WriteAt(path, i * kOpkaldBytes, newBytes)) {
-                throw DatafilFejl(path + ": " + ec.message());
-            }
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> file = files.OpenLocked(path, false, ec);
+    if (!file) {
+        if (Mangler(ec)) {
             return;
         }
+        Fejl(path, ec);
+    }
+    const OpkaldBytes oldBytes = KodOpkald(old);
+    std::optional<std::uint64_t> fundet;
+    DatafilLaeser laeser(files);
+    const std::optional<std::uint64_t> bid =
+        laeser.Gennemgaa(*file, path, [&](std::span<const std::uint8_t> poster) {
+            for (std::size_t i = 0; i < poster.size(); i += kOpkaldBytes) {
+                if (Matcher(poster.data() + i, oldBytes.data())) {
+                    fundet = i;
+                    return false;
+                }
+            }
+            return true;
+        });
+    if (!bid || !fundet) {
+        return;
+    }
+    if (const std::error_code wec = file->WriteAt(*bid + *fundet, KodOpkald(neu))) {
+        Fejl(path, wec);
     }
 }
 
-MaanedsSum SummerMaaned(const std::string& path, int firstDay, int lastDay) {
-    std::vector<std::uint8_t> buffer;
-    return SummerMaanedMed(path, firstDay, lastDay, buffer);
+MaanedsSum SummerMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay) {
+    DatafilLaeser laeser(files);
+    return SummerMaanedMed(laeser, path, firstDay, lastDay);
 }
 
-bool LaesMaaned(const std::string& path, int firstDay, int lastDay, const OpkaldModtager& modtager,
-                const MellemPoster& mellem) {
-    std::vector<std::uint8_t> buffer;
-    if (!LaesHeleFilen(path, buffer)) {
-        return true;
-    }
-    const std::size_t n = buffer.size() / kOpkaldBytes;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && mellem && !mellem()) {
-            return false;
-        }
-        const std::uint8_t* rec = buffer.data() + i * kOpkaldBytes;
-        if (IDagene(DagAfStart(RaaStart(rec)), firstDay, lastDay)) {
-            modtager(LaesOpkald(rec));
-        }
-    }
-    return true;
+bool LaesMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
+                const OpkaldModtager& modtager, const MellemPoster& mellem) {
+    DatafilLaeser laeser(files);
+    return LaesMaanedMed(laeser, path, firstDay, lastDay, modtager, mellem);
 }
 
 void GennemgaaMaaneder(TDateTime start, TDateTime slut,
@@ -264,24 +287,25 @@ void GennemgaaMaaneder(TDateTime start, TDateTime slut,
     }
 }
 
-bool IndlaesPeriode(std::string_view mappe, TDateTime start, TDateTime slut, const OpkaldModtager& modtager,
-                    const MellemPoster& mellem) {
+bool IndlaesPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut,
+                    const OpkaldModtager& modtager, const MellemPoster& mellem) {
     bool fuldfoert = true;
+    DatafilLaeser laeser(files);
     GennemgaaMaaneder(start, slut, [&](int year, int month, int firstDay, int lastDay) {
-        fuldfoert =
-            LaesMaaned(DatafilNavn(mappe, EncodeDate(year, month, 1)), firstDay, lastDay, modtager, mellem);
+        fuldfoert = LaesMaanedMed(laeser, DatafilNavn(mappe, EncodeDate(year, month, 1)), firstDay, lastDay,
+                                  modtager, mellem);
         return fuldfoert;
     });
     return fuldfoert;
 }
 
-PeriodeSum SummerPeriode(std::string_view mappe, TDateTime start, TDateTime slut) {
+PeriodeSum SummerPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut) {
     std::uint32_t sek = 0;
     std::uint32_t oere = 0;
-    std::vector<std::uint8_t> buffer;
+    DatafilLaeser laeser(files);
     GennemgaaMaaneder(start, slut, [&](int year, int month, int firstDay, int lastDay) {
         const MaanedsSum m =
-            SummerMaanedMed(DatafilNavn(mappe, EncodeDate(year, month, 1)), firstDay, lastDay, buffer);
+            SummerMaanedMed(laeser, DatafilNavn(mappe, EncodeDate(year, month, 1)), firstDay, lastDay);
         sek += static_cast<std::uint32_t>(m.Sekunder);
         oere += static_cast<std::uint32_t>(m.Oere);
         return true;
@@ -312,13 +336,31 @@ TDateTime MaanedAfFilnavn(const std::string& path) {
     return EncodeDate(*year, *month, 1);
 }
 
-std::optional<TOpkald> LaesSidsteOpkald(const std::string& path) {
-    std::vector<std::uint8_t> buffer;
-    if (!LaesHeleFilen(path, buffer) || buffer.size() < kOpkaldBytes) {
+std::optional<TOpkald> LaesSidsteOpkald(DurableFiles& files, const std::string& path) {
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> file = files.OpenForReading(path, ec);
+    if (!file) {
+        if (Mangler(ec)) {
+            return std::nullopt;
+        }
+        Fejl(path, ec);
+    }
+    std::uint64_t size = 0;
+    if (const std::error_code sec = file->Size(size)) {
+        Fejl(path, sec);
+    }
+    if (size < kOpkaldBytes) {
         return std::nullopt;
     }
-    const std::size_t last = (buffer.size() / kOpkaldBytes - 1) * kOpkaldBytes;
-    return LaesOpkald(buffer.data() + last);
+    OpkaldBytes rec{};
+    std::size_t got = 0;
+    if (const std::error_code rec_ec = file->ReadAt(size - size % kOpkaldBytes - kOpkaldBytes, rec, got)) {
+        Fejl(path, rec_ec);
+    }
+    if (got < kOpkaldBytes) {
+        return std::nullopt;
+    }
+    return LaesOpkald(rec.data());
 }
 
 } // namespace km

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,14 +31,15 @@ std::string DatafilNavn(std::string_view mappe, TDateTime dato);
 std::string BakNavn(const std::string& datafil);
 
 // Appends record at the last whole record boundary (a trailing fragment of an earlier crash is
-// overwritten), creating the file but never its folder, in one write flushed to disk. When buLog is on
-// the whole file then replaces its ".bak" copy; a failed copy is ignored. True only when the record is
-// on disk; every failure gives false and nothing else.
+// overwritten), creating the file but never its folder, in one write flushed to disk, holding the file's
+// lock from finding that boundary to the end of the copy, so two processes appending at once lose nothing.
+// When buLog is on the whole file then replaces its ".bak" copy; a failed copy is ignored. True only when the
+// record is on disk; every failure gives false and nothing else.
 bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files);
 
 // Overwrites in place the first record that matches old: same calendar day of Start and equal
-// Klokken, Forbindelse, Tid, Pris, Bruger and Note as stored short strings. Nothing happens for a
-// missing file or when nothing matches. Throws DatafilFejl on a read or write failure.
+// Klokken, Forbindelse, Tid, Pris, Bruger and Note as stored short strings, under the file's lock. Nothing
+// happens for a missing file or when nothing matches. Throws DatafilFejl on a read or write failure.
 void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path, DurableFiles& files);
 
 struct MaanedsSum {
@@ -46,9 +49,37 @@ struct MaanedsSum {
     friend bool operator==(const MaanedsSum&, const MaanedsSum&) = default;
 };
 
+// Reads data files in fixed chunks of whole records into one page-aligned buffer (the kernel copies into
+// an aligned buffer at full speed), reused for every file it reads. A file of any size needs no more memory.
+class DatafilLaeser {
+public:
+    // Receives the whole records of one chunk (a multiple of kOpkaldBytes); false stops the reading.
+    using Bidmodtager = std::function<bool(std::span<const std::uint8_t> poster)>;
+
+    explicit DatafilLaeser(DurableFiles& files);
+
+    // The records of the file at path in file order; a trailing fragment is left out. False for a missing
+    // file. Throws DatafilFejl, also for a file that is not a regular file.
+    bool Gennemgaa(const std::string& path, const Bidmodtager& bid);
+    // The same over an open file; the offset of the chunk that stopped the reading, nothing when it ran
+    // to the end.
+    std::optional<std::uint64_t> Gennemgaa(OpenFile& file, const std::string& path, const Bidmodtager& bid);
+
+private:
+    static constexpr std::size_t kSide = 4096;
+    // As many pages as records: both whole.
+    static constexpr std::size_t kLaeseBid = kSide * kOpkaldBytes;
+    struct Frigiv {
+        void operator()(std::uint8_t* p) const;
+    };
+
+    DurableFiles& files_;
+    std::unique_ptr<std::uint8_t, Frigiv> buffer_;
+};
+
 // Sek, Oere and the count of the active records (Status non-zero) whose day of the month lies from
 // firstDay to lastDay. Sums wrap as 32-bit signed integers. Zeros for a missing file. Throws DatafilFejl.
-MaanedsSum SummerMaaned(const std::string& path, int firstDay, int lastDay);
+MaanedsSum SummerMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay);
 
 // Receives every record handed over.
 using OpkaldModtager = std::function<void(const TOpkald&)>;
@@ -59,8 +90,8 @@ using MellemPoster = std::function<bool()>;
 // Hands every record, whatever its Status, whose day of the month lies from firstDay to lastDay to
 // modtager, in file order. Nothing for a missing file. Returns false when mellem stopped it. Throws
 // DatafilFejl.
-bool LaesMaaned(const std::string& path, int firstDay, int lastDay, const OpkaldModtager& modtager,
-                const MellemPoster& mellem = {});
+bool LaesMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
+                const OpkaldModtager& modtager, const MellemPoster& mellem = {});
 
 // Calls fn(year, month, firstDay, lastDay) for the months of a date range, from start's month: days
 // from start's day in the first month, to end's day in the last, 1..31 in between. A start after the
@@ -69,8 +100,8 @@ void GennemgaaMaaneder(TDateTime start, TDateTime slut,
                        const std::function<bool(int year, int month, int firstDay, int lastDay)>& fn);
 
 // LaesMaaned over the data files in mappe of every month of the range. Returns false when stopped.
-bool IndlaesPeriode(std::string_view mappe, TDateTime start, TDateTime slut, const OpkaldModtager& modtager,
-                    const MellemPoster& mellem = {});
+bool IndlaesPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut,
+                    const OpkaldModtager& modtager, const MellemPoster& mellem = {});
 
 struct PeriodeSum {
     std::int32_t Sekunder = 0;
@@ -79,7 +110,7 @@ struct PeriodeSum {
 };
 
 // The seconds and øre of SummerMaaned over the data files in mappe of every month of the range.
-PeriodeSum SummerPeriode(std::string_view mappe, TDateTime start, TDateTime slut);
+PeriodeSum SummerPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut);
 
 // The first day of the month a data file name encodes: characters 3-4 of the bare file name are the
 // month, 5-8 the year ("km031999.dat" is 1 March 1999). Throws EConvertError for any other name.
@@ -87,9 +118,6 @@ TDateTime MaanedAfFilnavn(const std::string& path);
 
 // The last whole record of a file, or nothing for a missing file or one without a whole record.
 // Throws DatafilFejl.
-std::optional<TOpkald> LaesSidsteOpkald(const std::string& path);
-
-// The whole file in buffer (emptied first); false for a missing file. Throws DatafilFejl.
-bool LaesHeleFilen(const std::string& path, std::vector<std::uint8_t>& buffer);
+std::optional<TOpkald> LaesSidsteOpkald(DurableFiles& files, const std::string& path);
 
 } // namespace km

@@ -36,11 +36,11 @@ void Opkaldsdata::ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std
 
 bool Opkaldsdata::IndlaesPeriode(TDateTime start, TDateTime slut, const OpkaldModtager& modtager,
                                  const MellemPoster& mellem) const {
-    return km::IndlaesPeriode(Mappe(), start, slut, modtager, mellem);
+    return km::IndlaesPeriode(files_, Mappe(), start, slut, modtager, mellem);
 }
 
 PeriodeSum Opkaldsdata::SummerPeriode(TDateTime start, TDateTime slut) const {
-    return km::SummerPeriode(Mappe(), start, slut);
+    return km::SummerPeriode(files_, Mappe(), start, slut);
 }
 
 } // namespace km

@@ -88,7 +88,7 @@ void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
     const TOpkald record = LaesKopi();
     const std::string path = data_.DatafilNavn(record.Start);
     try {
-        const std::optional<TOpkald> sidste = LaesSidsteOpkald(path);
+        const std::optional<TOpkald> sidste = LaesSidsteOpkald(data_.files(), path);
         if (sidste && sidste->Start == record.Start && sidste->Klokken == record.Klokken) {
             SaetRegistreret(true);
             return;

@@ -19,6 +19,14 @@ using Bytes = std::vector<std::uint8_t>;
 // The durable-write port over plain streams; it logs each write and can be told to fail.
 class StreamFiles : public DurableFiles {
 public:
+    std::unique_ptr<OpenFile> OpenForReading(const std::string&, std::error_code& ec) override {
+        ec = std::make_error_code(std::errc::operation_not_supported);
+        return nullptr;
+    }
+    std::unique_ptr<OpenFile> OpenLocked(const std::string&, bool, std::error_code& ec) override {
+        ec = std::make_error_code(std::errc::operation_not_supported);
+        return nullptr;
+    }
     struct Write {
         std::uint64_t offset;
         std::size_t size;

@@ -27,9 +27,9 @@ double Day(int y, int m, int d) {
     return EncodeDate(y, m, d);
 }
 
-std::vector<TOpkald> ReadAll(const std::string& path, int first = 1, int last = 31) {
+std::vector<TOpkald> ReadAll(DurableFiles& files, const std::string& path, int first = 1, int last = 31) {
     std::vector<TOpkald> out;
-    LaesMaaned(path, first, last, [&](const TOpkald& o) { out.push_back(o); });
+    LaesMaaned(files, path, first, last, [&](const TOpkald& o) { out.push_back(o); });
     return out;
 }
 
@@ -60,8 +60,8 @@ TEST_F(DatafilTest, ThreeHundredByteFileHoldsTwoRecordsAndTheNextAppendOverwrite
     WriteRecords(path, {Call(Day(1999, 3, 1), 60, 100), Call(Day(1999, 3, 2), 120, 200)},
                  {0xDE, 0xAD, 0xBE, 0xEF});
     ASSERT_EQ(fs::file_size(path), 300u);
-    EXPECT_EQ(ReadAll(path).size(), 2u);
-    EXPECT_EQ(SummerMaaned(path, 1, 31), (MaanedsSum{180, 300, 2}));
+    EXPECT_EQ(ReadAll(files, path).size(), 2u);
+    EXPECT_EQ(SummerMaaned(files, path, 1, 31), (MaanedsSum{180, 300, 2}));
 
     TOpkald third = LaesOpkald(Call(Day(1999, 3, 3), 30, 50).b);
     ASSERT_TRUE(GemOpkald(third, path, false, files));
@@ -69,7 +69,7 @@ TEST_F(DatafilTest, ThreeHundredByteFileHoldsTwoRecordsAndTheNextAppendOverwrite
     ASSERT_EQ(bytes.size(), 444u);
     const OpkaldBytes want = KodOpkald(third);
     EXPECT_TRUE(std::equal(want.begin(), want.end(), bytes.begin() + 296));
-    EXPECT_EQ(ReadAll(path).size(), 3u);
+    EXPECT_EQ(ReadAll(files, path).size(), 3u);
 }
 
 TEST_F(DatafilTest, AppendCreatesTheFileAndCopiesToBakOnlyWithBuLog) {
@@ -106,21 +106,21 @@ TEST_F(DatafilTest, FailuresReturnFalseSilentlyAndAFailedCopyDoesNot) {
 TEST_F(DatafilTest, StatusTwoIsActiveStatusZeroIsNotCountedButStillListed) {
     WriteRecords(path, {Call(Day(1999, 3, 5), 10, 1).Status(2), Call(Day(1999, 3, 5), 20, 2).Status(0),
                         Call(Day(1999, 3, 5), 40, 4).Status(255)});
-    EXPECT_EQ(SummerMaaned(path, 5, 5), (MaanedsSum{50, 5, 2}));
-    EXPECT_EQ(ReadAll(path, 5, 5).size(), 3u);
+    EXPECT_EQ(SummerMaaned(files, path, 5, 5), (MaanedsSum{50, 5, 2}));
+    EXPECT_EQ(ReadAll(files, path, 5, 5).size(), 3u);
 }
 
 TEST_F(DatafilTest, DayRangeUsesOnlyTheDayOfTheMonthOfStart) {
     // A record of another month in this file counts with this file's month; the time of day is ignored.
     WriteRecords(path, {Call(Day(1999, 3, 1) + 0.99, 1, 1), Call(Day(1999, 3, 10), 2, 2),
                         Call(Day(1998, 7, 10) + 0.5, 4, 4), Call(Day(1999, 3, 31), 8, 8)});
-    EXPECT_EQ(SummerMaaned(path, 1, 1), (MaanedsSum{1, 1, 1}));
-    EXPECT_EQ(SummerMaaned(path, 10, 10), (MaanedsSum{6, 6, 2}));
-    EXPECT_EQ(SummerMaaned(path, 2, 30), (MaanedsSum{6, 6, 2}));
-    EXPECT_EQ(SummerMaaned(path, 1, 31), (MaanedsSum{15, 15, 4}));
-    EXPECT_EQ(SummerMaaned(path, 11, 10), (MaanedsSum{}));
-    EXPECT_EQ(SummerMaaned(dir.File("km011990.dat"), 1, 31), (MaanedsSum{}));
-    EXPECT_TRUE(ReadAll(dir.File("km011990.dat")).empty());
+    EXPECT_EQ(SummerMaaned(files, path, 1, 1), (MaanedsSum{1, 1, 1}));
+    EXPECT_EQ(SummerMaaned(files, path, 10, 10), (MaanedsSum{6, 6, 2}));
+    EXPECT_EQ(SummerMaaned(files, path, 2, 30), (MaanedsSum{6, 6, 2}));
+    EXPECT_EQ(SummerMaaned(files, path, 1, 31), (MaanedsSum{15, 15, 4}));
+    EXPECT_EQ(SummerMaaned(files, path, 11, 10), (MaanedsSum{}));
+    EXPECT_EQ(SummerMaaned(files, dir.File("km011990.dat"), 1, 31), (MaanedsSum{}));
+    EXPECT_TRUE(ReadAll(files, dir.File("km011990.dat")).empty());
 }
 
 TEST_F(DatafilTest, DayOfAStartNearMidnightIsTheDayItsDateShows) {
@@ -138,8 +138,8 @@ TEST_F(DatafilTest, DayOfAStartNearMidnightIsTheDayItsDateShows) {
     for (const double start : starts) {
         WriteRecords(path, {Call(Day(1999, 3, 15), 1, 1), Call(start, 1, 1), Call(Day(1999, 3, 1), 1, 1)});
         const int want = DecodeDate(start).day;
-        EXPECT_EQ(SummerMaaned(path, want, want).Antal, 1 + (want == 15) + (want == 1)) << start;
-        const std::vector<TOpkald> listed = ReadAll(path, want, want);
+        EXPECT_EQ(SummerMaaned(files, path, want, want).Antal, 1 + (want == 15) + (want == 1)) << start;
+        const std::vector<TOpkald> listed = ReadAll(files, path, want, want);
         EXPECT_EQ(listed.size(), static_cast<std::size_t>(1 + (want == 15) + (want == 1))) << start;
     }
 }
@@ -148,7 +148,7 @@ TEST_F(DatafilTest, SumsWrapAs32BitSignedIntegers) {
     // 33 000 records of 65 535 seconds pass 2^31.
     std::vector<RecordBytes> many(33000, Call(Day(1999, 3, 1), 65535, 65535));
     WriteRecords(path, many);
-    const MaanedsSum s = SummerMaaned(path, 1, 31);
+    const MaanedsSum s = SummerMaaned(files, path, 1, 31);
     EXPECT_EQ(s.Sekunder, static_cast<std::int32_t>(static_cast<std::uint32_t>(33000u * 65535u)));
     EXPECT_LT(s.Sekunder, 0);
     EXPECT_EQ(s.Antal, 33000);
@@ -163,30 +163,31 @@ TEST_F(DatafilTest, ReadersSurviveRandomBytesAndOverlongLengths) {
         }
         test::WriteFile(path, junk);
         std::size_t seen = 0;
-        LaesMaaned(path, 1, 31, [&](const TOpkald& o) {
+        LaesMaaned(files, path, 1, 31, [&](const TOpkald& o) {
             ++seen;
             EXPECT_LE(o.Forbindelse.size(), 64u); // 32 characters of at most two UTF-8 bytes
             EXPECT_LE(o.Note.size(), 48u);
         });
         EXPECT_LE(seen, junk.size() / 148);
-        const MaanedsSum s = SummerMaaned(path, 1, 31);
+        const MaanedsSum s = SummerMaaned(files, path, 1, 31);
         EXPECT_GE(s.Antal, 0);
         EXPECT_LE(static_cast<std::size_t>(s.Antal), junk.size() / 148);
         ErstatOpkald(TOpkald{}, TOpkald{}, path, files);
-        (void)LaesSidsteOpkald(path);
+        (void)LaesSidsteOpkald(files, path);
     }
     // NaN, infinities and huge dates are no day at all; the record is skipped, nothing crashes.
     WriteRecords(path,
                  {Call(std::nan(""), 1, 1), Call(1e308, 1, 1), Call(-1e308, 1, 1), Call(1.0 / 0.0, 1, 1)});
-    EXPECT_EQ(SummerMaaned(path, 1, 31), (MaanedsSum{}));
-    EXPECT_TRUE(ReadAll(path).empty());
-    EXPECT_EQ(SummerPeriode(dir.path.string() + "/", Day(1999, 3, 1), Day(1999, 3, 31)), (PeriodeSum{}));
+    EXPECT_EQ(SummerMaaned(files, path, 1, 31), (MaanedsSum{}));
+    EXPECT_TRUE(ReadAll(files, path).empty());
+    EXPECT_EQ(SummerPeriode(files, dir.path.string() + "/", Day(1999, 3, 1), Day(1999, 3, 31)),
+              (PeriodeSum{}));
 }
 
 TEST_F(DatafilTest, AFolderInPlaceOfTheFileIsAReadError) {
     fs::create_directory(path);
-    EXPECT_THROW(SummerMaaned(path, 1, 31), DatafilFejl);
-    EXPECT_THROW(ReadAll(path), DatafilFejl);
+    EXPECT_THROW(SummerMaaned(files, path, 1, 31), DatafilFejl);
+    EXPECT_THROW(ReadAll(files, path), DatafilFejl);
 }
 
 TEST_F(DatafilTest, ReadingStopsWhenTheEventHookSaysSo) {
@@ -195,11 +196,11 @@ TEST_F(DatafilTest, ReadingStopsWhenTheEventHookSaysSo) {
     int between = 0;
     std::vector<TOpkald> got;
     EXPECT_TRUE(LaesMaaned(
-        path, 1, 31, [&](const TOpkald& o) { got.push_back(o); }, [&] { return ++between > 0; }));
+        files, path, 1, 31, [&](const TOpkald& o) { got.push_back(o); }, [&] { return ++between > 0; }));
     EXPECT_EQ(between, 2) << "called between two records, not before the first";
     got.clear();
     EXPECT_FALSE(LaesMaaned(
-        path, 1, 31, [&](const TOpkald& o) { got.push_back(o); }, [] { return false; }));
+        files, path, 1, 31, [&](const TOpkald& o) { got.push_back(o); }, [] { return false; }));
     EXPECT_EQ(got.size(), 1u);
 }
 
@@ -214,13 +215,41 @@ TEST_F(DatafilTest, OverwriteRewritesTheFirstMatchOnly) {
     neu.Status = 0;
     neu.Note = "slettet";
     ErstatOpkald(old, neu, path, files);
-    const std::vector<TOpkald> all = ReadAll(path);
+    const std::vector<TOpkald> all = ReadAll(files, path);
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].Note, "n") << "a different Note does not match";
     EXPECT_EQ(all[1], neu);
     EXPECT_EQ(all[2].Sek, 99);
     EXPECT_EQ(all[2].Status, 1);
     EXPECT_EQ(files.writes, 1);
+}
+
+// Files are read in chunks of 4096 records: records on both sides of a chunk's end and a match far past
+// the first chunk are found where they are; a trailing fragment past a chunk's end is still no record.
+TEST_F(DatafilTest, RecordsBeyondTheFirstReadChunkAreReadAndRewrittenInPlace) {
+    std::vector<RecordBytes> records;
+    for (int i = 0; i < 2 * 4096 + 3; ++i) {
+        records.push_back(Call(Day(1999, 3, 1 + i % 28), 1, 2, i == 4096 + 7 ? "07:07" : "12:00"));
+    }
+    WriteRecords(path, records, {1, 2, 3});
+    EXPECT_EQ(SummerMaaned(files, path, 1, 31), (MaanedsSum{2 * 4096 + 3, 2 * (2 * 4096 + 3), 2 * 4096 + 3}));
+    int between = 0;
+    std::size_t n = 0;
+    EXPECT_TRUE(LaesMaaned(
+        files, path, 1, 31, [&](const TOpkald&) { ++n; }, [&] { return ++between > 0; }));
+    EXPECT_EQ(n, records.size());
+    EXPECT_EQ(between, static_cast<int>(records.size()) - 1) << "once between every two records";
+
+    const TOpkald old = LaesOpkald(records[4096 + 7].b);
+    TOpkald neu = old;
+    neu.Status = 0;
+    ErstatOpkald(old, neu, path, files);
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    ASSERT_EQ(bytes.size(), records.size() * 148 + 3);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        ASSERT_EQ(bytes[i * 148], i == 4096 + 7 ? 0 : 1) << i;
+    }
+    EXPECT_EQ(LaesSidsteOpkald(files, path)->Start, Day(1999, 3, 1 + (2 * 4096 + 2) % 28));
 }
 
 TEST_F(DatafilTest, OverwriteComparesEveryTextFieldAndTheCalendarDay) {
@@ -242,14 +271,14 @@ TEST_F(DatafilTest, OverwriteComparesEveryTextFieldAndTheCalendarDay) {
         change(stored);
         WriteRecords(path, {stored});
         ErstatOpkald(old, neu, path, files);
-        EXPECT_EQ(ReadAll(path)[0].Sek, 1) << what << " differs, yet the record was rewritten";
+        EXPECT_EQ(ReadAll(files, path)[0].Sek, 1) << what << " differs, yet the record was rewritten";
     }
     // Bytes beyond the length and padding do not take part; an over-long length byte reads as the capacity.
     RecordBytes stored = Call(Day(1999, 3, 4), 1, 1).Padding(0x55);
     stored.b[12 + 1 + 6] = '!';
     WriteRecords(path, {stored});
     ErstatOpkald(old, neu, path, files);
-    EXPECT_EQ(ReadAll(path)[0].Sek, 4242);
+    EXPECT_EQ(ReadAll(files, path)[0].Sek, 4242);
 }
 
 TEST_F(DatafilTest, OverwriteOfAMissingFileDoesNothing) {
@@ -266,12 +295,12 @@ TEST_F(DatafilTest, OverwriteWriteFailureIsReported) {
 }
 
 TEST_F(DatafilTest, LastRecordIgnoresATrailingFragment) {
-    EXPECT_FALSE(LaesSidsteOpkald(path));
+    EXPECT_FALSE(LaesSidsteOpkald(files, path));
     WriteRecords(path, {}, {1, 2, 3});
-    EXPECT_FALSE(LaesSidsteOpkald(path));
+    EXPECT_FALSE(LaesSidsteOpkald(files, path));
     WriteRecords(path, {Call(Day(1999, 3, 1), 1, 1), Call(Day(1999, 3, 2), 2, 2)}, {1, 2, 3});
-    ASSERT_TRUE(LaesSidsteOpkald(path));
-    EXPECT_EQ(LaesSidsteOpkald(path)->Sek, 2);
+    ASSERT_TRUE(LaesSidsteOpkald(files, path));
+    EXPECT_EQ(LaesSidsteOpkald(files, path)->Sek, 2);
 }
 
 // Walking a date range ---------------------------------------------------------------------------
@@ -313,20 +342,21 @@ TEST_F(DatafilTest, PeriodReadsAndSumsEachMonthFileForItsDays) {
     WriteRecords(folder + "km031999.dat", {Call(Day(1999, 3, 3), 16, 160), Call(Day(1999, 3, 4), 32, 320),
                                            Call(Day(1999, 1, 2), 64, 640)});
 
-    EXPECT_EQ(SummerPeriode(folder, Day(1998, 12, 31), Day(1999, 3, 3)), (PeriodeSum{2 + 4 + 16 + 64, 860}));
-    EXPECT_EQ(SummerPeriode(folder, Day(1999, 3, 4), Day(1999, 3, 1)), (PeriodeSum{}));
-    EXPECT_EQ(SummerPeriode(folder, Day(1998, 12, 1), Day(2010, 1, 1)), (PeriodeSum{119, 1190}));
+    EXPECT_EQ(SummerPeriode(files, folder, Day(1998, 12, 31), Day(1999, 3, 3)),
+              (PeriodeSum{2 + 4 + 16 + 64, 860}));
+    EXPECT_EQ(SummerPeriode(files, folder, Day(1999, 3, 4), Day(1999, 3, 1)), (PeriodeSum{}));
+    EXPECT_EQ(SummerPeriode(files, folder, Day(1998, 12, 1), Day(2010, 1, 1)), (PeriodeSum{119, 1190}));
 
     std::vector<int> seconds;
-    EXPECT_TRUE(IndlaesPeriode(folder, Day(1998, 12, 31), Day(1999, 2, 28),
+    EXPECT_TRUE(IndlaesPeriode(files, folder, Day(1998, 12, 31), Day(1999, 2, 28),
                                [&](const TOpkald& o) { seconds.push_back(o.Sek); }));
     EXPECT_EQ(seconds, (std::vector<int>{2, 4, 8})) << "deleted records are listed too";
 
     seconds.clear();
     int between = 0;
     EXPECT_FALSE(IndlaesPeriode(
-        folder, Day(1998, 12, 1), Day(1999, 3, 31), [&](const TOpkald& o) { seconds.push_back(o.Sek); },
-        [&] { return ++between < 2; }));
+        files, folder, Day(1998, 12, 1), Day(1999, 3, 31),
+        [&](const TOpkald& o) { seconds.push_back(o.Sek); }, [&] { return ++between < 2; }));
     EXPECT_EQ(seconds, (std::vector<int>{1, 2, 4})) << "a stop inside February ends the whole walk";
 }
 

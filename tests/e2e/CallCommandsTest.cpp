@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,28 @@ struct CallCli : ::testing::Test {
 
     CliResult Cli(const std::vector<std::string>& args) {
         return km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli", args, dir);
+    }
+
+    // The same with at most 1 GiB of address space (not under the address sanitizer, which needs far
+    // more), and killed after 30 s: a hang shows as status 124.
+    CliResult Limited(const std::vector<std::string>& args) {
+        using km::test::ShellQuoted;
+        std::string cmd;
+#ifndef __SANITIZE_ADDRESS__
+        cmd = "ulimit -v 1048576 && ";
+#endif
+        cmd += "KALDOMETER_HOME=" + ShellQuoted(dir.File("home")) + " exec timeout 30 " +
+               ShellQuoted(km::test::ProgramPath("kaldometer-cli"));
+        for (const std::string& a : args) {
+            cmd += " " + ShellQuoted(a);
+        }
+        cmd += " >" + ShellQuoted(dir.File("out")) + " 2>" + ShellQuoted(dir.File("err")) + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        CliResult r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = FileContents(dir.File("out"));
+        r.err = FileContents(dir.File("err"));
+        return r;
     }
 };
 
@@ -82,4 +108,42 @@ TEST_F(CallCli, ExitStatusTellsFailureFromBadUsage) {
                   .status,
               2);
     EXPECT_EQ(Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-01"}).status, 2);
+}
+
+// A FIFO or a device in place of a data file is refused at once with a Danish message, never waited on.
+TEST_F(CallCli, SpecialFilesAreRefusedWithoutWaiting) {
+    const std::string fifo = dir.File("km031999.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"calls", fifo},
+          {"calls", "/dev/zero"},
+          {"sum", "--folder", dir.path.string(), "--from", "1999-03-01", "--to", "1999-03-31"}}) {
+        const CliResult r = Limited(args);
+        EXPECT_EQ(r.status, 1) << args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find("er ikke en almindelig fil"), std::string::npos) << r.err;
+    }
+}
+
+// A sparse data file of 3 GiB is summed in chunks under a limit of 1 GiB of memory: its first and last
+// whole records count, the holes between them are deleted records.
+TEST_F(CallCli, AHugeSparseFileIsReadInChunks) {
+    const std::string path = dir.File("km031999.dat");
+    constexpr std::uint64_t kSize = 3ull << 30;
+    const std::uint64_t last = (kSize / 148 - 1) * 148;
+    {
+        std::ofstream out(path, std::ios::binary);
+        RecordBytes a;
+        a.Status(1).Start(36234.5).Sek(600).Oere(240);
+        RecordBytes b;
+        b.Status(1).Start(36235.5).Sek(60).Oere(10);
+        out.write(reinterpret_cast<const char*>(a.b), 148);
+        out.seekp(static_cast<std::streamoff>(last));
+        out.write(reinterpret_cast<const char*>(b.b), 148);
+    }
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kSize)), 0);
+
+    const CliResult r =
+        Limited({"sum", "--folder", dir.path.string(), "--from", "1999-03-01", "--to", "1999-03-31"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "660 250\n");
 }

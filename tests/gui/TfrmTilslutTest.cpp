@@ -223,7 +223,7 @@ TEST_F(TfrmTilslutTest, DialConnectAndHangUpWithTheButtonsAndStatusTexts) {
         EXPECT_NE(it, lines.end()) << "missing or out of order: " << s;
     }
     int opkald = 0;
-    LaesMaaned(values_.Opkaldsfil, 1, 31, [&](const TOpkald& o) {
+    LaesMaaned(files_, values_.Opkaldsfil, 1, 31, [&](const TOpkald& o) {
         ++opkald;
         EXPECT_EQ(o.Forbindelse, "ISDN Net");
         EXPECT_EQ(o.Tid, "00:00:02");

@@ -1,6 +1,8 @@
 #include <filesystem>
+#include <map>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,7 +70,7 @@ TEST_F(PosixDurableFilesTest, AppendsKeepBakIdenticalAndOverwriteTrailingFragmen
     EXPECT_EQ(ReadFile(BakNavn(path)), ReadFile(path));
     ASSERT_TRUE(GemOpkald(Record(3, 30), path, true, files));
     EXPECT_EQ(ReadFile(BakNavn(path)), ReadFile(path));
-    EXPECT_EQ(SummerMaaned(path, 1, 31), (MaanedsSum{60, 60, 3}));
+    EXPECT_EQ(SummerMaaned(files, path, 1, 31), (MaanedsSum{60, 60, 3}));
 
     EXPECT_FALSE(GemOpkald(Record(4, 40), dir.File("missing/km031999.dat"), true, files));
     EXPECT_FALSE(fs::exists(dir.path / "missing"));
@@ -117,7 +119,7 @@ TEST_F(PosixDurableFilesTest, KillAfterTrueLosesNothing) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     std::vector<std::uint16_t> seen;
-    LaesMaaned(path, 1, 31, [&](const TOpkald& o) { seen.push_back(o.Sek); });
+    LaesMaaned(files, path, 1, 31, [&](const TOpkald& o) { seen.push_back(o.Sek); });
     ASSERT_GE(seen.size(), reported);
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i], i + 1);
@@ -125,6 +127,56 @@ TEST_F(PosixDurableFilesTest, KillAfterTrueLosesNothing) {
     // A later append after the kill continues at a whole record.
     ASSERT_TRUE(GemOpkald(Record(1, 9999), path, false, files));
     EXPECT_EQ(fs::file_size(path) % 148, 0u);
+}
+
+// Two processes appending to one month's file, which neither has created yet, each 1000 calls: every
+// append reports success and all 2000 records are in the file, whole, each process's in its own order.
+TEST_F(PosixDurableFilesTest, TwoProcessesAppendingToOneFileLoseNothing) {
+    constexpr int kEach = 1000;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (const char* who : {"A", "B"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(go[1]);
+            char c;
+            (void)::read(go[0], &c, 1); // both start together, at the end of the pipe
+            platform::PosixDurableFiles childFiles;
+            for (std::uint16_t i = 1; i <= kEach; ++i) {
+                TOpkald o = Record(1 + i % 28, i);
+                o.Bruger = who;
+                if (!GemOpkald(o, path, false, childFiles)) {
+                    ::_exit(3);
+                }
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an append reported a failure";
+    }
+
+    EXPECT_EQ(fs::file_size(path), 2u * kEach * 148u);
+    std::map<std::string, std::vector<std::uint16_t>> seen;
+    LaesMaaned(files, path, 1, 31, [&](const TOpkald& o) {
+        seen[o.Bruger].push_back(o.Sek);
+        EXPECT_EQ(o.Status, 1);
+        EXPECT_EQ(o.Forbindelse, "Net") << "a torn record";
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& [who, sek] : seen) {
+        ASSERT_EQ(sek.size(), static_cast<std::size_t>(kEach)) << who;
+        for (std::size_t i = 0; i < sek.size(); ++i) {
+            ASSERT_EQ(sek[i], i + 1) << who;
+        }
+    }
 }
 
 } // namespace

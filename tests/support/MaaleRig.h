@@ -125,7 +125,7 @@ struct MaaleRig {
 
     std::vector<TOpkald> Opkald(TDateTime maaned) const {
         std::vector<TOpkald> ud;
-        LaesMaaned(data.DatafilNavn(maaned), 1, 31, [&](const TOpkald& o) { ud.push_back(o); });
+        LaesMaaned(data.files(), data.DatafilNavn(maaned), 1, 31, [&](const TOpkald& o) { ud.push_back(o); });
         return ud;
     }
     std::vector<TOpkald> Opkald() const { return Opkald(EncodeDate(2000, 3, 1)); }

@@ -2,12 +2,52 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "calllog/DurableFiles.h"
 
 namespace km::test {
+
+// An open file over a plain stream; no lock (core tests run in one process).
+class PlainOpenFile : public OpenFile {
+public:
+    PlainOpenFile(const std::string& path, int& writes, const bool& failWrite)
+        : path_(path), f_(path, std::ios::in | std::ios::out | std::ios::binary), writes_(writes),
+          failWrite_(failWrite) {}
+    bool ok() const { return static_cast<bool>(f_); }
+
+    std::error_code Size(std::uint64_t& size) override {
+        std::error_code ec;
+        size = std::filesystem::file_size(path_, ec);
+        return ec;
+    }
+    std::error_code ReadAt(std::uint64_t offset, std::span<std::uint8_t> into, std::size_t& got) override {
+        f_.clear();
+        f_.seekg(static_cast<std::streamoff>(offset));
+        f_.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(into.size()));
+        got = static_cast<std::size_t>(f_.gcount());
+        return f_.bad() ? std::make_error_code(std::errc::io_error) : std::error_code{};
+    }
+    std::error_code WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+        ++writes_;
+        if (failWrite_) {
+            return std::make_error_code(std::errc::no_space_on_device);
+        }
+        f_.clear();
+        f_.seekp(static_cast<std::streamoff>(offset));
+        f_.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        f_.flush();
+        return f_ ? std::error_code{} : std::make_error_code(std::errc::io_error);
+    }
+
+private:
+    std::string path_;
+    std::fstream f_;
+    int& writes_;
+    const bool& failWrite_;
+};
 
 // The durable-write port over plain streams (no flush to disk), for core tests. It records what it
 // was asked and can be told to fail.
@@ -17,6 +57,13 @@ public:
     int copies = 0;
     bool failWrite = false;
     bool failCopy = false;
+
+    std::unique_ptr<OpenFile> OpenForReading(const std::string& path, std::error_code& ec) override {
+        return Open(path, false, ec);
+    }
+    std::unique_ptr<OpenFile> OpenLocked(const std::string& path, bool create, std::error_code& ec) override {
+        return Open(path, create, ec);
+    }
 
     std::error_code WriteAt(const std::string& path, std::uint64_t offset,
                             std::span<const std::uint8_t> data) override {
@@ -45,6 +92,29 @@ public:
         std::error_code ec;
         std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
         return ec;
+    }
+
+private:
+    std::unique_ptr<OpenFile> Open(const std::string& path, bool create, std::error_code& ec) {
+        namespace fs = std::filesystem;
+        const fs::file_status st = fs::status(path, ec);
+        if (!fs::exists(st)) {
+            if (!create || !fs::is_directory(fs::path(path).parent_path())) {
+                ec = std::make_error_code(std::errc::no_such_file_or_directory);
+                return nullptr;
+            }
+            std::ofstream{path, std::ios::binary};
+        } else if (!fs::is_regular_file(st)) {
+            ec = IkkeAlmindeligFil();
+            return nullptr;
+        }
+        auto file = std::make_unique<PlainOpenFile>(path, writes, failWrite);
+        if (!file->ok()) {
+            ec = std::make_error_code(std::errc::permission_denied);
+            return nullptr;
+        }
+        ec.clear();
+        return file;
     }
 };
 

@@ -58,22 +58,23 @@ int RunCalls(const Args& args) {
         return Usage(kCallsUsage);
     }
     const std::string& path = args[0];
-    if (!std::filesystem::exists(path)) {
-        return Failure("Filen findes ikke: " + path);
-    }
     const Regional r = CliRegional();
     try {
-        std::vector<std::uint8_t> buffer;
-        if (!LaesHeleFilen(path, buffer)) {
-            return Failure("Filen findes ikke: " + path);
-        }
+        platform::PosixDurableFiles files;
+        DatafilLaeser laeser(files);
         // Every record in file order, whatever its day: the walk by day would skip damaged dates.
-        for (std::size_t at = 0; at + kOpkaldBytes <= buffer.size(); at += kOpkaldBytes) {
-            const TOpkald o = LaesOpkald(buffer.data() + at);
-            const std::string date = ErDato(o.Start) ? FormatDateTime("yyyy-mm-dd", o.Start, r) : "";
-            std::printf("%u\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\t%d\n", o.Status, date.c_str(),
-                        o.Klokken.c_str(), o.Forbindelse.c_str(), o.Tid.c_str(), o.Pris.c_str(),
-                        o.Bruger.c_str(), o.Note.c_str(), o.Sek, o.Oere, o.Reserveret2);
+        const bool fundet = laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
+            for (std::size_t at = 0; at < poster.size(); at += kOpkaldBytes) {
+                const TOpkald o = LaesOpkald(poster.data() + at);
+                const std::string date = ErDato(o.Start) ? FormatDateTime("yyyy-mm-dd", o.Start, r) : "";
+                std::printf("%u\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\t%d\n", o.Status, date.c_str(),
+                            o.Klokken.c_str(), o.Forbindelse.c_str(), o.Tid.c_str(), o.Pris.c_str(),
+                            o.Bruger.c_str(), o.Note.c_str(), o.Sek, o.Oere, o.Reserveret2);
+            }
+            return true;
+        });
+        if (!fundet) {
+            return Failure("Filen findes ikke: " + path);
         }
     } catch (const std::exception& e) {
         return Failure(e.what());
@@ -150,7 +151,8 @@ int RunSum(const Args& args) {
         return Failure("Mappen findes ikke: " + folder);
     }
     try {
-        const PeriodeSum s = SummerPeriode(folder, *from, *to);
+        platform::PosixDurableFiles files;
+        const PeriodeSum s = SummerPeriode(files, folder, *from, *to);
         std::printf("%d %d\n", s.Sekunder, s.Oere);
     } catch (const std::exception& e) {
         return Failure(e.what());

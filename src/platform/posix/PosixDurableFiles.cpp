@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +83,69 @@ std::error_code SyncFile(int fd) {
     return {};
 }
 
+// Call data and the run log are the user's own: nobody else reads them.
+constexpr mode_t kFileMode = 0600;
+
+class PosixOpenFile : public OpenFile {
+public:
+    explicit PosixOpenFile(int fd) : fd_(fd) {}
+
+    std::error_code Size(std::uint64_t& size) override {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) != 0) {
+            return LastError();
+        }
+        size = static_cast<std::uint64_t>(st.st_size);
+        return {};
+    }
+
+    std::error_code ReadAt(std::uint64_t offset, std::span<std::uint8_t> into, std::size_t& got) override {
+        got = 0;
+        while (got < into.size()) {
+            const ssize_t n =
+                ::pread(fd_.get(), into.data() + got, into.size() - got, static_cast<off_t>(offset + got));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return LastError();
+            }
+            if (n == 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return {};
+    }
+
+    std::error_code WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+        if (std::error_code ec = WriteAll(fd_.get(), data.data(), data.size(), static_cast<off_t>(offset))) {
+            return ec;
+        }
+        return SyncFile(fd_.get());
+    }
+
+private:
+    Fd fd_; // closing it also releases the lock
+};
+
+std::error_code RegularFile(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return LastError();
+    }
+    return S_ISREG(st.st_mode) ? std::error_code{} : IkkeAlmindeligFil();
+}
+
+std::error_code LockExclusive(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return LastError();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::error_code PosixDurableFiles::WriteAt(const std::string& path, std::uint64_t offset,
@@ -90,7 +154,7 @@ std::error_code PosixDurableFiles::WriteAt(const std::string& path, std::uint64_
     bool created = false;
     int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (raw < 0 && errno == ENOENT) {
-        raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
         created = raw >= 0;
     }
     const Fd fd(raw);
@@ -110,39 +174,26 @@ std::error_code PosixDurableFiles::WriteAt(const std::string& path, std::uint64_
 }
 
 std::error_code PosixDurableFiles::ReplaceWithCopy(const std::string& source, const std::string& target) {
-    errno = 0;
-    const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> in = OpenForReading(source, ec);
     if (!in) {
-        return LastError();
+        return ec;
     }
-    struct stat st {};
-    if (::fstat(in.get(), &st) != 0) {
-        return LastError();
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t have = 0;
-    while (have < bytes.size()) {
-        const ssize_t n =
-            ::pread(in.get(), bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return LastError();
-        }
-        if (n == 0) {
-            break; // the file shrank; copy what is there
-        }
-        have += static_cast<std::size_t>(n);
-    }
-
     const std::string temp = target + ".tmp";
     {
-        const Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        const Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
         if (!out) {
             return LastError();
         }
-        std::error_code ec = WriteAll(out.get(), bytes.data(), have, 0);
+        // In chunks: a data file can be far larger than what is worth holding in memory.
+        std::vector<std::uint8_t> chunk(1u << 20);
+        std::uint64_t at = 0;
+        for (std::size_t got = chunk.size(); !ec && got == chunk.size(); at += got) {
+            ec = in->ReadAt(at, chunk, got);
+            if (!ec) {
+                ec = WriteAll(out.get(), chunk.data(), got, static_cast<off_t>(at));
+            }
+        }
         if (!ec) {
             ec = SyncFile(out.get());
         }
@@ -152,11 +203,52 @@ std::error_code PosixDurableFiles::ReplaceWithCopy(const std::string& source, co
         }
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const std::error_code ec = LastError();
+        ec = LastError();
         ::unlink(temp.c_str());
         return ec;
     }
     return SyncFolder(target);
+}
+
+std::unique_ptr<OpenFile> PosixDurableFiles::OpenForReading(const std::string& path, std::error_code& ec) {
+    errno = 0;
+    // Non-blocking, so that a FIFO or a device in place of a data file cannot hang the open.
+    const int raw = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (raw < 0) {
+        ec = LastError();
+        return nullptr;
+    }
+    auto file = std::make_unique<PosixOpenFile>(raw);
+    ec = RegularFile(raw);
+    return ec ? nullptr : std::move(file);
+}
+
+std::unique_ptr<OpenFile> PosixDurableFiles::OpenLocked(const std::string& path, bool create,
+                                                        std::error_code& ec) {
+    errno = 0;
+    bool created = false;
+    int raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (raw < 0 && errno == ENOENT && create) {
+        raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        created = raw >= 0;
+        if (raw < 0 && errno == EEXIST) {
+            // Another process created it a moment ago: use its file.
+            raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        }
+    }
+    if (raw < 0) {
+        ec = LastError();
+        return nullptr;
+    }
+    auto file = std::make_unique<PosixOpenFile>(raw);
+    ec = RegularFile(raw);
+    if (!ec) {
+        ec = LockExclusive(raw);
+    }
+    if (!ec && created) {
+        ec = SyncFolder(path);
+    }
+    return ec ? nullptr : std::move(file);
 }
 
 } // namespace km::platform
