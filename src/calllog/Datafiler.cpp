@@ -234,22 +234,35 @@ void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& pat
         Fejl(path, ec);
     }
     const OpkaldBytes oldBytes = KodOpkald(old);
-    std::optional<std::uint64_t> fundet;
+    std::optional<std::uint64_t> foerste;
+    std::optional<std::uint64_t> valgt;
+    std::uint64_t bidStart = 0;
     DatafilLaeser laeser(files);
-    const std::optional<std::uint64_t> bid =
-        laeser.Gennemgaa(*file, path, [&](std::span<const std::uint8_t> poster) {
-            for (std::size_t i = 0; i < poster.size(); i += kOpkaldBytes) {
-                if (Matcher(poster.data() + i, oldBytes.data())) {
-                    fundet = i;
-                    return false;
-                }
+    laeser.Gennemgaa(*file, path, [&](std::span<const std::uint8_t> poster) {
+        for (std::size_t i = 0; i < poster.size(); i += kOpkaldBytes) {
+            const std::uint8_t* rec = poster.data() + i;
+            if (!Matcher(rec, oldBytes.data())) {
+                continue;
             }
-            return true;
-        });
-    if (!bid || !fundet) {
+            if (!foerste) {
+                foerste = bidStart + i;
+            }
+            // Of identical calls, one whose status is still the old one: toggling two of them changes both.
+            if ((RaaStatus(rec) != 0) == (old.Status != 0)) {
+                valgt = bidStart + i;
+                return false;
+            }
+        }
+        bidStart += poster.size();
+        return true;
+    });
+    if (!valgt) {
+        valgt = foerste;
+    }
+    if (!valgt) {
         return;
     }
-    if (const std::error_code wec = file->WriteAt(*bid + *fundet, KodOpkald(neu))) {
+    if (const std::error_code wec = file->WriteAt(*valgt, KodOpkald(neu))) {
         Fejl(path, wec);
     }
 }

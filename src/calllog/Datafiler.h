@@ -38,8 +38,9 @@ std::string BakNavn(const std::string& datafil);
 bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files);
 
 // Overwrites in place the first record that matches old: same calendar day of Start and equal
-// Klokken, Forbindelse, Tid, Pris, Bruger and Note as stored short strings, under the file's lock. Nothing
-// happens for a missing file or when nothing matches. Throws DatafilFejl on a read or write failure.
+// Klokken, Forbindelse, Tid, Pris, Bruger and Note as stored short strings, under the file's lock; among
+// several matches the first whose Status is active exactly when old's is, else the first. Nothing happens
+// for a missing file or when nothing matches. Throws DatafilFejl on a read or write failure.
 void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path, DurableFiles& files);
 
 struct MaanedsSum {

@@ -1,0 +1,540 @@
+#include "calllog/Oversigt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+
+#include "calllog/Datafiler.h"
+#include "calllog/Opkaldsdata.h"
+#include "common/Clock.h"
+#include "common/Dialogs.h"
+#include "common/Faelles.h"
+#include "common/Text.h"
+
+namespace km {
+
+namespace {
+
+// Totals of many calls can pass 32 bits; the texts are made of the nearest value that fits.
+std::int32_t Hold32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+int Fortegn(std::int64_t d) {
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+std::string SorteringsNoegle(const OversigtRaekke& r, int kolonne) {
+    // Upper case, compared by the character codes of the files' code page.
+    return Utf8ToCp1252(FoldCase(r.Vaerdi(kolonne - 1)));
+}
+
+} // namespace
+
+std::string OversigtRaekke::Vaerdi(int v) const {
+    switch (v) {
+    case 0:
+        return Ugedag;
+    case 1:
+        return Klokken;
+    case 2:
+        return Forbindelse;
+    case 3:
+        return Tid;
+    case 4:
+        return Pris;
+    case 5:
+        return Bruger;
+    case 6:
+        return Note;
+    case 7:
+        return std::to_string(Sek);
+    case 8:
+        return std::to_string(Oere);
+    default:
+        return {};
+    }
+}
+
+Oversigt::Oversigt(const OversigtPorte& p, const Regional& r) : p_(p), r_(r) {}
+
+// --- rows ---------------------------------------------------------------------------------------
+
+int Oversigt::AntalValgte() const {
+    return static_cast<int>(
+        std::count_if(raekker_.begin(), raekker_.end(), [](const auto& r) { return r.Valgt; }));
+}
+
+std::vector<int> Oversigt::Valgte() const {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < raekker_.size(); ++i) {
+        if (raekker_[i].Valgt) {
+            out.push_back(static_cast<int>(i));
+        }
+    }
+    return out;
+}
+
+void Oversigt::VaelgRaekker(const std::vector<int>& valgte) {
+    for (OversigtRaekke& r : raekker_) {
+        r.Valgt = false;
+    }
+    for (const int i : valgte) {
+        if (i >= 0 && i < Antal()) {
+            raekker_[static_cast<std::size_t>(i)].Valgt = true;
+        }
+    }
+}
+
+void Oversigt::VaelgAlle() {
+    for (OversigtRaekke& r : raekker_) {
+        r.Valgt = true;
+    }
+}
+
+OversigtRaekke Oversigt::LavRaekke(const TOpkald& o) const {
+    OversigtRaekke r;
+    if (ErDato(o.Start)) {
+        r.Dato = DateToStr(o.Start, r_);
+        r.Ugedag = FormatDateTime("ddd", o.Start, r_);
+        // The row's date is what its caption says.
+        const std::optional<TDateTime> tilbage = StrToDate(r.Dato, r_);
+        r.Dag = static_cast<std::int32_t>(std::floor(tilbage.value_or(DateOf(o.Start))));
+    }
+    r.Klokken = o.Klokken;
+    r.Forbindelse = o.Forbindelse;
+    r.Tid = o.Tid;
+    r.Pris = o.Pris;
+    r.Bruger = o.Bruger;
+    r.Note = o.Note;
+    r.Sek = o.Sek;
+    r.Oere = o.Oere;
+    r.PrisTal = TalAfTekst(o.Pris);
+    r.BrugerNoegle = FoldCase(o.Bruger);
+    return r;
+}
+
+TOpkald Oversigt::RaekkeTilOpkald(const OversigtRaekke& r, bool aktiv) const {
+    TOpkald o;
+    o.Status = aktiv ? 1 : 0;
+    o.Start = static_cast<TDateTime>(r.Dag);
+    o.Klokken = KlipTekst(r.Klokken, kKlokkenKapacitet);
+    o.Forbindelse = KlipTekst(r.Forbindelse, kForbindelseKapacitet);
+    o.Tid = KlipTekst(r.Tid, kTidKapacitet);
+    o.Pris = KlipTekst(r.Pris, kPrisKapacitet);
+    o.Bruger = KlipTekst(r.Bruger, kBrugerKapacitet);
+    o.Note = KlipTekst(r.Note, kNoteKapacitet);
+    o.Sek = r.Sek;
+    o.Oere = r.Oere;
+    return o;
+}
+
+void Oversigt::Foer(RaekkeAendring a, int index) {
+    if (stoppet_ == 0) {
+        p_.visning.FoerRaekker(a, index);
+    }
+}
+
+void Oversigt::Efter(RaekkeAendring a, int index) {
+    if (stoppet_ == 0) {
+        p_.visning.EfterRaekker(a, index);
+    }
+}
+
+void Oversigt::TilfoejRaekke(const TOpkald& o, int position) {
+    const int at = (position < 0 || position > Antal()) ? Antal() : position;
+    Foer(RaekkeAendring::Indsaet, at);
+    raekker_.insert(raekker_.begin() + at, LavRaekke(o));
+    Efter(RaekkeAendring::Indsaet, at);
+}
+
+void Oversigt::FjernRaekke(int index) {
+    Foer(RaekkeAendring::Fjern, index);
+    raekker_.erase(raekker_.begin() + index);
+    Efter(RaekkeAendring::Fjern, index);
+}
+
+void Oversigt::FjernAlle() {
+    Foer(RaekkeAendring::Alle, 0);
+    raekker_.clear();
+    Efter(RaekkeAendring::Alle, 0);
+}
+
+// --- loading ------------------------------------------------------------------------------------
+
+bool Oversigt::FiltrerOpkald(const TOpkald& o, const Udvaelgelse& u) const {
+    const bool status = u.aktive ? o.Status != 0 : o.Status == 0;
+    return status && (u.forbindelse.empty() || u.forbindelse == o.Forbindelse) &&
+           (u.bruger.empty() || u.bruger == o.Bruger);
+}
+
+void Oversigt::SaetTitel(const std::string& hale) {
+    titel_ = std::string(kProgramNavn) + " - Opkaldsoversigt " + hale;
+    p_.visning.VisTitel(titel_);
+}
+
+void Oversigt::Fejl(const std::string& tekst) {
+    p_.dialogs.Message(tekst, kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
+}
+
+bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
+    const OpkaldModtager modtag = [this, &u](const TOpkald& o) {
+        if (FiltrerOpkald(o, u)) {
+            TilfoejRaekke(o);
+        }
+    };
+    const MellemPoster mellem = Mellem ? MellemPoster(Mellem) : MellemPoster();
+    if (fraFil) {
+        const TDateTime maaned = MaanedAfFilnavn(fil);
+        periodedage_ = static_cast<std::uint16_t>(DageIMaaned(maaned));
+        LaesMaaned(p_.data.files(), fil, 1, periodedage_, modtag, mellem);
+        SaetTitel("for " + FormatDateTime("mmmm yyyy", maaned, r_));
+        return true;
+    }
+    const TDateTime idag = p_.clock.Today();
+    switch (u.periode) {
+    case Periodevalg::IDag:
+        periodedage_ = 1;
+        p_.data.IndlaesPeriode(idag, idag, modtag, mellem);
+        SaetTitel(" d. " + DateToStr(idag, r_));
+        return true;
+    case Periodevalg::DenneMaaned: {
+        const CivilDate c = DecodeDate(idag);
+        periodedage_ = static_cast<std::uint16_t>(c.day);
+        p_.data.IndlaesPeriode(EncodeDate(c.year, c.month, 1), idag, modtag, mellem);
+        SaetTitel("for " + FormatDateTime("mmmm yyyy", idag, r_));
+        return true;
+    }
+    case Periodevalg::Udvalgt:
+        break;
+    }
+    const TDateTime fra = DateOf(u.fra);
+    const TDateTime til = DateOf(u.til);
+    if (til < fra) {
+        p_.dialogs.Message("Den valgte slutdato ligger før startdatoen.", kProgramNavn, DlgButtons::Ok,
+                           DlgIcon::Warning);
+        return false;
+    }
+    periodedage_ = static_cast<std::uint16_t>(til - fra + 1);
+    p_.data.IndlaesPeriode(fra, til, modtag, mellem);
+    SaetTitel("fra " + DateToStr(fra, r_) + " til " + DateToStr(til, r_));
+    return true;
+}
+
+bool Oversigt::IndlaesOpkald(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
+    p_.visning.VisVenter(true);
+    p_.visning.VisStatusfelt0("Indlæser...");
+    return IndlaesMed(u, fraFil, fil);
+}
+
+void Oversigt::IndlaesIDag(const Udvaelgelse& u) {
+    Udvaelgelse idag = u;
+    idag.periode = Periodevalg::IDag;
+    p_.visning.VisVenter(true);
+    IndlaesMed(idag, false, {});
+}
+
+bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
+    visAktive_ = u.aktive;
+    Foer(RaekkeAendring::Alle, 0);
+    ++stoppet_;
+    raekker_.clear();
+    std::optional<std::string> fejl;
+    bool ok = false;
+    try {
+        ok = Indlaes(u, fraFil, fil);
+    } catch (const DatafilFejl& e) {
+        fejl = std::string(e.what()) + "\nDe opkald, der blev læst før fejlen, vises.";
+    } catch (const std::exception& e) {
+        fejl = e.what();
+    }
+    --stoppet_;
+    Efter(RaekkeAendring::Alle, 0);
+    OpdaterStatistik(true);
+    p_.visning.VisVenter(false);
+    if (fejl) {
+        Fejl(*fejl);
+    }
+    return ok && !fejl;
+}
+
+// --- statistics ---------------------------------------------------------------------------------
+
+void Oversigt::OpdaterStatistik(bool alle) {
+    p_.visning.VisVenter(true);
+    std::int64_t c = 0;
+    std::int64_t s = 0;
+    std::int64_t o = 0;
+    int valgte = 0;
+    std::unordered_set<std::int32_t> dage;
+    std::unordered_set<std::string_view> brugere;
+    const std::string* forrigeBruger = nullptr;
+    for (const OversigtRaekke& r : raekker_) {
+        valgte += r.Valgt ? 1 : 0;
+        if (!alle && !r.Valgt) {
+            continue;
+        }
+        ++c;
+        s += r.Sek;
+        o += r.Oere;
+        dage.insert(r.Dag);
+        // Rows of one user tend to follow each other.
+        if (forrigeBruger == nullptr || *forrigeBruger != r.BrugerNoegle) {
+            brugere.insert(r.BrugerNoegle);
+            forrigeBruger = &r.BrugerNoegle;
+        }
+    }
+    const std::int64_t d = valgte >= 2 ? static_cast<std::int64_t>(dage.size()) : periodedage_;
+
+    OversigtTal t;
+    t.Statuslinje[0] = alle ? "Alle opkald" : "Udvalgte opkald";
+    t.Statuslinje[1] = "Antal dage: " + std::to_string(d);
+    t.Statuslinje[2] = "Antal opkald: " + std::to_string(c);
+    t.Statuslinje[3] = VarighedTekst(Hold32(s), r_);
+    t.Statuslinje[4] = "Kr. " + BeloebTekst(Hold32(o));
+    t.Statuslinje[5] = "Antal brugere: " + std::to_string(brugere.size());
+    if (c < 1) {
+        t.OpkaldTid = t.OpkaldKroner = t.MinutKroner = "-";
+    } else {
+        t.OpkaldTid = VarighedTekst(Hold32(s / c), r_);
+        t.OpkaldKroner = BeloebTekst(Hold32(o / c));
+        t.MinutKroner = s < 1 ? "-" : BeloebTekst(Hold32(o * 60 / s));
+    }
+    if (d < 1) {
+        t.DagTid = VarighedTekst(0, r_);
+        t.DagKroner = BeloebTekst(0);
+        t.DagOpkald = "0";
+    } else {
+        t.DagTid = VarighedTekst(Hold32(s / d), r_);
+        t.DagKroner = BeloebTekst(Hold32(o / d));
+        t.DagOpkald = std::to_string(c / d);
+    }
+    tal_ = std::move(t);
+    p_.visning.VisTal(tal_);
+    p_.visning.VisVenter(false);
+}
+
+void Oversigt::VedVisning() {
+    if (AntalValgte() <= 1) {
+        OpdaterStatistik(true);
+    }
+}
+
+// --- sorting ------------------------------------------------------------------------------------
+
+int Oversigt::SammenlignRaekker(const OversigtRaekke& a, const OversigtRaekke& b, int kolonne) const {
+    int res = 0;
+    if (kolonne == kPrisKolonne) {
+        res = Fortegn(static_cast<std::int64_t>(a.PrisTal) - b.PrisTal);
+    } else {
+        if (kolonne != 0) {
+            res = SorteringsNoegle(a, kolonne).compare(SorteringsNoegle(b, kolonne));
+            res = res < 0 ? -1 : (res > 0 ? 1 : 0);
+        }
+        if (res == 0) {
+            res = Fortegn(static_cast<std::int64_t>(a.Dag) - b.Dag);
+        }
+    }
+    return sorteringsretning_ ? -res : res;
+}
+
+void Oversigt::Sorter(int kolonne) {
+    if (kolonne < 0 || kolonne >= kOversigtKolonner) {
+        return;
+    }
+    p_.visning.MarkerSortering(kolonne);
+    sorteringsretning_ = !sorteringsretning_;
+    const int retning = sorteringsretning_ ? -1 : 1;
+    std::vector<std::size_t> orden(raekker_.size());
+    std::iota(orden.begin(), orden.end(), std::size_t{0});
+    if (kolonne == kPrisKolonne || kolonne == 0) {
+        const bool pris = kolonne == kPrisKolonne;
+        std::stable_sort(orden.begin(), orden.end(), [&](std::size_t x, std::size_t y) {
+            const OversigtRaekke& a = raekker_[x];
+            const OversigtRaekke& b = raekker_[y];
+            const std::int64_t d = pris ? static_cast<std::int64_t>(a.PrisTal) - b.PrisTal
+                                        : static_cast<std::int64_t>(a.Dag) - b.Dag;
+            return Fortegn(d) * retning < 0;
+        });
+    } else {
+        // The keys once per row, not once per comparison.
+        std::vector<std::string> noegler(raekker_.size());
+        for (std::size_t i = 0; i < raekker_.size(); ++i) {
+            noegler[i] = SorteringsNoegle(raekker_[i], kolonne);
+        }
+        std::stable_sort(orden.begin(), orden.end(), [&](std::size_t x, std::size_t y) {
+            int res = noegler[x].compare(noegler[y]);
+            if (res == 0) {
+                res = Fortegn(static_cast<std::int64_t>(raekker_[x].Dag) - raekker_[y].Dag);
+            }
+            return Fortegn(res) * retning < 0;
+        });
+    }
+    std::vector<OversigtRaekke> sorteret;
+    sorteret.reserve(raekker_.size());
+    for (const std::size_t i : orden) {
+        sorteret.push_back(std::move(raekker_[i]));
+    }
+    Foer(RaekkeAendring::Alle, 0);
+    raekker_ = std::move(sorteret);
+    Efter(RaekkeAendring::Alle, 0);
+}
+
+// --- changes of stored calls --------------------------------------------------------------------
+
+void Oversigt::ErstatSikkert(const TOpkald& old, const TOpkald& neu) const {
+    const std::string path = p_.data.DatafilNavn(old.Start);
+    // A missing file is no error, but a missing folder means the data are not where the rows came from.
+    const std::filesystem::path mappe = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!mappe.empty() && !std::filesystem::is_directory(mappe, ec)) {
+        throw DatafilFejl("Mappen " + mappe.string() + " findes ikke; " + path + " er ikke ændret.");
+    }
+    p_.data.ErstatOpkald(old, neu, path);
+}
+
+void Oversigt::Genberegn() {
+    if (GenberegnForbrug) {
+        GenberegnForbrug();
+    }
+}
+
+bool Oversigt::SkiftStatus(bool spoerg) {
+    if (AntalValgte() == 0) {
+        return false;
+    }
+    const std::string verbum = visAktive_ ? "slette" : "gendanne";
+    if (spoerg &&
+        p_.dialogs.Message("Ønsker du at " + verbum + " de(t) markerede opkald?", "Skift opkaldsstatus",
+                           DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) != DlgAnswer::Yes) {
+        return false;
+    }
+    Foer(RaekkeAendring::Alle, 0);
+    ++stoppet_;
+    std::vector<bool> behandlet(raekker_.size(), false);
+    std::optional<std::string> fejl;
+    for (std::size_t i = 0; i < raekker_.size() && !fejl; ++i) {
+        if (!raekker_[i].Valgt) {
+            continue;
+        }
+        const TOpkald genskabt = RaekkeTilOpkald(raekker_[i], visAktive_);
+        TOpkald neu = genskabt;
+        neu.Status ^= 1;
+        try {
+            ErstatSikkert(genskabt, neu);
+            // Removed once its record is rewritten: a failed row stays with the rows not yet handled.
+            behandlet[i] = true;
+        } catch (const std::exception& e) {
+            fejl = e.what();
+        }
+    }
+    std::size_t i = 0;
+    std::erase_if(raekker_, [&](const OversigtRaekke&) { return behandlet[i++]; });
+    --stoppet_;
+    Efter(RaekkeAendring::Alle, 0);
+    if (fejl) {
+        Fejl(*fejl);
+    }
+    OpdaterStatistik(true);
+    Genberegn();
+    return true;
+}
+
+void Oversigt::Toem() {
+    if (p_.dialogs.Message("Ønsker du at tømme opkaldsoversigten? (Opkaldene kan indlæses igen.)",
+                           "Tøm Opkaldsoversigt", DlgButtons::YesNo, DlgIcon::Question,
+                           DlgAnswer::Yes) != DlgAnswer::Yes) {
+        return;
+    }
+    FjernAlle();
+    OpdaterStatistik(true);
+    const TDateTime nu = p_.clock.Now();
+    SaetTitel("efter " + DateToStr(nu, r_) + " " + TimeToStr(nu, r_));
+}
+
+OpkaldFelter Oversigt::FelterAfRaekke(const OversigtRaekke& r) const {
+    OpkaldFelter f;
+    f.Dato = static_cast<TDateTime>(r.Dag);
+    f.Kl = StrToTime(r.Klokken).value_or(0);
+    f.Forbindelse = r.Forbindelse;
+    // A duration of 24 hours or more is no time of day; the field cannot show it.
+    f.Varighed = StrToTime(r.Tid).value_or(0);
+    f.Kr = r.Oere / 100;
+    f.Oere = r.Oere % 100;
+    f.Bruger = r.Bruger;
+    f.Note = r.Note;
+    return f;
+}
+
+void Oversigt::NytOpkald(RedOpkaldDialog& dialog) {
+    const std::optional<OpkaldFelter> f = dialog.Vis(kNytOpkaldTitel, OpkaldFelter{});
+    if (!f) {
+        return;
+    }
+    const TOpkald o = DialogTilOpkald(*f, r_);
+    const std::string path = p_.data.DatafilNavn(o.Start);
+    // A call typed in by hand is shown only once it is stored.
+    if (!p_.data.GemOpkald(o, path)) {
+        Fejl("Opkaldet kunne ikke gemmes i " + path + ".");
+        return;
+    }
+    TilfoejRaekke(o);
+    OpdaterStatistik(true);
+    Genberegn();
+}
+
+void Oversigt::Rediger(RedOpkaldDialog& dialog) {
+    const std::vector<int> valgte = Valgte();
+    if (valgte.empty()) {
+        p_.dialogs.Message("Markér det opkald, du ønsker at redigere", "Intet opkald markeret",
+                           DlgButtons::Ok, DlgIcon::Information);
+        return;
+    }
+    RedigerOpkald(valgte.front(), dialog);
+}
+
+void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
+    if (index < 0 || index >= Antal()) {
+        return;
+    }
+    const OpkaldFelter foer = FelterAfRaekke(Raekke(index));
+    TOpkald old = DialogTilOpkald(foer, r_);
+    // Among identical calls, one of the status this list shows.
+    old.Status = visAktive_ ? 1 : 0;
+    const std::optional<OpkaldFelter> efter = dialog.Vis(kRedigerOpkaldTitel, foer);
+    if (!efter) {
+        return;
+    }
+    const TOpkald neu = DialogTilOpkald(*efter, r_);
+    const CivilDate a = DecodeDate(foer.Dato);
+    const CivilDate b = DecodeDate(efter->Dato);
+    try {
+        if (a.year == b.year && a.month == b.month) {
+            ErstatSikkert(old, neu);
+            TilfoejRaekke(neu, index);
+            FjernRaekke(index + 1);
+        } else {
+            const std::string path = p_.data.DatafilNavn(neu.Start);
+            // The old record is marked deleted only once the call is safe in its new month.
+            if (!p_.data.GemOpkald(neu, path)) {
+                throw DatafilFejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
+            }
+            TOpkald slettet = old;
+            slettet.Status = 0;
+            ErstatSikkert(old, slettet);
+            FjernRaekke(index);
+        }
+    } catch (const std::exception& e) {
+        Fejl(e.what());
+    }
+    OpdaterStatistik(true);
+    Genberegn();
+}
+
+} // namespace km

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calllog/Opkald.h"
+#include "calllog/RedOpkald.h"
+#include "common/DateTime.h"
+#include "common/Regional.h"
+
+// The call overview's working set: the calls as last loaded plus those added since, with the rules for
+// loading, statistics, sorting, deleting and restoring, and editing. Files change only through
+// Opkaldsdata; the window (or the command line) only forwards events and shows what the view port gets.
+namespace km {
+
+class Clock;
+class Dialogs;
+class Opkaldsdata;
+
+inline constexpr int kOversigtKolonner = 8;
+inline constexpr const char* kOversigtKolonne[kOversigtKolonner] = {"Dato", "Ugedag", "Kl.",    "Forbindelse",
+                                                                    "Tid",  "Pris",   "Bruger", "Note"};
+inline constexpr int kPrisKolonne = 5;
+inline constexpr const char* kProgramNavn = "Tarnvig's Kaldometer";
+
+// One row: the caption and the values 0 to 8 of the list.
+struct OversigtRaekke {
+    std::string Dato;   // caption: the short date of Start
+    std::string Ugedag; // value 0, "ddd"
+    std::string Klokken;
+    std::string Forbindelse;
+    std::string Tid;
+    std::string Pris;
+    std::string Bruger;
+    std::string Note;       // value 6
+    std::uint16_t Sek = 0;  // value 7
+    std::uint16_t Oere = 0; // value 8
+
+    // Derived once from the texts above, for sorting and counting.
+    std::int32_t Dag = 0;     // the caption read back, as whole days
+    std::int32_t PrisTal = 0; // TalAfTekst of Pris
+    std::string BrugerNoegle; // Bruger in upper case
+    bool Valgt = false;
+
+    // Value 0..8 as the list holds it.
+    std::string Vaerdi(int v) const;
+};
+
+// The status bar's seven sections and the statistics panel's six values.
+struct OversigtTal {
+    std::array<std::string, 7> Statuslinje;
+    std::string DagOpkald, DagTid, DagKroner; // per day
+    std::string OpkaldTid, OpkaldKroner;      // per call
+    std::string MinutKroner;                  // per minute
+};
+
+enum class RaekkeAendring { Alle, Indsaet, Fjern };
+
+// What the overview shows; written to only.
+class OversigtVisning {
+public:
+    virtual ~OversigtVisning() = default;
+    virtual void VisTitel(const std::string& titel) = 0;
+    virtual void VisTal(const OversigtTal& tal) = 0;
+    // The hourglass cursor while the model works.
+    virtual void VisVenter(bool venter) = 0;
+    // "Indlæser..." in the status bar's first section.
+    virtual void VisStatusfelt0(const std::string& tekst) = 0;
+    // The entries of both sort menus for this column are marked.
+    virtual void MarkerSortering(int kolonne) = 0;
+    // Around every change of the rows; while updates are suspended only around the whole change.
+    virtual void FoerRaekker(RaekkeAendring a, int index) = 0;
+    virtual void EfterRaekker(RaekkeAendring a, int index) = 0;
+};
+
+enum class Periodevalg { IDag, DenneMaaned, Udvalgt };
+
+// The selection panel as the user left it.
+struct Udvaelgelse {
+    Periodevalg periode = Periodevalg::IDag;
+    TDateTime fra = 0;
+    TDateTime til = 0;
+    std::string forbindelse;
+    std::string bruger;
+    bool aktive = true;
+};
+
+struct OversigtPorte {
+    const Opkaldsdata& data;
+    Dialogs& dialogs;
+    const Clock& clock;
+    OversigtVisning& visning;
+};
+
+class Oversigt {
+public:
+    explicit Oversigt(const OversigtPorte& p, const Regional& r = Regional::Current());
+
+    // --- the rows
+    int Antal() const { return static_cast<int>(raekker_.size()); }
+    const OversigtRaekke& Raekke(int i) const { return raekker_[static_cast<std::size_t>(i)]; }
+    int AntalValgte() const;
+    std::vector<int> Valgte() const;
+    void VaelgRaekker(const std::vector<int>& valgte);
+    void VaelgAlle();
+
+    // Appends (position -2) or inserts before the row at position.
+    void TilfoejRaekke(const TOpkald& o, int position = -2);
+    OversigtRaekke LavRaekke(const TOpkald& o) const;
+    // The record of a row as a file holds it: Start is the date alone.
+    TOpkald RaekkeTilOpkald(const OversigtRaekke& r, bool aktiv) const;
+
+    // --- loading
+    // Called between records while loading; false stops the load (the window is closing).
+    std::function<bool()> Mellem;
+    bool FiltrerOpkald(const TOpkald& o, const Udvaelgelse& u) const;
+    // From the file at fil when fraFil, else by the chosen period. False when nothing was loaded
+    // because of a failure or a period that ends before it starts.
+    bool IndlaesOpkald(const Udvaelgelse& u, bool fraFil = false, const std::string& fil = {});
+    // Today's calls at creation: without the loading text.
+    void IndlaesIDag(const Udvaelgelse& u);
+    std::uint16_t Periodedage() const { return periodedage_; }
+    bool VisAktive() const { return visAktive_; }
+    const std::string& Titel() const { return titel_; }
+
+    // --- statistics
+    void OpdaterStatistik(bool alle);
+    const OversigtTal& Tal() const { return tal_; }
+    // The window is shown: the statistics of all rows unless several are selected.
+    void VedVisning();
+
+    // --- sorting
+    int SammenlignRaekker(const OversigtRaekke& a, const OversigtRaekke& b, int kolonne) const;
+    void Sorter(int kolonne);
+    bool Sorteringsretning() const { return sorteringsretning_; }
+
+    // --- changes of stored calls
+    // Deletes (VisAktive) or restores the selected rows; spoerg asks first. False when nothing was done.
+    bool SkiftStatus(bool spoerg = true);
+    void Toem();
+    void NytOpkald(RedOpkaldDialog& dialog);
+    // "&Rediger...": the first selected row, or a message when none is.
+    void Rediger(RedOpkaldDialog& dialog);
+    void RedigerOpkald(int index, RedOpkaldDialog& dialog);
+    OpkaldFelter FelterAfRaekke(const OversigtRaekke& r) const;
+    // After a change of stored calls: the accounting-period totals are counted again.
+    std::function<void()> GenberegnForbrug;
+
+    // --- the price comparison sends the user here to mark calls
+    bool Prissammenligningsretur() const { return prissammenligningsretur_; }
+    void SaetPrissammenligningsretur(bool v) { prissammenligningsretur_ = v; }
+
+    // The delete entries' captions.
+    std::string SletMenuTekst() const { return visAktive_ ? "Sl&et" : "G&endan"; }
+    std::string SletPopTekst() const { return visAktive_ ? "&Slet" : "&Gendan"; }
+
+private:
+    void Foer(RaekkeAendring a, int index);
+    void Efter(RaekkeAendring a, int index);
+    void FjernRaekke(int index);
+    void FjernAlle();
+    bool Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil);
+    bool IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& fil);
+    void SaetTitel(const std::string& hale);
+    void Fejl(const std::string& tekst);
+    void ErstatSikkert(const TOpkald& old, const TOpkald& neu) const;
+    void Genberegn();
+
+    OversigtPorte p_;
+    const Regional& r_;
+    std::vector<OversigtRaekke> raekker_;
+    OversigtTal tal_;
+    std::string titel_;
+    std::uint16_t periodedage_ = 1;
+    bool visAktive_ = true;
+    bool sorteringsretning_ = false;
+    bool prissammenligningsretur_ = false;
+    int stoppet_ = 0; // list updates suspended
+};
+
+} // namespace km

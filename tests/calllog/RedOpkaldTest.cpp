@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/OversigtRig.h"
+
+namespace km::test {
+namespace {
+
+TDateTime Day(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
+
+TEST(DialogTilOpkald, TurnsTheFieldsIntoTheStoredTexts) {
+    const Regional r = Regional::Danish();
+    struct Case {
+        const char* name;
+        OpkaldFelter f;
+        std::string klokken, tid, pris, note;
+        std::uint16_t sek, oere;
+    };
+    const std::string note23 = "Tre og tyve tegn i note";
+    const Case cases[] = {
+        {"3 kroner 5 øre",
+         {Day(1999, 3, 2), EncodeTime(9, 5, 0), "ISP", 0, 3, 5, "", ""},
+         "09:05",
+         "00:00:00",
+         "3,05",
+         "",
+         0,
+         305},
+        {"01:30:00",
+         {Day(1999, 3, 2), EncodeTime(23, 59, 0), "ISP", EncodeTime(1, 30, 0), 0, 0, "", ""},
+         "23:59",
+         "01:30:00",
+         "0,00",
+         "",
+         5400,
+         0},
+        {"23 characters of note",
+         {Day(1999, 3, 2), 0, "ISP", EncodeTime(0, 0, 7), 10000, 99, "", note23},
+         "00:00",
+         "00:00:07",
+         "10000,99",
+         note23,
+         7,
+         static_cast<std::uint16_t>(1000099 & 0xFFFF)},
+        {"amounts held in range",
+         {Day(1999, 3, 2), 0, "ISP", 0, 20000, 150, "", ""},
+         "00:00",
+         "00:00:00",
+         "10000,99",
+         "",
+         0,
+         static_cast<std::uint16_t>(1000099 & 0xFFFF)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TOpkald o = DialogTilOpkald(c.f, r);
+        EXPECT_EQ(o.Status, 1);
+        EXPECT_EQ(o.Start, Day(1999, 3, 2));
+        EXPECT_EQ(o.Klokken, c.klokken);
+        EXPECT_EQ(o.Tid, c.tid);
+        EXPECT_EQ(o.Pris, c.pris);
+        EXPECT_EQ(o.Note, c.note);
+        EXPECT_EQ(o.Sek, c.sek);
+        EXPECT_EQ(o.Oere, c.oere);
+    }
+    // A note longer than the field is cut to what the record holds.
+    OpkaldFelter lang;
+    lang.Note = std::string(30, 'x');
+    EXPECT_EQ(DialogTilOpkald(lang, r).Note, std::string(24, 'x'));
+}
+
+struct RedOpkaldTest : ::testing::Test, OversigtRig {
+    ScriptedRedDialog dialog;
+    int recount = 0;
+
+    void SetUp() override {
+        RecordBytes a;
+        a.Status(1).Start(Day(1999, 3, 31) + 0.9).Klokken("21:36").Forbindelse("ISP").Tid("00:10:00");
+        a.Pris("2,40").Bruger("Ib").Sek(600).Oere(240);
+        RecordBytes b = a;
+        b.Klokken("22:00").Pris("1,00").Oere(100);
+        WriteRecords(Fil(3, 1999), {a, b});
+        clock.Set(EncodeDateTime(1999, 3, 31, 23, 0, 0));
+        model.GenberegnForbrug = [this] { ++recount; };
+        ASSERT_TRUE(model.IndlaesOpkald(Udvaelgelse{}));
+        ASSERT_EQ(model.Antal(), 2);
+    }
+};
+
+TEST_F(RedOpkaldTest, ANoteOnlyEditRewritesInPlaceAndKeepsThePosition) {
+    model.VaelgRaekker({0});
+    dialog.edits = {[](OpkaldFelter& f) { f.Note = "ferie"; }};
+    model.Rediger(dialog);
+    ASSERT_EQ(dialog.titler, (std::vector<std::string>{"Rediger opkald"}));
+    // The dialog starts from the row: kroner and øre from the øre value.
+    EXPECT_EQ(dialog.shown[0].Kr, 2);
+    EXPECT_EQ(dialog.shown[0].Oere, 40);
+    EXPECT_EQ(dialog.shown[0].Varighed, EncodeTime(0, 10, 0));
+    EXPECT_EQ(dialog.shown[0].Kl, EncodeTime(21, 36, 0));
+    const std::vector<TOpkald> rec = Records(Fil(3, 1999));
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[0].Note, "ferie");
+    EXPECT_EQ(rec[0].Start, Day(1999, 3, 31));
+    EXPECT_EQ(rec[1].Note, "");
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"ferie", ""}));
+    EXPECT_EQ(recount, 1);
+}
+
+TEST_F(RedOpkaldTest, AMoveToAnotherMonthAppendsThereAndDeletesHere) {
+    model.VaelgRaekker({1});
+    dialog.edits = {[](OpkaldFelter& f) { f.Dato = Day(1999, 4, 1); }};
+    model.Rediger(dialog);
+    const std::vector<TOpkald> marts = Records(Fil(3, 1999));
+    EXPECT_EQ(marts[0].Status, 1);
+    EXPECT_EQ(marts[1].Status, 0);
+    const std::vector<TOpkald> april = Records(Fil(4, 1999));
+    ASSERT_EQ(april.size(), 1u);
+    EXPECT_EQ(april[0].Status, 1);
+    EXPECT_EQ(april[0].Start, Day(1999, 4, 1));
+    EXPECT_EQ(april[0].Klokken, "22:00");
+    EXPECT_EQ(april[0].Oere, 100);
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"2,40"})) << "the overview loses the row";
+}
+
+TEST_F(RedOpkaldTest, AMoveWhoseNewMonthCannotBeWrittenKeepsTheCall) {
+    std::filesystem::create_directory(Fil(4, 1999)); // April's file cannot be appended to
+    model.VaelgRaekker({1});
+    dialog.edits = {[](OpkaldFelter& f) { f.Dato = Day(1999, 4, 1); }};
+    model.Rediger(dialog);
+    EXPECT_EQ(Records(Fil(3, 1999))[1].Status, 1);
+    EXPECT_EQ(model.Antal(), 2);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, DlgIcon::Error);
+}
+
+TEST_F(RedOpkaldTest, EditingADeletedCallMakesItActiveWhileItsRowStays) {
+    model.VaelgRaekker({0});
+    ASSERT_TRUE(model.SkiftStatus(false));
+    ASSERT_TRUE(model.IndlaesOpkald(Udvaelgelse{Periodevalg::IDag, 0, 0, "", "", false}));
+    ASSERT_EQ(model.Antal(), 1);
+    model.VaelgRaekker({0});
+    dialog.edits = {[](OpkaldFelter& f) { f.Bruger = "Søs"; }};
+    model.Rediger(dialog);
+    const std::vector<TOpkald> rec = Records(Fil(3, 1999));
+    EXPECT_EQ(rec[0].Status, 1);
+    EXPECT_EQ(rec[0].Bruger, "Søs");
+    EXPECT_EQ(Column(5), (std::vector<std::string>{"Søs"}));
+}
+
+TEST_F(RedOpkaldTest, CancelAndNoSelectionChangeNothing) {
+    const std::vector<std::uint8_t> before = ReadFile(Fil(3, 1999));
+    model.Rediger(dialog);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Markér det opkald, du ønsker at redigere");
+    EXPECT_EQ(dialogs.shown[0].title, "Intet opkald markeret");
+    EXPECT_TRUE(dialog.titler.empty());
+    model.VaelgRaekker({0});
+    model.Rediger(dialog); // the script is empty: Cancel
+    model.NytOpkald(dialog);
+    EXPECT_EQ(ReadFile(Fil(3, 1999)), before);
+    EXPECT_EQ(model.Antal(), 2);
+    EXPECT_EQ(recount, 0);
+}
+
+TEST_F(RedOpkaldTest, ANewCallIsStoredInItsMonthAndListed) {
+    dialog.edits = {[](OpkaldFelter& f) {
+        f.Dato = Day(2000, 2, 29);
+        f.Kl = EncodeTime(8, 15, 0);
+        f.Forbindelse = "Tele";
+        f.Varighed = EncodeTime(1, 30, 0);
+        f.Kr = 3;
+        f.Oere = 5;
+    }};
+    model.NytOpkald(dialog);
+    EXPECT_EQ(dialog.titler, (std::vector<std::string>{"Nyt opkald"}));
+    EXPECT_EQ(dialog.shown[0], OpkaldFelter{});
+    const std::vector<TOpkald> rec = Records(Fil(2, 2000));
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec[0].Pris, "3,05");
+    EXPECT_EQ(rec[0].Oere, 305);
+    EXPECT_EQ(rec[0].Sek, 5400);
+    EXPECT_EQ(model.Antal(), 3);
+    EXPECT_EQ(model.Raekke(2).Dato, "29-02-2000");
+    EXPECT_EQ(recount, 1);
+}
+
+} // namespace
+} // namespace km::test

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/CallRecordBytes.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using km::test::ReadFile;
+using km::test::RecordBytes;
+using CliResult = km::test::RunResult;
+
+// 36220 is 1 March 1999 (a Monday).
+constexpr double k1Marts = 36220;
+
+RecordBytes Opk(double start, const std::string& forb, const std::string& tid, const std::string& pris,
+                std::uint16_t sek, std::uint16_t oere, const std::string& bruger) {
+    RecordBytes r;
+    r.Status(1).Start(start).Klokken("10:00").Forbindelse(forb).Tid(tid).Pris(pris).Bruger(bruger);
+    r.Sek(sek).Oere(oere).Padding(0xCC);
+    return r;
+}
+
+struct OverviewCli : ::testing::Test {
+    km::test::TempDir dir;
+
+    void SetUp() override {
+        km::test::WriteRecords(dir.File("km031999.dat"),
+                               {Opk(k1Marts + 0.4, "ISP", "00:10:00", "9,50", 600, 950, "Ib"),
+                                Opk(k1Marts + 1.5, "Tele \xD8st", "00:01:00", "10,00", 60, 1000, "S\xF8s"),
+                                Opk(k1Marts + 2.6, "ISP", "00:00:30", "1,25", 30, 125, "Ib").Status(0)},
+                               {9, 9, 9}); // a fragment of a record cut short
+    }
+
+    CliResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), {"overview", "--folder", dir.path.string(), "--today-is", "1999-03-03"});
+        return km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli", args, dir);
+    }
+};
+
+TEST_F(OverviewCli, ListsSortsAndCountsTheSelectedRows) {
+    CliResult r = Cli({"--month", "--sort", "5", "--select", "1,2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.out,
+        "1999-03-02\tti\t10:00\tTele Øst\t00:01:00\t10,00\tSøs\t\t60\t1000\n"
+        "1999-03-01\tma\t10:00\tISP\t00:10:00\t9,50\tIb\t\t600\t950\n"
+        "status\tUdvalgte opkald\tAntal dage: 2\tAntal opkald: 2\t00:11:00\tKr. 19,50\tAntal brugere: 2\t\n"
+        "statistik\t1\t00:05:30\t9,75\t00:05:30\t9,75\t1,77\n");
+
+    // A second sort reverses the direction; one selected row counts all rows over the period's days.
+    r = Cli({"--month", "--sort", "3", "--sort", "3", "--select", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "1999-03-01\tma\t10:00\tISP\t00:10:00\t9,50\tIb\t\t600\t950");
+    EXPECT_NE(r.out.find("status\tAlle opkald\tAntal dage: 3\tAntal opkald: 2\t"), std::string::npos);
+
+    r = Cli({"--from", "1999-03-01", "--to", "1999-03-31", "--deleted", "--connection", "ISP"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1999-03-03\ton\t10:00\tISP\t00:00:30\t1,25\tIb\t\t30\t125");
+    EXPECT_NE(r.out.find("Antal dage: 31\t"), std::string::npos);
+}
+
+TEST_F(OverviewCli, TogglesEditsAndAddsCallsInTheFiles) {
+    const std::string path = dir.File("km031999.dat");
+    CliResult r = Cli({"--month", "--select", "1", "--toggle-status"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("ISP"), std::string::npos) << r.out;
+    std::vector<std::uint8_t> bytes = ReadFile(path);
+    ASSERT_EQ(bytes.size(), 3u * 148 + 3);
+    EXPECT_EQ(bytes[0], 0) << "the first record is deleted";
+    EXPECT_EQ(bytes[148], 1);
+
+    // Editing the note of the remaining active call rewrites it in place.
+    r = Cli({"--today", "--edit", "1", "--note", "x"});
+    ASSERT_EQ(r.status, 2) << "no row today";
+    r = Cli({"--month", "--edit", "1", "--note", "Tre og tyve tegn i note"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    bytes = ReadFile(path);
+    EXPECT_EQ(bytes[148 + 120], 23);
+    EXPECT_EQ(std::string(bytes.begin() + 148 + 121, bytes.begin() + 148 + 144), "Tre og tyve tegn i note");
+
+    r = Cli({"--month", "--new", "--date", "1999-04-01", "--time", "08:15", "--connection", "ISP",
+             "--duration", "01:30:00", "--kr", "3", "--ore", "5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("1999-04-01\tto\t08:15\tISP\t01:30:00\t3,05\t\t\t5400\t305\n"), std::string::npos);
+    bytes = ReadFile(dir.File("km041999.dat"));
+    ASSERT_EQ(bytes.size(), 148u);
+    EXPECT_EQ(bytes[110] | (bytes[111] << 8), 5400);
+    EXPECT_EQ(bytes[112] | (bytes[113] << 8), 305);
+}
+
+TEST_F(OverviewCli, BadInputExitsWithItsStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--from", "1999-03-03", "--to", "1999-03-02"}, 1, "Den valgte slutdato ligger før startdatoen."},
+        {{"--file", "kmmarts.dat"}, 1, "kmmarts.dat"},
+        {{"--today", "--month"}, 2, "Brug:"},
+        {{"--from", "1999-03-01"}, 2, "Brug:"},
+        {{"--month", "--sort", "8"}, 2, "--sort"},
+        {{"--month", "--select", "4"}, 2, "findes ikke"},
+        {{"--month", "--edit", "1", "--duration", "24:00:00"}, 2, "varighed"},
+        {{"--month", "--new", "--date", "1999-03-02", "--time", "08:00", "--connection", "ISP"},
+         2,
+         "--duration"},
+        {{"--month", "--edit", "1", "--note", "Fire og tyve tegn i note"}, 2, "23 tegn"},
+    };
+    const std::vector<std::uint8_t> before = ReadFile(dir.File("km031999.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFile(dir.File("km031999.dat")), before);
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+// kaldometer-cli overview: the call overview's list, statistics and changes, as the window makes them.
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "calllog/Opkaldsdata.h"
+#include "calllog/Oversigt.h"
+#include "cli/CliSupport.h"
+#include "cli/Command.h"
+#include "common/Dialogs.h"
+#include "common/Regional.h"
+#include "common/Text.h"
+#include "platform/Paths.h"
+#include "platform/posix/PosixDurableFiles.h"
+#include "platform/qt/SystemClock.h"
+#include "platform/sqlite/UserHive.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+namespace km::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "kaldometer-cli overview [--folder DIR] (--today | --month | --from YYYY-MM-DD --to YYYY-MM-DD | --file "
+    "F)\n"
+    "    [--connection C] [--user U] [--deleted] [--today-is YYYY-MM-DD] [--sort KOLONNE]... [--select "
+    "N[,N...]]\n"
+    "    [--toggle-status\n"
+    "     | --edit N [--date D] [--time HH:MM] [--connection C] [--duration HH:MM:SS] [--kr K] [--ore O]\n"
+    "                [--user U] [--note T]\n"
+    "     | --new --date D --time HH:MM --connection C --duration HH:MM:SS [--kr K] [--ore O] [--user U]\n"
+    "             [--note T]]";
+
+int Usage(const std::string& why) {
+    return BadUsage(why + "\nBrug: " + kUsage);
+}
+
+// Every message of the model goes to stderr; any of them makes the command fail.
+class CliDialogs : public Dialogs {
+public:
+    DlgAnswer Message(const std::string& text, const std::string&, DlgButtons, DlgIcon icon,
+                      DlgAnswer) override {
+        if (icon != DlgIcon::Question) {
+            ErrorLine(text);
+            ++shown;
+        }
+        return DlgAnswer::Yes;
+    }
+    int shown = 0;
+};
+
+// The rows are printed at the end; nothing is shown while the model works.
+class StilVisning : public OversigtVisning {
+public:
+    void VisTitel(const std::string&) override {}
+    void VisTal(const OversigtTal&) override {}
+    void VisVenter(bool) override {}
+    void VisStatusfelt0(const std::string&) override {}
+    void MarkerSortering(int) override {}
+    void FoerRaekker(RaekkeAendring, int) override {}
+    void EfterRaekker(RaekkeAendring, int) override {}
+};
+
+class FastUr : public Clock {
+public:
+    FastUr(const Clock& base, std::optional<TDateTime> idag) : base_(base), idag_(idag) {}
+    std::int64_t TickCount() const override { return base_.TickCount(); }
+    TDateTime Now() const override { return idag_ ? *idag_ + TimeOf(base_.Now()) : base_.Now(); }
+
+private:
+    const Clock& base_;
+    std::optional<TDateTime> idag_;
+};
+
+std::optional<int> Tal(const std::string& s) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// The fields an edit or a new call sets.
+struct Feltvalg {
+    std::map<std::string, std::string> v;
+    bool Har(const char* n) const { return v.count(n) != 0; }
+};
+
+// Applies the given fields; the message of the first bad one.
+std::optional<std::string> Anvend(const Feltvalg& valg, OpkaldFelter& f) {
+    for (const auto& [navn, vaerdi] : valg.v) {
+        if (navn == "--date") {
+            const auto d = ParseDate(vaerdi);
+            if (!d) {
+                return "Ugyldig dato: " + vaerdi;
+            }
+            f.Dato = *d;
+        } else if (navn == "--time") {
+            const auto t = ParseClock(vaerdi, false);
+            if (!t) {
+                return "Ugyldigt klokkeslæt: " + vaerdi;
+            }
+            f.Kl = *t;
+        } else if (navn == "--duration") {
+            // A duration is a time of day: 24 hours or more cannot be given.
+            const auto t = ParseClock(vaerdi, true);
+            if (!t) {
+                return "Ugyldig varighed: " + vaerdi + " (højst 23:59:59)";
+            }
+            f.Varighed = *t;
+        } else if (navn == "--kr" || navn == "--ore") {
+            const auto n = Tal(vaerdi);
+            const int maks = navn == "--kr" ? kMaksKr : kMaksOere;
+            if (!n || *n < 0 || *n > maks) {
+                return "Ugyldigt beløb: " + vaerdi + " (0 til " + std::to_string(maks) + ")";
+            }
+            (navn == "--kr" ? f.Kr : f.Oere) = *n;
+        } else if (navn == "--connection") {
+            f.Forbindelse = vaerdi;
+        } else if (navn == "--user") {
+            f.Bruger = vaerdi;
+        } else if (navn == "--note") {
+            if (Utf8Length(vaerdi) > kNoteFeltLaengde) {
+                return "En note har højst 23 tegn.";
+            }
+            f.Note = vaerdi;
+        }
+    }
+    return std::nullopt;
+}
+
+class CliRedDialog : public RedOpkaldDialog {
+public:
+    explicit CliRedDialog(const Feltvalg& valg) : valg_(valg) {}
+    std::optional<OpkaldFelter> Vis(const std::string&, const OpkaldFelter& felter) override {
+        OpkaldFelter f = felter;
+        Anvend(valg_, f);
+        return f;
+    }
+
+private:
+    const Feltvalg& valg_;
+};
+
+struct Kommando {
+    std::optional<std::string> folder, fil, fra, til, idagEr;
+    bool idag = false, maaned = false, slettede = false;
+    std::string forbindelse, bruger;
+    std::vector<int> sorteringer;
+    std::vector<int> valgte; // 1-based
+    enum class Handling { Ingen, Skift, Rediger, Ny } handling = Handling::Ingen;
+    int redigerRaekke = 0;
+    Feltvalg felter;
+};
+
+std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
+    std::set<std::string> set;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool efterHandling =
+            k.handling == Kommando::Handling::Rediger || k.handling == Kommando::Handling::Ny;
+        auto vaerdi = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (efterHandling && (a == "--date" || a == "--time" || a == "--connection" || a == "--duration" ||
+                              a == "--kr" || a == "--ore" || a == "--user" || a == "--note")) {
+            const auto v = vaerdi();
+            if (!v || k.felter.Har(a.c_str())) {
+                return a + " kræver én værdi";
+            }
+            k.felter.v[a] = *v;
+            continue;
+        }
+        if (a == "--sort") {
+            const auto v = vaerdi();
+            const auto n = v ? Tal(*v) : std::nullopt;
+            if (!n || *n < 0 || *n >= kOversigtKolonner) {
+                return "--sort kræver en kolonne fra 0 til 7";
+            }
+            k.sorteringer.push_back(*n);
+            continue;
+        }
+        if (!set.insert(a).second) {
+            return a + " er givet to gange";
+        }
+        if (a == "--today") {
+            k.idag = true;
+        } else if (a == "--month") {
+            k.maaned = true;
+        } else if (a == "--deleted") {
+            k.slettede = true;
+        } else if (a == "--toggle-status" || a == "--new" || a == "--edit") {
+            if (k.handling != Kommando::Handling::Ingen) {
+                return "Kun én handling ad gangen";
+            }
+            if (a == "--edit") {
+                const auto v = vaerdi();
+                const auto n = v ? Tal(*v) : std::nullopt;
+                if (!n || *n < 1) {
+                    return "--edit kræver et rækkenummer";
+                }
+                k.redigerRaekke = *n;
+                k.handling = Kommando::Handling::Rediger;
+            } else {
+                k.handling = a == "--new" ? Kommando::Handling::Ny : Kommando::Handling::Skift;
+            }
+        } else if (a == "--folder" || a == "--file" || a == "--from" || a == "--to" || a == "--today-is" ||
+                   a == "--connection" || a == "--user" || a == "--select") {
+            const auto v = vaerdi();
+            if (!v) {
+                return a + " kræver en værdi";
+            }
+            if (a == "--folder") {
+                k.folder = WithFolderSlash(*v);
+            } else if (a == "--file") {
+                k.fil = *v;
+            } else if (a == "--from") {
+                k.fra = *v;
+            } else if (a == "--to") {
+                k.til = *v;
+            } else if (a == "--today-is") {
+                k.idagEr = *v;
+            } else if (a == "--connection") {
+                k.forbindelse = *v;
+            } else if (a == "--user") {
+                k.bruger = *v;
+            } else {
+                std::size_t from = 0;
+                for (;;) {
+                    const std::size_t komma = v->find(',', from);
+                    const auto n =
+                        Tal(v->substr(from, komma == std::string::npos ? std::string::npos : komma - from));
+                    if (!n || *n < 1) {
+                        return "--select kræver rækkenumre fra 1";
+                    }
+                    k.valgte.push_back(*n);
+                    if (komma == std::string::npos) {
+                        break;
+                    }
+                    from = komma + 1;
+                }
+            }
+        } else {
+            return "Ukendt tilvalg: " + a;
+        }
+    }
+    const int valg = (k.idag ? 1 : 0) + (k.maaned ? 1 : 0) + (k.fra || k.til ? 1 : 0) + (k.fil ? 1 : 0);
+    if (valg != 1 || (k.fra.has_value() != k.til.has_value())) {
+        return "Vælg én af --today, --month, --from og --to, --file";
+    }
+    if (k.handling == Kommando::Handling::Ny) {
+        for (const char* n : {"--date", "--time", "--connection", "--duration"}) {
+            if (!k.felter.Har(n)) {
+                return std::string("--new kræver ") + n;
+            }
+        }
+    }
+    OpkaldFelter proeve;
+    return Anvend(k.felter, proeve);
+}
+
+void Udskriv(const Oversigt& m) {
+    for (int i = 0; i < m.Antal(); ++i) {
+        const OversigtRaekke& r = m.Raekke(i);
+        const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
+        std::printf("%04d-%02d-%02d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\n", d.year, d.month, d.day,
+                    r.Ugedag.c_str(), r.Klokken.c_str(), r.Forbindelse.c_str(), r.Tid.c_str(), r.Pris.c_str(),
+                    r.Bruger.c_str(), r.Note.c_str(), r.Sek, r.Oere);
+    }
+    const OversigtTal& t = m.Tal();
+    std::printf("status");
+    for (const std::string& s : t.Statuslinje) {
+        std::printf("\t%s", s.c_str());
+    }
+    std::printf("\nstatistik\t%s\t%s\t%s\t%s\t%s\t%s\n", t.DagOpkald.c_str(), t.DagTid.c_str(),
+                t.DagKroner.c_str(), t.OpkaldTid.c_str(), t.OpkaldKroner.c_str(), t.MinutKroner.c_str());
+}
+
+int Run(const Args& args) {
+    Kommando k;
+    if (const auto fejl = Fortolk(args, k)) {
+        return Usage(*fejl);
+    }
+    std::optional<TDateTime> idagEr, fra, til;
+    if (k.idagEr && !(idagEr = ParseDate(*k.idagEr))) {
+        return Usage("Ugyldig dato: " + *k.idagEr);
+    }
+    if (k.fra && (!(fra = ParseDate(*k.fra)) || !(til = ParseDate(*k.til)))) {
+        return Usage("Ugyldig periode: " + *k.fra + " til " + *k.til);
+    }
+
+    const platform::SystemClock systemUr;
+    const FastUr ur(systemUr, idagEr);
+    // The folder of the settings unless one is given.
+    std::unique_ptr<Registry> registry;
+    if (k.folder) {
+        registry = std::make_unique<MemoryRegistry>();
+    } else {
+        platform::UserHive hive = platform::OpenUserHive();
+        if (!hive.registry) {
+            return Failure(hive.error);
+        }
+        registry = std::move(hive.registry);
+    }
+    SettingsStore store(*registry, ur);
+    if (k.folder) {
+        store.WriteString("Start", "Opkaldsmappe", *k.folder);
+    }
+    const StartDefaults defaults(StartContext{platform::ProgramFolder(), platform::DataFolder(), 0, 0});
+    platform::PosixDurableFiles files;
+    const Opkaldsdata data(store, files, defaults.Text("Opkaldsmappe"));
+    CliDialogs dialogs;
+    StilVisning visning;
+    const Regional regional = Regional::Danish();
+    Oversigt model(OversigtPorte{data, dialogs, ur, visning}, regional);
+
+    Udvaelgelse u;
+    u.periode = k.idag ? Periodevalg::IDag : (k.maaned ? Periodevalg::DenneMaaned : Periodevalg::Udvalgt);
+    u.fra = fra.value_or(0);
+    u.til = til.value_or(0);
+    u.forbindelse = k.forbindelse;
+    u.bruger = k.bruger;
+    u.aktive = !k.slettede;
+    if (!model.IndlaesOpkald(u, k.fil.has_value(), k.fil.value_or(""))) {
+        Udskriv(model); // the rows read before a failure
+        return kFailure;
+    }
+    for (const int kolonne : k.sorteringer) {
+        model.Sorter(kolonne);
+    }
+    std::vector<int> valgte;
+    for (const int n : k.valgte) {
+        if (n > model.Antal()) {
+            return Usage("Række " + std::to_string(n) + " findes ikke; listen har " +
+                         std::to_string(model.Antal()));
+        }
+        valgte.push_back(n - 1);
+    }
+    model.VaelgRaekker(valgte);
+    model.OpdaterStatistik(model.AntalValgte() < 2);
+
+    CliRedDialog dialog(k.felter);
+    switch (k.handling) {
+    case Kommando::Handling::Ingen:
+        break;
+    case Kommando::Handling::Skift:
+        model.SkiftStatus(false);
+        break;
+    case Kommando::Handling::Rediger:
+        if (k.redigerRaekke > model.Antal()) {
+            return Usage("Række " + std::to_string(k.redigerRaekke) + " findes ikke");
+        }
+        model.RedigerOpkald(k.redigerRaekke - 1, dialog);
+        break;
+    case Kommando::Handling::Ny:
+        model.NytOpkald(dialog);
+        break;
+    }
+    Udskriv(model);
+    return dialogs.shown > 0 ? kFailure : kOk;
+}
+
+const Registration overview{"overview", kUsage, &Run};
+
+} // namespace
+
+} // namespace km::cli
