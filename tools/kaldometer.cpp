@@ -19,21 +19,26 @@
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
 #include "common/Regional.h"
+#include "gui/MaalerKobling.h"
 #include "gui/ProgramTitel.h"
 #include "gui/TfrmID.h"
+#include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
+#include "gui/WavePlay.h"
 #include "platform/NetworkFactory.h"
 #include "platform/Paths.h"
 #include "platform/keychain/KeychainSecretStore.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
+#include "platform/qt/QtSound.h"
 #include "platform/qt/QtUiInvoker.h"
 #include "platform/qt/RegionalFromLocale.h"
 #include "platform/qt/SystemClock.h"
 #include "platform/sodium/SodiumPasswordHasher.h"
 #include "platform/sqlite/UserHive.h"
+#include "platform/xdg/XdgAutostart.h"
 #include "settings/Bruger.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SecretStore.h"
@@ -213,24 +218,36 @@ int main(int argc, char** argv) {
     }
 
     // 5. The windows of the program are created here in order: tariff wizard, settings dialog, connections
-    // window, call overview. The settings dialog opens this run's run-log record; until it exists, it is
-    // opened here at its place.
+    // window, call overview. The settings dialog loads the settings and the users, gives the status
+    // window its colours and opens this run's run-log record.
     platform::PosixDurableFiles files;
     TProgLog progLog(values.ProgLogFil, files, clock);
-    if (const auto fejl = progLog.ProgLogSkriv(true, clock.Now())) {
+    platform::XdgAutostart autostart(platform::AutostartFolder(),
+                                     QCoreApplication::applicationFilePath().toStdString());
+    const platform::SodiumPasswordHasher hasher;
+    platform::QtSound sound;
+    gui::TfrmIndstillinger frmIndstil(store, defaults, dialogs, autostart, progLog, hasher, sound, &frmKM);
+    frmIndstil.Model().AnvendFarver = [&frmKM] { frmKM.AnvendFarver(); };
+    frmIndstil.Model().LydfilValgt = [&frmKM](const std::string& fil) {
+        frmKM.PlayerWave1()->WaveName = QString::fromStdString(fil);
+    };
+    if (const auto fejl = frmIndstil.Model().Opret(clock.Now())) {
         frmKM.VisStatus(*fejl);
     }
     frmKM.Lukning().ProgLogAfslut = [&] { progLog.ProgLogSkriv(false, clock.Now()); };
-    // The settings dialog holds the users; until it exists they are loaded here, at its place. From now on
-    // closing, dialing and the check of a call the program did not dial ask the one access check.
-    const TBrugere brugere = LaesBrugere(store);
-    const platform::SodiumPasswordHasher hasher;
+    // From now on closing, dialing and the check of a call the program did not dial ask the one access
+    // check, which searches the settings dialog's users.
     gui::IdentifikationsDialog idPrompt(&frmKM);
-    Adgang adgang(store, brugere, values, hasher, idPrompt, dialogs);
+    Adgang adgang(store, frmIndstil.Model().Brugere(), values, hasher, idPrompt, dialogs);
+    frmIndstil.SaetAdgang(&adgang);
     frmKM.AdgangsKontrol = [&adgang](int ret) { return adgang.HarAdgang(ret); };
     // The status window outlives the check; it must not call it once the check is gone.
     const std::unique_ptr<gui::TfrmKM, void (*)(gui::TfrmKM*)> adgangVagt(
         &frmKM, [](gui::TfrmKM* frm) { frm->AdgangsKontrol = nullptr; });
+    frmKM.SetKommando(QStringLiteral("popIndstil"),
+                      [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Indstillinger); });
+    frmKM.SetKommando(QStringLiteral("popBrugere"),
+                      [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Brugere); });
     // The connections window owns the metering; its creation recovers a call cut short, makes the stored
     // connection current and may restore the settings backup.
     platform::KeychainSecretStore keychain;
@@ -238,6 +255,13 @@ int main(int argc, char** argv) {
     gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{frmKM, values, store, defaults, dialogs, shell,
                                                               clock, *net.network, files, secrets});
     frmTilslut = &tilslutVindue;
+    frmIndstil.Model().Anvend = [&] {
+        gui::AnvendPaaStatusvindue(frmKM, store, defaults);
+        tilslutVindue.Maaling().maaler().LaesForbrug(false);
+        tilslutVindue.Maaling().maaler().VisForbrug(false);
+    };
+    tilslutVindue.SetKommando(QStringLiteral("mnuNulstil"),
+                              [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Indstillinger); });
     if (dialVenter) {
         // Posted as the window message is: it runs once the message loop does.
         QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);

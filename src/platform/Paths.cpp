@@ -40,6 +40,15 @@ std::string DataFolder() {
                      QStringLiteral("/kaldometer"));
 }
 
+std::string AutostartFolder() {
+    const QString home = Home();
+    if (!home.isEmpty()) {
+        return WithSlash(home + QStringLiteral("/autostart"));
+    }
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/autostart"));
+}
+
 std::string ProgramFolder() {
     // An installed tree: <prefix>/bin/program and <prefix>/share/kaldometer.
     if (QCoreApplication::instance() != nullptr) {

@@ -52,6 +52,8 @@ std::vector<StartDefaults::Entry> BuildTable(const StartContext& c) {
         {"TakstfilSidstSpurgt", T::Text, ""},
         {"Version", T::Text, ""},
         {"Forbindelse", T::Text, ""},
+        {"BudgetAdvarOere", T::Integer, "0"},  // 0: no warning
+        {"BudgetAfbrydOere", T::Integer, "0"}, // 0: no hang-up
         {"Top", T::Integer, "0"},
         {"Left", T::Integer, std::to_string(c.screenWidth - c.windowWidth), true},
     };

@@ -59,6 +59,8 @@ TEST_F(EmptyHive, EveryValueOfStartReadsItsDefault) {
         {"TakstfilSidstSpurgt", ""},
         {"Version", ""},
         {"Forbindelse", ""},
+        {"BudgetAdvarOere", "0"},
+        {"BudgetAfbrydOere", "0"},
         {"Top", "0"},
         {"Left", "824"},
     };

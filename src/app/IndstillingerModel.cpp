@@ -1,0 +1,445 @@
+#include "app/IndstillingerModel.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+
+#include "app/Adgang.h"
+#include "app/Autostart.h"
+#include "common/Faelles.h"
+#include "common/Sound.h"
+#include "common/Text.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsBackup.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kStart = "Start";
+constexpr std::int32_t kMaks = std::numeric_limits<std::int32_t>::max();
+
+std::string Dec(std::int32_t v) {
+    return std::to_string(v);
+}
+
+// Why a settings backup may not be restored, or nothing when it may.
+std::optional<std::string> GendanFejl(const std::string& fil) {
+    std::ifstream in(fil, std::ios::binary);
+    if (!in) {
+        return "Filen '" + fil + "' findes ikke eller kan ikke læses. Intet er ændret.";
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool utf8 = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (!utf8) {
+        // NUL and the five bytes that Windows-1252 leaves undefined: not a text file of that code page.
+        for (const unsigned char c : bytes) {
+            if (c == 0 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+                return "Filen '" + fil + "' er ikke en tekstfil i tegnsættet Windows-1252. Intet er ændret.";
+            }
+        }
+    }
+    if (IniFile::Parse(bytes).Sections().empty()) {
+        return "Filen '" + fil + "' indeholder ingen indstillinger. Intet er ændret.";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const std::vector<IndstilTal>& IndstilTalTabel() {
+    static const std::vector<IndstilTal> tabel = {
+        {"PeriodeLen", 1, 12},
+        {"WinStart", 0, 1},
+        {"Tray", 0, 1},
+        {"Topvindue", 0, 1},
+        {"StartProgVForb", 0, 1},
+        {"ISDN", 0, 1},
+        {"RoeretLoeftes", 0, 60},
+        {"Statusvindue", 0, 2},
+        {"VisSamletData", 0, 1},
+        {"Titel", 0, 1},
+        {"Opkaldsstatus", 0, 1},
+        {"Skrift", 0, 0xFFFFFF},
+        {"Baggrund", 0, 0xFFFFFF},
+        {"LydTid", 0, 9999},
+        {"OpkaldsBU", 0, 1},
+        {"BUSekunder", 10, 300},
+        {"BULog", 0, 1},
+        {"BUReg", 0, 1},
+        {"GendanReg", 0, 1},
+        {"Sikkerhed", 0, 2},
+        {"IDAfslut", 0, 1},
+        {"SekTilID", 5, 120, 5},
+        {"LogAdvarsel", 0, 1},
+        {"BudgetAdvarOere", 0, kMaks},
+        {"BudgetAfbrydOere", 0, kMaks},
+    };
+    return tabel;
+}
+
+std::optional<std::int32_t> OereAfKroner(const std::string& tekst) {
+    const std::string t = Trim(tekst);
+    const auto komma = t.find_first_of(",.");
+    const std::string kroner = t.substr(0, komma);
+    const std::string oere = komma == std::string::npos ? "" : t.substr(komma + 1);
+    const auto cifre = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (kroner.empty() || kroner.size() > 8 || oere.size() > 2 || !cifre(kroner) || !cifre(oere)) {
+        return std::nullopt;
+    }
+    std::int32_t v = std::stoi(kroner) * 100;
+    if (!oere.empty()) {
+        v += std::stoi(oere) * (oere.size() == 1 ? 10 : 1);
+    }
+    return v;
+}
+
+IndstillingerModel::IndstillingerModel(IndstillingerPorte porte, IndstillingerVisning& visning)
+    : p_(std::move(porte)), v_(visning) {}
+
+std::optional<std::string> IndstillingerModel::Opret(TDateTime nu) {
+    Indlaes();
+    if (AnvendFarver) {
+        AnvendFarver();
+    }
+    return p_.progLog.ProgLogSkriv(true, nu);
+}
+
+std::int32_t IndstillingerModel::Tal(const std::string& navn) const {
+    return tal_.at(navn);
+}
+
+const std::string& IndstillingerModel::Tekst(const std::string& navn) const {
+    return tekst_.at(navn);
+}
+
+void IndstillingerModel::Indlaes() {
+    for (const IndstilTal& t : IndstilTalTabel()) {
+        tal_[t.navn] = p_.defaults.ReadInteger(p_.store, t.navn);
+    }
+    for (const char* navn : kIndstilTekster) {
+        tekst_[navn] = p_.defaults.ReadString(p_.store, navn);
+    }
+    startDato_ = DateOf(p_.defaults.ReadDate(p_.store, "StartDato"));
+    slutDato_ = DateOf(p_.defaults.ReadDate(p_.store, "SlutDato"));
+    gemteBrugere_ = LaesBrugere(p_.store);
+    brugere_ = gemteBrugere_;
+    valgt_ = -1;
+    if (LydfilValgt) {
+        LydfilValgt(tekst_["Lydfil"]);
+    }
+    Vis();
+}
+
+void IndstillingerModel::Vis() {
+    for (const auto& [navn, vaerdi] : tal_) {
+        v_.VisTal(navn, vaerdi);
+    }
+    for (const auto& [navn, tekst] : tekst_) {
+        v_.VisTekst(navn, tekst);
+    }
+    v_.VisDato("StartDato", startDato_);
+    v_.VisDato("SlutDato", slutDato_);
+    VisIdentifikation();
+    VisBrugerListe();
+}
+
+void IndstillingerModel::VisIdentifikation() {
+    const bool aktiv = tal_["Sikkerhed"] != static_cast<int>(Sikkerhed::Aldrig);
+    v_.SaetAktiv(IndstilKontrol::IDAfslut, aktiv);
+    v_.SaetAktiv(IndstilKontrol::SekTilID, aktiv);
+}
+
+void IndstillingerModel::VisBrugerListe() {
+    std::vector<std::string> navne;
+    for (const TBruger& b : brugere_) {
+        navne.push_back(b.Navn);
+    }
+    if (valgt_ >= static_cast<int>(brugere_.size())) {
+        valgt_ = -1;
+    }
+    v_.VisBrugere(navne, valgt_);
+    const bool valgt = valgt_ >= 0;
+    v_.SaetAktiv(IndstilKontrol::Rettigheder, valgt);
+    v_.SaetAktiv(IndstilKontrol::Rediger, valgt);
+    v_.SaetAktiv(IndstilKontrol::SletBruger, valgt);
+    v_.VisRettigheder(valgt ? ValgAfRettigheder(brugere_[static_cast<std::size_t>(valgt_)].Rettigheder)
+                            : std::array<bool, kAntalRettigheder>{});
+}
+
+void IndstillingerModel::Besked(const std::string& tekst, const std::string& titel, DlgIcon ikon) {
+    p_.dialogs.Message(tekst, titel, DlgButtons::Ok, ikon);
+}
+
+bool IndstillingerModel::Aabn(IndstilAabner aabner, Adgang& adgang) {
+    if (aabner == IndstilAabner::Log) {
+        // The run log holds who closed the program improperly: only someone who may change the settings
+        // may acknowledge it.
+        if (!adgang.HarAdgang(retIndstillinger)) {
+            return false;
+        }
+        v_.VisSider(false, true, IndstilSideId::Log);
+        return true;
+    }
+    const bool brugerSide = aabner == IndstilAabner::Brugere;
+    const IndstilAabning a = AabnIndstillinger(adgang, p_.store, brugerSide, brugere_.size(), valgt_ >= 0);
+    if (!a.tilladt) {
+        return false;
+    }
+    if (a.vaelgFoersteBruger) {
+        valgt_ = 0;
+    }
+    v_.VisSider(brugerSide, brugerSide, brugerSide ? IndstilSideId::Brugere : IndstilSideId::Generelt);
+    VisBrugerListe();
+    if (brugerSide) {
+        VisLog(false);
+    }
+    return true;
+}
+
+void IndstillingerModel::SaetTal(const std::string& navn, std::int32_t vaerdi) {
+    const auto& tabel = IndstilTalTabel();
+    const auto it =
+        std::find_if(tabel.begin(), tabel.end(), [&](const IndstilTal& t) { return navn == t.navn; });
+    if (it == tabel.end()) {
+        return;
+    }
+    if (vaerdi < it->min || vaerdi > it->max || (vaerdi - it->min) % it->trin != 0) {
+        Besked("Værdien " + Dec(vaerdi) + " er ugyldig. Den skal ligge fra " + Dec(it->min) + " til " +
+                   Dec(it->max) + (it->trin > 1 ? " i trin på " + Dec(it->trin) : std::string()) + ".",
+               "Ugyldig værdi");
+        v_.VisTal(navn, tal_[navn]);
+        return;
+    }
+    tal_[navn] = vaerdi;
+    if (navn == "Sikkerhed") {
+        VisIdentifikation();
+    }
+}
+
+void IndstillingerModel::SaetDato(const std::string& navn, TDateTime dato) {
+    (navn == "StartDato" ? startDato_ : slutDato_) = DateOf(dato);
+}
+
+void IndstillingerModel::SaetBudget(const std::string& navn, const std::string& kroner) {
+    const std::optional<std::int32_t> oere = OereAfKroner(kroner);
+    if (!oere) {
+        Besked("'" + kroner + "' er ikke et beløb i kroner. Skriv f.eks. 250 eller 250,50 (0 slår det fra).",
+               "Ugyldigt beløb");
+        v_.VisTal(navn, tal_[navn]);
+        return;
+    }
+    SaetTal(navn, *oere);
+}
+
+void IndstillingerModel::VaelgLydfil(const std::string& fil) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fil, ec)) {
+        Besked("Lydfilen '" + fil + "' findes ikke.", "Vælg lydfil");
+        return;
+    }
+    tekst_["Lydfil"] = fil;
+    v_.VisTekst("Lydfil", fil);
+    if (LydfilValgt) {
+        LydfilValgt(fil);
+    }
+}
+
+void IndstillingerModel::AfspilLyd() {
+    if (!p_.sound.Play(tekst_["Lydfil"])) {
+        Besked("Lydfilen '" + tekst_["Lydfil"] + "' kan ikke afspilles.", "Afspil lydfil");
+    }
+}
+
+void IndstillingerModel::VaelgBackupfil(const std::string& fil) {
+    if (fil.empty()) {
+        return;
+    }
+    tekst_["BURegFil"] = fil;
+    v_.VisTekst("BURegFil", fil);
+}
+
+void IndstillingerModel::VaelgDatamappe(const std::string& mappe) {
+    if (mappe.empty()) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(mappe, ec);
+    if (ec || !std::filesystem::is_directory(mappe, ec)) {
+        Besked("Mappen '" + mappe +
+                   "' kan ikke oprettes: " + (ec ? ec.message() : std::string("ikke en mappe")) + ".",
+               "Vælg mappe til opkaldsdata", DlgIcon::Error);
+        return;
+    }
+    tekst_["Opkaldsmappe"] = WithFolderSlash(mappe);
+    v_.VisTekst("Opkaldsmappe", tekst_["Opkaldsmappe"]);
+}
+
+void IndstillingerModel::VaelgBruger(int index) {
+    valgt_ = index >= 0 && index < static_cast<int>(brugere_.size()) ? index : -1;
+    VisBrugerListe();
+}
+
+void IndstillingerModel::SaetRettighed(std::size_t item, bool valgt) {
+    if (valgt_ < 0 || item >= kAntalRettigheder) {
+        return;
+    }
+    TBruger& b = brugere_[static_cast<std::size_t>(valgt_)];
+    auto rettigheder = ValgAfRettigheder(b.Rettigheder);
+    rettigheder[item] = valgt;
+    b.Rettigheder = RettighederAfValg(rettigheder);
+}
+
+void IndstillingerModel::NyBruger() {
+    if (const auto ny = km::NyBruger(brugere_, p_.indtast, p_.dialogs, p_.hasher)) {
+        valgt_ = static_cast<int>(*ny);
+    }
+    VisBrugerListe();
+}
+
+void IndstillingerModel::RedigerBruger() {
+    if (valgt_ < 0) {
+        return;
+    }
+    km::RedigerBruger(brugere_, static_cast<std::size_t>(valgt_), p_.indtast, p_.dialogs, p_.hasher);
+    VisBrugerListe();
+}
+
+void IndstillingerModel::SletBruger() {
+    if (valgt_ < 0) {
+        return;
+    }
+    brugere_.erase(brugere_.begin() + valgt_);
+    valgt_ = -1;
+    VisBrugerListe();
+}
+
+void IndstillingerModel::SikkerhedskopiNu() {
+    const BackupResult r = EksporterIndstillinger(p_.store, tekst_["BURegFil"]);
+    if (!r) {
+        Besked(r.message, "Lav sikkerhedskopi", DlgIcon::Error);
+    }
+}
+
+void IndstillingerModel::GendanNu() {
+    const std::string& fil = tekst_["BURegFil"];
+    const DlgAnswer svar = p_.dialogs.Message("Ønsker du at gendanne Registreringsdatabasen fra filen '" +
+                                                  fil + "'?\r\nDe nuværende data overskrives!",
+                                              "Gendan Registreringsdatabasen", DlgButtons::YesNo,
+                                              DlgIcon::Warning, DlgAnswer::No);
+    if (svar != DlgAnswer::Yes) {
+        return;
+    }
+    if (const auto fejl = GendanFejl(fil)) {
+        Besked(*fejl, "Gendan Registreringsdatabasen", DlgIcon::Warning);
+        return;
+    }
+    const BackupResult r = ImporterIndstillinger(p_.store, fil);
+    if (!r) {
+        Besked(r.message, "Gendan Registreringsdatabasen", DlgIcon::Error);
+    }
+    const int valgt = valgt_;
+    Indlaes();
+    valgt_ = valgt;
+    VisBrugerListe();
+}
+
+void IndstillingerModel::VisLog(bool visAlle) {
+    ProgLogVisning vis = p_.progLog.ProgLogVis(visAlle, tal_["LogAdvarsel"] != 0);
+    if (vis.meddelelse) {
+        Besked(*vis.meddelelse, "Log", DlgIcon::Warning);
+    }
+    if (vis.filFindes) {
+        logListeTom_ = vis.raekker.empty();
+        v_.VisProgLog(vis.raekker);
+    }
+}
+
+void IndstillingerModel::VisAlleLog() {
+    v_.SaetTimeglas(true);
+    VisLog(true);
+    v_.SaetTimeglas(false);
+}
+
+void IndstillingerModel::NulstilLog() {
+    if (logListeTom_) {
+        return;
+    }
+    if (p_.dialogs.Message(kNulstilSpoergsmaal, kNulstilTitel, DlgButtons::YesNo, DlgIcon::Question,
+                           DlgAnswer::No) != DlgAnswer::Yes) {
+        return;
+    }
+    if (const auto fejl = p_.progLog.ProgLogNulstil()) {
+        Besked(*fejl, kNulstilTitel, DlgIcon::Error);
+    }
+    VisLog(false);
+}
+
+bool IndstillingerModel::ProgLogVisVedStart() {
+    // The warning belongs to the stored option, which the dialog holds while it is closed.
+    const ProgLogVisning vis = p_.progLog.ProgLogVis(false, tal_["LogAdvarsel"] != 0);
+    if (vis.filFindes) {
+        logListeTom_ = vis.raekker.empty();
+        v_.VisProgLog(vis.raekker);
+    }
+    return vis.spoerg;
+}
+
+void IndstillingerModel::OK() {
+    const bool aldrigUdenBrugere =
+        tal_["Sikkerhed"] == static_cast<int>(Sikkerhed::Aldrig) && brugere_.empty();
+    if (!aldrigUdenBrugere && !NogenMaaAendreBrugere(brugere_)) {
+        Besked("Der skal være mindst én bruger med ret til at ændre i brugeropsætningen, for at opsætningen "
+               "er gyldig.",
+               "Fejl i tildeling af rettigheder");
+        return;
+    }
+    if (slutDato_ < startDato_) {
+        Besked("Opgørelsesperioden er ugyldig, da startdatoen ligger efter slutdatoen.",
+               "Ugyldig opgørelsesperiode");
+        return;
+    }
+    Gem();
+    if (Anvend) {
+        Anvend();
+    }
+    v_.Luk();
+}
+
+void IndstillingerModel::Gem() {
+    bool ok = true;
+    for (const auto& [navn, vaerdi] : tal_) {
+        ok = p_.store.WriteInteger(kStart, navn, vaerdi) && ok;
+    }
+    for (const auto& [navn, tekst] : tekst_) {
+        ok = p_.store.WriteString(kStart, navn, tekst) && ok;
+    }
+    ok = p_.store.WriteDate(kStart, "StartDato", startDato_) && ok;
+    ok = p_.store.WriteDate(kStart, "SlutDato", slutDato_) && ok;
+    ok = GemBrugere(p_.store, brugere_) && ok;
+    gemteBrugere_ = brugere_;
+    if (!ok) {
+        Besked("Nogle af indstillingerne kunne ikke gemmes.", "Tarnvig's Kaldometer", DlgIcon::Error);
+    }
+    const auto fejl = tal_["WinStart"] != 0 ? p_.autostart.Skriv() : p_.autostart.Fjern();
+    if (fejl) {
+        Besked(*fejl, "Kør ved opstart", DlgIcon::Error);
+    }
+}
+
+void IndstillingerModel::Annuller() {
+    const int valgt = valgt_;
+    Indlaes();
+    valgt_ = valgt;
+    VisBrugerListe();
+    v_.Luk();
+}
+
+} // namespace km

@@ -1,0 +1,104 @@
+#pragma once
+
+// The settings dialog: created once at start, shown modally by its openers. Every rule is in
+// IndstillingerModel; this window renders what the model says and forwards each edit.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QDialog>
+
+#include "app/IndstillingerModel.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+
+namespace km {
+
+class Adgang;
+
+namespace gui {
+
+class TfrmKM;
+
+class TfrmIndstillinger : public QDialog, public IndstillingerVisning {
+    Q_OBJECT
+public:
+    // The input box of the users page is made here; the other ports come with porte.
+    TfrmIndstillinger(SettingsStore& store, const StartDefaults& defaults, Dialogs& dialogs,
+                      Autostart& autostart, TProgLog& progLog, const PasswordHasher& hasher, Sound& sound,
+                      QWidget* parent = nullptr);
+    ~TfrmIndstillinger() override;
+
+    IndstillingerModel& Model() { return *model_; }
+    // The access check, once it exists (it searches this dialog's users).
+    void SaetAdgang(Adgang* adgang) { adgang_ = adgang; }
+    // Shows the dialog modally for an opener after its access check. False when it was refused.
+    bool VisModalt(IndstilAabner aabner);
+
+    void reject() override;
+
+private:
+    // IndstillingerVisning
+    void VisTal(const std::string& navn, std::int32_t vaerdi) override;
+    void VisTekst(const std::string& navn, const std::string& tekst) override;
+    void VisDato(const std::string& navn, TDateTime dato) override;
+    void SaetAktiv(IndstilKontrol kontrol, bool aktiv) override;
+    void VisSider(bool brugere, bool log, IndstilSideId aktiv) override;
+    void VisBrugere(const std::vector<std::string>& navne, int valgt) override;
+    void VisRettigheder(const std::array<bool, kAntalRettigheder>& valgt) override;
+    void VisProgLog(const std::vector<ProgLogRaekke>& raekker) override;
+    void SaetTimeglas(bool til) override;
+    void Luk() override;
+
+    QWidget* Side(IndstilSideId id, const QString& titel);
+    QCheckBox* Boks(QWidget* side, const char* navn, const char* objekt, const QString& tekst);
+    QSpinBox* Tal(QWidget* side, const char* navn, const char* objekt, int min, int max, int trin,
+                  bool kunKnapper);
+    QButtonGroup* Gruppe(const char* navn, const std::vector<std::pair<const char*, QString>>& knapper,
+                         QWidget* side, std::vector<QWidget*>& ud);
+    QLabel* Felt(QWidget* side, const char* objekt);
+    QPushButton* Knap(QWidget* side, const char* objekt, const QString& tekst);
+    QPushButton* Farve(QWidget* side, const char* navn, const char* objekt);
+    QLineEdit* Beloeb(QWidget* side, const char* navn, const char* objekt);
+    void LavGenerelt();
+    void LavVis();
+    void LavLyd();
+    void LavSikkerhedskopiering();
+    void LavBudget();
+    void LavBrugere();
+    void LavLog();
+
+    std::unique_ptr<IndstillingerModel> model_;
+    Adgang* adgang_ = nullptr;
+    bool viser_ = false; // the model is rendering: the controls' signals are not edits
+    QTabWidget* pageControl_ = nullptr;
+    std::map<IndstilSideId, QWidget*> sider_;
+    std::map<std::string, QCheckBox*> bokse_;
+    std::map<std::string, QSpinBox*> tal_;
+    std::map<std::string, QButtonGroup*> grupper_;
+    std::map<std::string, QPushButton*> farver_;
+    std::map<std::string, QLineEdit*> beloeb_;
+    std::map<std::string, QLabel*> tekster_;
+    std::map<std::string, QDateEdit*> datoer_;
+    std::map<IndstilKontrol, std::vector<QWidget*>> kontroller_;
+    QListWidget* lwBrugere_ = nullptr;
+    QListWidget* clbRettigheder_ = nullptr;
+    QTreeWidget* lwProgLog_ = nullptr;
+};
+
+// The apply steps of "&OK" that reach the status window: its receiver-lifted delay, staying on top, the
+// colours and the title bar and totals.
+void AnvendPaaStatusvindue(TfrmKM& frmKM, const SettingsStore& store, const StartDefaults& defaults);
+
+} // namespace gui
+} // namespace km

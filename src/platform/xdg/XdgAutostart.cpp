@@ -1,0 +1,103 @@
+#include "platform/xdg/XdgAutostart.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace km::platform {
+
+namespace {
+
+constexpr const char* kFilnavn = "kaldometer.desktop";
+
+bool SkalCiteres(const std::string& s) {
+    return s.find_first_of(" \t\n\"'\\><~|&;$*?#()`=%") != std::string::npos;
+}
+
+} // namespace
+
+std::string DesktopExec(const std::string& program) {
+    std::string arg;
+    if (SkalCiteres(program)) {
+        arg = "\"";
+        for (const char c : program) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') {
+                arg += '\\';
+            }
+            arg += c;
+        }
+        arg += '"';
+    } else {
+        arg = program;
+    }
+    // Then the escapes of every string value of the file, and "%" is a field code unless doubled.
+    std::string out;
+    for (const char c : arg) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '%') {
+            out += "%%";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+XdgAutostart::XdgAutostart(std::string folder, std::string program)
+    : folder_(std::move(folder)), program_(std::move(program)) {}
+
+std::string XdgAutostart::Fil() const {
+    return (std::filesystem::path(folder_) / kFilnavn).string();
+}
+
+std::optional<std::string> XdgAutostart::Skriv() {
+    const std::string fejl =
+        "Kaldometer kunne ikke skrive filen '" + Fil() + "', som starter programmet ved opstart";
+    if (program_.find('\n') != std::string::npos || program_.find('\r') != std::string::npos) {
+        return fejl + ": programmets sti indeholder et linjeskift.";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) {
+        return fejl + ": " + ec.message() + ".";
+    }
+    // Written beside and renamed over, so a half-written entry never starts anything.
+    const std::string tmp = Fil() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Tarnvig's Kaldometer\n"
+               "Exec="
+            << DesktopExec(program_)
+            << "\n"
+               "Terminal=false\n"
+               "X-GNOME-Autostart-enabled=true\n";
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(tmp, ec);
+            return fejl + ".";
+        }
+    }
+    std::filesystem::rename(tmp, Fil(), ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        return fejl + ": " + ec.message() + ".";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> XdgAutostart::Fjern() {
+    std::error_code ec;
+    std::filesystem::remove(Fil(), ec);
+    if (ec) {
+        return "Kaldometer kunne ikke fjerne filen '" + Fil() +
+               "', som starter programmet ved opstart: " + ec.message() + ".";
+    }
+    return std::nullopt;
+}
+
+} // namespace km::platform

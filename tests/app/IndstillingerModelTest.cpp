@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+
+#include "app/Adgang.h"
+#include "app/IndstillingerModel.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/StartDefaults.h"
+#include "support/FakeAutostart.h"
+#include "support/FakePasswordHasher.h"
+#include "support/Fakes.h"
+#include "support/FileText.h"
+#include "support/PlainDurableFiles.h"
+#include "common/Sound.h"
+#include "support/TempDir.h"
+
+using namespace km;
+
+namespace {
+
+// Keeps what the dialog would show.
+class SeteVisning : public IndstillingerVisning {
+public:
+    void VisTal(const std::string& navn, std::int32_t v) override { tal[navn] = v; }
+    void VisTekst(const std::string& navn, const std::string& t) override { tekst[navn] = t; }
+    void VisDato(const std::string& navn, TDateTime d) override { dato[navn] = d; }
+    void SaetAktiv(IndstilKontrol k, bool a) override { aktiv[k] = a; }
+    void VisSider(bool b, bool l, IndstilSideId s) override {
+        brugerSide = b;
+        logSide = l;
+        side = s;
+    }
+    void VisBrugere(const std::vector<std::string>& n, int v) override {
+        brugere = n;
+        valgt = v;
+    }
+    void VisRettigheder(const std::array<bool, kAntalRettigheder>& r) override { rettigheder = r; }
+    void VisProgLog(const std::vector<ProgLogRaekke>& r) override { log = r; }
+    void SaetTimeglas(bool) override {}
+    void Luk() override { ++lukket; }
+
+    std::map<std::string, std::int32_t> tal;
+    std::map<std::string, std::string> tekst;
+    std::map<std::string, TDateTime> dato;
+    std::map<IndstilKontrol, bool> aktiv;
+    bool brugerSide = false, logSide = false;
+    IndstilSideId side = IndstilSideId::Vis;
+    std::vector<std::string> brugere;
+    int valgt = -2;
+    std::array<bool, kAntalRettigheder> rettigheder{};
+    std::vector<ProgLogRaekke> log;
+    int lukket = 0;
+};
+
+class StilleLyd : public Sound {
+public:
+    bool Play(const std::string& path) override {
+        spillet.push_back(path);
+        return true;
+    }
+    bool PlayLooped(const std::string&) override { return true; }
+    void Stop() override {}
+    std::vector<std::string> spillet;
+};
+
+class NoPrompt : public IdentificationPrompt {
+public:
+    std::optional<std::string> AskCode(int) override {
+        ++spurgt;
+        return svar;
+    }
+    std::optional<std::string> svar;
+    int spurgt = 0;
+};
+
+struct Rig {
+    test::TempDir dir;
+    MemoryRegistry reg;
+    test::FakeClock clock{EncodeDateTime(2026, 3, 10, 9, 0, 0)};
+    SettingsStore store{reg, clock};
+    StartDefaults defaults{StartContext{dir.path.string() + "/", dir.path.string() + "/", 1024, 200}};
+    test::RecordingDialogs dialogs;
+    test::FakeAutostart autostart;
+    test::PlainDurableFiles files;
+    TProgLog progLog{dir.File("kmss"), files, clock};
+    test::FakePasswordHasher hasher;
+    StilleLyd sound;
+    std::deque<std::optional<std::string>> indtastninger;
+    SeteVisning vis;
+    ProgramValues values;
+    NoPrompt prompt;
+
+    IndstillingerModel model{
+        IndstillingerPorte{store, defaults, dialogs, autostart, progLog, hasher, sound,
+                           [this](const std::string&, const std::string&, const std::string&, bool) {
+                               auto a = indtastninger.front();
+                               indtastninger.pop_front();
+                               return a;
+                           }},
+        vis};
+    Adgang adgang{store, model.Brugere(), values, hasher, prompt, dialogs};
+
+    void Bruger(const std::string& navn, const std::string& kode, const std::string& ret) {
+        TBrugere b = LaesBrugere(store);
+        b.push_back(TBruger{navn, hasher.Hash(kode), ret});
+        GemBrugere(store, b);
+    }
+    std::string SidsteBesked() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().title; }
+};
+
+TEST(IndstillingerModel, OkChecksRightsAndPeriod) {
+    struct Tilfaelde {
+        const char* navn;
+        int sikkerhed;
+        std::vector<std::string> rettigheder; // one user per entry
+        int slutOmDage;                       // end date relative to start
+        const char* afvist;                   // title of the refusal, or "" when OK stores
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"aldrig uden brugere", 0, {}, 30, ""},
+        {"aldrig, ingen med brugerret", 0, {"01111"}, 30, "Fejl i tildeling af rettigheder"},
+        {"ved programstart uden brugere", 1, {}, 30, "Fejl i tildeling af rettigheder"},
+        {"ved opkald, en med brugerret", 2, {"00000", "10000"}, 30, ""},
+        {"slut før start", 0, {}, -1, "Ugyldig opgørelsesperiode"},
+        {"samme dag", 0, {}, 0, ""},
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(t.navn);
+        Rig r;
+        int n = 0;
+        for (const std::string& ret : t.rettigheder) {
+            r.Bruger("b" + std::to_string(n), "k" + std::to_string(n), ret);
+            ++n;
+        }
+        r.store.WriteInteger("Start", "Sikkerhed", t.sikkerhed);
+        r.model.Opret(r.clock.Now());
+        const TDateTime start = EncodeDate(2026, 3, 1);
+        r.model.SaetDato("StartDato", start);
+        r.model.SaetDato("SlutDato", start + t.slutOmDage);
+        r.model.SaetTal("PeriodeLen", 3);
+        r.model.OK();
+        if (*t.afvist != 0) {
+            EXPECT_EQ(r.SidsteBesked(), t.afvist);
+            EXPECT_EQ(r.vis.lukket, 0);
+            EXPECT_FALSE(r.store.ValueExists("Start", "PeriodeLen"));
+            EXPECT_EQ(r.model.Tal("PeriodeLen"), 3); // the edit stays for the user to mend
+        } else {
+            EXPECT_TRUE(r.dialogs.shown.empty());
+            EXPECT_EQ(r.vis.lukket, 1);
+            EXPECT_EQ(r.store.ReadInteger("Start", "PeriodeLen", 0), 3);
+            EXPECT_EQ(r.store.ReadDate("Start", "SlutDato"), start + t.slutOmDage);
+        }
+    }
+}
+
+TEST(IndstillingerModel, AnnullerDiscardsEditsAndUsers) {
+    Rig r;
+    r.store.WriteBool("Start", "Tray", true);
+    r.model.Opret(r.clock.Now());
+    r.indtastninger = {"Ny", "hemmelig", "hemmelig"};
+    r.model.NyBruger();
+    r.model.SaetTal("Tray", 0);
+    r.model.SaetTal("BUSekunder", 120);
+    EXPECT_EQ(r.vis.brugere, std::vector<std::string>{"Ny"});
+    r.model.Annuller();
+    EXPECT_EQ(r.vis.lukket, 1);
+    EXPECT_EQ(r.model.Tal("Tray"), 1);
+    EXPECT_EQ(r.vis.tal["Tray"], 1);
+    EXPECT_EQ(r.vis.tal["BUSekunder"], 30);
+    EXPECT_TRUE(r.vis.brugere.empty());
+    EXPECT_FALSE(r.store.ValueExists("Start", "BUSekunder"));
+}
+
+TEST(IndstillingerModel, AldrigGreysOutTheSecondsButStillStoresThem) {
+    Rig r;
+    r.store.WriteInteger("Start", "Sikkerhed", 2);
+    r.Bruger("Admin", "x", "11111");
+    r.model.Opret(r.clock.Now());
+    EXPECT_TRUE(r.vis.aktiv[IndstilKontrol::SekTilID]);
+    r.model.SaetTal("SekTilID", 45);
+    r.model.SaetTal("Sikkerhed", 0);
+    EXPECT_FALSE(r.vis.aktiv[IndstilKontrol::SekTilID]);
+    EXPECT_FALSE(r.vis.aktiv[IndstilKontrol::IDAfslut]);
+    r.model.OK();
+    EXPECT_EQ(r.store.ReadInteger("Start", "SekTilID", 0), 45);
+    r.model.SaetTal("Sikkerhed", 1);
+    EXPECT_TRUE(r.vis.aktiv[IndstilKontrol::SekTilID]);
+}
+
+TEST(IndstillingerModel, OutOfRangeIsRefusedAndTheOldValueKept) {
+    struct Tilfaelde {
+        const char* navn;
+        std::int32_t vaerdi;
+        bool godtaget;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"Skrift", 0xFFFFFF, true},   {"Skrift", 0x1000000, false}, {"Baggrund", -1, false},
+        {"SekTilID", 115, true},      {"SekTilID", 7, false},       {"SekTilID", 125, false},
+        {"BUSekunder", 9, false},     {"PeriodeLen", 12, true},     {"PeriodeLen", 13, false},
+        {"RoeretLoeftes", 61, false},
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(std::string(t.navn) + "=" + std::to_string(t.vaerdi));
+        Rig r;
+        r.model.Opret(r.clock.Now());
+        const std::int32_t foer = r.model.Tal(t.navn);
+        r.model.SaetTal(t.navn, t.vaerdi);
+        EXPECT_EQ(r.model.Tal(t.navn), t.godtaget ? t.vaerdi : foer);
+        EXPECT_EQ(r.dialogs.shown.empty(), t.godtaget);
+        if (!t.godtaget) {
+            EXPECT_EQ(r.vis.tal[t.navn], foer); // the control shows the kept value again
+        }
+    }
+}
+
+TEST(IndstillingerModel, PagesByOpener) {
+    Rig r;
+    r.Bruger("A", "a", "11111");
+    r.Bruger("B", "b", "00000");
+    r.model.Opret(r.clock.Now());
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Indstillinger, r.adgang));
+    EXPECT_FALSE(r.vis.brugerSide);
+    EXPECT_FALSE(r.vis.logSide);
+    EXPECT_EQ(r.vis.side, IndstilSideId::Generelt);
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
+    EXPECT_TRUE(r.vis.brugerSide);
+    EXPECT_TRUE(r.vis.logSide);
+    EXPECT_EQ(r.vis.side, IndstilSideId::Brugere);
+    EXPECT_EQ(r.vis.valgt, 0);
+    EXPECT_EQ(r.vis.rettigheder, (std::array<bool, 5>{true, true, true, true, true}));
+    r.model.VaelgBruger(1);
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
+    EXPECT_EQ(r.vis.valgt, 1); // a selection stays
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Log, r.adgang));
+    EXPECT_FALSE(r.vis.brugerSide);
+    EXPECT_TRUE(r.vis.logSide);
+    EXPECT_EQ(r.vis.side, IndstilSideId::Log);
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Periode, r.adgang));
+    EXPECT_EQ(r.vis.side, IndstilSideId::Generelt);
+    EXPECT_FALSE(r.vis.brugerSide);
+}
+
+TEST(IndstillingerModel, OpeningNeedsTheRight) {
+    Rig r;
+    r.store.WriteInteger("Start", "Sikkerhed", 2);
+    r.Bruger("A", "a", "10000");
+    r.model.Opret(r.clock.Now());
+    r.prompt.svar = "a";
+    EXPECT_FALSE(r.model.Aabn(IndstilAabner::Indstillinger, r.adgang)); // A may not change settings
+    EXPECT_FALSE(r.model.Aabn(IndstilAabner::Log, r.adgang));
+    EXPECT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
+    EXPECT_EQ(r.prompt.spurgt, 3);
+}
+
+TEST(IndstillingerModel, UsersAreStoredOnlyByOkAndTheAccessCheckSeesThemThen) {
+    Rig r;
+    r.model.Opret(r.clock.Now());
+    r.indtastninger = {"Admin", "pw", "pw"};
+    r.model.NyBruger();
+    ASSERT_EQ(r.vis.valgt, 0);
+    EXPECT_EQ(r.vis.rettigheder, (std::array<bool, 5>{}));
+    r.model.SaetRettighed(0, true);
+    r.model.SaetRettighed(4, true);
+    EXPECT_TRUE(r.model.Brugere().empty()); // not before OK
+    r.model.OK();
+    ASSERT_EQ(r.model.Brugere().size(), 1u);
+    EXPECT_EQ(r.model.Brugere()[0].Rettigheder, "10001");
+    EXPECT_EQ(LaesBrugere(r.store), r.model.Brugere());
+    EXPECT_TRUE(r.hasher.Verify(r.model.Brugere()[0].KodeHash, "pw"));
+    r.model.VaelgBruger(0);
+    r.model.SletBruger();
+    EXPECT_EQ(r.vis.valgt, -1);
+    EXPECT_FALSE(r.vis.aktiv[IndstilKontrol::SletBruger]);
+    r.model.OK();
+    EXPECT_EQ(r.store.ReadInteger("Start", "Brugere", -1), 0);
+}
+
+TEST(IndstillingerModel, AutostartFollowsTheBoxAndAFailureIsShown) {
+    Rig r;
+    r.model.Opret(r.clock.Now());
+    r.model.OK(); // "WinStart" defaults to on
+    EXPECT_TRUE(r.autostart.aktiv);
+    r.model.SaetTal("WinStart", 0);
+    r.model.OK();
+    EXPECT_FALSE(r.autostart.aktiv);
+    EXPECT_EQ(r.autostart.kald, (std::vector<std::string>{"Skriv", "Fjern"}));
+    EXPECT_TRUE(r.dialogs.shown.empty());
+    r.autostart.fejl = "Kan ikke skrive";
+    r.model.SaetTal("WinStart", 1);
+    r.model.OK();
+    ASSERT_EQ(r.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.dialogs.shown[0].text, "Kan ikke skrive");
+    EXPECT_EQ(r.dialogs.shown[0].icon, DlgIcon::Error);
+    EXPECT_TRUE(r.store.ReadBool("Start", "WinStart", false));
+}
+
+TEST(IndstillingerModel, OkAppliesAfterStoring) {
+    Rig r;
+    r.model.Opret(r.clock.Now());
+    bool titelVedAnvend = false;
+    r.model.Anvend = [&] { titelVedAnvend = r.store.ReadBool("Start", "Titel", false); };
+    r.model.SaetTal("Titel", 1);
+    r.model.OK();
+    EXPECT_TRUE(titelVedAnvend);
+}
+
+TEST(IndstillingerModel, SoundFileDataFolderAndBudgetInput) {
+    Rig r;
+    std::vector<std::string> spiller;
+    r.model.LydfilValgt = [&](const std::string& f) { spiller.push_back(f); };
+    r.model.Opret(r.clock.Now());
+    const std::string gammel = r.model.Tekst("Lydfil");
+
+    r.model.VaelgLydfil(r.dir.File("findes-ikke.wav"));
+    EXPECT_EQ(r.model.Tekst("Lydfil"), gammel);
+    EXPECT_EQ(r.SidsteBesked(), "Vælg lydfil");
+    test::WriteFileContents(r.dir.File("ding.wav"), "RIFF");
+    r.model.VaelgLydfil(r.dir.File("ding.wav"));
+    EXPECT_EQ(r.model.Tekst("Lydfil"), r.dir.File("ding.wav"));
+    EXPECT_EQ(spiller.back(), r.dir.File("ding.wav"));
+
+    test::WriteFileContents(r.dir.File("fil"), "x");
+    const std::string mappe = r.model.Tekst("Opkaldsmappe");
+    r.model.VaelgDatamappe(r.dir.File("fil") + "/under");
+    EXPECT_EQ(r.model.Tekst("Opkaldsmappe"), mappe);
+    EXPECT_EQ(r.SidsteBesked(), "Vælg mappe til opkaldsdata");
+    r.model.VaelgDatamappe(r.dir.File("ny/mappe"));
+    EXPECT_EQ(r.model.Tekst("Opkaldsmappe"), r.dir.File("ny/mappe") + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(r.dir.File("ny/mappe")));
+
+    const struct {
+        const char* tekst;
+        std::optional<std::int32_t> oere;
+    } beloeb[] = {{"250", 25000},     {"250,5", 25050},         {" 1,25 ", 125},
+                  {"0", 0},           {"12,345", std::nullopt}, {"-5", std::nullopt},
+                  {"", std::nullopt}, {"kr. 5", std::nullopt}};
+    for (const auto& b : beloeb) {
+        SCOPED_TRACE(b.tekst);
+        EXPECT_EQ(OereAfKroner(b.tekst), b.oere);
+    }
+    r.model.SaetBudget("BudgetAdvarOere", "300,00");
+    r.model.SaetBudget("BudgetAfbrydOere", "abc");
+    EXPECT_EQ(r.SidsteBesked(), "Ugyldigt beløb");
+    r.model.OK();
+    EXPECT_EQ(r.store.ReadInteger("Start", "BudgetAdvarOere", 0), 30000);
+    EXPECT_EQ(r.store.ReadInteger("Start", "BudgetAfbrydOere", -1), 0);
+}
+
+TEST(IndstillingerModel, RestoreRefusesABadFileAndReloadsAfterAGoodOne) {
+    const struct {
+        const char* navn;
+        std::optional<std::string> indhold; // nothing: no file
+        bool gendannet;
+    } filer[] = {
+        {"mangler", std::nullopt, false},
+        {"tom", std::string(), false},
+        {"ikke 1252", std::string("[Start]\r\nTray=1\r\n\x81\r\n"), false},
+        {"god", std::string("[Start]\r\nTray=1\r\nLydfil=b\xE6k.wav\r\n"), true},
+    };
+    for (const auto& f : filer) {
+        SCOPED_TRACE(f.navn);
+        Rig r;
+        const std::string fil = r.dir.File("kopi.ini");
+        r.store.WriteString("Start", "BURegFil", fil);
+        if (f.indhold) {
+            test::WriteFileContents(fil, *f.indhold);
+        }
+        r.model.Opret(r.clock.Now());
+        r.dialogs.answers = {DlgAnswer::Yes};
+        r.model.GendanNu();
+        EXPECT_EQ(r.dialogs.shown[0].title, "Gendan Registreringsdatabasen");
+        EXPECT_EQ(r.store.ReadBool("Start", "Tray", false), f.gendannet);
+        EXPECT_EQ(r.vis.tal["Tray"], f.gendannet ? 1 : 0);
+        EXPECT_EQ(r.dialogs.shown.size(), f.gendannet ? 1u : 2u); // a refusal is told
+        if (f.gendannet) {
+            EXPECT_EQ(r.vis.tekst["Lydfil"], "bæk.wav");
+        }
+    }
+}
+
+TEST(IndstillingerModel, LogPageListsAndResets) {
+    Rig r;
+    // An earlier run left open, then this run.
+    {
+        TProgLog tidligere(r.dir.File("kmss"), r.files, r.clock);
+        tidligere.ProgLogSkriv(true, EncodeDateTime(2026, 3, 9, 8, 0, 0));
+    }
+    r.store.WriteBool("Start", "LogAdvarsel", true);
+    r.model.Opret(r.clock.Now());
+    EXPECT_TRUE(r.model.ProgLogVisVedStart());
+    ASSERT_EQ(r.vis.log.size(), 2u);
+    EXPECT_EQ(r.vis.log[0].afsluttet, kDenneSession);
+    EXPECT_EQ(r.vis.log[1].billede, kBilledeUkorrekt);
+    r.dialogs.answers = {DlgAnswer::Yes};
+    r.model.NulstilLog();
+    EXPECT_EQ(r.dialogs.shown.back().text, kNulstilSpoergsmaal);
+    EXPECT_EQ(r.vis.log[1].billede, kBilledeUkorrektKvit);
+    EXPECT_FALSE(r.model.ProgLogVisVedStart());
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/Adgang.h"
+#include "app/UiInvoker.h"
+#include "gui/TfrmIndstillinger.h"
+#include "gui/TfrmKM.h"
+#include "settings/MemoryRegistry.h"
+#include "support/FakeAutostart.h"
+#include "support/FakeDialupNetwork.h"
+#include "support/FakePasswordHasher.h"
+#include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
+#include "support/RecordingSound.h"
+#include "support/TempDir.h"
+
+namespace km::gui {
+namespace {
+
+class NoPrompt : public IdentificationPrompt {
+public:
+    std::optional<std::string> AskCode(int) override { return std::nullopt; }
+};
+
+struct Rig {
+    test::TempDir dir;
+    MemoryRegistry registry;
+    test::FakeClock clock;
+    SettingsStore store{registry, clock};
+    StartDefaults defaults{StartContext{dir.path.string() + "/", dir.path.string() + "/", 1024, 200}};
+    ProgramValues values;
+    test::FakeDialupNetwork network;
+    DirectUiInvoker ui;
+    test::RecordingDialogs dialogs;
+    test::RecordingShell shell;
+    test::FakeAutostart autostart;
+    test::PlainDurableFiles files;
+    TProgLog progLog{dir.File("kmss"), files, clock};
+    test::FakePasswordHasher hasher;
+    test::RecordingSound sound;
+    NoPrompt prompt;
+    std::unique_ptr<TfrmKM> frmKM;
+    std::unique_ptr<TfrmIndstillinger> frm;
+    std::unique_ptr<Adgang> adgang;
+
+    Rig() {
+        TRasConnTraceOptions options;
+        options.startThread = false;
+        frmKM = std::make_unique<TfrmKM>(
+            StatusWindowContext{values, store, defaults, network, ui, dialogs, shell, clock, options, ""});
+        frm = std::make_unique<TfrmIndstillinger>(store, defaults, dialogs, autostart, progLog, hasher, sound,
+                                                  frmKM.get());
+        frm->Model().Anvend = [this] { AnvendPaaStatusvindue(*frmKM, store, defaults); };
+        frm->Model().Opret(clock.Now());
+        adgang = std::make_unique<Adgang>(store, frm->Model().Brugere(), values, hasher, prompt, dialogs);
+        frm->SaetAdgang(adgang.get());
+    }
+    ~Rig() {
+        frm.reset();
+        frmKM.reset();
+    }
+    template <class T> T* Find(const char* name) { return frm->findChild<T*>(QString::fromLatin1(name)); }
+    bool TabVist(const char* titel) {
+        auto* tabs = Find<QTabWidget>("pageControl");
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == QString::fromUtf8(titel)) {
+                return tabs->isTabVisible(i);
+            }
+        }
+        return false;
+    }
+};
+
+TEST(TfrmIndstillinger, ASettingChangedInTheDialogIsStoredAndApplied) {
+    Rig r;
+    ASSERT_FALSE(r.frmKM->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    bool brugereVist = true;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(QApplication::activeModalWidget(), r.frm.get());
+        brugereVist = r.TabVist("Brugere") || r.TabVist("Log");
+        r.Find<QCheckBox>("chkTopvindue")->click();
+        r.Find<QSpinBox>("updRoeretLoeftes")->stepUp();
+        QTest::mouseClick(r.Find<QPushButton>("cmdOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(r.frm->VisModalt(IndstilAabner::Indstillinger));
+    EXPECT_FALSE(brugereVist);
+    EXPECT_TRUE(r.store.ReadBool("Start", "Topvindue", false));
+    EXPECT_EQ(r.store.ReadInteger("Start", "RoeretLoeftes", 0), 13);
+    EXPECT_TRUE(r.frmKM->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(r.frmKM->timRoeretLoeftes()->interval(), 13000);
+    EXPECT_TRUE(r.autostart.aktiv);
+
+    // Esc discards an edit: nothing stored, the box shows the stored value again.
+    QTimer::singleShot(0, [&] {
+        r.Find<QCheckBox>("chkTitel")->click();
+        QTest::keyClick(r.frm.get(), Qt::Key_Escape);
+    });
+    ASSERT_TRUE(r.frm->VisModalt(IndstilAabner::Brugere));
+    EXPECT_TRUE(r.TabVist("Brugere"));
+    EXPECT_FALSE(r.store.ReadBool("Start", "Titel", false));
+    EXPECT_FALSE(r.Find<QCheckBox>("chkTitel")->isChecked());
+}
+
+} // namespace
+} // namespace km::gui
