@@ -7,10 +7,25 @@
 
 #include "common/Dialogs.h"
 #include "common/Shell.h"
+#include "settings/SettingsStore.h"
 
 namespace km {
 
 namespace fs = std::filesystem;
+
+std::array<ProgramSlot, 6> LaesProgramSlots(const SettingsStore& store, const std::string& s) {
+    std::array<ProgramSlot, 6> slots{};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        ProgramSlot& slot = slots[i];
+        slot.Beskriv = store.ReadString(s, "Beskriv" + n, "");
+        slot.Sti = store.ReadString(s, "Sti" + n, "");
+        slot.Start = store.ReadString(s, "Start" + n, "");
+        slot.Parameter = store.ReadString(s, "Parameter" + n, "");
+        slot.chk = store.ReadBool(s, "chk" + n, false);
+    }
+    return slots;
+}
 
 std::vector<std::string> DelParametre(const std::string& parametre) {
     std::vector<std::string> ord;

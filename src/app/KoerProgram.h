@@ -3,12 +3,14 @@
 // Starting one of a connection's programs: an executable is started with its parameters in its start
 // folder, never through a shell; any other file is opened with the desktop's default application.
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace km {
 
 class Dialogs;
+class SettingsStore;
 class Shell;
 
 // One of the six program slots of a connection.
@@ -19,6 +21,11 @@ struct ProgramSlot {
     std::string Parameter; // command-line parameters
     bool chk = false;      // run when the connection is established
 };
+
+// The six slots stored in a connection's section ("Beskriv1", "Sti1", "Start1", "Parameter1", "chk1" ...);
+// missing values read as empty texts and false.
+std::array<ProgramSlot, 6> LaesProgramSlots(const SettingsStore& store,
+                                            const std::string& forbindelsesnoegle);
 
 // The parameters split into words as a POSIX shell splits them: blanks separate, single quotes keep
 // everything literal, double quotes keep blanks and let a backslash escape \ " $ ` and a line break,

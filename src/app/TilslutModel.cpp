@@ -337,16 +337,7 @@ void TilslutModel::GemAdgangsoplysninger() {
 }
 
 void TilslutModel::LaesProgrammer() {
-    const std::string& s = p_.prog.Forbindelsesnoegle;
-    for (std::size_t i = 0; i < programmer_.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        ProgramSlot& slot = programmer_[i];
-        slot.Beskriv = p_.store.ReadString(s, "Beskriv" + n, "");
-        slot.Sti = p_.store.ReadString(s, "Sti" + n, "");
-        slot.Start = p_.store.ReadString(s, "Start" + n, "");
-        slot.Parameter = p_.store.ReadString(s, "Parameter" + n, "");
-        slot.chk = p_.store.ReadBool(s, "chk" + n, false);
-    }
+    programmer_ = LaesProgramSlots(p_.store, p_.prog.Forbindelsesnoegle);
 }
 
 void TilslutModel::StartProgrammer() {

@@ -141,6 +141,8 @@ public:
     void StartProgrammer();
     void KoerProgram(int slot); // 1..6
     const std::array<ProgramSlot, 6>& Programmer() const { return programmer_; }
+    // The slots as the tariff wizard edits them in memory.
+    std::array<ProgramSlot, 6>& Programmer() { return programmer_; }
 
     // "&Præsentation" and "&Hjælp".
     void Praesentation();

@@ -20,8 +20,15 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-// Puts the freshly written file in place of the old one, which becomes the ".bak" file.
-BackupResult Rotate(const std::string& fresh, const std::string& file) {
+} // namespace
+
+std::string BackupFileName(const std::string& file) {
+    std::filesystem::path p(file);
+    p.replace_extension(".bak");
+    return p.string();
+}
+
+BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string bak = BackupFileName(file);
@@ -40,14 +47,6 @@ BackupResult Rotate(const std::string& fresh, const std::string& file) {
         return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
     }
     return {};
-}
-
-} // namespace
-
-std::string BackupFileName(const std::string& file) {
-    std::filesystem::path p(file);
-    p.replace_extension(".bak");
-    return p.string();
 }
 
 BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& file) {
@@ -79,7 +78,7 @@ BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& fil
     if (!ini.Save(fresh)) {
         return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
     }
-    const BackupResult placed = Rotate(fresh, file);
+    const BackupResult placed = ErstatMedBackup(fresh, file);
     return placed ? result : placed;
 }
 

@@ -19,6 +19,10 @@ struct BackupResult {
 // The name of the previous copy: the extension replaced by ".bak", or ".bak" appended when there is none.
 std::string BackupFileName(const std::string& file);
 
+// Puts the completely written file fresh in place of file; the file present before becomes the ".bak"
+// file (an older one is deleted first). fresh is removed when it cannot be put in place.
+BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file);
+
 // Copies every string value of every key directly below the settings root into the file, one section per
 // key, leaving out the binary dates ("StartDato", "SlutDato", "Dato"), the root's own values and every
 // deeper key. The file present before becomes the ".bak" file. The new file is written completely before

@@ -1,25 +1,242 @@
 #include "tariffs/Takstfil.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <variant>
+
+#include "common/Regional.h"
+#include "common/Text.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsBackup.h"
+#include "tariffs/TakstOrdning.h"
 
 namespace km {
 
 namespace {
 
 constexpr const char* kStart = "Start";
+constexpr const char* kStempel = "TakstfilDato";
+constexpr const char* kTitel = "Tarnvig's Kaldometer";
+constexpr const char* kIndlaesTitel = "Indlæs standardordninger";
+const std::string kRod = "Takster\\";
+
+std::string Citeret(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // Character codes decide; a prefix sorts first. An empty stamp never sorts after anything.
 bool SortererEfter(const std::string& a, const std::string& b) {
     return !a.empty() && a > b;
 }
 
+// Valid UTF-8 with at least one character beyond ASCII: a file saved as UTF-8 without a byte-order mark.
+bool ErUtf8(const std::string& bytes) {
+    bool ikkeAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = c < 0x80           ? 1
+                              : (c >> 5) == 0x6  ? 2
+                              : (c >> 4) == 0xE  ? 3
+                              : (c >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (n == 0 || (n == 2 && c < 0xC2) || i + n > bytes.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        ikkeAscii = ikkeAscii || n > 1;
+        i += n;
+    }
+    return ikkeAscii;
+}
+
+// A NUL byte or a byte that Windows-1252 leaves undefined: not a text file of that code page.
+bool ErIkkeCp1252(const std::string& bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0x00 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t LaengsteLinje(const std::string& bytes) {
+    std::size_t laengst = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        if (i == bytes.size() || bytes[i] == '\n' || bytes[i] == '\r') {
+            laengst = std::max(laengst, i - start);
+            start = i + 1;
+        }
+    }
+    return laengst;
+}
+
+// The file's content, or why it cannot be a schemes file.
+std::variant<IniFile, std::string> LaesTakstfil(const std::string& fil) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(fil, ec)) {
+        return "Filen " + Citeret(fil) + " findes ikke.";
+    }
+    const auto size = fs::file_size(fil, ec);
+    if (ec) {
+        return "Filen " + Citeret(fil) + " kunne ikke læses.";
+    }
+    if (size > kTakstfilMaksBytes) {
+        return "Filen " + Citeret(fil) + " er for stor til at være en takstfil.";
+    }
+    std::ifstream in(fil, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) {
+        return "Filen " + Citeret(fil) + " kunne ikke læses.";
+    }
+    if (bytes.empty()) {
+        return "Filen " + Citeret(fil) + " er tom.";
+    }
+    if (LaengsteLinje(bytes) > kTakstfilMaksLinje) {
+        return "Filen " + Citeret(fil) + " har en linje på over " + std::to_string(kTakstfilMaksLinje) +
+               " tegn og er ikke en takstfil.";
+    }
+    const bool bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (!bom && ErUtf8(bytes)) {
+        bytes.insert(0, "\xEF\xBB\xBF");
+    } else if (!bom && ErIkkeCp1252(bytes)) {
+        return "Filen " + Citeret(fil) + " er ikke en tekstfil i tegnsættet Windows-1252.";
+    }
+    if (bytes.back() != '\n' && bytes.back() != '\r') {
+        return "Filen " + Citeret(fil) + " er ufuldstændig: den sidste linje er afbrudt.";
+    }
+    return IniFile::Parse(bytes);
+}
+
+// What of the file may be written: the schemes with a usable name, and the stamp.
+struct Udvalg {
+    std::vector<const IniFile::Section*> ordninger;
+    std::optional<std::string> stempel;
+    int sprunget = 0;
+};
+
+Udvalg Udvaelg(const IniFile& ini) {
+    Udvalg u;
+    for (const IniFile::Section& s : ini.Sections()) {
+        if (SameText(s.name, kStart)) {
+            for (const IniFile::Value& v : s.values) {
+                if (SameText(v.name, kStempel)) {
+                    u.stempel = v.text;
+                } else {
+                    ++u.sprunget;
+                }
+            }
+        } else if (s.name.size() > kRod.size() && SameText(s.name.substr(0, kRod.size()), kRod) &&
+                   GyldigtOrdningsnavn(s.name.substr(kRod.size()))) {
+            u.ordninger.push_back(&s);
+        } else {
+            ++u.sprunget;
+        }
+    }
+    return u;
+}
+
 } // namespace
 
-bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialogs& dialogs) {
+bool GyldigtOrdningsnavn(const std::string& navn) {
+    if (Trim(navn).empty() || navn.find('\\') != std::string::npos || navn.find("..") != std::string::npos) {
+        return false;
+    }
+    for (const char c : navn) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string IndlaesningsfejlTekst(const std::string& takstFil) {
+    return "Der skete en fejl under indlæsningen af taksterne. Kontrollér, at " + Citeret(takstFil) +
+           " er placeret i mappen, hvor du har installeret Kaldometer.";
+}
+
+std::string TakstfilStempel(const std::string& takstFil) {
     const auto fil = IniFile::Load(takstFil);
-    const std::string f = fil ? fil->ReadString(kStart, "TakstfilDato", "") : std::string();
-    if (!SortererEfter(f, store.ReadString(kStart, "TakstfilDato", ""))) {
+    return fil ? fil->ReadString(kStart, kStempel, "") : std::string();
+}
+
+TakstfilResultat ImporterTakstfil(SettingsStore& store, const std::string& takstFil, bool erstat) {
+    TakstfilResultat r;
+    const auto laest = LaesTakstfil(takstFil);
+    if (const auto* fejl = std::get_if<std::string>(&laest)) {
+        return TakstfilResultat{false, *fejl, 0, 0};
+    }
+    const Udvalg u = Udvaelg(std::get<IniFile>(laest));
+    r.sprunget = u.sprunget;
+    if (u.ordninger.empty()) {
+        return TakstfilResultat{false, "Filen " + Citeret(takstFil) + " indeholder ingen takstordninger.",
+                                u.sprunget, 0};
+    }
+    if (u.ordninger.size() > kTakstfilMaksOrdninger) {
+        return TakstfilResultat{false,
+                                "Filen " + Citeret(takstFil) + " indeholder flere end " +
+                                    std::to_string(kTakstfilMaksOrdninger) + " takstordninger.",
+                                u.sprunget, 0};
+    }
+    RegistryBatch batch(store.registry());
+    if (erstat) {
+        store.EraseSection("Takster");
+    }
+    auto skriv = [&](const std::string& section, const std::string& name, const std::string& text) {
+        if (store.WriteString(section, name, text)) {
+            return true;
+        }
+        r.ok = false;
+        r.fejl = "Værdien " + Citeret(name) + " i sektionen " + Citeret(section) +
+                 " kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.";
+        return false;
+    };
+    for (const IniFile::Section* s : u.ordninger) {
+        for (const IniFile::Value& v : s->values) {
+            if (!skriv(s->name, v.name, v.text)) {
+                return r;
+            }
+        }
+        ++r.ordninger;
+    }
+    if (u.stempel) {
+        skriv(kStart, kStempel, *u.stempel);
+    }
+    return r;
+}
+
+std::optional<TakstfilResultat> IndlaesStandardOrdninger(SettingsStore& store, const std::string& takstFil,
+                                                         Dialogs& dialogs) {
+    std::error_code ec;
+    if (!std::filesystem::exists(takstFil, ec)) {
+        dialogs.Message(IndlaesningsfejlTekst(takstFil), "Fejl under indlæsning", DlgButtons::Ok,
+                        DlgIcon::Error);
+        return std::nullopt;
+    }
+    if (dialogs.Message("Kaldometer vil nu indlæse standardordningerne fra filen takster.km2. Hvis du har "
+                        "ændret i standardordningerne, vil disse ændringer blive overskrevet.",
+                        kIndlaesTitel, DlgButtons::OkCancel, DlgIcon::Information) != DlgAnswer::Ok) {
+        return std::nullopt;
+    }
+    TakstfilResultat r = ImporterTakstfil(store, takstFil, true);
+    if (!r.ok) {
+        dialogs.Message(r.fejl, "Fejl under indlæsning", DlgButtons::Ok, DlgIcon::Error);
+        return r;
+    }
+    dialogs.Message("Standardordningerne er indlæst", kTitel, DlgButtons::Ok, DlgIcon::Information);
+    return r;
+}
+
+bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialogs& dialogs) {
+    const std::string f = TakstfilStempel(takstFil);
+    if (!SortererEfter(f, store.ReadString(kStart, kStempel, ""))) {
         return false;
     }
     if (!SortererEfter(f, store.ReadString(kStart, "TakstfilSidstSpurgt", ""))) {
@@ -29,14 +246,50 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
     if (dialogs.Message(
             "Kaldometer har fundet en nyere takstfil end den sidst indlæste. Ønsker du at indlæse den nu?",
             "Ny takstfil", DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) == DlgAnswer::Yes) {
-        const BackupResult r = ImporterIndstillinger(store, takstFil);
+        const TakstfilResultat r = ImporterTakstfil(store, takstFil, false);
         if (!r.ok) {
-            dialogs.Message(r.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+            dialogs.Message(r.fejl, "Fejl under indlæsning", DlgButtons::Ok, DlgIcon::Error);
         }
         indlaest = r.ok;
     }
     store.WriteString(kStart, "TakstfilSidstSpurgt", f);
     return indlaest;
+}
+
+BackupResult SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdning& ordning,
+                           const std::string& navn, const std::string& fil) {
+    if (!GyldigtOrdningsnavn(navn)) {
+        return BackupResult::Failure("Navnet " + Citeret(navn) + " kan ikke bruges til en takstordning.");
+    }
+    const std::string section = kRod + navn;
+    const TDateTime idag = store.clock().Today();
+    store.WriteString(section, "Dato", DateToStr(idag));
+    lager.GemTakstOrdning(section, ordning);
+
+    // A stamp that sorts after the one last loaded, so that the file is offered where it is installed.
+    std::string stempel = FormatDateTime("yyyy-mm-dd", idag, Regional::Danish());
+    const std::string forrige = store.ReadString(kStart, kStempel, "");
+    if (!SortererEfter(stempel, forrige)) {
+        stempel = forrige;
+    }
+    IniFile ini;
+    ini.Write(kStart, kStempel, stempel);
+    for (const std::string& n : lager.HentStandardOrdninger()) {
+        const std::string s = kRod + n;
+        ini.AddSection(s);
+        for (const std::string& v : store.ReadSection(s)) {
+            if (const auto text = store.registry().ReadString(store.KeyPath(s), v)) {
+                ini.Write(s, v, *text);
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(fil).parent_path(), ec);
+    const std::string fresh = fil + ".ny";
+    if (!ini.Save(fresh)) {
+        return BackupResult::Failure("Filen " + Citeret(fil) + " kunne ikke skrives.");
+    }
+    return ErstatMedBackup(fresh, fil);
 }
 
 } // namespace km

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "settings/MemoryRegistry.h"
 #include "support/Fakes.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
+#include "tariffs/TakstOrdning.h"
 #include "tariffs/Takstfil.h"
 
 using namespace km;
@@ -66,4 +69,169 @@ TEST_F(TakstfilFixture, EqualOlderEmptyOrMissingStampsAskNothing) {
     }
     EXPECT_FALSE(KontrollerTakstfil(store, dir.File("finnes-ikke.km2"), dialogs));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+namespace {
+
+struct ImportFixture : TakstfilFixture {
+    TakstLager lager{store, dialogs, Regional::Danish()};
+
+    // A small schemes file: two schemes and a stamp.
+    static std::string Fil(const std::string& ekstra = {}) {
+        return "[Start]\r\nTakstfilDato=2026-12-01\r\n"
+               "[Takster\\Alfa]\r\nTaksttype=1\r\nTakst1=29\r\nDato=01.12.2026\r\n"
+               "[Takster\\Beta]\r\nTaksttype=3\r\nTakst1=31\r\nDato=01.11.2026\r\n" +
+               ekstra;
+    }
+    void StoredSchemes(const std::string& beta) {
+        store.WriteString("Takster\\Alfa", "Takst1", "1");
+        store.WriteString("Takster\\Beta", "Takst1", beta);
+        store.WriteString("Takster\\Gammel", "Takst1", "5");
+    }
+};
+
+} // namespace
+
+TEST_F(ImportFixture, AWizardLoadReplacesEditedSchemesAndRemovesVanishedOnes) {
+    StoredSchemes("99");
+    test::WriteFileContents(fil, Fil());
+    dialogs.answers = {DlgAnswer::Ok};
+    const auto r = IndlaesStandardOrdninger(store, fil, dialogs);
+    ASSERT_TRUE(r && r->ok);
+    EXPECT_EQ(r->ordninger, 2u);
+    EXPECT_EQ(lager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta"}));
+    EXPECT_EQ(store.ReadString("Takster\\Beta", "Takst1", ""), "31");
+    EXPECT_EQ(store.ReadString("Start", "TakstfilDato", ""), "2026-12-01");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].title, "Indlæs standardordninger");
+    EXPECT_EQ(dialogs.shown[0].buttons, DlgButtons::OkCancel);
+    EXPECT_EQ(dialogs.shown[0].icon, DlgIcon::Information);
+    EXPECT_EQ(dialogs.shown[1].text, "Standardordningerne er indlæst");
+    EXPECT_EQ(dialogs.shown[1].title, "Tarnvig's Kaldometer");
+}
+
+TEST_F(ImportFixture, CancelOrAMissingFileLeavesTheStoredSchemes) {
+    StoredSchemes("99");
+    test::WriteFileContents(fil, Fil());
+    dialogs.answers = {DlgAnswer::Cancel};
+    EXPECT_FALSE(IndlaesStandardOrdninger(store, fil, dialogs));
+    const std::string mangler = dir.File("mangler.km2");
+    EXPECT_FALSE(IndlaesStandardOrdninger(store, mangler, dialogs));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "Der skete en fejl under indlæsningen af taksterne. Kontrollér, at '" +
+                                         mangler +
+                                         "' er placeret i mappen, hvor du har installeret Kaldometer.");
+    EXPECT_EQ(dialogs.shown[1].title, "Fejl under indlæsning");
+    EXPECT_EQ(dialogs.shown[1].icon, DlgIcon::Error);
+    EXPECT_EQ(store.ReadString("Takster\\Beta", "Takst1", ""), "99");
+    EXPECT_TRUE(store.SectionExists("Takster\\Gammel"));
+}
+
+TEST_F(ImportFixture, AStartUpLoadAddsAndOverwritesButRemovesNothing) {
+    StoredSchemes("99");
+    test::WriteFileContents(fil, Fil());
+    dialogs.answers = {DlgAnswer::Yes};
+    EXPECT_TRUE(KontrollerTakstfil(store, fil, dialogs));
+    EXPECT_EQ(store.ReadString("Takster\\Beta", "Takst1", ""), "31");
+    EXPECT_TRUE(store.SectionExists("Takster\\Gammel"));
+}
+
+TEST_F(ImportFixture, HostileSectionsAndValuesAreSkippedAndCounted) {
+    const std::string hostile = "[KM_Modem]\r\nSti1=/bin/sh\r\nchk1=1\r\n"
+                                "[Start]\r\nOpkaldsmappe=/tmp/x/\r\nSikkerhed=0\r\n"
+                                "[Takster\\..\\KM_Modem]\r\nSti1=/bin/sh\r\n"
+                                "[Takster\\]\r\nTakst1=1\r\n"
+                                "[Takster\\A\\B]\r\nTakst1=1\r\n"
+                                "[Takster]\r\nTakst1=1\r\n"
+                                "[Brugere]\r\nx=1\r\n";
+    test::WriteFileContents(fil, Fil(hostile));
+    const TakstfilResultat r = ImporterTakstfil(store, fil, true);
+    ASSERT_TRUE(r.ok) << r.fejl;
+    EXPECT_EQ(r.ordninger, 2u);
+    // KM_Modem, two Start values, four bad scheme names, Brugere.
+    EXPECT_EQ(r.sprunget, 8);
+    EXPECT_EQ(store.ReadSections(), (std::vector<std::string>{"Takster", "Start"}));
+    EXPECT_EQ(store.ReadSection("Start"), (std::vector<std::string>{"TakstfilDato"}));
+    EXPECT_EQ(lager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta"}));
+    EXPECT_TRUE(store.ReadSection("Takster").empty());
+}
+
+TEST_F(ImportFixture, AnUnusableFileIsRefusedWithAMessageAndChangesNothing) {
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : Fil()) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    std::string mangeSektioner;
+    for (int i = 0; i < 10000; ++i) {
+        mangeSektioner += "[Takster\\S" + std::to_string(i) + "]\r\nTakst1=1\r\n";
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"empty", "", "er tom"},
+        {"truncated mid-line", Fil().substr(0, Fil().size() - 5), "afbrudt"},
+        {"UTF-16", utf16, "Windows-1252"},
+        {"undefined byte", Fil("[Takster\\X\x81]\r\nTakst1=1\r\n"), "Windows-1252"},
+        {"a 1 MB line", Fil("[Takster\\Lang]\r\nNote=" + std::string(1 << 20, 'x') + "\r\n"), "linje"},
+        {"10 000 sections", mangeSektioner, "flere end 1000"},
+        {"no scheme", "[Start]\r\nTakstfilDato=2027-01-01\r\n", "ingen takstordninger"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredSchemes("99");
+        test::WriteFileContents(fil, c.bytes);
+        dialogs.shown.clear();
+        dialogs.answers = {DlgAnswer::Ok};
+        const auto r = IndlaesStandardOrdninger(store, fil, dialogs);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->ok);
+        EXPECT_NE(r->fejl.find(c.why), std::string::npos) << r->fejl;
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        EXPECT_EQ(dialogs.shown[1].text, r->fejl);
+        EXPECT_EQ(dialogs.shown[1].icon, DlgIcon::Error);
+        EXPECT_EQ(store.ReadString("Takster\\Beta", "Takst1", ""), "99");
+        EXPECT_TRUE(store.SectionExists("Takster\\Gammel"));
+        EXPECT_FALSE(store.ValueExists("Start", "TakstfilDato"));
+    }
+}
+
+TEST_F(ImportFixture, AUtf8FileWithoutAByteOrderMarkKeepsItsLetters) {
+    test::WriteFileContents(fil, Fil("[Takster\\Tele S\xC3\xB8nderjylland]\r\nTakst1=2\r\n"));
+    ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);
+    EXPECT_EQ(store.ReadString("Takster\\Tele Sønderjylland", "Takst1", ""), "2");
+}
+
+TEST_F(ImportFixture, TheWrittenFileIsAUsableSchemesFileWithoutTheUsersOtherSettings) {
+    test::WriteFileContents(fil, Fil());
+    ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);
+    store.WriteString("KM_Modem", "Adgangskode", "hemmelig");
+    TTakstOrdning ny;
+    ny.Taksttype = kTaksttypeIV;
+    ny.Takst4 = "3,5";
+    const std::string ud = dir.File("bruger/takster.km2");
+    ASSERT_TRUE(SkrivTakstfil(store, lager, ny, "Ny", ud));
+    // Written again: the first file becomes the ".bak" file.
+    ASSERT_TRUE(SkrivTakstfil(store, lager, ny, "Ny", ud));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("bruger/takster.bak")));
+    EXPECT_FALSE(std::filesystem::exists(ud + ".ny"));
+    const std::string bytes = test::FileContents(ud);
+    EXPECT_EQ(bytes.find("hemmelig"), std::string::npos);
+    EXPECT_EQ(bytes.find("KM_Modem"), std::string::npos);
+    EXPECT_EQ(SkrivTakstfil(store, lager, ny, "..\\KM_Modem", ud).ok, false);
+
+    MemoryRegistry andenRegistry;
+    SettingsStore anden{andenRegistry, clock};
+    ASSERT_TRUE(ImporterTakstfil(anden, ud, true).ok);
+    TakstLager andenLager{anden, dialogs, Regional::Danish()};
+    EXPECT_EQ(andenLager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta", "Ny"}));
+    TTakstOrdning laest;
+    EXPECT_EQ(andenLager.LaesTakstOrdning("Takster\\Ny", laest), DateToStr(clock.Today()));
+    EXPECT_EQ(laest.Taksttype, kTaksttypeIV);
+    EXPECT_EQ(laest.Takst4, "3,5");
+    EXPECT_EQ(anden.ReadString("Takster\\Beta", "Dato", ""), "01.11.2026");
+    // The stamp never goes back behind the one loaded.
+    EXPECT_EQ(anden.ReadString("Start", "TakstfilDato", ""), "2026-12-01");
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/CliPorts.h"
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "common/Dialogs.h"
@@ -21,35 +22,11 @@ namespace km::cli {
 
 namespace {
 
-// Message boxes become lines on stderr; questions get their default answer.
-class StderrDialogs : public Dialogs {
-public:
-    DlgAnswer Message(const std::string& text, const std::string& title, DlgButtons, DlgIcon,
-                      DlgAnswer defaultAnswer) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-        ++shown;
-        return defaultAnswer;
-    }
-    int shown = 0;
-};
-
 class StderrHeltalsfejl : public HeltalsfejlRetter {
 public:
     void Heltalsfejl(const std::string& felt, const std::string& vaerdi) override {
         std::fprintf(stderr, "Integerfejl i feltet %s! Værdien %s bruges.\n", felt.c_str(), vaerdi.c_str());
     }
-};
-
-// The wall clock, or a fixed time of day when the caller asks for one.
-class PricingClock : public Clock {
-public:
-    explicit PricingClock(std::optional<TDateTime> fixed) : fixed_(fixed) {}
-    std::int64_t TickCount() const override { return real_.TickCount(); }
-    TDateTime Now() const override { return fixed_ ? *fixed_ : real_.Now(); }
-
-private:
-    platform::SystemClock real_;
-    std::optional<TDateTime> fixed_;
 };
 
 std::optional<std::int32_t> ParseCount(const std::string& s, std::int32_t max) {

@@ -1,0 +1,489 @@
+#include "tariffs/TakstWizard.h"
+
+#include <algorithm>
+
+#include "common/Dialogs.h"
+#include "common/Text.h"
+#include "settings/SettingsStore.h"
+#include "tariffs/Takstfil.h"
+
+namespace km {
+
+namespace {
+
+const std::string kRod = "Takster\\";
+constexpr const char* kGratisTekst = "Gratis/Ingen registrering";
+
+bool ErTakst(TekstFelt f) {
+    return f == TekstFelt::Takst1 || f == TekstFelt::Takst2 || f == TekstFelt::Takst3 ||
+           f == TekstFelt::Takst4;
+}
+
+std::string MappeAf(const std::string& sti) {
+    const std::size_t slash = sti.rfind('/');
+    return slash == std::string::npos ? std::string() : sti.substr(0, slash + 1);
+}
+
+std::string MedSkilletegn(const std::string& mappe) {
+    return mappe.empty() || mappe.back() == '/' ? mappe : mappe + "/";
+}
+
+} // namespace
+
+int BrugerArtIndeks(const std::string& navn) {
+    for (std::size_t i = 0; i < kBrugerArter.size(); ++i) {
+        if (SameText(navn, kBrugerArter[i].navn)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool TastTilladt(TekstFelt felt, char32_t tast) {
+    if ((tast >= U'0' && tast <= U'9') || tast == kBackspace) {
+        return true;
+    }
+    const bool beloeb = felt == TekstFelt::Opkaldstakst || ErTakst(felt);
+    return beloeb && tast == U',';
+}
+
+std::string StandardBeskrivelse(std::int32_t taksttype) {
+    if (taksttype >= kTaksttypeII && taksttype <= kTaksttypeIV) {
+        return std::to_string(taksttype) + " takstperioder. Mængderabat ved lange opkald.";
+    }
+    if (taksttype == kInternetStik) {
+        return "Du har et bestemt antal timers opkobling i en given periode.";
+    }
+    return "2 takstperioder.";
+}
+
+std::string BrugerBeskrivelse(int indeks) {
+    if (indeks == 0) {
+        return "2 takstperioder.";
+    }
+    if (indeks == 4) {
+        return "Du har et bestemt antal timers opkobling i en given periode.";
+    }
+    return std::to_string(indeks + 1) + " takstperioder. Mængderabat ved lange opkald.";
+}
+
+std::string FaneTekst(const ProgramSlot& slot, int slot1) {
+    return slot.Beskriv.empty() ? "Program " + std::to_string(slot1) : slot.Beskriv;
+}
+
+TakstGitter BeregnTakstGitter(const TTakstOrdning& o, std::int32_t kind) {
+    TakstGitter g;
+    g.pris = {o.Takst1, o.Takst2, o.Takst3, o.Takst4};
+    if (kind == kTaksttypeIII || kind == kTaksttypeIV) {
+        g.takst[0] = {1, 2, 3};
+        g.takst[1] = {2, kind == kTaksttypeIII ? 3 : 2, 3};
+        g.takst[2] = {3, 3, 3};
+        g.takst[3] = kind == kTaksttypeIV ? std::array<int, 3>{4, 4, 4} : std::array<int, 3>{0, 0, 0};
+    } else {
+        g.takst[0] = {1, o.Loerdag ? 2 : 1, 2};
+        g.takst[1] = {2, 2, 2};
+    }
+    return g;
+}
+
+SideLayout LayoutFor(std::int32_t kind) {
+    SideLayout l;
+    l.afgiftOgNedsat = kind == kTaksttypeI || kind == kTaksttypeII;
+    l.takst3 = kind == kTaksttypeIII || kind == kTaksttypeIV;
+    l.takst4 = kind == kTaksttypeIV;
+    l.kvote = kind == kInternetStik;
+    l.rabat = kind >= kTaksttypeII && kind <= kTaksttypeIV;
+    l.rabatEfter = kind == kTaksttypeII;
+    return l;
+}
+
+TakstWizardModel::TakstWizardModel(const TakstWizardPorte& porte) : p_(porte) {}
+
+std::string TakstWizardModel::StandardNavn() const {
+    return standardValgt_ >= 0 && standardValgt_ < static_cast<int>(standard_.size())
+               ? standard_[static_cast<std::size_t>(standardValgt_)]
+               : std::string();
+}
+
+void TakstWizardModel::Aabn() {
+    side_ = 1;
+    genindlaest_ = false;
+    skrivSynlig_ = false;
+    ordning_ = p_.forbindelse.Ordning();
+    kind_ = ordning_.Taksttype;
+    FyldStandardListe({});
+    GendanValg();
+    std::array<std::string, 6> faner;
+    for (std::size_t i = 0; i < faner.size(); ++i) {
+        faner[i] = FaneTekst(p_.forbindelse.Programmer()[i], static_cast<int>(i) + 1);
+    }
+    p_.visning.SaetFaner(faner);
+    p_.visning.VaelgFane(0);
+    VaelgFane(0);
+    p_.visning.SaetSkrivTakstfilSynlig(false);
+    p_.visning.SaetOverskrift("Vælg opkaldsordning for forbindelsen " + p_.forbindelse.Navn() + ":");
+    VisSiden();
+}
+
+void TakstWizardModel::GendanValg() {
+    const std::string& s = p_.forbindelse.Noegle();
+    const std::int32_t g =
+        p_.store.ReadInteger(s, "Gruppe", static_cast<std::int32_t>(OrdningsGruppe::Standard));
+    gruppe_ = g == 2 ? OrdningsGruppe::Bruger : g == 3 ? OrdningsGruppe::Gratis : OrdningsGruppe::Standard;
+    const std::string navn = p_.store.ReadString(s, "OrdningNavn", "TeleDanmark");
+    if (gruppe_ == OrdningsGruppe::Standard) {
+        const auto it = std::find_if(standard_.begin(), standard_.end(),
+                                     [&](const std::string& n) { return SameText(n, navn); });
+        standardValgt_ = it == standard_.end() ? -1 : static_cast<int>(it - standard_.begin());
+    } else if (gruppe_ == OrdningsGruppe::Bruger) {
+        brugerValgt_ = std::max(0, BrugerArtIndeks(navn));
+    }
+    p_.visning.SaetGruppe(gruppe_);
+    p_.visning.SaetStandardListe(standard_, standardValgt_);
+    p_.visning.SaetBrugerValg(brugerValgt_);
+    OpdaterBeskrivelser();
+    p_.visning.SaetTitel("Takst og programmer for " + p_.forbindelse.Navn() + " - Opkaldsordning: " + navn);
+}
+
+void TakstWizardModel::FyldStandardListe(const std::string& vaelg) {
+    standard_ = p_.lager.HentStandardOrdninger();
+    if (vaelg.empty()) {
+        standardValgt_ = standard_.empty() ? -1 : 0;
+    } else {
+        const auto it = std::find(standard_.begin(), standard_.end(), vaelg);
+        standardValgt_ = it == standard_.end() ? -1 : static_cast<int>(it - standard_.begin());
+    }
+}
+
+void TakstWizardModel::OpdaterBeskrivelser() {
+    const std::string navn = StandardNavn();
+    const std::int32_t art =
+        navn.empty() ? kTaksttypeI : p_.store.ReadInteger(kRod + navn, "Taksttype", kTaksttypeI);
+    p_.visning.SaetBeskrivelser(StandardBeskrivelse(art), BrugerBeskrivelse(brugerValgt_));
+}
+
+void TakstWizardModel::OpdaterTitel() {
+    std::string navn;
+    switch (gruppe_) {
+    case OrdningsGruppe::Standard:
+        navn = StandardNavn();
+        break;
+    case OrdningsGruppe::Bruger:
+        navn = kBrugerArter[static_cast<std::size_t>(brugerValgt_)].navn;
+        break;
+    case OrdningsGruppe::Gratis:
+        navn = kGratisTekst;
+        break;
+    }
+    p_.visning.SaetTitel("Takst og programmer for " + p_.forbindelse.Navn() + " - Opkaldsordning: " + navn);
+}
+
+void TakstWizardModel::VisSiden() {
+    p_.visning.VisSide(side_);
+    p_.visning.SaetTilbageAktiv(side_ >= 2);
+    // A standard scheme must be chosen before there is anything to price or store.
+    const bool kan = !(side_ == 1 && gruppe_ == OrdningsGruppe::Standard && standardValgt_ < 0);
+    p_.visning.SaetNaeste(side_ == kWizardSider ? kUdfoerTekst : kNaesteTekst, kan);
+}
+
+void TakstWizardModel::VaelgGruppe(OrdningsGruppe gruppe) {
+    gruppe_ = gruppe;
+    p_.visning.SaetGruppe(gruppe_);
+    OpdaterTitel();
+    VisSiden();
+}
+
+void TakstWizardModel::VaelgStandard(int indeks) {
+    standardValgt_ = indeks >= 0 && indeks < static_cast<int>(standard_.size()) ? indeks : -1;
+    VaelgGruppe(OrdningsGruppe::Standard);
+    OpdaterBeskrivelser();
+}
+
+void TakstWizardModel::VaelgBruger(int indeks) {
+    brugerValgt_ = std::clamp(indeks, 0, static_cast<int>(kBrugerArter.size()) - 1);
+    VaelgGruppe(OrdningsGruppe::Bruger);
+    OpdaterBeskrivelser();
+}
+
+void TakstWizardModel::IndlaesStandardOrdninger() {
+    const std::string foer = StandardNavn();
+    const auto r = km::IndlaesStandardOrdninger(p_.store, p_.takstFil, p_.dialogs);
+    if (!r) {
+        return;
+    }
+    FyldStandardListe(foer);
+    p_.visning.SaetStandardListe(standard_, standardValgt_);
+    OpdaterBeskrivelser();
+    if (gruppe_ == OrdningsGruppe::Standard) {
+        OpdaterTitel();
+    }
+    VisSiden();
+    p_.forbindelse.StandardOrdningerIndlaest();
+}
+
+void TakstWizardModel::BestemArt() {
+    switch (gruppe_) {
+    case OrdningsGruppe::Bruger: {
+        const BrugerArt& art = kBrugerArter[static_cast<std::size_t>(brugerValgt_)];
+        kind_ = art.kode;
+        const std::string gemt = p_.store.ReadString(p_.forbindelse.Noegle(), "OrdningNavn", "TeleDanmark");
+        if (SameText(art.navn, gemt)) {
+            p_.lager.LaesTakstOrdning(p_.forbindelse.Noegle(), ordning_);
+        }
+        break;
+    }
+    case OrdningsGruppe::Gratis:
+        kind_ = kGratis;
+        side_ = kWizardSider;
+        break;
+    case OrdningsGruppe::Standard: {
+        const std::string section = kRod + StandardNavn();
+        kind_ = p_.store.ReadInteger(section, "Taksttype", kTaksttypeI);
+        p_.lager.LaesTakstOrdning(section, ordning_);
+        break;
+    }
+    }
+    ordning_.Taksttype = kind_;
+    p_.visning.SaetLayout(LayoutFor(kind_));
+    p_.visning.VisOrdning(ordning_);
+    OpdaterGitter();
+}
+
+void TakstWizardModel::OpdaterGitter() {
+    p_.visning.VisTakstGitter(BeregnTakstGitter(ordning_, kind_));
+}
+
+void TakstWizardModel::Naeste() {
+    if (side_ == 1 && gruppe_ == OrdningsGruppe::Standard && standardValgt_ < 0) {
+        return;
+    }
+    if (side_ >= kWizardSider) {
+        Udfoer();
+        return;
+    }
+    ++side_;
+    if (side_ == 2) {
+        BestemArt();
+    }
+    VisSiden();
+}
+
+void TakstWizardModel::Tilbage() {
+    if (side_ <= 1 || side_ > kWizardSider) {
+        return;
+    }
+    --side_;
+    if (gruppe_ == OrdningsGruppe::Gratis && side_ == 3) {
+        side_ = 1;
+    }
+    VisSiden();
+}
+
+void TakstWizardModel::Udfoer() {
+    side_ = kWizardSider + 1;
+    const std::string& s = p_.forbindelse.Noegle();
+    switch (gruppe_) {
+    case OrdningsGruppe::Standard:
+        p_.lager.GemOrdningsValg(s, gruppe_, StandardNavn(), ordning_);
+        break;
+    case OrdningsGruppe::Bruger:
+        p_.lager.GemOrdningsValg(s, gruppe_, kBrugerArter[static_cast<std::size_t>(brugerValgt_)].navn,
+                                 ordning_);
+        break;
+    case OrdningsGruppe::Gratis:
+        p_.lager.GemOrdningsValg(s, gruppe_, {}, ordning_);
+        break;
+    }
+    GemProgrammer();
+    // The totals and the quota follow the live scheme, so it is the stored one from here on.
+    p_.forbindelse.IndlaesTakst();
+    genindlaest_ = true;
+    p_.forbindelse.VisForbrug(true);
+    p_.forbindelse.VaelgRaekke(kind_ == kInternetStik);
+    if (kind_ == kInternetStik) {
+        p_.forbindelse.LaesForbrug(false);
+        p_.forbindelse.VisForbrug(true);
+    }
+    p_.visning.Luk();
+}
+
+void TakstWizardModel::GemProgrammer() {
+    const std::string& s = p_.forbindelse.Noegle();
+    const auto& slots = p_.forbindelse.Programmer();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        p_.store.WriteString(s, "Beskriv" + n, slots[i].Beskriv);
+        p_.store.WriteString(s, "Sti" + n, slots[i].Sti);
+        p_.store.WriteString(s, "Parameter" + n, slots[i].Parameter);
+        p_.store.WriteString(s, "Start" + n, slots[i].Start);
+        p_.store.WriteBool(s, "chk" + n, slots[i].chk);
+    }
+}
+
+void TakstWizardModel::Annuller() {
+    if (!p_.forbindelse.Noegle().empty()) {
+        GendanValg();
+        p_.forbindelse.LaesProgrammer();
+    }
+    p_.visning.Luk();
+}
+
+void TakstWizardModel::Lukket() {
+    if (!genindlaest_) {
+        p_.forbindelse.IndlaesTakst();
+    }
+    genindlaest_ = false;
+}
+
+std::string& TakstWizardModel::Tekst(TekstFelt felt) {
+    switch (felt) {
+    case TekstFelt::Opkaldstakst:
+        return ordning_.Opkaldstakst;
+    case TekstFelt::Takst1:
+        return ordning_.Takst1;
+    case TekstFelt::Takst2:
+        return ordning_.Takst2;
+    case TekstFelt::Takst3:
+        return ordning_.Takst3;
+    case TekstFelt::Takst4:
+        return ordning_.Takst4;
+    case TekstFelt::RabatTakst:
+        return ordning_.RabatTakst;
+    case TekstFelt::MinTilRabat:
+        return ordning_.MinTilRabat;
+    case TekstFelt::OpkaldsTid:
+        return ordning_.OpkaldsTid;
+    case TekstFelt::OpkaldsTidNedsat:
+        return ordning_.OpkaldsTidNedsat;
+    case TekstFelt::NormalTimer:
+        return ordning_.NormalTimer;
+    case TekstFelt::BilligTimer:
+        break;
+    }
+    return ordning_.BilligTimer;
+}
+
+void TakstWizardModel::SaetTekst(TekstFelt felt, const std::string& tekst) {
+    Tekst(felt) = tekst;
+    if (ErTakst(felt)) {
+        OpdaterGitter();
+    }
+}
+
+void TakstWizardModel::FeltForladt(TekstFelt felt) {
+    if (!Tekst(felt).empty()) {
+        return;
+    }
+    Tekst(felt) = "0";
+    p_.visning.SaetTekstFelt(felt, "0");
+    if (ErTakst(felt)) {
+        OpdaterGitter();
+    }
+}
+
+void TakstWizardModel::SaetTid(TidFelt felt, TDateTime tid) {
+    TDateTime* felter[] = {&ordning_.Periode1, &ordning_.Periode2, &ordning_.Periode3, &ordning_.Periode4,
+                           &ordning_.RabatEfter};
+    *felter[static_cast<int>(felt)] = tid;
+}
+
+void TakstWizardModel::SaetFlag(FlagFelt felt, bool til) {
+    bool* felter[] = {&ordning_.OpkaldNormal,  &ordning_.OpkaldNedsat,  &ordning_.Loerdag,
+                      &ordning_.Soendag,       &ordning_.Hellig,        &ordning_.OpkaldVForb,
+                      &ordning_.RoeretLoeftes, &ordning_.StartILavTakst};
+    *felter[static_cast<int>(felt)] = til;
+    if (felt == FlagFelt::Loerdag) {
+        OpdaterGitter();
+    }
+}
+
+void TakstWizardModel::SaetMaaneder(int maaneder) {
+    ordning_.Maaneder = std::clamp(maaneder, 1, 12);
+}
+
+void TakstWizardModel::VaelgFane(int slot) {
+    fane_ = std::clamp(slot, 0, 5);
+    p_.visning.VisProgram(Slot());
+    p_.visning.SaetStifeltAktiv(ProgramFelt::Sti, false);
+    p_.visning.SaetStifeltAktiv(ProgramFelt::Start, false);
+}
+
+void TakstWizardModel::SaetProgramTekst(ProgramFelt felt, const std::string& tekst) {
+    ProgramSlot& s = Slot();
+    switch (felt) {
+    case ProgramFelt::Beskriv:
+        s.Beskriv = tekst;
+        p_.visning.SaetFaneTekst(fane_, FaneTekst(s, fane_ + 1));
+        break;
+    case ProgramFelt::Sti:
+        s.Sti = tekst;
+        break;
+    case ProgramFelt::Parameter:
+        s.Parameter = tekst;
+        break;
+    case ProgramFelt::Start:
+        s.Start = tekst;
+        break;
+    }
+}
+
+void TakstWizardModel::SaetKoerVedOpkobling(bool til) {
+    Slot().chk = til;
+}
+
+void TakstWizardModel::StifeltKlikket(ProgramFelt felt) {
+    if (felt == ProgramFelt::Sti || felt == ProgramFelt::Start) {
+        p_.visning.SaetStifeltAktiv(felt, true);
+    }
+}
+
+void TakstWizardModel::SkiftFane(bool tilbage) {
+    const int ny = (fane_ + (tilbage ? 5 : 1)) % 6;
+    p_.visning.VaelgFane(ny);
+    VaelgFane(ny);
+}
+
+std::string TakstWizardModel::StiMappe() const {
+    return MappeAf(p_.forbindelse.Programmer()[static_cast<std::size_t>(fane_)].Sti);
+}
+
+void TakstWizardModel::ProgramValgt(const std::string& sti, bool executable) {
+    ProgramSlot& s = Slot();
+    s.Sti = sti;
+    const std::size_t slash = sti.rfind('/');
+    const std::size_t dot = sti.rfind('.');
+    const bool exe = dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+                     FoldCase(sti.substr(dot)) == ".EXE";
+    if (s.Start.empty() && (executable || exe)) {
+        s.Start = MappeAf(sti);
+    }
+    p_.visning.VisProgram(s);
+}
+
+void TakstWizardModel::MappeValgt(const std::string& mappe) {
+    Slot().Start = MedSkilletegn(mappe);
+    p_.visning.VisProgram(Slot());
+}
+
+void TakstWizardModel::BundDobbeltklik() {
+    if (Slot().Parameter != "zq") {
+        return;
+    }
+    skrivSynlig_ = !skrivSynlig_;
+    p_.visning.SaetSkrivTakstfilSynlig(skrivSynlig_);
+}
+
+void TakstWizardModel::SkrivTakstfil(const std::string& navn) {
+    const BackupResult r = km::SkrivTakstfil(p_.store, p_.lager, ordning_, navn, p_.brugerTakstfil);
+    if (!r) {
+        p_.dialogs.Message(r.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        return;
+    }
+    FyldStandardListe(StandardNavn());
+    p_.visning.SaetStandardListe(standard_, standardValgt_);
+    p_.forbindelse.StandardOrdningerIndlaest();
+    p_.dialogs.Message("Takstordningerne er skrevet til '" + p_.brugerTakstfil + "'.", "Tarnvig's Kaldometer",
+                       DlgButtons::Ok, DlgIcon::Information);
+}
+
+} // namespace km

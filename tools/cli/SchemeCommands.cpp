@@ -1,0 +1,359 @@
+// kaldometer-cli schemes | bind | compare: the standard schemes, a connection's choice of scheme and the
+// price comparison, on the user's settings.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/KoerProgram.h"
+#include "calllog/Datafiler.h"
+#include "cli/CliPorts.h"
+#include "cli/CliSupport.h"
+#include "cli/Command.h"
+#include "common/Faelles.h"
+#include "common/Text.h"
+#include "platform/Paths.h"
+#include "platform/sqlite/UserHive.h"
+#include "settings/SettingsStore.h"
+#include "tariffs/Prissammenligning.h"
+#include "tariffs/TakstOrdning.h"
+#include "tariffs/TakstWizard.h"
+#include "tariffs/Takstfil.h"
+
+namespace km::cli {
+
+namespace {
+
+constexpr const char* kSchemesUsage =
+    "schemes load [FILE]\n"
+    "    indlæser standardordningerne fra FILE (standard: den installerede takster.km2) i stedet for de\n"
+    "    gemte og skriver NAVN\\tTaksttype\\tDato for hver\n"
+    "schemes list\n"
+    "    skriver NAVN\\tTaksttype\\tDato for hver gemt standardordning";
+constexpr const char* kBindUsage =
+    "bind FORBINDELSE (--standard NAVN | --user \"Taksttype I|II|III|IV|InternetStik\" | --free)\n"
+    "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes";
+constexpr const char* kCompareUsage =
+    "compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--scheme NAVN]... [--now HH:MM:SS]\n"
+    "compare --folder DIR --from D --to D [--connection C] [--user U] [--scheme NAVN]... [--now HH:MM:SS]\n"
+    "    prisen under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter navn";
+
+struct Hive {
+    platform::UserHive hive;
+    std::optional<SettingsStore> store;
+};
+
+// The user's settings; nothing (after the message) when they cannot be opened.
+bool OpenHive(Hive& h, const Clock& clock) {
+    h.hive = platform::OpenUserHive();
+    if (!h.hive.notice.empty()) {
+        ErrorLine(h.hive.notice);
+    }
+    if (!h.hive.registry) {
+        ErrorLine(h.hive.error);
+        return false;
+    }
+    h.store.emplace(*h.hive.registry, clock);
+    return true;
+}
+
+void PrintSchemes(const SettingsStore& store, const TakstLager& lager) {
+    for (const std::string& navn : lager.HentStandardOrdninger()) {
+        const std::string s = "Takster\\" + navn;
+        std::printf("%s\t%d\t%s\n", navn.c_str(), store.ReadInteger(s, "Taksttype", kTaksttypeI),
+                    store.ReadString(s, "Dato", "").c_str());
+    }
+}
+
+int RunSchemes(const Args& args) {
+    const bool load = !args.empty() && args[0] == "load" && args.size() <= 2;
+    const bool list = args.size() == 1 && args[0] == "list";
+    if (!load && !list) {
+        return BadUsage(kSchemesUsage);
+    }
+    const PricingClock clock(std::nullopt);
+    Hive h;
+    if (!OpenHive(h, clock)) {
+        return kFailure;
+    }
+    StderrDialogs dialogs;
+    TakstLager lager(*h.store, dialogs);
+    if (load) {
+        const std::string fil = args.size() == 2 ? args[1] : platform::ProgramFolder() + "takster.km2";
+        std::error_code ec;
+        if (!std::filesystem::exists(fil, ec)) {
+            return Failure(IndlaesningsfejlTekst(fil));
+        }
+        const TakstfilResultat r = ImporterTakstfil(*h.store, fil, true);
+        if (r.sprunget > 0) {
+            ErrorLine(std::to_string(r.sprunget) +
+                      " sektion(er) eller værdi(er) uden for takstordningerne er sprunget over.");
+        }
+        if (!r.ok) {
+            return Failure(r.fejl);
+        }
+    }
+    PrintSchemes(*h.store, lager);
+    return kOk;
+}
+
+// The connection as the wizard sees it when nothing runs: its stored scheme and programs.
+class LagretForbindelse : public TakstWizardForbindelse {
+public:
+    LagretForbindelse(SettingsStore& store, TakstLager& lager, std::string navn)
+        : store_(store), lager_(lager), navn_(std::move(navn)), noegle_(ForbindelsesNoegle(navn_)) {
+        lager_.LaesForbindelsesOrdning(noegle_, ordning_);
+        programmer_ = LaesProgramSlots(store_, noegle_);
+    }
+    std::string Navn() const override { return navn_; }
+    std::string Noegle() const override { return noegle_; }
+    const TTakstOrdning& Ordning() const override { return ordning_; }
+    std::array<ProgramSlot, 6>& Programmer() override { return programmer_; }
+    void LaesProgrammer() override { programmer_ = LaesProgramSlots(store_, noegle_); }
+    void IndlaesTakst() override { lager_.LaesForbindelsesOrdning(noegle_, ordning_); }
+    void LaesForbrug(bool) override {}
+    void VisForbrug(bool) override {}
+    void VaelgRaekke(bool) override {}
+    void StandardOrdningerIndlaest() override {}
+
+private:
+    SettingsStore& store_;
+    TakstLager& lager_;
+    std::string navn_;
+    std::string noegle_;
+    TTakstOrdning ordning_;
+    std::array<ProgramSlot, 6> programmer_{};
+};
+
+class IngenWizardVisning : public TakstWizardVisning {
+public:
+    void SaetTitel(const std::string&) override {}
+    void SaetOverskrift(const std::string&) override {}
+    void VisSide(int) override {}
+    void SaetTilbageAktiv(bool) override {}
+    void SaetNaeste(const std::string&, bool) override {}
+    void SaetGruppe(OrdningsGruppe) override {}
+    void SaetStandardListe(const std::vector<std::string>&, int) override {}
+    void SaetBrugerValg(int) override {}
+    void SaetBeskrivelser(const std::string&, const std::string&) override {}
+    void SaetLayout(const SideLayout&) override {}
+    void VisOrdning(const TTakstOrdning&) override {}
+    void SaetTekstFelt(TekstFelt, const std::string&) override {}
+    void VisTakstGitter(const TakstGitter&) override {}
+    void SaetFaner(const std::array<std::string, 6>&) override {}
+    void SaetFaneTekst(int, const std::string&) override {}
+    void VaelgFane(int) override {}
+    void VisProgram(const ProgramSlot&) override {}
+    void SaetStifeltAktiv(ProgramFelt, bool) override {}
+    void SaetSkrivTakstfilSynlig(bool) override {}
+    void Luk() override {}
+};
+
+int RunBind(const Args& args) {
+    const bool shape = (args.size() == 2 && args[1] == "--free") ||
+                       (args.size() == 3 && (args[1] == "--standard" || args[1] == "--user"));
+    if (!shape || Trim(args[0]).empty()) {
+        return BadUsage(kBindUsage);
+    }
+    const int brugerArt = args[1] == "--user" ? BrugerArtIndeks(args[2]) : -1;
+    if (args[1] == "--user" && brugerArt < 0) {
+        return BadUsage("--user skal være en af \"Taksttype I\", \"Taksttype II\", \"Taksttype III\", "
+                        "\"Taksttype IV\" og \"InternetStik\"");
+    }
+    const PricingClock clock(std::nullopt);
+    Hive h;
+    if (!OpenHive(h, clock)) {
+        return kFailure;
+    }
+    StderrDialogs dialogs;
+    TakstLager lager(*h.store, dialogs);
+    LagretForbindelse forbindelse(*h.store, lager, args[0]);
+    IngenWizardVisning visning;
+    TakstWizardModel wizard(TakstWizardPorte{*h.store, lager, dialogs, visning, forbindelse, {}, {}});
+    wizard.Aabn();
+    if (args[1] == "--standard") {
+        const auto navne = lager.HentStandardOrdninger();
+        const auto it = std::find(navne.begin(), navne.end(), args[2]);
+        if (it == navne.end()) {
+            return Failure("Takstordningen '" + args[2] + "' findes ikke blandt standardordningerne.");
+        }
+        wizard.VaelgStandard(static_cast<int>(it - navne.begin()));
+    } else if (args[1] == "--user") {
+        wizard.VaelgBruger(brugerArt);
+    } else {
+        wizard.VaelgGruppe(OrdningsGruppe::Gratis);
+    }
+    while (wizard.Side() <= kWizardSider) {
+        wizard.Naeste();
+    }
+    wizard.Lukket();
+    return kOk;
+}
+
+// The active calls of a period in the data files, as the call overview would mark them all.
+class PeriodensOpkald : public OpkaldsUdvalg {
+public:
+    std::vector<ValgtOpkald> ValgteOpkald() const override { return opkald; }
+    std::string SamletVarighed() const override { return VarighedTekst(samlet, Regional::Danish()); }
+    bool ErAaben() const override { return false; }
+    void VisHint(const std::string&) override {}
+    void AabnModal() override {}
+    void SaetPrissammenligningsretur(bool) override {}
+
+    std::vector<ValgtOpkald> opkald;
+    std::int32_t samlet = 0;
+};
+
+class IngenSammenligningsVisning : public PrissammenligningVisning {
+public:
+    void VisRaekker(const std::vector<SammenligningsRaekke>&) override {}
+    void VisRaekke(int, const SammenligningsRaekke&) override {}
+    void SaetEnkelt(bool) override {}
+    void SaetOversigtMulig(bool) override {}
+    void SaetVarighed(TDateTime) override {}
+    void SaetAntal(const std::string&, const std::string&) override {}
+    void SaetOptaget(bool) override {}
+    void SaetStatus(const std::string&) override {}
+    void SaetFremskridt(int, int) override {}
+    void Luk() override {}
+};
+
+struct CompareArgs {
+    std::map<std::string, std::string> opt;
+    std::vector<std::string> schemes;
+};
+
+std::optional<CompareArgs> ParseCompare(const Args& args) {
+    static const char* const kKendte[] = {"--date", "--start",      "--duration", "--folder", "--from",
+                                          "--to",   "--connection", "--user",     "--now"};
+    CompareArgs c;
+    if (args.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        if (name == "--scheme") {
+            c.schemes.push_back(args[i + 1]);
+            continue;
+        }
+        if (std::find(std::begin(kKendte), std::end(kKendte), name) == std::end(kKendte) ||
+            c.opt.count(name)) {
+            return std::nullopt;
+        }
+        c.opt[name] = args[i + 1];
+    }
+    return c;
+}
+
+// HH:MM or HH:MM:SS.
+std::optional<TDateTime> ParseStart(const std::string& s) {
+    return s.size() == 5 ? ParseClock(s, false) : ParseClock(s, true);
+}
+
+int RunCompare(const Args& args) {
+    const auto c = ParseCompare(args);
+    if (!c) {
+        return BadUsage(kCompareUsage);
+    }
+    const auto has = [&](const char* n) { return c->opt.count(n) != 0; };
+    const bool enkelt = has("--date") || has("--start") || has("--duration");
+    const bool oversigt =
+        has("--folder") || has("--from") || has("--to") || has("--connection") || has("--user");
+    if (enkelt == oversigt || (enkelt && !(has("--date") && has("--start") && has("--duration"))) ||
+        (oversigt && !(has("--folder") && has("--from") && has("--to")))) {
+        return BadUsage(kCompareUsage);
+    }
+    std::optional<TDateTime> dag, start, varighed, til, nu;
+    if (enkelt) {
+        dag = ParseDate(c->opt.at("--date"));
+        start = ParseStart(c->opt.at("--start"));
+        varighed = ParseClock(c->opt.at("--duration"), true);
+    } else {
+        dag = ParseDate(c->opt.at("--from"));
+        til = ParseDate(c->opt.at("--to"));
+        start = varighed = 0.0;
+    }
+    if (has("--now") && !(nu = ParseClock(c->opt.at("--now"), true))) {
+        return BadUsage("--now skal være et klokkeslæt som HH:MM:SS");
+    }
+    if (!dag || !start || !varighed || (oversigt && !til)) {
+        return BadUsage(kCompareUsage);
+    }
+
+    const PricingClock clock(nu ? std::optional<TDateTime>(*dag + *nu) : std::nullopt);
+    Hive h;
+    if (!OpenHive(h, clock)) {
+        return kFailure;
+    }
+    StderrDialogs dialogs;
+    TakstLager lager(*h.store, dialogs);
+    IngenSammenligningsVisning visning;
+    PrissammenligningModel model(PrissammenligningPorte{
+        *h.store, lager, dialogs, clock, visning, platform::ProgramFolder() + "takster.km2", {}});
+    PeriodensOpkald periode;
+    if (oversigt) {
+        std::string mappe = c->opt.at("--folder");
+        if (mappe.empty() || mappe.back() != '/') {
+            mappe += '/';
+        }
+        if (!std::filesystem::is_directory(mappe)) {
+            return Failure("Mappen findes ikke: " + mappe);
+        }
+        const std::string forbindelse = has("--connection") ? c->opt.at("--connection") : "";
+        const std::string bruger = has("--user") ? c->opt.at("--user") : "";
+        try {
+            IndlaesPeriode(mappe, *dag, *til, [&](const TOpkald& o) {
+                if (o.Status != 0 && (!has("--connection") || SameText(o.Forbindelse, forbindelse)) &&
+                    (!has("--user") || SameText(o.Bruger, bruger))) {
+                    periode.opkald.push_back(ValgtOpkald{o.Start, o.Klokken, o.Sek});
+                    periode.samlet += o.Sek;
+                }
+            });
+        } catch (const std::exception& e) {
+            return Failure(e.what());
+        }
+        model.SaetUdvalg(&periode);
+    }
+    model.Opret();
+    model.SaetEnkelt(enkelt);
+    if (enkelt) {
+        model.SaetDag(*dag);
+        model.SaetStart(*start);
+        model.SaetVarighed(*varighed);
+    }
+    const auto& raekker = model.Raekker();
+    for (const std::string& navn : c->schemes) {
+        const auto it = std::find_if(raekker.begin(), raekker.end(),
+                                     [&](const SammenligningsRaekke& r) { return r.Navn == navn; });
+        if (it == raekker.end()) {
+            return Failure("Takstordningen '" + navn + "' findes ikke blandt standardordningerne.");
+        }
+        model.SaetMarkeret(static_cast<int>(it - raekker.begin()), true);
+    }
+    if (c->schemes.empty()) {
+        model.MarkerAlle();
+    }
+    model.Beregn();
+    std::vector<SammenligningsRaekke> ud;
+    for (const SammenligningsRaekke& r : model.Raekker()) {
+        if (r.Valgt && !r.Dato.empty()) {
+            ud.push_back(r);
+        }
+    }
+    std::sort(ud.begin(), ud.end(), [](const auto& a, const auto& b) { return a.Navn < b.Navn; });
+    for (const SammenligningsRaekke& r : ud) {
+        std::printf("%s\t%d\t%s\t%s\n", r.Navn.c_str(), TalAfTekst(r.Pris), r.Pris.c_str(), r.Dato.c_str());
+    }
+    return dialogs.shown > 0 ? kFailure : kOk;
+}
+
+const Registration kSchemes{"schemes", kSchemesUsage, &RunSchemes};
+const Registration kBind{"bind", kBindUsage, &RunBind};
+const Registration kCompare{"compare", kCompareUsage, &RunCompare};
+
+} // namespace
+
+} // namespace km::cli
