@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "TestConfig.h"
 #include "support/MaaleRig.h"
 #include "tariffs/Prissammenligning.h"
@@ -233,41 +235,56 @@ TEST_F(SammenligningFixture, ChoosingCallsWithTheOverviewOpenClosesWithTheReturn
 }
 
 // Two identical hour-quota calls, one of them with a comparison of every standard scheme in the middle.
+// One tracer at a time: each run keeps what it saw and ends before the next.
 TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
+    struct Udfald {
+        MaaleTilstand tilstand;
+        std::map<Etiket, std::string> etiketter;
+        std::int32_t taksttype = 0;
+        std::size_t beskeder = 0;
+        std::vector<TOpkald> opkald;
+    };
     auto koer = [](bool sammenlign) {
-        auto rig = std::make_unique<test::MaaleRig>();
-        EXPECT_TRUE(ImporterTakstfil(rig->store, kFil, true).ok);
+        test::MaaleRig rig;
+        EXPECT_TRUE(ImporterTakstfil(rig.store, kFil, true).ok);
         TTakstOrdning kvote;
         kvote.Taksttype = kInternetStik;
         kvote.NormalTimer = "1";
-        rig->Ordning(kvote);
-        rig->store.WriteDate(test::kNet, "StartDato", EncodeDate(2000, 3, 1));
-        rig->store.WriteDate(test::kNet, "SlutDato", EncodeDate(2000, 3, 31));
-        rig->Ring();
-        rig->Tilstand(RASCS_Connected);
-        rig->Koer(3000 * 1000); // beyond the hour: the call is charged now
+        rig.Ordning(kvote);
+        rig.store.WriteDate(test::kNet, "StartDato", EncodeDate(2000, 3, 1));
+        rig.store.WriteDate(test::kNet, "SlutDato", EncodeDate(2000, 3, 31));
+        rig.Ring();
+        rig.Tilstand(RASCS_Connected);
+        rig.Koer(3000 * 1000); // beyond the hour: the call is charged now
         if (sammenlign) {
-            TakstLager lager(rig->store, rig->dialogs);
+            TakstLager lager(rig.store, rig.dialogs);
             VistSammenligning vis;
-            PrissammenligningModel model(PrissammenligningPorte{rig->store, lager, rig->dialogs, rig->clock,
-                                                                vis, kFil, [&] { rig->Koer(1000); }});
+            PrissammenligningModel model(PrissammenligningPorte{rig.store, lager, rig.dialogs, rig.clock, vis,
+                                                                kFil, [&] { rig.Koer(1000); }});
             model.Opret();
             model.MarkerAlle();
             model.SaetVarighed(EncodeTime(2, 0, 0));
             model.Beregn();
             EXPECT_NE(vis.raekker[0].Pris, "0,00");
-            EXPECT_NE(&model.Kontekst(), &rig->maaler->Kontekst());
+            EXPECT_NE(&model.Kontekst(), &rig.maaler->Kontekst());
         } else {
-            rig->Koer(7 * 1000); // the seconds the comparison let through
+            rig.Koer(7 * 1000); // the seconds the comparison let through, one per scheme
         }
-        rig->Koer(1200 * 1000);
-        return rig;
+        rig.Koer(1200 * 1000);
+        Udfald u{rig.maaler->Tilstand(),
+                 rig.status.etiketter,
+                 rig.maaler->Ordning().Taksttype,
+                 rig.dialogs.shown.size(),
+                 {}};
+        rig.LaegPaa();
+        u.opkald = rig.Opkald();
+        return u;
     };
-    const auto med = koer(true);
-    const auto uden = koer(false);
-    EXPECT_TRUE(med->dialogs.shown.empty());
-    const MaaleTilstand& a = med->maaler->Tilstand();
-    const MaaleTilstand& b = uden->maaler->Tilstand();
+    const Udfald med = koer(true);
+    const Udfald uden = koer(false);
+    EXPECT_EQ(med.beskeder, 0u);
+    const MaaleTilstand& a = med.tilstand;
+    const MaaleTilstand& b = uden.tilstand;
     EXPECT_GT(a.OverNormalSek + a.OverBilligSek, 0);
     EXPECT_EQ(a.OpkaldSek, b.OpkaldSek);
     EXPECT_EQ(a.SamletOere, b.SamletOere);
@@ -276,10 +293,8 @@ TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
     EXPECT_EQ(a.BilligTid, b.BilligTid);
     EXPECT_EQ(a.OverNormalSek, b.OverNormalSek);
     EXPECT_EQ(a.RestNormalSek, b.RestNormalSek);
-    EXPECT_EQ(med->maaler->Ordning().Taksttype, kInternetStik);
-    EXPECT_EQ(med->status.etiketter, uden->status.etiketter);
-    med->LaegPaa();
-    uden->LaegPaa();
-    ASSERT_EQ(med->Opkald().size(), 1u);
-    EXPECT_EQ(med->Opkald(), uden->Opkald());
+    EXPECT_EQ(med.taksttype, kInternetStik);
+    EXPECT_EQ(med.etiketter, uden.etiketter);
+    ASSERT_EQ(med.opkald.size(), 1u);
+    EXPECT_EQ(med.opkald, uden.opkald);
 }

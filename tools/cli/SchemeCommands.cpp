@@ -16,6 +16,7 @@
 #include "common/Faelles.h"
 #include "common/Text.h"
 #include "platform/Paths.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/SettingsStore.h"
 #include "tariffs/Prissammenligning.h"
@@ -305,7 +306,8 @@ int RunCompare(const Args& args) {
         const std::string forbindelse = has("--connection") ? c->opt.at("--connection") : "";
         const std::string bruger = has("--user") ? c->opt.at("--user") : "";
         try {
-            IndlaesPeriode(mappe, *dag, *til, [&](const TOpkald& o) {
+            platform::PosixDurableFiles files;
+            IndlaesPeriode(files, mappe, *dag, *til, [&](const TOpkald& o) {
                 if (o.Status != 0 && (!has("--connection") || SameText(o.Forbindelse, forbindelse)) &&
                     (!has("--user") || SameText(o.Bruger, bruger))) {
                     periode.opkald.push_back(ValgtOpkald{o.Start, o.Klokken, o.Sek});
