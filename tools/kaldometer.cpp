@@ -30,9 +30,11 @@
 #include "platform/Paths.h"
 #include "platform/keychain/KeychainSecretStore.h"
 #include "platform/posix/PosixDurableFiles.h"
+#include "platform/qt/AnsweringDialogs.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSound.h"
+#include "platform/qt/QtTranslations.h"
 #include "platform/qt/QtUiInvoker.h"
 #include "platform/qt/RegionalFromLocale.h"
 #include "platform/qt/SystemClock.h"
@@ -134,9 +136,14 @@ int main(int argc, char** argv) {
     gui::SaetProgramtitel(QStringLiteral("Tarnvig's Kaldometer"));
     QApplication::setQuitOnLastWindowClosed(false);
     Regional::SetCurrent(platform::RegionalFromLocale());
+    if (platform::InstallQtDanish() == nullptr) {
+        qWarning("kaldometer: Qt's Danish translation (qtbase_da.qm) is not installed");
+    }
 
     platform::SystemClock clock;
-    platform::QtDialogs dialogs;
+    // Every message box of the program; an end-to-end test may answer and log them.
+    platform::QtDialogs qtDialogs;
+    platform::AnsweringDialogs dialogs = platform::AnsweringDialogs::FromEnvironment(qtDialogs);
     platform::QtShell shell;
     platform::UserHive hive = platform::OpenUserHive();
     std::unique_ptr<Registry> registry = std::move(hive.registry);
@@ -166,7 +173,7 @@ int main(int argc, char** argv) {
     gui::TfrmKM frmKM(gui::StatusWindowContext{values, store, defaults, *net.network, ui, dialogs, shell,
                                                clock, traceOptions,
                                                qEnvironmentVariable("KALDOMETER_STATUS_DUMP").toStdString()});
-    dialogs.SetParent(&frmKM);
+    qtDialogs.SetMainWindow(&frmKM);
     // The system asks the program to close: the same steps, without questions. Also inside the loop of a
     // dialog that is open, which quit() ends.
     std::optional<QSocketNotifier> signalNotifier;

@@ -3,7 +3,6 @@
 #include <array>
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QTimer>
 
@@ -123,43 +122,6 @@ private:
     TfrmKM& frm_;
 };
 
-// The meter's message boxes. KALDOMETER_DIALOG_ANSWER ("ok", "cancel", "yes", "no") answers every box
-// without showing it, and KALDOMETER_DIALOG_LOG names a file that gets title and text of every box:
-// the end-to-end tests answer the recovery question this way.
-class MaalerKobling::Svar : public Dialogs {
-public:
-    explicit Svar(Dialogs& inner)
-        : inner_(inner), svar_(qEnvironmentVariable("KALDOMETER_DIALOG_ANSWER").toLower()),
-          log_(qEnvironmentVariable("KALDOMETER_DIALOG_LOG")) {}
-    DlgAnswer Message(const std::string& text, const std::string& title, DlgButtons buttons, DlgIcon icon,
-                      DlgAnswer defaultAnswer) override {
-        if (!log_.isEmpty()) {
-            QFile f(log_);
-            if (f.open(QIODevice::Append)) {
-                f.write(QByteArray::fromStdString(title + "\n" + text + "\n"));
-            }
-        }
-        if (svar_ == QLatin1String("ok")) {
-            return DlgAnswer::Ok;
-        }
-        if (svar_ == QLatin1String("cancel")) {
-            return DlgAnswer::Cancel;
-        }
-        if (svar_ == QLatin1String("yes")) {
-            return DlgAnswer::Yes;
-        }
-        if (svar_ == QLatin1String("no")) {
-            return DlgAnswer::No;
-        }
-        return inner_.Message(text, title, buttons, icon, defaultAnswer);
-    }
-
-private:
-    Dialogs& inner_;
-    QString svar_;
-    QString log_;
-};
-
 MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObject(parent), ctx_(ctx) {
     timOnline_ = new QTimer(this);
     timOnline_->setObjectName(QStringLiteral("timOnline"));
@@ -167,17 +129,16 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     timOnline_->setTimerType(Qt::PreciseTimer);
     timLyd_ = new QTimer(this);
     timLyd_->setObjectName(QStringLiteral("timLyd"));
-    svar_ = std::make_unique<Svar>(ctx_.dialogs);
     visning_ = std::make_unique<Visning>(ctx_.frm);
     timere_ =
         std::make_unique<Timere>(timOnline_, timLyd_, ctx_.frm.timForbundet(), ctx_.frm.timRoeretLoeftes());
     lyd_ = std::make_unique<Lyd>(ctx_.frm);
     data_ = std::make_unique<Opkaldsdata>(ctx_.store, ctx_.files, ctx_.defaults.Text("Opkaldsmappe"));
-    maaler_ = std::make_unique<Maaler>(MaalerPorte{ctx_.clock, *svar_, *lyd_, ctx_.store, ctx_.network,
+    maaler_ = std::make_unique<Maaler>(MaalerPorte{ctx_.clock, ctx_.dialogs, *lyd_, ctx_.store, ctx_.network,
                                                    *data_, ctx_.values, *visning_, Tilslut(), *timere_,
                                                    &ctx_.frm.Heltalsfejl()});
     start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{
-        ctx_.clock, *svar_, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, Tilslut(), *timere_});
+        ctx_.clock, ctx_.dialogs, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, Tilslut(), *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
 
     connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });
@@ -195,10 +156,6 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
 MaalerKobling::~MaalerKobling() {
     ctx_.frm.OnTilstand = nullptr;
     ctx_.frm.RasConnTrace1().OnDisconnected = nullptr;
-}
-
-Dialogs& MaalerKobling::dialogs() {
-    return *svar_;
 }
 
 void MaalerKobling::Opret() {

@@ -54,8 +54,6 @@ public:
 
     Maaler& maaler() { return *maaler_; }
     StatusOpkald& start() { return *start_; }
-    // The message boxes of the metering (answered by KALDOMETER_DIALOG_ANSWER when it is set).
-    Dialogs& dialogs();
     QTimer* timOnline() const { return timOnline_; }
     QTimer* timLyd() const { return timLyd_; }
 
@@ -63,14 +61,12 @@ private:
     class Visning;
     class Timere;
     class Lyd;
-    class Svar;
 
     TilslutVisning& Tilslut() { return ctx_.tilslut != nullptr ? *ctx_.tilslut : tilslut_; }
 
     MaalerKoblingKontekst ctx_;
     QTimer* timOnline_ = nullptr;
     QTimer* timLyd_ = nullptr;
-    std::unique_ptr<Svar> svar_;
     std::unique_ptr<Visning> visning_;
     std::unique_ptr<Timere> timere_;
     std::unique_ptr<Lyd> lyd_;

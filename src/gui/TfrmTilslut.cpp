@@ -152,15 +152,15 @@ private:
 };
 
 TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
-    : QMainWindow(parent), ctx_(context), skaerm_(std::make_unique<Skaerm>(*this)),
+    : QMainWindow(parent), ctx_(context), dialogs_(ctx_.dialogs, this), skaerm_(std::make_unique<Skaerm>(*this)),
       notifikationer_(std::make_shared<NotifikationsMaal>()) {
     setObjectName(QStringLiteral("frmTilslut"));
     notifikationer_->maal = this;
     maaling_ = std::make_unique<MaalerKobling>(MaalerKoblingKontekst{ctx_.frmKM, ctx_.values, ctx_.store,
-                                                                     ctx_.defaults, ctx_.dialogs, ctx_.clock,
+                                                                     ctx_.defaults, dialogs_, ctx_.clock,
                                                                      ctx_.network, ctx_.files, this});
     model_ = std::make_unique<TilslutModel>(TilslutPorte{ctx_.store, ctx_.defaults, ctx_.secrets,
-                                                         ctx_.network, maaling_->dialogs(), ctx_.shell,
+                                                         ctx_.network, dialogs_, ctx_.shell,
                                                          ctx_.values, maaling_->maaler(), *skaerm_});
     model_->HarAdgang = [this](int ret) { return ctx_.frmKM.HarAdgang(ret); };
     model_->OpkaldsNotifikation = [maal = notifikationer_](std::uint32_t state, std::uint32_t error) {

@@ -15,6 +15,7 @@
 #include "app/TilslutModel.h"
 #include "app/TilslutPort.h"
 #include "metering/MaaleVisning.h"
+#include "platform/qt/QtDialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -124,6 +125,8 @@ private:
     QAction* A(const char* name) const;
 
     TilslutVindueKontekst ctx_;
+    // The boxes of this window and of the metering it owns.
+    platform::OwnedDialogs dialogs_;
     std::unique_ptr<Skaerm> skaerm_;
     std::unique_ptr<MaalerKobling> maaling_;
     std::unique_ptr<TilslutModel> model_;

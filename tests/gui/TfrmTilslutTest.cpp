@@ -23,6 +23,7 @@
 #include "gui/MaalerKobling.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
+#include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/sim/SimModemNetwork.h"
 #include "settings/MemoryRegistry.h"
@@ -77,7 +78,7 @@ protected:
         km_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, *net_, ui_, dialogs_,
                                                            *shell_, clock_, options, dump_});
         tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
-            *km_, values_, store_, *defaults_, dialogs_, *shell_, clock_, *net_, files_, secrets_});
+            *km_, values_, store_, *defaults_, *boxes_, *shell_, clock_, *net_, files_, secrets_});
         km_->show();
         return *tilslut_;
     }
@@ -120,6 +121,7 @@ protected:
     std::unique_ptr<SimModemNetwork> net_;
     DirectUiInvoker ui_;
     test::RecordingDialogs dialogs_;
+    Dialogs* boxes_ = &dialogs_;
     test::RecordingShell recordingShell_;
     Shell* shell_ = &recordingShell_;
     test::PlainDurableFiles files_;
@@ -410,6 +412,61 @@ TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersion
     w.resize(430, 333);
     tilslut_.reset();
     EXPECT_EQ(store_.ReadString("Tilslut", "Højde", "?"), "333");
+}
+
+// Answers every message box that opens, noting where it sat.
+class BoxVagt {
+public:
+    struct Boks {
+        QString text;
+        QPoint midte;
+        QWidget* parent;
+    };
+    BoxVagt() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                bokse.push_back({box->text(), box->frameGeometry().center(), box->parentWidget()});
+                box->buttons().back()->click();
+            }
+        });
+        timer_.start(5);
+    }
+    const Boks* Med(const QString& text) const {
+        for (const Boks& b : bokse) {
+            if (b.text == text) {
+                return &b;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<Boks> bokse;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(TfrmTilslutTest, ItsBoxesSitOverItAndTheQuestionsOfItsCreationOnTheScreen) {
+    platform::QtDialogs qtDialogs;
+    boxes_ = &qtDialogs;
+    Entry("Alfa");
+    const BoxVagt vagt;
+    TfrmTilslut& w = Start();
+    qtDialogs.SetMainWindow(km_.get());
+    const QRect area = w.screen()->availableGeometry();
+    ASSERT_FALSE(vagt.bokse.empty()) << "no scheme chosen for Alfa yet";
+    for (const auto& b : vagt.bokse) {
+        EXPECT_LE((b.midte - area.center()).manhattanLength(), 2) << b.text.toStdString();
+    }
+
+    w.setGeometry(area.left() + 30, area.top() + 200, 360, 320);
+    w.show();
+    Vaelg(1);
+    Item("mnuSlet")->trigger(); // the watch answers "Nej"
+    const BoxVagt::Boks* slet = vagt.Med(QStringLiteral("Ønsker du at slette 'Alfa'?"));
+    ASSERT_NE(slet, nullptr);
+    EXPECT_EQ(slet->parent, &w);
+    EXPECT_LE((slet->midte - w.frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(Liste()->count(), 2) << "not deleted";
 }
 
 } // namespace

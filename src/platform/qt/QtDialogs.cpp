@@ -1,9 +1,13 @@
 #include "platform/qt/QtDialogs.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -90,12 +94,51 @@ DlgAnswer EscapeOf(DlgButtons buttons) {
     return DlgAnswer::Cancel;
 }
 
+// A box placed over the middle of a rectangle (its owner, or the screen), kept inside the screen.
+class Boks : public QMessageBox {
+public:
+    Boks(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent, QWidget* owner)
+        : QMessageBox(icon, title, text, QMessageBox::NoButton, parent), owner_(owner) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        if (!e->spontaneous()) {
+            Placer();
+        }
+    }
+
+private:
+    void Placer() {
+        const QScreen* s = owner_ != nullptr ? owner_->screen() : nullptr;
+        if (s == nullptr) {
+            s = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        }
+        if (s == nullptr) {
+            return;
+        }
+        const QRect area = s->availableGeometry();
+        const QPoint midte = owner_ != nullptr ? owner_->frameGeometry().center() : area.center();
+        const QRect ramme = frameGeometry();
+        QPoint hjoerne = midte - QPoint(ramme.width() / 2, ramme.height() / 2);
+        hjoerne.setX(std::clamp(hjoerne.x(), area.left(), std::max(area.left(), area.right() + 1 - ramme.width())));
+        hjoerne.setY(std::clamp(hjoerne.y(), area.top(), std::max(area.top(), area.bottom() + 1 - ramme.height())));
+        move(hjoerne);
+    }
+
+    QPointer<QWidget> owner_;
+};
+
 } // namespace
 
-DlgAnswer QtDialogs::Message(const std::string& text, const std::string& title, DlgButtons buttons,
-                             DlgIcon icon, DlgAnswer defaultAnswer) {
-    QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::NoButton, parent_.data());
+DlgAnswer QtDialogs::MessageOver(QWidget* owner, const std::string& text, const std::string& title,
+                                 DlgButtons buttons, DlgIcon icon, DlgAnswer defaultAnswer) {
+    QWidget* window = owner != nullptr ? owner->window() : nullptr;
+    QWidget* parent = window != nullptr ? window : main_.data();
+    // The main window's boxes go on the screen: over the narrow strip they would sit in its corner. So do
+    // the boxes of a window that is not shown.
+    QWidget* over = window != nullptr && window != main_ && window->isVisible() ? window : nullptr;
+    Boks box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text), parent, over);
     std::vector<std::pair<QAbstractButton*, DlgAnswer>> map;
     const std::vector<DlgAnswer> answers = AnswersOf(buttons);
     const DlgAnswer escape = EscapeOf(buttons);
