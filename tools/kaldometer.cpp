@@ -13,9 +13,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSocketNotifier>
 
 #include "app/Adgang.h"
+#include "app/OpstartsKontrol.h"
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
 #include "common/Regional.h"
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
         registry = std::make_unique<MemoryRegistry>();
     }
     SettingsStore store(*registry, clock);
+    GemPeriodeVedFoersteStart(store, clock);
 
     StartContext context;
     context.programmappe = platform::ProgramFolder();
@@ -274,11 +277,30 @@ int main(int argc, char** argv) {
         QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);
     }
 
-    // 6. The other start-up checks run here once their windows exist.
+    // 6. The other start-up checks, now that every window exists.
+    OpstartsKroge kroge;
+    kroge.harAdgang = [&adgang](int ret) { return adgang.HarAdgang(ret); };
+    kroge.progLogVis = [&frmIndstil] { return frmIndstil.Model().ProgLogVisVedStart(); };
+    kroge.aabnIndstillinger = [&frmIndstil](IndstilAabner a) { frmIndstil.VisModalt(a); };
+    kroge.startDato = [&frmIndstil] { return frmIndstil.Model().StartDato(); };
+    kroge.slutDato = [&frmIndstil] { return frmIndstil.Model().SlutDato(); };
+    kroge.lukket = [&frmKM] { return frmKM.Lukning().Lukket(); };
+    KoerOpstartsKontroller(OpstartsPorte{store, dialogs, shell, values.Programmappe}, kroge);
 
 #ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmKM,
-                     [&frmKM](QSessionManager&) { frmKM.LukAfSystemet(); });
+    // The session ends: with leave to ask, the close query asks as the menu's "&Afslut" does, and a refusal
+    // cancels the logout; without, the closing steps run without questions.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frmKM, [&frmKM](QSessionManager& sm) {
+        if (sm.allowsInteraction()) {
+            const bool lukket = frmKM.close();
+            sm.release();
+            if (!lukket) {
+                sm.cancel();
+            }
+            return;
+        }
+        frmKM.LukAfSystemet();
+    });
 #endif
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &frmKM, [&frmKM] {
         if (!frmKM.Lukning().Lukket()) {

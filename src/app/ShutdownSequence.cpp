@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/Adgang.h"
 #include "app/TilslutPort.h"
 #include "settings/SettingsBackup.h"
 
@@ -30,7 +31,9 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
         }
     }
     lukket_ = true;
-    if (ProgLogAfslut) {
+    // Closed from outside without the right to close: the run stays open in the run log, so that the next
+    // start shows it as an improper end.
+    if (ProgLogAfslut && (interaktiv || !LukningKraeverIdentifikation())) {
         // A run log that cannot be written never keeps the program from closing.
         try {
             ProgLogAfslut();
@@ -48,6 +51,11 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
         dialogs_.Message(backup.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
     }
     return true;
+}
+
+bool ShutdownSequence::LukningKraeverIdentifikation() const {
+    const AdgangsIndstillinger a = LaesAdgangsIndstillinger(store_);
+    return a.sikkerhed != Sikkerhed::Aldrig && a.idAfslut && values_.AktuelBruger == kIkkeIdentificeret;
 }
 
 void ShutdownSequence::GemPosition(int top, int left) {

@@ -33,7 +33,8 @@ public:
     // The close query. True when the window may close; the closing steps have then run (once: a later
     // call answers true at once). interaktiv false is the system asking the program to close (a signal,
     // the session ending): nothing is asked that needs an answer, the right to close is not checked,
-    // the program's own connection is left up.
+    // the program's own connection is left up. When closing needs identification and nobody was identified,
+    // such a close leaves this run's run-log record open.
     bool CloseQuery(bool interaktiv);
     bool Lukket() const { return lukket_; }
 
@@ -41,6 +42,8 @@ public:
     void GemPosition(int top, int left);
 
 private:
+    bool LukningKraeverIdentifikation() const;
+
     ProgramValues& values_;
     SettingsStore& store_;
     const StartDefaults& defaults_;

@@ -137,6 +137,36 @@ TEST_F(ShutdownSequenceTest, SystemCloseAsksNothingAndRunsTheStepsOnce) {
     EXPECT_EQ(steps_.size(), 1u);
 }
 
+TEST_F(ShutdownSequenceTest, ASystemCloseWithoutTheRightToCloseLeavesTheRunOpen) {
+    struct Tilfaelde {
+        int sikkerhed;
+        bool idAfslut;
+        const char* bruger;
+        bool aabenIkkeInteraktiv; // the run's record stays open when the system closes the program
+    };
+    const Tilfaelde tilfaelde[] = {
+        {0, true, kIkkeIdentificeret, false}, // never asks: nothing to hide
+        {1, true, kIkkeIdentificeret, true},
+        {2, true, kIkkeIdentificeret, true},
+        {2, false, kIkkeIdentificeret, false}, // closing needs no identification
+        {1, true, "Anna", false},              // someone was identified
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(std::to_string(t.sikkerhed) + (t.idAfslut ? " idAfslut " : " ") + t.bruger);
+        for (const bool interaktiv : {false, true}) {
+            ShutdownSequence luk(values_, store_, defaults_, dialogs_, network_);
+            bool afsluttet = false;
+            luk.ProgLogAfslut = [&] { afsluttet = true; };
+            store_.WriteInteger("Start", "Sikkerhed", t.sikkerhed);
+            store_.WriteBool("Start", "IDAfslut", t.idAfslut);
+            values_.AktuelBruger = t.bruger;
+            EXPECT_TRUE(luk.CloseQuery(interaktiv));
+            EXPECT_EQ(afsluttet, interaktiv || !t.aabenIkkeInteraktiv) << "interaktiv " << interaktiv;
+            EXPECT_TRUE(values_.Afslutter);
+        }
+    }
+}
+
 TEST_F(ShutdownSequenceTest, AFailingRunLogOrBackupNeverKeepsTheProgramOpen) {
     luk_.ProgLogAfslut = [] { throw std::runtime_error("disk full"); };
     store_.WriteString("Start", "BURegFil", (folder_ / "missing" / "folder" / "x.ini").string());

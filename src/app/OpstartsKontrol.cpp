@@ -1,0 +1,113 @@
+#include "app/OpstartsKontrol.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/Adgang.h"
+#include "app/ProgLog.h"
+#include "common/Faelles.h"
+#include "common/Regional.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kProgramnavn = "Tarnvig's Kaldometer";
+
+bool Lukket(const OpstartsKroge& k) {
+    return k.lukket && k.lukket();
+}
+
+} // namespace
+
+void IdentificerVedStart(const OpstartsKroge& k) {
+    if (!k.harAdgang) {
+        return;
+    }
+    // The answer is not used further: every later check refuses what an unidentified user may not do.
+    if (!k.harAdgang(retStart) && !Lukket(k)) {
+        k.harAdgang(retStart);
+    }
+}
+
+void GennemgaaProgLog(const OpstartsPorte& p, const OpstartsKroge& k) {
+    if (k.progLogVis && k.progLogVis() && SpoergOmUkorrektAfslutning(p.dialogs) && k.aabnIndstillinger) {
+        k.aabnIndstillinger(IndstilAabner::Log);
+    }
+}
+
+void FoersteKoersel(const OpstartsPorte& p, const OpstartsKroge& k) {
+    const std::string gammel = p.store.ReadString("Start", "Version", "");
+    if (gammel == kProgramVersion) {
+        return;
+    }
+    p.store.WriteString("Start", "Version", kProgramVersion);
+    if (!gammel.empty() && gammel[0] == '1' && k.importerLogfiler) {
+        k.importerLogfiler();
+    }
+    if (Lukket(k)) {
+        return;
+    }
+    p.dialogs.Message(std::string(kVelkommenTekst) + "\r\n(" + kProgramnavn + " version " + kProgramVersion +
+                          ".)",
+                      "Velkommen", DlgButtons::Ok, DlgIcon::Information);
+    if (Lukket(k)) {
+        return;
+    }
+    if (k.takstWizard) {
+        k.takstWizard();
+    }
+    const std::string praesentation = p.programmappe + "html/1.htm";
+    std::error_code ec;
+    if (!Lukket(k) && std::filesystem::exists(praesentation, ec) &&
+        p.dialogs.Message(std::string("Ønsker du at se en præsentation af ") + kProgramnavn, "Præsentation",
+                          DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) == DlgAnswer::Yes) {
+        AabnDokument(p.shell, praesentation);
+    }
+}
+
+void KontrollerPeriode(const OpstartsPorte& p, const OpstartsKroge& k) {
+    if (!k.startDato || !k.slutDato) {
+        return;
+    }
+    const std::string start = DateToStr(k.startDato());
+    if (start != DateToStr(k.slutDato())) {
+        return;
+    }
+    const DlgAnswer svar =
+        p.dialogs.Message("Opgørelsesperiodens startdato og sludato er begge sat til " + start +
+                              ". Ønsker du at rette opgørelsesperioden nu?",
+                          "Opgørelsesperiode", DlgButtons::YesNo, DlgIcon::Warning, DlgAnswer::Yes);
+    if (svar == DlgAnswer::Yes && k.aabnIndstillinger) {
+        k.aabnIndstillinger(IndstilAabner::Periode);
+    }
+}
+
+void KoerOpstartsKontroller(const OpstartsPorte& p, const OpstartsKroge& k) {
+    using Kontrol = void (*)(const OpstartsPorte&, const OpstartsKroge&);
+    const Kontrol kontroller[] = {
+        [](const OpstartsPorte&, const OpstartsKroge& kk) { IdentificerVedStart(kk); },
+        &GennemgaaProgLog,
+        &FoersteKoersel,
+        &KontrollerPeriode,
+    };
+    for (const Kontrol kontrol : kontroller) {
+        if (Lukket(k)) {
+            return;
+        }
+        kontrol(p, k);
+    }
+}
+
+void GemPeriodeVedFoersteStart(SettingsStore& store, const Clock& clock) {
+    const TDateTime idag = clock.Today();
+    for (const char* navn : {"StartDato", "SlutDato"}) {
+        if (!store.ValueExists("Start", navn)) {
+            store.WriteDate("Start", navn, idag);
+        }
+    }
+}
+
+} // namespace km
