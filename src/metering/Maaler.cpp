@@ -19,12 +19,21 @@ namespace {
 constexpr const char* kStart = "Start";
 constexpr int kTickMs = 1000;
 
+// A total held to the 32 bits of the meter's integers instead of wrapping.
+std::int32_t Sum32(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b,
+                                                              std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 } // namespace
 
 Maaler::Maaler(const MaalerPorte& porte)
     : p_(porte), heltalsfejl_(porte.heltalsfejl != nullptr ? *porte.heltalsfejl : *this),
       kontekst_(porte.clock, holyDays_, porte.dialogs, &heltalsfejl_, this),
-      takster_(porte.store, porte.dialogs), backup_(porte.store, porte.data, porte.dialogs) {}
+      takster_(porte.store, porte.dialogs), backup_(porte.store, porte.data, porte.dialogs) {
+    backup_.Genskabt = [this](const TOpkald& o) { KvoteForGenskabt(o); };
+}
 
 Maaler::~Maaler() = default;
 
@@ -88,7 +97,9 @@ void Maaler::timOnlineTimer() {
     const std::int64_t ms = p_.clock.TickCount() - s_.StartTick;
     s_.OpkaldSek = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
-    const std::int32_t pris = kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), p_.clock.Today(), s_.StartTid);
+    // The whole call is priced by the day it began, as a stored call is: the amount never jumps at midnight.
+    const std::int32_t pris =
+        kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid);
     if (Taksttype() == kInternetStik) {
         KvoteTrin();
     } else {
@@ -127,9 +138,9 @@ void Maaler::VisOpkald(std::int32_t pris) {
         pris = 0;
         s_.SamletSek = s_.PeriodeSek;
     } else {
-        s_.SamletSek = s_.PeriodeSek + s_.OpkaldSek;
+        s_.SamletSek = Sum32(s_.PeriodeSek, s_.OpkaldSek);
     }
-    s_.SamletOere = s_.PeriodeOere + pris;
+    s_.SamletOere = Sum32(s_.PeriodeOere, pris);
     tidTekst_ = VarighedTekst(s_.OpkaldSek);
     forbrugTekst_ = BeloebTekst(pris);
     p_.status.SaetEtiket(Etiket::lblTid, tidTekst_);
@@ -232,24 +243,37 @@ void Maaler::RegistrerOpkald() {
     if (TilfoejRaekke) {
         TilfoejRaekke(record);
     }
-    if (p_.data.GemOpkald(record, p_.prog.Opkaldsfil)) {
+    // Every record goes to the data file of its own start, after the calls that wait for theirs.
+    if (ForsoegVentende() && p_.data.GemOpkald(record, p_.data.DatafilNavn(record.Start))) {
         backup_.SaetRegistreret(true);
-    } else {
-        // The backup key keeps the call for the next start; if another call comes first, this one
-        // is tried again before its backup is overwritten.
-        ventende_.push_back({record, p_.prog.Opkaldsfil});
+        return;
+    }
+    Vent(record);
+}
+
+void Maaler::Vent(const TOpkald& record) {
+    // Held in the settings, the exact call is safe from the next call's backup and from the end of the
+    // program; without that the backup key keeps it for the next start.
+    if (backup_.GemVentende(record)) {
+        backup_.SaetRegistreret(true);
+    }
+    if (!ventendeMeldt_) {
+        ventendeMeldt_ = true;
+        p_.dialogs.Message("Opkaldet kunne ikke skrives i datamappen " + p_.data.Mappe() +
+                               ". Det gemmes og skrives i datamappen, når den er tilgængelig igen.",
+                           "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 
-void Maaler::ForsoegVentende() {
-    std::size_t gemt = 0;
-    while (gemt < ventende_.size() && p_.data.GemOpkald(ventende_[gemt].record, ventende_[gemt].fil)) {
-        ++gemt;
+bool Maaler::ForsoegVentende() {
+    for (const SidsteOpkald::Ventende& v : backup_.LaesVentende()) {
+        if (!p_.data.GemOpkald(v.record, p_.data.DatafilNavn(v.record.Start))) {
+            return false;
+        }
+        backup_.FjernVentende(v.navn);
     }
-    ventende_.erase(ventende_.begin(), ventende_.begin() + static_cast<std::ptrdiff_t>(gemt));
-    if (gemt > 0 && ventende_.empty()) {
-        backup_.SaetRegistreret(true);
-    }
+    ventendeMeldt_ = false;
+    return true;
 }
 
 TOpkald Maaler::DanOpkald(bool forbrugKvoteSkift) {

@@ -137,7 +137,12 @@ private:
     void TaelOverskud();
     void LaesKvoteperiode();
     void GemSikkerhedskopi();
-    void ForsoegVentende();
+    // Appends the waiting calls, oldest first; false when one of them still cannot be written.
+    bool ForsoegVentende();
+    // A finished call whose data file cannot be written: kept, and the user told once.
+    void Vent(const TOpkald& record);
+    // A recovered hour-quota call joins the counters of its quota period when that is the current one.
+    void KvoteForGenskabt(const TOpkald& record);
     std::string Lydfil() const;
 
     MaalerPorte p_;
@@ -158,13 +163,8 @@ private:
     std::int32_t talteBillig_ = 0;
     bool overNormalFoer_ = false; // the (normal) allowance was exceeded at the last tick
     bool overBilligFoer_ = false;
-    // Finished calls whose append failed, with the file each belongs to, in order; tried again before
-    // the next call overwrites the backup.
-    struct Ventende {
-        TOpkald record;
-        std::string fil;
-    };
-    std::vector<Ventende> ventende_;
+    // The user has been told that calls wait for the data folder; again only after they were written.
+    bool ventendeMeldt_ = false;
 };
 
 // The connection that a start selects: the one of the last run ("Forbindelse"), else the phonebook's first

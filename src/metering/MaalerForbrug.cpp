@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
+#include <utility>
 
 #include "app/ProgramValues.h"
 #include "calllog/Opkaldsdata.h"
@@ -255,6 +258,49 @@ void Maaler::TaelOverskud() {
     }
     s_.OverNormalSek = std::clamp(s_.OverNormalSek + o1, 0, std::max(0, p1));
     s_.OverBilligSek = std::clamp(s_.OverBilligSek + o2, 0, std::max(0, p2));
+}
+
+namespace {
+
+// The seconds of each period that a price of an hour-quota call gives.
+struct KvoteAndel : KvoteTaellere {
+    std::int32_t normal = 0;
+    std::int32_t billig = 0;
+    void FlytKvote(std::int32_t p1, std::int32_t p2) override {
+        normal = p1;
+        billig = p2;
+    }
+};
+
+} // namespace
+
+void Maaler::KvoteForGenskabt(const TOpkald& record) {
+    const std::string noegle = ForbindelsesNoegle(record.Forbindelse);
+    const std::string periodeNoegle = KvoteperiodeNoegle(record.Forbindelse);
+    if (!p_.store.ValueExists(periodeNoegle, "StartDato") ||
+        !p_.store.ValueExists(periodeNoegle, "SlutDato")) {
+        return; // no quota period yet: nothing has been counted
+    }
+    KvoteAndel andel;
+    PrisKontekst ctx(p_.clock, holyDays_, p_.dialogs, nullptr, &andel);
+    takster_.LaesForbindelsesOrdning(noegle, ctx.Ordning());
+    const TDateTime start = p_.store.ReadDate(periodeNoegle, "StartDato");
+    const TDateTime slut = p_.store.ReadDate(periodeNoegle, "SlutDato");
+    const TDateTime dag = DateOf(record.Start);
+    if (ctx.Ordning().Taksttype != kInternetStik || dag < DateOf(start) || dag > DateOf(slut)) {
+        return;
+    }
+    ctx.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    ctx.BeregnTakstVariabler();
+    ctx.BeregnPris(record.Sek, kInternetStik, dag, record.Start);
+    const std::string kode = MaanedKode(slut);
+    for (const auto& [navn, sek] :
+         {std::pair{"NormalTid ", andel.normal}, std::pair{"BilligTid ", andel.billig}}) {
+        const std::int32_t brugt = p_.store.ReadInteger(noegle, navn + kode, 0);
+        p_.store.WriteInteger(noegle, navn + kode,
+                              static_cast<std::int32_t>(std::min<std::int64_t>(
+                                  std::int64_t{brugt} + sek, std::numeric_limits<std::int32_t>::max())));
+    }
 }
 
 } // namespace km

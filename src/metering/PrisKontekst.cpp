@@ -28,6 +28,14 @@ std::int32_t Som32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+// A price in øre: the sum of seconds times tenths per minute stays 64 bits wide until it is divided,
+// and only the final amount is held to the 32 bits of the meter's integers.
+std::int32_t Oere(std::int32_t afgift, std::int64_t sum) {
+    const std::int64_t oere = static_cast<std::int64_t>(afgift) + sum / kTiendeleMinut;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(oere, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 std::int32_t SekunderIPeriodeFra(std::int32_t n, std::int32_t b, std::int32_t c, std::int32_t t0) {
     const std::int64_t e = static_cast<std::int64_t>(t0) + n;
     if (c < t0 || b > e) {
@@ -159,7 +167,7 @@ std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, cons
     } else {
         sum += static_cast<std::int64_t>(p2) * v.Takst2;
     }
-    return OpkaldsafgiftToPerioder(n) + Som32(sum) / kTiendeleMinut;
+    return Oere(OpkaldsafgiftToPerioder(n), sum);
 }
 
 bool PrisKontekst::RabatGaelder(std::int32_t n, TDateTime date) const {
@@ -238,7 +246,7 @@ std::int32_t PrisKontekst::PrisFlerePerioder(std::int32_t n, std::int32_t kind, 
         static_cast<std::int64_t>(p1) * v.Takst1 + static_cast<std::int64_t>(p2) * v.Takst2 +
         static_cast<std::int64_t>(p3) * v.Takst3 + static_cast<std::int64_t>(p4) * v.Takst4 +
         static_cast<std::int64_t>(r) * v.RabatTakst;
-    return OpkaldsafgiftFlerePerioder(n) + Som32(sum) / kTiendeleMinut;
+    return Oere(OpkaldsafgiftFlerePerioder(n), sum);
 }
 
 } // namespace km

@@ -1,6 +1,8 @@
 #include "metering/SidsteOpkald.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -78,24 +80,45 @@ TOpkald SidsteOpkald::LaesKopi() const {
     return o;
 }
 
-void SidsteOpkald::GenskabVedStart(const Regional& r) {
-    if (store_.ReadBool("Start", "OpkaldsBU", true) && !Registreret(true)) {
-        GenskabSidsteOpkald(r);
+bool SidsteOpkald::GemVentende(const TOpkald& record) {
+    // Named after the highest number in use, so the names keep the order of the calls.
+    long sidste = 0;
+    for (const Ventende& v : LaesVentende()) {
+        sidste = std::max(sidste, std::strtol(v.navn.c_str(), nullptr, 10));
     }
+    const OpkaldBytes bytes = KodOpkald(record);
+    return store_.registry().WriteBinary(store_.KeyPath(kVentendeOpkald), std::to_string(sidste + 1),
+                                         Bytes(bytes.begin(), bytes.end()));
 }
 
-void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
-    const TOpkald record = LaesKopi();
+std::vector<SidsteOpkald::Ventende> SidsteOpkald::LaesVentende() const {
+    std::vector<Ventende> ud;
+    Registry& reg = store_.registry();
+    const std::string key = store_.KeyPath(kVentendeOpkald);
+    for (const std::string& navn : reg.ValueNames(key)) {
+        const std::optional<Bytes> b = reg.ReadBinary(key, navn);
+        if (b && b->size() == kOpkaldBytes) {
+            ud.push_back({navn, LaesOpkald(b->data())});
+        }
+    }
+    return ud;
+}
+
+void SidsteOpkald::FjernVentende(const std::string& navn) {
+    store_.registry().DeleteValue(store_.KeyPath(kVentendeOpkald), navn);
+}
+
+bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r, bool& tilfoejet) {
+    tilfoejet = false;
     const std::string path = data_.DatafilNavn(record.Start);
     try {
         const std::optional<TOpkald> sidste = LaesSidsteOpkald(data_.files(), path);
         if (sidste && sidste->Start == record.Start && sidste->Klokken == record.Klokken) {
-            SaetRegistreret(true);
-            return;
+            return true;
         }
     } catch (const DatafilFejl& e) {
         dialogs_.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
-        return;
+        return false;
     }
     const std::string tekst =
         Udfyld("Opkaldet %s kl. %s med forbindelsen %s, der varede %s, er ikke blevet "
@@ -103,15 +126,46 @@ void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
                {DateToStr(record.Start, r), record.Klokken, record.Forbindelse, record.Tid});
     const DlgAnswer svar =
         dialogs_.Message(tekst, "Tilføj opkald", DlgButtons::OkCancel, DlgIcon::Information, DlgAnswer::Ok);
-    if (svar == DlgAnswer::Ok) {
-        // Straight onto the end of the file, without refreshing its ".bak" copy.
-        if (!GemOpkald(record, path, false, data_.files())) {
-            dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".",
-                             "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
-            return;
-        }
+    if (svar != DlgAnswer::Ok) {
+        return true;
     }
-    SaetRegistreret(true);
+    if (!GemOpkald(record, path, medBak && data_.BULog(), data_.files())) {
+        dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".",
+                         "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        return false;
+    }
+    tilfoejet = true;
+    return true;
+}
+
+void SidsteOpkald::GenskabVedStart(const Regional& r) {
+    for (const Ventende& v : LaesVentende()) {
+        bool tilfoejet = false;
+        if (!TilbydOpkald(v.record, true, r, tilfoejet)) {
+            break; // the rest waits with it, in order
+        }
+        FjernVentende(v.navn);
+    }
+    if (store_.ReadBool("Start", "OpkaldsBU", true) && !Registreret(true)) {
+        GenskabSidsteOpkald(r);
+    }
+}
+
+void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
+    const TOpkald record = LaesKopi();
+    bool tilfoejet = false;
+    // Straight onto the end of the file, without refreshing its ".bak" copy.
+    if (!TilbydOpkald(record, false, r, tilfoejet)) {
+        return;
+    }
+    if (tilfoejet && Genskabt) {
+        Genskabt(record);
+    }
+    // A call that began while the question was open has taken the key over: the answer is not its.
+    const TOpkald nu = LaesKopi();
+    if (nu.Start == record.Start && nu.Klokken == record.Klokken) {
+        SaetRegistreret(true);
+    }
 }
 
 } // namespace km

@@ -3,7 +3,10 @@
 // The crash-safe copy of the running call in the settings section "SidsteOpkald", and its recovery
 // at the next start when the program died before the call reached the call data.
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "calllog/Opkald.h"
 #include "common/Regional.h"
@@ -15,6 +18,8 @@ class Opkaldsdata;
 class SettingsStore;
 
 inline constexpr const char* kSidsteOpkald = "SidsteOpkald";
+// Finished calls whose data file could not be written, one binary value (the stored record) each.
+inline constexpr const char* kVentendeOpkald = "SidsteOpkald\\Ventende";
 
 class SidsteOpkald {
 public:
@@ -33,7 +38,21 @@ public:
     // The record the key holds, every value with its default, texts cut to their fields.
     TOpkald LaesKopi() const;
 
-    // Start-up: when "OpkaldsBU" is on and "Registreret" (missing: true) is false, GenskabSidsteOpkald.
+    // --- finished calls waiting for their data file, oldest first
+    struct Ventende {
+        std::string navn; // the value's name
+        TOpkald record;
+    };
+    // Keeps the record durably; false when the settings cannot be written.
+    bool GemVentende(const TOpkald& record);
+    std::vector<Ventende> LaesVentende() const;
+    void FjernVentende(const std::string& navn);
+
+    // Called with a call cut short that the recovery has appended to the call data.
+    std::function<void(const TOpkald&)> Genskabt;
+
+    // Start-up: every waiting call is offered, then, when "OpkaldsBU" is on and "Registreret" (missing:
+    // true) is false, GenskabSidsteOpkald.
     void GenskabVedStart(const Regional& r = Regional::Current());
     // Offers the call of the key for recording in the data file of its month. OK appends it there,
     // Cancel discards it; either way "Registreret" becomes true, unless the data file could not be read
@@ -41,6 +60,10 @@ public:
     void GenskabSidsteOpkald(const Regional& r = Regional::Current());
 
 private:
+    // Asks "Tilføj opkald" for a call missing from its data file; OK appends it there. False when the file
+    // could not be read or written (reported): the call is to be kept.
+    bool TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r, bool& tilfoejet);
+
     SettingsStore& store_;
     Opkaldsdata& data_;
     Dialogs& dialogs_;

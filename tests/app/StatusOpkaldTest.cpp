@@ -277,21 +277,32 @@ TEST(StatusOpkald, StatusWindowPopsUpAtTheConnectionAndMinimisesAtTheEnd) {
     EXPECT_EQ(rig.status.handlinger, (std::vector<std::string>{"gendan", "minimer"}));
 }
 
-TEST(StatusOpkald, CallAcrossMidnightIsPricedByTheNewDayFromThenOn) {
-    // Friday 23:59:30 into Saturday, with Saturday reduced time.
-    MaaleRig rig(EncodeDateTime(2000, 3, 17, 23, 59, 30));
-    TTakstOrdning o = TypeI();
-    o.Loerdag = true;
-    rig.Ordning(o);
+TEST(StatusOpkald, CallAcrossMidnightIsPricedByTheDayItBegan) {
+    // Sunday 07:00 into Monday: all of it is Sunday's reduced time, before and after midnight.
+    MaaleRig rig(EncodeDateTime(2000, 3, 19, 7, 0, 0));
+    rig.Ordning(TypeI());
     rig.Ring();
-    rig.Koer(60500);
+    rig.Koer(59400500); // 23:30
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), "143,67");
+    rig.Koer(3600000); // 00:30 Monday
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), "152,37");
     rig.LaegPaa();
     const auto opkald = rig.Opkald();
     ASSERT_EQ(opkald.size(), 1u);
-    EXPECT_EQ(opkald[0].Start, EncodeDateTime(2000, 3, 17, 23, 59, 30));
-    EXPECT_EQ(opkald[0].Klokken, "23:59");
-    EXPECT_EQ(opkald[0].Sek, 60);
-    EXPECT_EQ(opkald[0].Oere, 12 + 60 * 145 / 600);
+    EXPECT_EQ(opkald[0].Start, EncodeDateTime(2000, 3, 19, 7, 0, 0));
+    EXPECT_EQ(opkald[0].Sek, 63000 % 65536);
+    EXPECT_EQ(opkald[0].Pris, "152,37");
+
+    // A stored call is priced by the date it began: the record costs the same there.
+    THolyDays holyDays;
+    PrisKontekst sammenligning(rig.clock, holyDays, rig.dialogs);
+    TakstLager(rig.store, rig.dialogs)
+        .LaesForbindelsesOrdning(ForbindelsesNoegle(kNet), sammenligning.Ordning());
+    sammenligning.SetISDN(true);
+    sammenligning.BeregnTakstVariabler();
+    sammenligning.SetStartetNedsat(
+        sammenligning.StartetINedsatTakst(DateOf(opkald[0].Start), opkald[0].Start));
+    EXPECT_EQ(sammenligning.BeregnPris(63000, kTaksttypeI, DateOf(opkald[0].Start), opkald[0].Start), 15237);
 }
 
 TEST(StatusOpkald, IntervalSoundPlaysEveryLydTidMinutesUntilTheEnd) {
@@ -332,28 +343,46 @@ TEST(StatusOpkald, StoredDelaysOutOfRangeStillGiveTimersThatRun) {
     EXPECT_TRUE(isdn.sound.played.empty());
 }
 
-TEST(StatusOpkald, DataFolderMissingKeepsTheCallForTheNextStart) {
+TEST(StatusOpkald, CallsThatFindNoDataFolderAreKeptWholeAndOfferedAtTheNextStart) {
     MaaleRig rig;
     rig.Ordning(TypeI());
     const std::string mappe = rig.dir.path.string() + "/mangler/";
     rig.store.WriteString("Start", "Opkaldsmappe", mappe);
     rig.prog.Opkaldsfil = rig.data.DatafilNavn(rig.clock.Today());
-    rig.Ring();
-    rig.Koer(45500);
-    rig.LaegPaa();
+    for (const std::int64_t ms : {45500, 20500}) {
+        rig.Ring();
+        rig.Koer(ms);
+        rig.LaegPaa();
+        rig.Koer(60000);
+    }
     EXPECT_FALSE(std::filesystem::exists(mappe));
-    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    // Told once, not at every call, that the calls wait for the folder.
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].text, "Opkaldet kunne ikke skrives i datamappen " + mappe +
+                                             ". Det gemmes og skrives i datamappen, når den er "
+                                             "tilgængelig igen.");
+    EXPECT_EQ(rig.dialogs.shown[0].icon, DlgIcon::Warning);
 
-    // Next start with the folder back: the call is offered with its last backup.
+    // Next start with the folder back: each call is offered with its whole time.
     std::filesystem::create_directories(mappe);
+    rig.dialogs.shown.clear();
     rig.Opret();
     rig.maaler->Backup().GenskabVedStart();
-    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    ASSERT_EQ(rig.dialogs.shown.size(), 2u);
     EXPECT_EQ(rig.dialogs.shown[0].title, "Tilføj opkald");
+    EXPECT_NE(rig.dialogs.shown[0].text.find("der varede 00:00:45"), std::string::npos);
+    EXPECT_NE(rig.dialogs.shown[1].text.find("der varede 00:00:20"), std::string::npos);
     const auto opkald = rig.Opkald();
-    ASSERT_EQ(opkald.size(), 1u);
-    EXPECT_EQ(opkald[0].Sek, 30);
-    EXPECT_EQ(rig.Backup("Registreret"), "1");
+    ASSERT_EQ(opkald.size(), 2u);
+    EXPECT_EQ(opkald[0].Sek, 45);
+    EXPECT_EQ(opkald[0].Pris, "0,33");
+    EXPECT_EQ(opkald[1].Sek, 20);
+    EXPECT_EQ(opkald[1].Klokken, "12:01");
+    // Nothing is offered a second time.
+    rig.Opret();
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_EQ(rig.dialogs.shown.size(), 2u);
+    EXPECT_EQ(rig.Opkald().size(), 2u);
 }
 
 TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
@@ -375,6 +404,49 @@ TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
     EXPECT_EQ(opkald[0].Sek, 20);
     EXPECT_EQ(opkald[1].Sek, 5);
     EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
+TEST(StatusOpkald, AnalogueCallFirstSeenBeforeMidnightIsStoredInTheFileOfItsStart) {
+    MaaleRig rig(EncodeDateTime(2000, 3, 31, 23, 59, 55));
+    rig.store.WriteBool("Start", "ISDN", false);
+    rig.store.WriteInteger("Start", "RoeretLoeftes", 12);
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.Koer(72500);
+    rig.LaegPaa();
+    EXPECT_TRUE(rig.Opkald(EncodeDate(2000, 3, 1)).empty());
+    const auto april = rig.Opkald(EncodeDate(2000, 4, 1));
+    ASSERT_EQ(april.size(), 1u);
+    EXPECT_EQ(april[0].Klokken, "00:00");
+    EXPECT_EQ(DateOf(april[0].Start), EncodeDate(2000, 4, 1));
+    EXPECT_EQ(april[0].Sek, 60);
+}
+
+TEST(StatusOpkald, RecoveryAnswerDoesNotMarkACallThatBeganWhileItWasAsked) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.Koer(45000);
+    rig.net.Vanish(kOpkald);
+    rig.Opret(); // the program died 45 s into the call
+    rig.trace->Poll();
+
+    rig.clock.Advance(600000);
+    rig.dialogs.whileShown = [&rig] {
+        rig.Ring(kNet, kOpkald + 1);
+        rig.Koer(5500);
+    };
+    rig.maaler->Backup().GenskabVedStart();
+    ASSERT_EQ(rig.Opkald().size(), 1u);
+    EXPECT_EQ(rig.Opkald()[0].Sek, 30);
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+
+    // The program dies again: the call of the question's time is offered at the next start.
+    rig.Opret();
+    rig.maaler->Backup().GenskabVedStart();
+    ASSERT_EQ(rig.dialogs.shown.size(), 2u);
+    EXPECT_NE(rig.dialogs.shown[1].text.find("kl. 12:10"), std::string::npos);
+    EXPECT_EQ(rig.Opkald().size(), 2u);
 }
 
 TEST(StatusOpkald, FailedRecordGoesToTheFileOfItsOwnMonthWhenTriedAgain) {

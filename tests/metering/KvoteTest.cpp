@@ -160,14 +160,17 @@ TEST(Kvote, QuotaPeriodEndingDuringTheCallGivesTwoRecords) {
     EXPECT_NEAR(rig.store.ReadDate("SidsteOpkald", "Dato"), midnat, 1e-7);
     rig.LaegPaa();
 
+    // Each part in the data file of its own start.
     const auto foer = rig.Opkald(EncodeDate(2000, 3, 1));
-    ASSERT_EQ(foer.size(), 2u); // both in the file of the month the call was first seen
+    ASSERT_EQ(foer.size(), 1u);
     EXPECT_EQ(foer[0].Sek, 60);
     EXPECT_EQ(foer[0].Oere, 0);
     EXPECT_EQ(foer[0].Pris, "0,00");
-    EXPECT_NEAR(foer[1].Start, midnat, 1e-7);
-    EXPECT_EQ(foer[1].Sek, 30);
-    EXPECT_EQ(foer[1].Oere, 12);
+    const auto efter = rig.Opkald(EncodeDate(2000, 4, 1));
+    ASSERT_EQ(efter.size(), 1u);
+    EXPECT_NEAR(efter[0].Start, midnat, 1e-7);
+    EXPECT_EQ(efter[0].Sek, 30);
+    EXPECT_EQ(efter[0].Oere, 12);
     // The first part's counters are stored under the ended period, the rest under the new one.
     EXPECT_EQ(rig.store.ReadInteger(ForbindelsesNoegle(kNet), "BilligTid 032000", 0), 2060);
     EXPECT_EQ(rig.store.ReadInteger(ForbindelsesNoegle(kNet), "BilligTid 062000", 0), 30);
@@ -185,7 +188,7 @@ TEST(Kvote, BothPartsOfACallAcrossTheQuotaChangeSurviveAMissingDataFolder) {
     rig.Ring();
     rig.Koer(90500); // the quota period changes at second 60
     rig.LaegPaa();
-    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    ASSERT_EQ(rig.maaler->Backup().LaesVentende().size(), 2u);
     // The folder is back before the next call, which appends what could not be written.
     std::filesystem::create_directories(mappe);
     rig.Koer(60000);
@@ -193,11 +196,14 @@ TEST(Kvote, BothPartsOfACallAcrossTheQuotaChangeSurviveAMissingDataFolder) {
     rig.Koer(5500);
     rig.LaegPaa();
     const auto marts = rig.Opkald(EncodeDate(2000, 3, 1));
-    ASSERT_EQ(marts.size(), 2u);
+    ASSERT_EQ(marts.size(), 1u);
     EXPECT_EQ(marts[0].Sek, 60);
     EXPECT_EQ(marts[0].Oere, 0);
-    EXPECT_EQ(marts[1].Sek, 30);
-    ASSERT_EQ(rig.Opkald(EncodeDate(2000, 4, 1)).size(), 1u);
+    const auto april = rig.Opkald(EncodeDate(2000, 4, 1));
+    ASSERT_EQ(april.size(), 2u);
+    EXPECT_EQ(april[0].Sek, 30);
+    EXPECT_EQ(april[1].Sek, 5);
+    EXPECT_TRUE(rig.maaler->Backup().LaesVentende().empty());
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
@@ -220,7 +226,36 @@ TEST(Kvote, ConnectionNamedLikeAProgramSectionKeepsItsQuotaPeriodApart) {
         EXPECT_EQ(rig.store.ReadDate("Start", "StartDato"), EncodeDate(2000, 3, 1));
         EXPECT_EQ(rig.store.ReadDate("Start", "SlutDato"), EncodeDate(2000, 3, 31));
         EXPECT_FALSE(rig.store.ValueExists("Tilslut", "StartDato"));
-        EXPECT_EQ(rig.Opkald(EncodeDate(2000, 3, 1)).size(), 2u);
+        EXPECT_EQ(rig.Opkald(EncodeDate(2000, 3, 1)).size(), 1u);
+        EXPECT_EQ(rig.Opkald(EncodeDate(2000, 4, 1)).size(), 1u);
+    }
+}
+
+TEST(Kvote, RecoveredCallJoinsTheCountersOfTheCurrentQuotaPeriodOnly) {
+    struct Case {
+        const char* name;
+        TDateTime periodeStart;
+        TDateTime periodeSlut;
+        std::int32_t normal; // NormalTid of the stored period afterwards
+    };
+    const Case cases[] = {
+        {"call in the period", EncodeDate(2000, 1, 1), EncodeDate(2000, 3, 31), 1000 + 30},
+        {"period already moved on", EncodeDate(2000, 3, 16), EncodeDate(2000, 3, 31), 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaaleRig rig; // Wednesday 12:00: normal time
+        rig.Ordning(Kvote());
+        Periode(rig, EncodeDate(2000, 1, 1), EncodeDate(2000, 3, 31));
+        Brugt(rig, "032000", 1000, 2000);
+        rig.Ring();
+        rig.Koer(45000); // the program dies 45 s in; the last backup holds 30 s
+        Periode(rig, c.periodeStart, c.periodeSlut);
+        rig.Opret();
+        rig.maaler->Backup().GenskabVedStart();
+        ASSERT_EQ(rig.Opkald().size(), 1u);
+        EXPECT_EQ(rig.store.ReadInteger(ForbindelsesNoegle(kNet), "NormalTid 032000", 0), c.normal);
+        EXPECT_EQ(rig.store.ReadInteger(ForbindelsesNoegle(kNet), "BilligTid 032000", 0), 2000);
     }
 }
 

@@ -309,16 +309,35 @@ TEST_F(PrisFixture, AComparisonContextNeverTouchesTheLiveOne) {
     EXPECT_EQ(ctx.Ordning().Takst1, "29");
 }
 
-TEST_F(PrisFixture, ArithmeticIsThirtyTwoBit) {
-    // 3 000 000 s at 1000 øre/min: the sum of products passes 2^31 and wraps as the stored integers do.
-    ctx.Ordning().Takst1 = "1000";
+TEST_F(PrisFixture, LongCallsKeepTheirPriceAndOnlyTheFinalAmountIsHeldTo32Bits) {
+    // 858 994 s at 2,50 kr/min: the sum of seconds times tenths passes 2^31 before the division.
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        const char* rate;
+        std::int32_t seconds;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"two periods", kTaksttypeI, "250", 858994, 12 + 3579141},
+        {"several periods", kTaksttypeIV, "250", 858994, 12 + 3579141},
+        {"beyond 32 bits of øre", kTaksttypeI, "100000", 2147483647, 2147483647},
+    };
+    for (const Case& c : cases) {
+        ctx.Ordning() = TTakstOrdning{};
+        ctx.Ordning().Soendag = false;
+        for (std::string* t : {&ctx.Ordning().Takst1, &ctx.Ordning().Takst2, &ctx.Ordning().Takst3,
+                               &ctx.Ordning().Takst4, &ctx.Ordning().RabatTakst}) {
+            *t = c.rate;
+        }
+        EXPECT_EQ(Pris(c.kind, kMandag, Kl(8, 0), c.seconds), c.expected) << c.name;
+    }
+}
+
+TEST_F(PrisFixture, DivisionTruncatesTowardZero) {
     ctx.Ordning().Opkaldstakst = "0";
     ctx.Ordning().Soendag = false;
-    ctx.BeregnTakstVariabler();
     ctx.SetStartetNedsat(false);
-    const std::int64_t sum = std::int64_t{3000000} * 10000;
-    const auto wrapped = static_cast<std::int32_t>(sum);
-    EXPECT_EQ(ctx.PrisToPerioder(3000000, 0, kMandag), wrapped / 600);
     // Division truncates toward zero: 599 tenths of øre are 0 øre.
     ctx.Ordning().Takst1 = "59,9";
     ctx.BeregnTakstVariabler();

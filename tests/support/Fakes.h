@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
     DlgAnswer Message(const std::string& text, const std::string& title, DlgButtons buttons, DlgIcon icon,
                       DlgAnswer defaultAnswer) override {
         shown.push_back({text, title, buttons, icon});
+        if (whileShown) {
+            // The box is open: what happens meanwhile (a nested event loop runs).
+            std::function<void()> f = std::move(whileShown);
+            whileShown = nullptr;
+            f();
+        }
         if (answers.empty()) {
             return defaultAnswer;
         }
@@ -50,6 +57,8 @@ public:
     }
     std::vector<Shown> shown;
     std::deque<DlgAnswer> answers;
+    // Runs once, while the next box is open.
+    std::function<void()> whileShown;
 };
 
 class RecordingShell : public Shell {

@@ -47,7 +47,7 @@ struct MaaleRig {
     FakeTimere timere{clock};
     std::unique_ptr<Maaler> maaler;
     std::unique_ptr<StatusOpkald> start;
-    DirectUiInvoker ui;
+    std::unique_ptr<DirectUiInvoker> ui; // a stopped tracer interrupts its own for good
     std::unique_ptr<TRasConnTrace> trace;
 
     explicit MaaleRig(TDateTime now = EncodeDateTime(2000, 3, 15, 12, 0, 0)) : clock(now) {
@@ -64,6 +64,7 @@ struct MaaleRig {
         trace.reset();
         start.reset();
         maaler.reset();
+        prog.OpkaldMeldt = false; // as the status window's creation sets it
         maaler = std::make_unique<Maaler>(
             MaalerPorte{clock, dialogs, sound, store, net, data, prog, status, tilslut, timere, nullptr});
         start = std::make_unique<StatusOpkald>(
@@ -77,7 +78,8 @@ struct MaaleRig {
         };
         TRasConnTraceOptions options;
         options.startThread = false;
-        trace = std::make_unique<TRasConnTrace>(net, ui, options);
+        ui = std::make_unique<DirectUiInvoker>();
+        trace = std::make_unique<TRasConnTrace>(net, *ui, options);
         trace->OnStateChange = [this](TRasConnTrace&, RasHandle h, int o, int n) {
             start->OnStateChange(h, o, n);
         };
