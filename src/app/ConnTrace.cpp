@@ -79,12 +79,14 @@ std::string TilstandTekst(std::uint32_t code) {
 
 void TRasConnList::Add(DialupNetwork& network, const RasConnRecord& rec) {
     RasConnStatus status;
-    std::uint32_t state = kUnknownState;
-    std::uint32_t error = 0;
     if (network.GetConnectStatus(rec.hrasconn, status) == kRasOk) {
-        state = status.rasconnstate;
-        error = status.dwError;
+        Add(rec, status.rasconnstate, status.dwError);
+    } else {
+        Add(rec, kUnknownState, 0);
     }
+}
+
+void TRasConnList::Add(const RasConnRecord& rec, std::uint32_t state, std::uint32_t error) {
     RasConnRecord entry = rec;
     entry.dwSize = (state & 0xFFFFu) | ((error & 0xFFFFu) << 16);
     items_.push_back(entry);
@@ -273,46 +275,65 @@ void TRasConnTrace::Poll() {
             list_.Delete(i);
         }
 
-        // 3. New connections, stored with their present state and no state change.
+        // 3. New connections, stored with the first state the network reports and no state change; the
+        // states it went through after that are reported as changes in step 4.
+        carried_.clear();
         for (const RasConnRecord& c : conns) {
             if (list_.IndexOfHandle(c.hrasconn) >= 0) {
                 continue;
             }
+            const bool read = network_.GetConnectSteps(c.hrasconn, steps_) == kRasOk && !steps_.empty();
             {
                 const std::lock_guard lock(listMutex_);
-                list_.Add(network_, c);
+                list_.Add(c, read ? steps_.front().state : TRasConnList::kUnknownState,
+                          read ? steps_.front().error : 0);
+            }
+            for (std::size_t k = 1; read && k < steps_.size(); ++k) {
+                carried_.push_back({c.hrasconn, steps_[k]});
             }
             const RasHandle h = c.hrasconn;
             Raise([this, h] { DoConnectionAvail(h); });
         }
 
-        // 4. State changes.
+        // 4. State changes, each step in the order the network saw it.
         for (const RasConnRecord& c : conns) {
-            RasConnStatus status;
-            if (network_.GetConnectStatus(c.hrasconn, status) != kRasOk) {
-                continue;
-            }
-            const int i = list_.IndexOfHandle(c.hrasconn);
-            const std::uint32_t newState = status.rasconnstate;
-            if (i < 0 || list_.GetState(i) == (newState & 0xFFFFu)) {
-                continue;
-            }
             const RasHandle h = c.hrasconn;
-            const int oldState = static_cast<int>(list_.GetState(i));
-            Raise([this, h, oldState, newState] { DoStateChange(h, oldState, static_cast<int>(newState)); });
-            {
-                const std::lock_guard lock(listMutex_);
-                list_.SetError(i, status.dwError);
+            const bool read = network_.GetConnectSteps(h, steps_) == kRasOk;
+            const int i = list_.IndexOfHandle(h);
+            if (i < 0) {
+                continue;
             }
-            if (newState == RASCS_Disconnected) {
-                Raise([this, h] { DoDisconnected(h); });
+            for (const auto& [of, step] : carried_) {
+                if (of == h) {
+                    Report(i, h, step);
+                }
             }
-            const std::lock_guard lock(listMutex_);
-            list_.SetState(i, newState);
+            for (std::size_t k = 0; read && k < steps_.size(); ++k) {
+                Report(i, h, steps_[k]);
+            }
         }
     } catch (const PollAborted&) {
         // Shutting down: no further event.
     }
+}
+
+void TRasConnTrace::Report(int i, RasHandle h, const RasStateStep& step) {
+    const std::uint32_t newState = step.state;
+    if (list_.GetState(i) == (newState & 0xFFFFu)) {
+        return;
+    }
+    const int oldState = static_cast<int>(list_.GetState(i));
+    {
+        // Stored first, so that the handlers of this change see the error that came with it.
+        const std::lock_guard lock(listMutex_);
+        list_.SetError(i, step.error);
+    }
+    Raise([this, h, oldState, newState] { DoStateChange(h, oldState, static_cast<int>(newState)); });
+    if (newState == RASCS_Disconnected) {
+        Raise([this, h] { DoDisconnected(h); });
+    }
+    const std::lock_guard lock(listMutex_);
+    list_.SetState(i, newState);
 }
 
 void TRasConnTrace::Timer() {

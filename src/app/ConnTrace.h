@@ -13,7 +13,9 @@
 // handler has returned, so the list cannot change while a handler reads it. A handler may run a modal
 // dialog (polling pauses meanwhile). Assign the handlers on the UI thread; they are only read there.
 // Order within one poll: the disconnections and losses of vanished connections, then the new
-// connections, then the state changes of the known ones.
+// connections, then the state changes of the known ones. A network that keeps the states a connection
+// went through between two polls (DialupNetwork::GetConnectSteps) has each of them reported in order; a new
+// connection is stored with the first of them, so one that came up before the poll still reports its change.
 
 #include <atomic>
 #include <condition_variable>
@@ -23,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/DialupNetwork.h"
@@ -49,6 +52,8 @@ public:
 
     // Reads the connection's status and appends a copy of rec with that state and error.
     void Add(DialupNetwork& network, const RasConnRecord& rec);
+    // Appends a copy of rec with the given state and error.
+    void Add(const RasConnRecord& rec, std::uint32_t state, std::uint32_t error);
     void Delete(int index);
     int IndexOfHandle(RasHandle conn) const;
     int Count() const { return static_cast<int>(items_.size()); }
@@ -150,11 +155,15 @@ private:
 
     // Hands fn to the UI thread and waits; unwinds the poll when the hand-over was interrupted.
     void Raise(std::function<void()> fn);
+    // One state step of the connection at list index i: a change is raised (and the disconnection).
+    void Report(int i, RasHandle h, const RasStateStep& step);
 
     DialupNetwork& network_;
     UiInvoker& ui_;
     std::vector<RasConnRecord> buffer_; // the fixed poll buffer, allocated once
     TRasConnList list_;
+    std::vector<RasStateStep> steps_;                         // reused by every poll
+    std::vector<std::pair<RasHandle, RasStateStep>> carried_; // steps of new connections, for step 4
     mutable std::mutex listMutex_; // held while the list changes and while others copy from it
     bool failing_ = false;         // polling thread only
     std::atomic<bool> stopped_ = false;

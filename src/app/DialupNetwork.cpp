@@ -2,6 +2,16 @@
 
 namespace km {
 
+unsigned DialupNetwork::GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) {
+    RasConnStatus status;
+    const unsigned rc = GetConnectStatus(conn, status);
+    steps.clear();
+    if (rc == kRasOk) {
+        steps.push_back({status.rasconnstate, status.dwError});
+    }
+    return rc;
+}
+
 std::string RasStandardErrorText(unsigned error) {
     switch (error) {
     case kRasOk:

@@ -108,6 +108,12 @@ struct RasDialParams {
 // The notifications end with RASCS_Connected, with a non-zero error, or when the connection is gone.
 using RasDialNotifier = std::function<void(std::uint32_t state, std::uint32_t error)>;
 
+// One state a connection reached, with the error it reported then.
+struct RasStateStep {
+    std::uint32_t state = 0;
+    std::uint32_t error = 0;
+};
+
 class DialupNetwork {
 public:
     virtual ~DialupNetwork() = default;
@@ -124,6 +130,19 @@ public:
     // The state of one connection. status.dwSize must be sizeof(RasConnStatus) (else 632).
     // kRasErrInvalidHandle once the connection is no longer listed.
     virtual unsigned GetConnectStatus(RasHandle conn, RasConnStatus& status) = 0;
+
+    // The states the connection went through since the last call of this for it, oldest first, its present
+    // state last (at least one step). A network that keeps no such history gives the present state alone
+    // (GetConnectStatus). Meant for the tracer: the steps it returns are not returned again.
+    virtual unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps);
+
+    // false: the network's connections have no phase in which the line is dialed but not yet charged (the
+    // receiver lifted at the far end); a call is charged from its first state.
+    virtual bool HasReceiverLiftedPhase() const { return true; }
+
+    // notice is called, from a thread of the network, whenever the phonebook may have changed (an entry
+    // added, renamed or removed by another program). An empty function ends the notices.
+    virtual void SetPhonebookNotice(std::function<void()> notice) { (void)notice; }
 
     // Starts dialing and returns at once with handle := the new connection (non-zero on success, 0 on
     // failure). The connection then appears in EnumConnections and moves through its states by itself;

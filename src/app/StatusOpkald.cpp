@@ -75,7 +75,7 @@ void StatusOpkald::Opkaldsstart() {
     if (!p_.store.ReadBool(kStart, "StartProgVForb", true)) {
         p_.tilslut.StartProgrammer();
     }
-    if (p_.store.ReadBool(kStart, "ISDN", false)) {
+    if (p_.store.ReadBool(kStart, "ISDN", false) || (UdenRoeretLoeftes && UdenRoeretLoeftes())) {
         p_.maaler.StartMaaling();
     } else {
         // A stored delay out of range still gives a timer that fires: a negative one would never start.

@@ -43,6 +43,9 @@ public:
     std::function<std::optional<std::string>(RasHandle)> FindForbindelse;
     // The right to make a call (retOpkald); unset: every call is allowed.
     std::function<bool()> HarOpkaldsret;
+    // The network charges its calls from their first state: it has no receiver-lifted phase, so the call is
+    // charged at once whatever "ISDN" says. Unset: a modem network.
+    std::function<bool()> UdenRoeretLoeftes;
     // The call overview's list belongs to another month now.
     std::function<void()> TomOversigt;
 

@@ -200,18 +200,52 @@ void TilslutModel::KaldOp(const std::string& telefon) {
     params.phoneNumber = telefon;
     params.userName = dialBruger_;
     params.password = dialKode_;
-    // The notifications only post the news on; connection states reach the program through the tracer.
-    RasDialNotifier notifier = [post = OpkaldsNotifikation](std::uint32_t state, std::uint32_t error) {
+    // The notifications only post the news on; connection states reach the program through the tracer,
+    // a failure that comes later through Notifikation.
+    const unsigned nr = ++opkald_;
+    RasDialNotifier notifier = [post = OpkaldsNotifikation, nr](std::uint32_t state, std::uint32_t error) {
         if (post) {
-            post(state, error);
+            post(nr, state, error);
         }
     };
     RasHandle conn = 0;
     const unsigned fejl = p_.net.Dial(params, std::move(notifier), conn);
     p_.maaler.SetRasConn(conn);
     if (fejl != kRasOk) {
-        Status(std::to_string(fejl) + " " + Utf8Left(p_.net.ErrorText(fejl), 255));
-        p_.maaler.ForbindelseAfbrudt();
+        OpkaldMislykket(fejl);
+    }
+}
+
+void TilslutModel::OpkaldMislykket(unsigned fejl) {
+    Status(std::to_string(fejl) + " " + Utf8Left(p_.net.ErrorText(fejl), 255));
+    p_.maaler.ForbindelseAfbrudt();
+}
+
+void TilslutModel::Notifikation(unsigned opkald, std::uint32_t /*state*/, std::uint32_t error) {
+    if (opkald != opkald_ || error == kRasOk || fejlMeldt_ == opkald) {
+        return;
+    }
+    fejlMeldt_ = opkald;
+    OpkaldMislykket(error);
+}
+
+void TilslutModel::TelefonbogAendret() {
+    if (p_.maaler.Koerer() || p_.prog.OpkaldMeldt) {
+        telefonbogVenter_ = true;
+        return;
+    }
+    telefonbogVenter_ = false;
+    const int foer = p_.skaerm.ValgtIndeks();
+    const std::string navn = p_.prog.Forbindelsesnavn;
+    FyldForbindelsesliste();
+    VaelgForbindelse(navn);
+    if (p_.skaerm.ValgtIndeks() < 1) {
+        VaelgForbindelse("");
+    }
+    if (p_.skaerm.ValgtIndeks() < 1 && foer >= 1) {
+        // No entry left: the vanished connection is no longer the current one.
+        forrige_ = foer;
+        ValgAendret();
     }
 }
 

@@ -104,8 +104,9 @@ public:
 
     // The access check; unset: yes.
     std::function<bool(int ret)> HarAdgang;
-    // Called from the adapter's thread for every state the dial reaches; must only post it on.
-    std::function<void(std::uint32_t state, std::uint32_t error)> OpkaldsNotifikation;
+    // Called from the adapter's thread for every state the dial reaches; must only post it on, to be handed
+    // back on the UI thread to Notifikation with the same dial number.
+    std::function<void(unsigned opkald, std::uint32_t state, std::uint32_t error)> OpkaldsNotifikation;
     // The window's position from "Tilslut" (creation step 5).
     std::function<void(const TilslutPlacering&)> AnvendPlacering;
 
@@ -124,6 +125,16 @@ public:
     // The window message of the start-up dial.
     void ForbindVedOpstart();
     void Afbryd();
+    // A dial's notification, on the UI thread. A dial that fails after it was started ends as one whose
+    // start failed: the error number and its text, then the call is ended. Notifications of an earlier
+    // dial are ignored.
+    void Notifikation(unsigned opkald, std::uint32_t state, std::uint32_t error);
+
+    // The network's phonebook changed outside the program: the list is filled again and the current
+    // connection kept, or, when it is gone, the first entry made current. During a call this waits for
+    // its end (TelefonbogVenter, then TelefonbogAendret again).
+    void TelefonbogAendret();
+    bool TelefonbogVenter() const { return telefonbogVenter_; }
 
     void LaesAktiveForbindelser();
     RasHandle FindAktivForbindelse(const std::string& navn);
@@ -158,6 +169,8 @@ public:
 private:
     void SaetForbindelse(const std::string& navn);
     void Status(const std::string& tekst);
+    // The dial failed: its error number and text, then the call is ended.
+    void OpkaldMislykket(unsigned fejl);
     std::string ValgtNavn() const; // the selected entry's caption, empty unless an entry is selected
 
     TilslutPorte p_;
@@ -166,9 +179,12 @@ private:
     std::array<ProgramSlot, 6> programmer_{};
     std::string dialBruger_;
     std::string dialKode_;
-    int forrige_ = -1;     // the selection at the last change
-    bool fylder_ = false;  // the list is being refilled: its selection changes are not the user's
-    std::string kodeNote_; // a note about the secret store, shown after the selection's status
+    int forrige_ = -1;       // the selection at the last change
+    bool fylder_ = false;    // the list is being refilled: its selection changes are not the user's
+    std::string kodeNote_;   // a note about the secret store, shown after the selection's status
+    unsigned opkald_ = 0;    // the number of the last dial
+    unsigned fejlMeldt_ = 0; // the dial whose failure was shown
+    bool telefonbogVenter_ = false;
 };
 
 } // namespace km

@@ -140,6 +140,7 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{
         ctx_.clock, ctx_.dialogs, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, Tilslut(), *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
+    start_->UdenRoeretLoeftes = [this] { return !ctx_.network.HasReceiverLiftedPhase(); };
 
     connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });
     connect(timLyd_, &QTimer::timeout, this, [this] { maaler_->timLydTimer(); });

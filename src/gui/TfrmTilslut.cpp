@@ -38,11 +38,14 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The dial's notification as the window receives it; nothing acts on it (the tracer reports states).
+// The dial's notification as the window receives it; the states reach the program through the tracer, a
+// failure is the model's to show.
 class OpkaldsEvent : public QEvent {
 public:
-    OpkaldsEvent(std::uint32_t state, std::uint32_t error)
-        : QEvent(static_cast<QEvent::Type>(kOpkaldsNotifikation)), state_(state), error_(error) {}
+    OpkaldsEvent(unsigned opkald, std::uint32_t state, std::uint32_t error)
+        : QEvent(static_cast<QEvent::Type>(kOpkaldsNotifikation)), opkald_(opkald), state_(state),
+          error_(error) {}
+    unsigned opkald_;
     std::uint32_t state_;
     std::uint32_t error_;
 };
@@ -163,12 +166,21 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
                                                          ctx_.network, dialogs_, ctx_.shell,
                                                          ctx_.values, maaling_->maaler(), *skaerm_});
     model_->HarAdgang = [this](int ret) { return ctx_.frmKM.HarAdgang(ret); };
-    model_->OpkaldsNotifikation = [maal = notifikationer_](std::uint32_t state, std::uint32_t error) {
+    model_->OpkaldsNotifikation = [maal = notifikationer_](unsigned opkald, std::uint32_t state,
+                                                           std::uint32_t error) {
         const std::lock_guard lock(maal->m);
         if (maal->maal != nullptr) {
-            QCoreApplication::postEvent(maal->maal, new OpkaldsEvent(state, error));
+            QCoreApplication::postEvent(maal->maal, new OpkaldsEvent(opkald, state, error));
         }
     };
+    ctx_.network.SetPhonebookNotice([maal = notifikationer_] {
+        const std::lock_guard lock(maal->m);
+        if (maal->maal != nullptr) {
+            QMetaObject::invokeMethod(
+                maal->maal, [w = static_cast<TfrmTilslut*>(maal->maal)] { w->model_->TelefonbogAendret(); },
+                Qt::QueuedConnection);
+        }
+    });
     model_->AnvendPlacering = [this](const TilslutPlacering& p) {
         setGeometry(p.Venstre, p.Top, p.Bredde, p.Hoejde);
         VisAdgangsopl(p.Adgangsopl);
@@ -189,6 +201,7 @@ TfrmTilslut::~TfrmTilslut() {
         // The program ends with the window open: its place is kept as when it is hidden.
         GemPlacering();
     }
+    ctx_.network.SetPhonebookNotice({});
     {
         const std::lock_guard lock(notifikationer_->m);
         notifikationer_->maal = nullptr;
@@ -322,6 +335,8 @@ void TfrmTilslut::ForbindVedOpstart() {
 
 bool TfrmTilslut::event(QEvent* e) {
     if (e->type() == static_cast<QEvent::Type>(kOpkaldsNotifikation)) {
+        const auto* n = static_cast<OpkaldsEvent*>(e);
+        model_->Notifikation(n->opkald_, n->state_, n->error_);
         return true;
     }
     return QMainWindow::event(e);
@@ -403,6 +418,11 @@ void TfrmTilslut::Praesentation() {
 
 void TfrmTilslut::SaetListeAktiv(bool aktiv) {
     lwForbindelser_->setEnabled(aktiv);
+    if (aktiv && model_ && model_->TelefonbogVenter()) {
+        // The call is ending right now; the phonebook is read again once that is done.
+        QMetaObject::invokeMethod(
+            this, [this] { model_->TelefonbogAendret(); }, Qt::QueuedConnection);
+    }
 }
 
 void TfrmTilslut::SaetKaldOpTekst(const std::string& tekst) {

@@ -219,6 +219,61 @@ TEST_F(TraceFixture, FailingHandlerIsReportedOnceAndThePollGoesOn) {
     EXPECT_EQ(TickOnce(), V{"state 7 2>8192"});
 }
 
+// A network that keeps the states it saw between two polls: the tracer reports every one, in order.
+TEST_F(TraceFixture, StepsKeptByTheNetworkAreEachReported) {
+    using S = std::vector<RasStateStep>;
+    struct Case {
+        const char* what;
+        bool knownBefore; // listed (at OpenPort) at an earlier poll
+        S steps;
+        V events;
+    };
+    const std::vector<Case> cases = {
+        {"first seen already connected", false,
+         S{{RASCS_OpenPort, 0}, {RASCS_Authenticate, 0}, {RASCS_Connected, 0}},
+         V{"avail 7", "state 7 0>5", "state 7 5>8192"}},
+        {"a queue between two polls", true,
+         S{{RASCS_ConnectDevice, 0},
+           {RASCS_DeviceConnected, 0},
+           {RASCS_Authenticated, 0},
+           {RASCS_Connected, 0}},
+         V{"state 7 0>2", "state 7 2>3", "state 7 3>14", "state 7 14>8192"}},
+        {"up and down before the first poll", false,
+         S{{RASCS_OpenPort, 0}, {RASCS_Connected, 0}, {RASCS_Disconnected, 0}},
+         V{"avail 7", "state 7 0>8192", "state 7 8192>8193", "disc 7"}},
+        {"a failed dial", true, S{{RASCS_ConnectDevice, 0}, {RASCS_Disconnected, 676}},
+         V{"state 7 0>2", "state 7 2>8193", "disc 7"}},
+        {"a repeated state is no change", true,
+         S{{RASCS_OpenPort, 0}, {RASCS_Connected, 0}, {RASCS_Connected, 0}}, V{"state 7 0>8192"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        net.Vanish(7);
+        PollOnce();
+        net.Connect(7, "Net", RASCS_OpenPort);
+        if (c.knownBefore) {
+            ASSERT_EQ(PollOnce(), V{"avail 7"});
+        }
+        net.AddSteps(7, c.steps);
+        EXPECT_EQ(PollOnce(), c.events);
+        EXPECT_EQ(PollOnce(), V{}); // each step once
+    }
+}
+
+TEST_F(TraceFixture, AStateChangeHandlerSeesTheErrorThatCameWithIt) {
+    net.Connect(5, "Net", RASCS_ConnectDevice);
+    PollOnce();
+    std::vector<std::uint32_t> errors;
+    trace.OnStateChange = [&](TRasConnTrace& t, RasHandle h, int, int) {
+        RasConnRecord r;
+        ASSERT_TRUE(t.FindConnection(h, r));
+        errors.push_back(r.dwSize >> 16);
+    };
+    net.AddSteps(5, {{RASCS_Authenticate, 0}, {RASCS_Disconnected, 691}});
+    PollOnce();
+    EXPECT_EQ(errors, (std::vector<std::uint32_t>{0, 691}));
+}
+
 TEST_F(TraceFixture, OnlyOneTracerAtATime) {
     try {
         TRasConnTrace second(net, ui, {.intervalMs = 50, .startThread = false, .onThreadStart = {}});

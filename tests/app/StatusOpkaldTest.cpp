@@ -87,6 +87,23 @@ TEST(StatusOpkald, AnalogueCallStartsChargedTimeAfterTheReceiverDelayEvenBeforeT
     EXPECT_EQ(opkald[0].Oere, 12 + 60 * 290 / 600);
 }
 
+TEST(StatusOpkald, ANetworkWithoutReceiverLiftedPhaseIsChargedFromTheFirstStateWithIsdnOff) {
+    MaaleRig rig;
+    rig.store.WriteBool("Start", "ISDN", false);
+    rig.store.WriteInteger("Start", "RoeretLoeftes", 12);
+    rig.net.receiverLifted = false;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    EXPECT_TRUE(rig.maaler->Koerer());
+    EXPECT_FALSE(rig.timere.Aktiv(TimerId::timRoeretLoeftes));
+    rig.Tilstand(RASCS_Connected);
+    rig.Koer(20000);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 20);
+}
+
 TEST(StatusOpkald, CallEndedBeforeTheReceiverIsLiftedLeavesNoRecord) {
     MaaleRig rig;
     rig.store.WriteBool("Start", "ISDN", false);

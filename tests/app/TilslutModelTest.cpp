@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/Adgang.h"
 #include "app/TilslutModel.h"
@@ -226,6 +227,84 @@ TEST(TilslutModel, AFailedDialShowsNumberAndTextAndEndsTheCall) {
     EXPECT_EQ(r.m.status.status.back(), "Net") << "ForbindelseAfbrudt ran and restored the idle status";
     EXPECT_TRUE(r.m.net.hangUps.empty());
     EXPECT_EQ(r.m.maaler->Tilstand().RasConn, 0u);
+}
+
+TEST(TilslutModel, ADialWhoseFailureArrivesThroughTheNotifierEndsAsAFailedDial) {
+    TilslutRig r({"Net"});
+    std::vector<std::tuple<unsigned, std::uint32_t, std::uint32_t>> posted;
+    r.model.OpkaldsNotifikation = [&](unsigned nr, std::uint32_t state, std::uint32_t error) {
+        posted.emplace_back(nr, state, error);
+    };
+    auto deliver = [&] {
+        for (const auto& [nr, state, error] : posted) {
+            r.model.Notifikation(nr, state, error);
+        }
+        posted.clear();
+    };
+    r.model.FyldForbindelsesliste();
+    r.skaerm.VaelgEmne(1);
+    r.model.KaldOp();
+    ASSERT_EQ(r.m.net.notifiers.size(), 1u);
+    // The tracer announces the call; then the network gives up.
+    r.m.trace->Poll();
+    r.m.Tilstand(RASCS_ConnectDevice, 1000);
+    ASSERT_TRUE(r.m.prog.OpkaldMeldt);
+    r.m.net.notifiers[0](RASCS_ConnectDevice, 0);
+    deliver();
+    EXPECT_FALSE(r.skaerm.Viste("676 " + RasStandardErrorText(676))) << "no failure yet";
+    r.m.net.notifiers[0](RASCS_Disconnected, kRasErrLineBusy);
+    deliver();
+    EXPECT_EQ(r.skaerm.SidsteStatus(), "676 " + RasStandardErrorText(676));
+    EXPECT_EQ(r.m.status.status.back(), "Net") << "the call was ended";
+    EXPECT_FALSE(r.m.prog.OpkaldMeldt);
+    EXPECT_EQ(r.m.net.hangUps, std::vector<RasHandle>{1000});
+    EXPECT_EQ(r.m.maaler->Tilstand().RasConn, 0u);
+
+    // The same failure again, or one of an earlier dial after a new one, is not shown.
+    r.m.net.notifiers[0](RASCS_Disconnected, kRasErrLineBusy);
+    deliver();
+    r.m.net.Vanish(1000);
+    r.m.trace->Poll();
+    r.model.KaldOp();
+    ASSERT_EQ(r.m.net.notifiers.size(), 2u);
+    r.skaerm.status.clear();
+    r.m.net.notifiers[0](RASCS_Disconnected, kRasErrNoAnswer);
+    deliver();
+    EXPECT_TRUE(r.skaerm.status.empty());
+    r.m.net.notifiers[1](RASCS_Disconnected, kRasErrNoAnswer);
+    deliver();
+    EXPECT_EQ(r.skaerm.status, std::vector<std::string>{"678 " + RasStandardErrorText(678)});
+}
+
+TEST(TilslutModel, APhonebookChangedElsewhereIsListedAgainAndAVanishedCurrentConnectionIsLeft) {
+    TilslutRig r({"Alfa", "Beta"});
+    r.model.FyldForbindelsesliste();
+    r.skaerm.VaelgEmne(2);
+    ASSERT_EQ(r.m.prog.Forbindelsesnavn, "Beta");
+
+    r.m.net.entries = {"Gamma", "Beta"};
+    r.model.TelefonbogAendret();
+    EXPECT_EQ(r.skaerm.emner, (std::vector<std::string>{"Opret ny forbindelse", "Gamma", "Beta"}));
+    EXPECT_EQ(r.skaerm.valgt, 2);
+    EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Beta");
+
+    r.m.net.entries = {"Gamma"};
+    r.model.TelefonbogAendret();
+    EXPECT_EQ(r.skaerm.valgt, 1);
+    EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Gamma");
+    EXPECT_EQ(r.skaerm.SidsteStatus(), "Gamma");
+
+    // During a call the list waits for its end.
+    r.m.Ring("Gamma");
+    r.m.net.entries = {};
+    r.model.TelefonbogAendret();
+    EXPECT_TRUE(r.model.TelefonbogVenter());
+    EXPECT_EQ(r.skaerm.AntalEmner(), 2);
+    r.m.LaegPaa();
+    r.model.TelefonbogAendret();
+    EXPECT_FALSE(r.model.TelefonbogVenter());
+    EXPECT_EQ(r.skaerm.AntalEmner(), 1);
+    EXPECT_EQ(r.m.prog.Forbindelsesnavn, "") << "the vanished entry is no longer the current connection";
 }
 
 TEST(TilslutModel, AfbrydFindsTheConnectionByNameAndSaysWhetherACallWasMetered) {

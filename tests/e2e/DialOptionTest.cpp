@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,6 +89,34 @@ TEST_F(DialOption, ASecondStartWithDialHandsTheRequestToTheRunningProgram) {
     ASSERT_TRUE(WaitUntil([&] { return At("Tilsluttet til Hurtig") >= 0; }, 20s)) << FileContents(dump);
     EXPECT_LT(At("Forbind ved opstart"), At("Tilsluttet til Hurtig"));
     EXPECT_TRUE(Connected());
+}
+
+TEST_F(DialOption, ADialThatFailsLaterShowsTheErrorAndEndsTheCall) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"busy", "676 Linjen er optaget."},
+        {"noanswer", "678 Der er intet svar."},
+    };
+    for (const auto& [fault, text] : cases) {
+        SCOPED_TRACE(fault);
+        const std::string entry = "Fejl " + fault;
+        ASSERT_EQ(Run("kaldometer-modem", {"add-entry", entry, "--isdn", "--fail", fault}), 0);
+        ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "Forbindelse", entry}), 0);
+        const pid_t pid = Spawn("kaldometer", {"--dial"});
+        EXPECT_TRUE(WaitUntil([&, &text = text] { return At(text) >= 0; }, 30s))
+            << FileContents(dump) << FileContents(dir.File("kaldometer.err"));
+        // The call ended: the idle status with the connection's name follows the error.
+        EXPECT_TRUE(WaitUntil(
+            [&, &text = text, &entry = entry] {
+                const auto lines = Dump();
+                const auto it = std::find(lines.begin(), lines.end(), text);
+                return it != lines.end() && std::find(it, lines.end(), entry + " afbrudt") != lines.end();
+            },
+            10s))
+            << FileContents(dump);
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(WaitExit(pid, 15s), 0);
+        std::remove(dump.c_str());
+    }
 }
 
 } // namespace

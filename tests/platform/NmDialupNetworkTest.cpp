@@ -155,10 +155,13 @@ TEST_F(NmNetwork, AFailedActivationReportsWhy) {
         std::uint32_t error;
     };
     const Case cases[] = {
-        {true, 23, kRasErrLineBusy},   {true, 26, kRasErrNoAnswer},
-        {true, 7, kRasErrAuthFailure}, {true, 25, kNmErrNoCarrier},
-        {true, 1, kNmErrDeviceError},  {false, 10, kRasErrAuthFailure},
-        {false, 6, kRasErrNoAnswer},   {false, 2, 0u},
+        {true, 23, kRasErrLineBusy},     {true, 26, kRasErrNoAnswer},
+        {true, 7, kRasErrAuthFailure},   {true, 25, kNmErrNoCarrier},
+        {true, 1, kNmErrDeviceError},    {true, 12, kNmErrPppStart},
+        {true, 14, kNmErrPppFailed},     {true, 17, kNmErrNoAddress},
+        {true, 31, kNmErrMobileNetwork}, {true, 46, kNmErrSim},
+        {true, 27, kNmErrHardware},      {false, 10, kRasErrAuthFailure},
+        {false, 6, kRasErrNoAnswer},     {false, 2, 0u},
     };
     int n = 10;
     for (const Case& c : cases) {
@@ -182,6 +185,12 @@ TEST_F(NmNetwork, AFailedActivationReportsWhy) {
     }
     EXPECT_EQ(net->ErrorText(kRasErrLineBusy), "Linjen er optaget.");
     EXPECT_EQ(net->ErrorText(kNmErrNoCarrier), "Der er ingen bærebølge.");
+    EXPECT_EQ(net->ErrorText(kNmErrPppStart), "PPP-forbindelsen kunne ikke startes.");
+    for (const Case& c : cases) {
+        if (c.error != 0) {
+            EXPECT_FALSE(net->ErrorText(c.error).starts_with("Ukendt fejl")) << c.error;
+        }
+    }
 }
 
 TEST_F(NmNetwork, DialsAndHangsUpThroughNetworkManager) {
@@ -301,6 +310,93 @@ TEST_F(NmNetwork, PollingMakesNoDBusCalls) {
     // The log does see the adapter's calls.
     EXPECT_EQ(net->HangUp(h), kRasOk);
     EXPECT_TRUE(WaitFor([&] { return mock_.Log().mid(quiet).contains("DeactivateConnection"); }));
+}
+
+// What the tracer takes: every state NetworkManager went through since it last asked, in order.
+std::vector<std::uint32_t> Steps(DialupNetwork& net, RasHandle h) {
+    std::vector<RasStateStep> steps;
+    std::vector<std::uint32_t> states;
+    if (net.GetConnectSteps(h, steps) == kRasOk) {
+        for (const RasStateStep& s : steps) {
+            states.push_back(s.state);
+        }
+    }
+    return states;
+}
+
+TEST_F(NmNetwork, StatesBetweenTwoPollsAreKeptAndAConnectionFirstSeenUpStartsAtOpenPort) {
+    using S = std::vector<std::uint32_t>;
+    const QString mobile = mock_.AddProfile("Mobil", "gsm");
+    const QString cable = mock_.AddProfile("Kabel", "802-3-ethernet", 1);
+    const QString modem = mock_.AddModem("modem0", "ttyUSB0");
+    const QString eth = mock_.AddEthernet("eth0");
+    mock_.AddActive(eth, cable, "1", kAcActivated); // up before the program looked: no call starts
+    auto net = Open();
+    EXPECT_FALSE(net->HasReceiverLiftedPhase());
+    ASSERT_EQ(Conns(*net).size(), 1u);
+    const RasHandle before = Conns(*net).at(0).hrasconn;
+    EXPECT_EQ(Steps(*net, before), S{RASCS_Connected});
+
+    // Dialing, then three device states, none of them asked for in between.
+    const QString ac = mock_.AddActive(modem, mobile, "2", kAcActivating);
+    ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 2; }));
+    const RasHandle h = Conns(*net).at(1).hrasconn;
+    mock_.SetDeviceState(modem, kDevPrepare); // the mock shows its device activated at first
+    ASSERT_TRUE(StateIs(*net, h, RASCS_OpenPort));
+    const S first = Steps(*net, h);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), RASCS_OpenPort);
+    EXPECT_EQ(first.back(), RASCS_OpenPort);
+    mock_.SetDeviceState(modem, kDevConfig);
+    mock_.SetDeviceState(modem, kDevNeedAuth);
+    mock_.SetDeviceState(modem, kDevIpConfig);
+    ASSERT_TRUE(StateIs(*net, h, RASCS_Authenticated));
+    EXPECT_EQ(Steps(*net, h), (S{RASCS_ConnectDevice, RASCS_Authenticate, RASCS_Authenticated}));
+    EXPECT_EQ(Steps(*net, h), S{RASCS_Authenticated}) << "taken once; the present state stays";
+    mock_.SetActiveState(ac, kAcActivated);
+    ASSERT_TRUE(StateIs(*net, h, RASCS_Connected));
+    EXPECT_EQ(Steps(*net, h), S{RASCS_Connected});
+    mock_.RemoveActive(modem, ac);
+    ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 1; }));
+
+    // Up before the adapter first saw it: the call still starts where every activation does.
+    mock_.RemoveActive(eth, mock_.AddActive(eth, mobile, "3", kAcActivated));
+    const QString fast = mock_.AddActive(eth, cable, "4", kAcActivated);
+    ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 2; }));
+    EXPECT_EQ(Steps(*net, Conns(*net).at(1).hrasconn), (S{RASCS_OpenPort, RASCS_Connected}));
+    mock_.RemoveActive(eth, fast);
+}
+
+TEST_F(NmNetwork, ARestartedNetworkManagerIsAskedAgainUntilItAnswersAndPhonebookChangesAreTold) {
+    mock_.AddProfile("Mobil", "gsm");
+    auto net = Open();
+    std::mutex m;
+    int notices = 0;
+    net->SetPhonebookNotice([&] {
+        const std::lock_guard lock(m);
+        ++notices;
+    });
+    auto told = [&] {
+        const std::lock_guard lock(m);
+        return notices;
+    };
+    const QString dsl = mock_.AddProfile("DSL", "pppoe");
+    EXPECT_TRUE(WaitFor([&] { return told() == 1; }));
+    mock_.AddProfile("Kabel", "802-3-ethernet"); // not an entry: nothing to tell
+    mock_.Call(dsl, "org.freedesktop.NetworkManager.Settings.Connection", "Delete", {});
+    EXPECT_TRUE(WaitFor([&] { return told() == 2; }));
+    EXPECT_EQ(Entries(*net), std::vector<std::string>{"Mobil"});
+
+    // It goes; it takes its name again before its objects answer.
+    mock_.StopMock();
+    ASSERT_TRUE(WaitFor([&] { return !net->Reachable(); }));
+    ASSERT_EQ(mock_.StartBareMock(), "");
+    QThread::msleep(400);
+    EXPECT_FALSE(net->Reachable());
+    mock_.ExportObjects();
+    mock_.AddProfile("Mobil", "gsm");
+    EXPECT_TRUE(WaitFor([&] { return net->Reachable() && net->EntryCount() == 1; }));
+    EXPECT_EQ(told(), 2) << "the same phonebook as before it went";
 }
 
 TEST_F(NmNetwork, WithoutNetworkManagerNothingHangsAndItIsPickedUpWhenItStarts) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DialupNetwork.h"
@@ -22,6 +23,7 @@ public:
         bool statusFails = false; // GetConnectStatus answers 6 although the connection is listed
         std::string deviceType = "modem";
         std::string deviceName = "Testmodem";
+        std::vector<RasStateStep> steps; // not yet taken by GetConnectSteps
     };
 
     // --- scripting
@@ -38,6 +40,15 @@ public:
         if (Conn* c = Find(h)) {
             c->state = state;
             c->error = error;
+        }
+    }
+    // The network saw these states one after the other since the tracer last asked; the last is the present.
+    void AddSteps(RasHandle h, const std::vector<RasStateStep>& steps) {
+        const std::lock_guard lock(m_);
+        if (Conn* c = Find(h); c != nullptr && !steps.empty()) {
+            c->steps.insert(c->steps.end(), steps.begin(), steps.end());
+            c->state = steps.back().state;
+            c->error = steps.back().error;
         }
     }
     void SetStatusFails(RasHandle h, bool fails) {
@@ -72,8 +83,10 @@ public:
 
     std::vector<std::string> entries;
     std::vector<RasDialParams> dials;
+    std::vector<RasDialNotifier> notifiers; // one per dial, for the test to call as the network would
     std::vector<RasHandle> hangUps;
     unsigned dialResult = kRasOk;
+    bool receiverLifted = true; // HasReceiverLiftedPhase
     RasHandle nextHandle = 1000;
     // CreateEntry / EditEntry: what the "dialog" answers.
     unsigned dialogResult = kRasOk;
@@ -131,9 +144,23 @@ public:
         return kRasOk;
     }
 
-    unsigned Dial(const RasDialParams& params, RasDialNotifier, RasHandle& handle) override {
+    unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) override {
+        {
+            const std::lock_guard lock(m_);
+            Conn* c = Find(conn);
+            if (c != nullptr && !c->statusFails && !c->steps.empty()) {
+                ++statusCalls_;
+                steps = std::exchange(c->steps, {});
+                return kRasOk;
+            }
+        }
+        return DialupNetwork::GetConnectSteps(conn, steps);
+    }
+
+    unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override {
         std::unique_lock lock(m_);
         dials.push_back(params);
+        notifiers.push_back(std::move(notifier));
         handle = 0;
         if (dialResult != kRasOk) {
             return dialResult;
@@ -156,6 +183,7 @@ public:
     }
 
     std::string ErrorText(unsigned error) override { return RasStandardErrorText(error); }
+    bool HasReceiverLiftedPhase() const override { return receiverLifted; }
 
     unsigned CreateEntry(bool& changed, std::string& createdName) override {
         changed = dialogResult == kRasOk && dialogChanges;

@@ -76,6 +76,7 @@ struct MaaleRig {
             }
             return std::nullopt;
         };
+        start->UdenRoeretLoeftes = [this] { return !net.HasReceiverLiftedPhase(); };
         TRasConnTraceOptions options;
         options.startThread = false;
         ui = std::make_unique<DirectUiInvoker>();

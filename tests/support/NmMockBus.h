@@ -105,6 +105,25 @@ public:
 
     void StopMock() { End(mock_); }
 
+    // The name taken, but none of NetworkManager's objects exported yet, as right after its start;
+    // ExportObjects brings them.
+    std::string StartBareMock() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+        mock_.setProcessEnvironment(env);
+        mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mock_.setStandardOutputFile(QProcess::nullDevice());
+        mock_.start(python_, {"-m", "dbusmock", "--session", "-l", log_, QString(kNm), "/org/freedesktop",
+                              QString(kNm)});
+        if (!mock_.waitForStarted(5000) || !WaitFor([&] { return HasOwner(); }, 15000)) {
+            return "the bare NetworkManager mock does not appear on the bus";
+        }
+        return {};
+    }
+    void ExportObjects() {
+        Call("/org/freedesktop", kMock, "AddTemplate", {"networkmanager", QVariantMap{}});
+    }
+
     std::string Start() {
         std::string why = StartBus();
         return why.empty() ? StartMock() : why;

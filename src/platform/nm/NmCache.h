@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,6 +40,10 @@ struct NmConn {
     bool answered = true;     // false until the activation request was answered
     bool hangingUp = false;   // this program asked NetworkManager to deactivate it
     std::int64_t goneAt = -1; // steady ms when NetworkManager stopped listing it; -1 while listed
+    bool arrived = false; // came up while watched (not found already there): its history starts at OpenPort
+    std::vector<RasStateStep> steps; // states not yet taken by the tracer, oldest first
+    bool stepped = false;            // a state has been recorded
+    RasStateStep lastStep;
     RasDialNotifier notifier;
     std::uint32_t notifiedState = 0xFFFFFFFFu;
     std::uint32_t notifiedError = 0xFFFFFFFFu;
@@ -52,6 +57,7 @@ struct NmCache {
     std::vector<NmConn> conns;
     std::map<QString, QString> others; // active connections of other profiles: path -> profile path
     RasHandle nextHandle = 1;
+    std::function<void()> phonebookNotice;
     int lingerMs = 1000; // how long a connection that went down stays listed as disconnected
 
     static std::int64_t NowMs() {
@@ -62,6 +68,22 @@ struct NmCache {
     // Listed for the port: not awaiting the dial's answer, and not past its last moment.
     bool Visible(const NmConn& c, std::int64_t now) const {
         return c.listed && (c.goneAt < 0 || now - c.goneAt < lingerMs);
+    }
+    // Records the connection's present state in its history when it differs from the last one recorded.
+    void Step(NmConn& c, std::uint32_t state, std::uint32_t error) {
+        constexpr std::size_t kMaxSteps = 64; // nobody takes them: keep the latest
+        if (!c.stepped && c.arrived && state != RASCS_OpenPort) {
+            c.steps.push_back({RASCS_OpenPort, 0});
+        }
+        if (c.stepped && c.lastStep.state == state && c.lastStep.error == error) {
+            return;
+        }
+        c.stepped = true;
+        c.lastStep = {state, error};
+        c.steps.push_back(c.lastStep);
+        if (c.steps.size() > kMaxSteps) {
+            c.steps.erase(c.steps.begin());
+        }
     }
     RasHandle NewHandle() {
         const RasHandle h = nextHandle;

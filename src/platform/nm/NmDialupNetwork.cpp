@@ -178,6 +178,30 @@ unsigned NmDialupNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status
     return kRasOk;
 }
 
+unsigned NmDialupNetwork::GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) {
+    const std::lock_guard lock(d_->cache.mutex);
+    NmConn* c = d_->cache.FindConn(conn);
+    if (c == nullptr || !d_->cache.Visible(*c, NmCache::NowMs())) {
+        return kRasErrInvalidHandle;
+    }
+    steps.clear();
+    steps.swap(c->steps);
+    const RasStateStep now{RasStateOf(c->facts), RasErrorOf(c->facts)};
+    if (steps.empty() || steps.back().state != now.state || steps.back().error != now.error) {
+        steps.push_back(now);
+    }
+    return kRasOk;
+}
+
+bool NmDialupNetwork::HasReceiverLiftedPhase() const {
+    return false;
+}
+
+void NmDialupNetwork::SetPhonebookNotice(std::function<void()> notice) {
+    const std::lock_guard lock(d_->cache.mutex);
+    d_->cache.phonebookNotice = std::move(notice);
+}
+
 unsigned NmDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) {
     handle = 0;
     if (Trim(params.entryName).empty()) {
@@ -207,6 +231,7 @@ unsigned NmDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier noti
         c.devType = DeviceTypeText(p->type);
         c.listed = false;
         c.answered = false;
+        c.arrived = true;
         c.notifier = std::move(notifier);
         d_->cache.conns.push_back(std::move(c));
     }
@@ -305,7 +330,8 @@ unsigned NmDialupNetwork::RunEditor(const std::vector<std::string>& args, bool& 
         loop.exec();
     }
     ran = editor.exitStatus() == QProcess::NormalExit && editor.exitCode() == 0;
-    d_->Wait(&NmWatcher::ReloadProfiles);
+    QMetaObject::invokeMethod(
+        d_->watcher.get(), [w = d_->watcher.get()] { w->ReloadProfiles(); }, Qt::BlockingQueuedConnection);
     return kRasOk;
 }
 

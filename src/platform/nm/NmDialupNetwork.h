@@ -35,6 +35,11 @@ public:
     unsigned EnumEntries(std::vector<std::string>& names) override;
     unsigned EnumConnections(std::span<RasConnRecord> buffer, std::size_t& count) override;
     unsigned GetConnectStatus(RasHandle conn, RasConnStatus& status) override;
+    // The states an active connection went through, as NetworkManager's signals told them; one that came
+    // up while the adapter watched starts at RASCS_OpenPort even when it was first seen already up.
+    unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) override;
+    bool HasReceiverLiftedPhase() const override;
+    void SetPhonebookNotice(std::function<void()> notice) override;
     unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override;
     unsigned HangUp(RasHandle conn) override;
     std::string ErrorText(unsigned error) override;

@@ -8,22 +8,46 @@ namespace {
 
 // NMDeviceStateReason values that say why a dial failed.
 enum : std::uint32_t {
+    kDevReasonConfigFailed = 4,
+    kDevReasonIpConfigUnavailable = 5,
+    kDevReasonIpConfigExpired = 6,
     kDevReasonNoSecrets = 7,
+    kDevReasonPppStartFailed = 12,
+    kDevReasonPppDisconnect = 13,
+    kDevReasonPppFailed = 14,
+    kDevReasonDhcpStartFailed = 15,
+    kDevReasonDhcpError = 16,
+    kDevReasonDhcpFailed = 17,
+    kDevReasonAutoIpStartFailed = 20,
+    kDevReasonAutoIpError = 21,
+    kDevReasonAutoIpFailed = 22,
     kDevReasonModemBusy = 23,
     kDevReasonNoDialTone = 24,
     kDevReasonNoCarrier = 25,
     kDevReasonDialTimeout = 26,
+    kDevReasonDialFailed = 27,
+    kDevReasonModemInitFailed = 28,
+    kDevReasonGsmApnFailed = 29,
+    kDevReasonGsmRegistrationNotSearching = 30,
+    kDevReasonGsmRegistrationDenied = 31,
+    kDevReasonGsmRegistrationTimeout = 32,
+    kDevReasonGsmRegistrationFailed = 33,
+    kDevReasonGsmPinCheckFailed = 34,
+    kDevReasonFirmwareMissing = 35,
+    kDevReasonRemoved = 36,
+    kDevReasonCarrier = 40,
     kDevReasonModemNotFound = 43,
     kDevReasonBluetoothFailed = 44,
-};
-// NMActiveConnectionStateReason values.
-enum : std::uint32_t {
-    kAcReasonUserDisconnected = 2,
-    kAcReasonDeviceDisconnected = 3,
-    kAcReasonConnectTimeout = 6,
-    kAcReasonNoSecrets = 9,
-    kAcReasonLoginFailed = 10,
-    kAcReasonConnectionRemoved = 11,
+    kDevReasonSimNotInserted = 45,
+    kDevReasonSimPinRequired = 46,
+    kDevReasonSimPukRequired = 47,
+    kDevReasonSimWrong = 48,
+    kDevReasonDependencyFailed = 50,
+    kDevReasonModemManagerUnavailable = 52,
+    kDevReasonModemFailed = 57,
+    kDevReasonSimPinIncorrect = 59,
+    kDevReasonIpAddressDuplicate = 64,
+    kDevReasonIpMethodUnsupported = 65,
 };
 
 unsigned ErrorOfDeviceReason(std::uint32_t reason) {
@@ -35,16 +59,66 @@ unsigned ErrorOfDeviceReason(std::uint32_t reason) {
     case kDevReasonNoDialTone:
         return kNmErrNoDialTone;
     case kDevReasonNoCarrier:
+    case kDevReasonCarrier:
         return kNmErrNoCarrier;
     case kDevReasonDialTimeout:
         return kRasErrNoAnswer;
+    case kDevReasonPppStartFailed:
+        return kNmErrPppStart;
+    case kDevReasonPppDisconnect:
+    case kDevReasonPppFailed:
+        return kNmErrPppFailed;
+    case kDevReasonIpConfigUnavailable:
+    case kDevReasonIpConfigExpired:
+    case kDevReasonDhcpStartFailed:
+    case kDevReasonDhcpError:
+    case kDevReasonDhcpFailed:
+    case kDevReasonAutoIpStartFailed:
+    case kDevReasonAutoIpError:
+    case kDevReasonAutoIpFailed:
+    case kDevReasonIpAddressDuplicate:
+    case kDevReasonIpMethodUnsupported:
+        return kNmErrNoAddress;
+    case kDevReasonDialFailed:
+    case kDevReasonModemInitFailed:
+    case kDevReasonModemFailed:
+        return kNmErrHardware;
+    case kDevReasonGsmApnFailed:
+    case kDevReasonGsmRegistrationNotSearching:
+    case kDevReasonGsmRegistrationDenied:
+    case kDevReasonGsmRegistrationTimeout:
+    case kDevReasonGsmRegistrationFailed:
+        return kNmErrMobileNetwork;
+    case kDevReasonGsmPinCheckFailed:
+    case kDevReasonSimNotInserted:
+    case kDevReasonSimPinRequired:
+    case kDevReasonSimPukRequired:
+    case kDevReasonSimWrong:
+    case kDevReasonSimPinIncorrect:
+        return kNmErrSim;
     case kDevReasonModemNotFound:
     case kDevReasonBluetoothFailed:
+    case kDevReasonFirmwareMissing:
+    case kDevReasonRemoved:
+    case kDevReasonModemManagerUnavailable:
         return kNmErrPortNotAvailable;
+    case kDevReasonConfigFailed:
+    case kDevReasonDependencyFailed:
+        return kNmErrDeviceError;
     default:
         return 0;
     }
 }
+
+// NMActiveConnectionStateReason values.
+enum : std::uint32_t {
+    kAcReasonUserDisconnected = 2,
+    kAcReasonDeviceDisconnected = 3,
+    kAcReasonConnectTimeout = 6,
+    kAcReasonNoSecrets = 9,
+    kAcReasonLoginFailed = 10,
+    kAcReasonConnectionRemoved = 11,
+};
 
 unsigned ErrorOfActiveReason(std::uint32_t reason) {
     switch (reason) {
@@ -194,6 +268,18 @@ std::string NmErrorText(unsigned error) {
         return "Der er ingen klartone.";
     case kNmErrNotReachable:
         return "NetworkManager kører ikke eller kan ikke nås.";
+    case kNmErrPppStart:
+        return "PPP-forbindelsen kunne ikke startes.";
+    case kNmErrPppFailed:
+        return "PPP-forbindelsen blev afbrudt under opkoblingen.";
+    case kNmErrNoAddress:
+        return "Forbindelsen fik ingen IP-adresse.";
+    case kNmErrHardware:
+        return "Der er fejl i modemmet eller den tilsluttede enhed.";
+    case kNmErrMobileNetwork:
+        return "Mobilnetværket afviste tilmeldingen.";
+    case kNmErrSim:
+        return "SIM-kortet mangler, er låst eller blev afvist.";
     default:
         return RasStandardErrorText(error);
     }

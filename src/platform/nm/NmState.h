@@ -18,7 +18,13 @@ enum : unsigned {
     kNmErrDeviceError = 651,      // the device or NetworkManager reported another failure
     kNmErrNoCarrier = 679,
     kNmErrNoDialTone = 680,
-    kNmErrNotReachable = 711, // NetworkManager does not run on the bus
+    kNmErrNotReachable = 711,  // NetworkManager does not run on the bus
+    kNmErrSim = 649,           // the SIM card is missing, locked or refused
+    kNmErrMobileNetwork = 650, // the mobile network refused the registration
+    kNmErrHardware = 692,      // the modem failed
+    kNmErrPppStart = 720,      // PPP could not be started
+    kNmErrPppFailed = 734,     // PPP broke off while connecting
+    kNmErrNoAddress = 735,     // no IP address could be configured
 };
 
 // NetworkManager's own numbers.

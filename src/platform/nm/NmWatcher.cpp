@@ -20,6 +20,9 @@ using NmSettings = QMap<QString, QVariantMap>;
 
 // Activation may wait for an authorisation prompt; nothing waits on it, so it may take its time.
 constexpr int kActivateTimeoutMs = 60000;
+// How often and how long to ask again while a NetworkManager that took its name does not answer yet.
+constexpr int kRetryMs = 100;
+constexpr int kRetries = 50;
 
 struct Subscription {
     const char* path; // nullptr: every object
@@ -117,14 +120,21 @@ void NmWatcher::Start() {
         bus_.connect(kNmService, s.path != nullptr ? QString::fromLatin1(s.path) : QString(), s.iface, s.name,
                      match, QString(), this, SLOT(OnSignal(QDBusMessage)));
     }
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    retry_->setInterval(kRetryMs);
+    connect(retry_, &QTimer::timeout, this, &NmWatcher::Reload);
     service_ = new QDBusServiceWatcher(kNmService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(service_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 Lost();
+                retry_->stop();
                 if (!newOwner.isEmpty()) {
+                    retriesLeft_ = kRetries;
                     Reload();
                 }
             });
+    retriesLeft_ = kRetries;
     Reload();
 }
 
@@ -140,6 +150,8 @@ void NmWatcher::Stop() {
     }
     delete service_;
     service_ = nullptr;
+    delete retry_;
+    retry_ = nullptr;
 }
 
 void NmWatcher::Reload() {
@@ -148,23 +160,32 @@ void NmWatcher::Reload() {
     has.setArguments({QString::fromLatin1(kNmService)});
     const QDBusMessage owner = bus_.call(has, QDBus::Block, timeoutMs_);
     if (owner.type() != QDBusMessage::ReplyMessage || owner.arguments().value(0).toBool() == false) {
-        Lost();
+        Lost(); // it comes back with a new owner of its name
         return;
     }
     {
         const std::lock_guard lock(cache_.mutex);
         cache_.reachable = true;
     }
-    ReloadProfiles();
+    loading_ = true; // what is active now was there before we looked: not a call that starts now
+    bool answered = ReloadProfiles();
     const QDBusMessage ac = NmCall(bus_, kNmPath, kPropsIface, "Get",
                                    {QString(kNmIface), QString("ActiveConnections")}, timeoutMs_);
     if (ac.type() == QDBusMessage::ReplyMessage) {
         Sync(PathsOf(ac.arguments().value(0)));
+    } else {
+        answered = false;
     }
+    loading_ = false;
     Publish();
+    // A NetworkManager that has just taken its name exports its objects a moment later.
+    if (!answered && retriesLeft_ > 0) {
+        --retriesLeft_;
+        retry_->start();
+    }
 }
 
-void NmWatcher::ReloadProfiles() {
+bool NmWatcher::ReloadProfiles() {
     const QDBusMessage list = NmCall(bus_, kSettingsPath, kSettingsIface, "ListConnections", {}, timeoutMs_);
     bool timedOut = list.type() != QDBusMessage::ReplyMessage;
     std::vector<NmProfile> profiles;
@@ -191,6 +212,7 @@ void NmWatcher::ReloadProfiles() {
         Sync(active_);
     }
     Publish();
+    return !timedOut;
 }
 
 void NmWatcher::Lost() {
@@ -307,6 +329,7 @@ void NmWatcher::Sync(const QStringList& active) {
         }
         if (c == nullptr) {
             NmConn fresh;
+            fresh.arrived = !loading_;
             fresh.handle = cache_.NewHandle();
             fresh.profilePath = info.profile;
             fresh.name = Std(info.id);
@@ -511,6 +534,7 @@ void NmWatcher::Publish() {
         for (NmConn& c : cache_.conns) {
             Settle(c.facts);
             gone = gone || c.goneAt >= 0;
+            cache_.Step(c, RasStateOf(c.facts), RasErrorOf(c.facts));
             if (!c.notifier || !c.listed) {
                 continue;
             }
@@ -531,12 +555,42 @@ void NmWatcher::Publish() {
         }
     }
     cache_.changed.notify_all();
+    NoticePhonebook();
     if (gone && !purgeScheduled_) {
         purgeScheduled_ = true;
         QTimer::singleShot(cache_.lingerMs + 20, this, &NmWatcher::Purge);
     }
     for (const auto& [notifier, state, error] : calls) {
         notifier(state, error);
+    }
+}
+
+void NmWatcher::NoticePhonebook() {
+    std::function<void()> notice;
+    {
+        const std::lock_guard lock(cache_.mutex);
+        if (!cache_.reachable) {
+            return; // gone or not answering yet: its phonebook has not changed
+        }
+        std::vector<std::string> names;
+        for (const NmProfile& p : cache_.profiles) {
+            if (p.dialup) {
+                names.push_back(p.id);
+            }
+        }
+        if (names == names_) {
+            return;
+        }
+        const bool first = !named_;
+        names_ = std::move(names);
+        named_ = true;
+        if (first) {
+            return;
+        }
+        notice = cache_.phonebookNotice;
+    }
+    if (notice) {
+        notice();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/nm/NmCache.h"
 
 class QDBusServiceWatcher;
+class QTimer;
 
 namespace km::platform::nm {
 
@@ -40,7 +41,7 @@ public:
     // All of these run on the watcher's thread.
     void Start();          // subscribes to the signals and loads everything
     void Stop();           // unsubscribes
-    void ReloadProfiles(); // the profiles again, e.g. after the connection editor ran
+    bool ReloadProfiles(); // the profiles again, e.g. after the connection editor ran; false: no answer
     void Activate(RasHandle handle);
     void Publish(); // calls the dial notifiers that have news, wakes waiters, schedules the purge
 
@@ -66,12 +67,19 @@ private:
     void ProfileChanged(const QString& path);
     void Deactivate(const QString& acPath);
     void Purge();
+    // Tells the port's user when the dial-up entries' names changed while NetworkManager answers.
+    void NoticePhonebook();
 
     QDBusConnection bus_;
     NmCache& cache_;
     const int timeoutMs_;
     QStringList active_; // NetworkManager's last list of active connections
     QDBusServiceWatcher* service_ = nullptr;
+    QTimer* retry_ = nullptr;
+    int retriesLeft_ = 0;
+    bool loading_ = false;
+    std::vector<std::string> names_; // the dial-up entries last told
+    bool named_ = false;
     bool purgeScheduled_ = false;
 };
 
