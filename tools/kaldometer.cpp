@@ -26,6 +26,7 @@
 #include "gui/TfrmID.h"
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
+#include "gui/TfrmOversigt.h"
 #include "gui/TfrmTilslut.h"
 #include "gui/WavePlay.h"
 #include "platform/NetworkFactory.h"
@@ -276,6 +277,19 @@ int main(int argc, char** argv) {
         // Posted as the window message is: it runs once the message loop does.
         QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);
     }
+
+    // The call overview: created now and kept, its list filled as calls are recorded.
+    gui::TfrmOversigt frmOversigt(
+        gui::OversigtVindueKontekst{store, defaults, dialogs, shell, clock, files, values.Programmappe});
+    frmOversigt.Tilknyt(frmKM);
+    frmOversigt.Tilknyt(tilslutVindue);
+    frmOversigt.Brugere = [&frmIndstil] {
+        std::vector<std::string> navne;
+        for (const TBruger& b : frmIndstil.Model().Brugere()) {
+            navne.push_back(b.Navn);
+        }
+        return navne;
+    };
 
     // 6. The other start-up checks, now that every window exists.
     OpstartsKroge kroge;

@@ -62,6 +62,18 @@ std::string OversigtRaekke::Vaerdi(int v) const {
     }
 }
 
+std::optional<std::string> Fuldfoer(const std::vector<std::string>& liste, std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    for (const std::string& emne : liste) {
+        if (emne.size() >= text.size() && UpperAscii(emne.substr(0, text.size())) == UpperAscii(text)) {
+            return emne;
+        }
+    }
+    return std::nullopt;
+}
+
 Oversigt::Oversigt(const OversigtPorte& p, const Regional& r) : p_(p), r_(r) {}
 
 // --- rows ---------------------------------------------------------------------------------------
@@ -456,6 +468,11 @@ void Oversigt::Toem() {
     OpdaterStatistik(true);
     const TDateTime nu = p_.clock.Now();
     SaetTitel("efter " + DateToStr(nu, r_) + " " + TimeToStr(nu, r_));
+}
+
+void Oversigt::TomListe() {
+    FjernAlle();
+    OpdaterStatistik(true);
 }
 
 OpkaldFelter Oversigt::FelterAfRaekke(const OversigtRaekke& r) const {

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calllog/Opkald.h"
@@ -58,6 +60,10 @@ struct OversigtTal {
 };
 
 enum class RaekkeAendring { Alle, Indsaet, Fjern };
+
+// The auto-completing boxes: the first entry that begins with text, the letters a to z compared without
+// regard to case; nothing for an empty text or when no entry fits.
+std::optional<std::string> Fuldfoer(const std::vector<std::string>& liste, std::string_view text);
 
 // What the overview shows; written to only.
 class OversigtVisning {
@@ -141,6 +147,8 @@ public:
     // Deletes (VisAktive) or restores the selected rows; spoerg asks first. False when nothing was done.
     bool SkiftStatus(bool spoerg = true);
     void Toem();
+    // A call starts in a new month: the rows go, without a question.
+    void TomListe();
     void NytOpkald(RedOpkaldDialog& dialog);
     // "&Rediger...": the first selected row, or a message when none is.
     void Rediger(RedOpkaldDialog& dialog);

@@ -347,5 +347,17 @@ TEST_F(OversigtTest, RowsAreAppendedOrInsertedWhateverTheListShows) {
     EXPECT_EQ(model.Raekke(2).Ugedag, "on");
 }
 
+TEST(Fuldfoer, CompletesToTheFirstEntryIgnoringTheCaseOfAToZ) {
+    const std::vector<std::string> liste = {"Tele Øst", "tele2", "ISP", "Ærø Net"};
+    const std::tuple<const char*, std::optional<std::string>> cases[] = {
+        {"te", "Tele Øst"}, {"TELE2", "tele2"},    {"isp", "ISP"},
+        {"Ærø", "Ærø Net"}, {"ærø", std::nullopt}, // only a to z ignore their case
+        {"", std::nullopt}, {"X", std::nullopt},
+    };
+    for (const auto& [text, want] : cases) {
+        EXPECT_EQ(Fuldfoer(liste, text), want) << text;
+    }
+}
+
 } // namespace
 } // namespace km::test

@@ -1,0 +1,67 @@
+#include "gui/OversigtListe.h"
+
+namespace km::gui {
+
+OversigtListe::OversigtListe(const Oversigt& model, QObject* parent)
+    : QAbstractTableModel(parent), model_(model) {}
+
+int OversigtListe::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : model_.Antal();
+}
+
+int OversigtListe::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kOversigtKolonner;
+}
+
+QVariant OversigtListe::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= model_.Antal()) {
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return index.column() == kPrisKolonne ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    const OversigtRaekke& r = model_.Raekke(index.row());
+    return QString::fromStdString(index.column() == 0 ? r.Dato : r.Vaerdi(index.column() - 1));
+}
+
+QVariant OversigtListe::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kOversigtKolonner) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return QString::fromUtf8(kOversigtKolonne[section]);
+}
+
+void OversigtListe::Foer(RaekkeAendring a, int index) {
+    switch (a) {
+    case RaekkeAendring::Alle:
+        beginResetModel();
+        break;
+    case RaekkeAendring::Indsaet:
+        beginInsertRows({}, index, index);
+        break;
+    case RaekkeAendring::Fjern:
+        beginRemoveRows({}, index, index);
+        break;
+    }
+}
+
+void OversigtListe::Efter(RaekkeAendring a, int) {
+    switch (a) {
+    case RaekkeAendring::Alle:
+        endResetModel();
+        break;
+    case RaekkeAendring::Indsaet:
+        endInsertRows();
+        break;
+    case RaekkeAendring::Fjern:
+        endRemoveRows();
+        break;
+    }
+}
+
+} // namespace km::gui

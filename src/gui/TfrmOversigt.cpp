@@ -1,0 +1,533 @@
+#include "gui/TfrmOversigt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/Adgang.h"
+#include "gui/AutoKombi.h"
+#include "gui/MaalerKobling.h"
+#include "gui/OversigtListe.h"
+#include "gui/TfrmKM.h"
+#include "gui/TfrmRedOpkald.h"
+#include "gui/TfrmTilslut.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+namespace km::gui {
+
+namespace {
+
+constexpr const char* kSektion = "Oversigt";
+constexpr int kKolonneBredde[kOversigtKolonner] = {50, 50, 40, 100, 55, 50, 100, 100};
+constexpr int kStatusBredde[7] = {110, 100, 120, 70, 80, 100, 50};
+// Between so many records the interface handles its pending events while a long period loads.
+constexpr int kPosterMellemHaendelser = 512;
+
+template <class W> W* Navngiv(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+TfrmOversigt::TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent)
+    : QMainWindow(parent), ctx_(ctx), data_(ctx.store, ctx.files, ctx.defaults.Text("Opkaldsmappe")) {
+    setObjectName(QStringLiteral("frmOversigt"));
+    model_ = std::make_unique<Oversigt>(OversigtPorte{data_, ctx_.dialogs, ctx_.clock, *this});
+    model_->Mellem = [n = 0]() mutable {
+        if (++n % kPosterMellemHaendelser == 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        return true;
+    };
+    liste_ = new OversigtListe(*model_, this);
+    LavKontroller();
+    LavMenu();
+    PlacerFraIndstillinger();
+    model_->IndlaesIDag(Valg());
+}
+
+TfrmOversigt::~TfrmOversigt() {
+    // The other windows may outlive this one.
+    if (frmKM_ != nullptr) {
+        frmKM_->SetKommando(QStringLiteral("popOversigt"), nullptr);
+    }
+    if (frmTilslut_ != nullptr) {
+        frmTilslut_->Maaling().maaler().TilfoejRaekke = nullptr;
+        frmTilslut_->Maaling().start().TomOversigt = nullptr;
+    }
+}
+
+// --- controls -----------------------------------------------------------------------------------
+
+QToolButton* Knap(QToolBar* bar, const char* name, const QString& hint, bool toggle = false) {
+    auto* b = Navngiv(new QToolButton(bar), name);
+    b->setToolTip(hint);
+    b->setText(hint);
+    b->setCheckable(toggle);
+    bar->addWidget(b);
+    return b;
+}
+
+void TfrmOversigt::LavKontroller() {
+    auto* bar = Navngiv(addToolBar(QStringLiteral("Værktøjer")), "ToolBar1");
+    bar->setMovable(false);
+    connect(Knap(bar, "btnAabn", QStringLiteral("Åbn logfil")), &QToolButton::clicked, this,
+            &TfrmOversigt::AabnFil);
+    Knap(bar, "btnUdskriv", QStringLiteral("Udskriv oversigt"))->setEnabled(false);
+    btnSlet_ = Knap(bar, "btnSlet", QStringLiteral("Slet markerede opkald"));
+    connect(btnSlet_, &QToolButton::clicked, this, &TfrmOversigt::Slet);
+    btnOpkaldsUdv_ = Knap(bar, "btnOpkaldsUdv", QStringLiteral("Vis opkaldsudvælgelse"), true);
+    connect(btnOpkaldsUdv_, &QToolButton::toggled, this, &TfrmOversigt::VisUdvaelgelse);
+    btnStatistik_ = Knap(bar, "btnStatistik", QStringLiteral("Statistik"), true);
+    connect(btnStatistik_, &QToolButton::toggled, this, &TfrmOversigt::VisStatistikpanel);
+    connect(Knap(bar, "btnToem", QStringLiteral("Tøm oversigt")), &QToolButton::clicked, this,
+            [this] { model_->Toem(); });
+    connect(Knap(bar, "btnMaaned", QStringLiteral("Månedsoversigt")), &QToolButton::clicked, this,
+            [this] { KoerKommando(QStringLiteral("mnuMaaned")); });
+    connect(Knap(bar, "btnPrissammenligning", QStringLiteral("Prissammenligning")), &QToolButton::clicked,
+            this, [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
+    connect(Knap(bar, "btnIndlaes2", QStringLiteral("Indlæs udvalgte opkald")), &QToolButton::clicked, this,
+            &TfrmOversigt::Indlaes);
+    lblPrisHint_ =
+        Navngiv(new QLabel(QStringLiteral("Marker de opkald, du ønsker at lave prissammenligning på, og "
+                                          "luk opkaldsoversigten igen."),
+                           bar),
+                "lblPrisHint");
+    bar->addWidget(lblPrisHint_)->setObjectName(QStringLiteral("lblPrisHintAction"));
+    VisPrisHint(false);
+
+    lwOversigt_ = Navngiv(new QTableView(this), "lwOversigt");
+    lwOversigt_->setModel(liste_);
+    lwOversigt_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lwOversigt_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lwOversigt_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lwOversigt_->setSortingEnabled(false);
+    lwOversigt_->setWordWrap(false);
+    lwOversigt_->verticalHeader()->hide();
+    lwOversigt_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lwOversigt_->horizontalHeader()->setSectionsClickable(true);
+    lwOversigt_->setContextMenuPolicy(Qt::CustomContextMenu);
+    lwOversigt_->installEventFilter(this);
+    lwOversigt_->viewport()->installEventFilter(this);
+    connect(lwOversigt_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int k) { model_->Sorter(k); });
+    connect(lwOversigt_, &QTableView::clicked, this, &TfrmOversigt::Klik);
+    connect(lwOversigt_, &QTableView::doubleClicked, this, [this] {
+        if (menuRediger_->isEnabled()) {
+            Rediger();
+        }
+    });
+    connect(lwOversigt_, &QTableView::customContextMenuRequested, this, &TfrmOversigt::KontekstMenu);
+    connect(lwOversigt_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmOversigt::ValgAendret);
+
+    auto* midte = new QWidget(this);
+    auto* h = new QHBoxLayout(midte);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(LavUdvaelgelse());
+    auto* v = new QVBoxLayout;
+    v->addWidget(lwOversigt_, 1);
+    v->addWidget(LavStatistik());
+    h->addLayout(v, 1);
+    setCentralWidget(midte);
+
+    for (int i = 0; i < 7; ++i) {
+        auto* l = new QLabel(statusBar());
+        l->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
+        l->setAlignment(i == 0 ? Qt::AlignCenter : (i == 6 ? Qt::AlignRight : Qt::AlignLeft));
+        l->setFixedWidth(kStatusBredde[i]);
+        statusBar()->addWidget(l);
+        statusfelter_.push_back(l);
+    }
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+}
+
+QWidget* TfrmOversigt::LavUdvaelgelse() {
+    panOpkaldsUdv_ = Navngiv(new QWidget(this), "panOpkaldsUdv");
+    auto* v = new QVBoxLayout(panOpkaldsUdv_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral(" Opkaldsudvælgelse"), panOpkaldsUdv_), 1);
+    auto* luk = Navngiv(new QToolButton(panOpkaldsUdv_), "btnLukOpkaldsUdv");
+    luk->setText(QStringLiteral("×"));
+    connect(luk, &QToolButton::clicked, this, [this] { VisUdvaelgelse(false); });
+    top->addWidget(luk);
+    v->addLayout(top);
+
+    auto* grpPeriode = Navngiv(new QGroupBox(QStringLiteral(" Periode "), panOpkaldsUdv_), "grpPeriode");
+    auto* p = new QFormLayout(grpPeriode);
+    optIDag_ = Navngiv(new QRadioButton(QStringLiteral("i &dag"), grpPeriode), "optIDag");
+    optMaaned_ = Navngiv(new QRadioButton(QStringLiteral("denne &måned"), grpPeriode), "optMaaned");
+    optPeriode_ = Navngiv(new QRadioButton(QStringLiteral("udvalgt &periode"), grpPeriode), "optPeriode");
+    optIDag_->setChecked(true);
+    p->addRow(optIDag_);
+    p->addRow(optMaaned_);
+    p->addRow(optPeriode_);
+    dtpFra_ = Navngiv(new QDateEdit(grpPeriode), "dtpFra");
+    dtpTil_ = Navngiv(new QDateEdit(grpPeriode), "dtpTil");
+    dtpFra_->setCalendarPopup(true);
+    dtpTil_->setCalendarPopup(true);
+    // The accounting period as the settings hold it.
+    dtpFra_->setDate(TilQDate(ctx_.store.ReadDate("Start", "StartDato")));
+    dtpTil_->setDate(TilQDate(ctx_.store.ReadDate("Start", "SlutDato")));
+    p->addRow(QStringLiteral("fr&a:"), dtpFra_);
+    p->addRow(QStringLiteral("&til:"), dtpTil_);
+    connect(dtpFra_, &QDateEdit::dateChanged, this, [this] { optPeriode_->setChecked(true); });
+    connect(dtpTil_, &QDateEdit::dateChanged, this, [this] { optPeriode_->setChecked(true); });
+    v->addWidget(grpPeriode);
+
+    auto* f = new QFormLayout;
+    cmbForbindelse_ = Navngiv(new AutoKombi(panOpkaldsUdv_), "cmbForbindelse");
+    cmbBruger_ = Navngiv(new AutoKombi(panOpkaldsUdv_), "cmbBruger");
+    f->addRow(QStringLiteral("F&orbindelse:"), cmbForbindelse_);
+    f->addRow(QStringLiteral("&Bruger:"), cmbBruger_);
+    v->addLayout(f);
+
+    auto* grpStatus = Navngiv(new QGroupBox(QStringLiteral(" Status "), panOpkaldsUdv_), "grpStatus");
+    auto* s = new QVBoxLayout(grpStatus);
+    optAktive_ = Navngiv(new QRadioButton(QStringLiteral("A&ktive"), grpStatus), "optAktive");
+    optSlettede_ = Navngiv(new QRadioButton(QStringLiteral("&Slettede"), grpStatus), "optSlettede");
+    optAktive_->setChecked(true);
+    s->addWidget(optAktive_);
+    s->addWidget(optSlettede_);
+    v->addWidget(grpStatus);
+
+    auto* cmdIndlaes = Navngiv(new QToolButton(panOpkaldsUdv_), "cmdIndlaes");
+    cmdIndlaes->setText(QStringLiteral("&Indlæs"));
+    cmdIndlaes->setToolTip(QStringLiteral("Indlæs udvalgte opkald"));
+    connect(cmdIndlaes, &QToolButton::clicked, this, &TfrmOversigt::Indlaes);
+    v->addWidget(cmdIndlaes);
+    v->addStretch(1);
+    return panOpkaldsUdv_;
+}
+
+QWidget* TfrmOversigt::LavStatistik() {
+    panStatistik_ = Navngiv(new QWidget(this), "panStatistik");
+    auto* v = new QVBoxLayout(panStatistik_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral(" Statistik"), panStatistik_), 1);
+    auto* luk = Navngiv(new QToolButton(panStatistik_), "btnLukStatistik");
+    luk->setText(QStringLiteral("×"));
+    connect(luk, &QToolButton::clicked, this, [this] { VisStatistikpanel(false); });
+    top->addWidget(luk);
+    v->addLayout(top);
+    v->addWidget(
+        new QLabel(QStringLiteral("Marker de opkald, du ønsker at se statistik for."), panStatistik_));
+    auto* h = new QHBoxLayout;
+    auto gruppe = [&](const QString& titel,
+                      std::initializer_list<std::pair<const char*, const char*>> felter) {
+        auto* g = new QGroupBox(titel, panStatistik_);
+        auto* form = new QFormLayout(g);
+        for (const auto& [navn, tekst] : felter) {
+            auto* l = Navngiv(new QLabel(g), navn);
+            form->addRow(QString::fromUtf8(tekst), l);
+            statistik_[navn] = l;
+        }
+        h->addWidget(g);
+    };
+    gruppe(QStringLiteral("Gennemsnit pr. dag:"),
+           {{"lblDagOpkald", "Opkald:"}, {"lblDagTid", "Tid:"}, {"lblDagKroner", "Kroner:"}});
+    gruppe(QStringLiteral("Gennemsnit pr. opkald:"),
+           {{"lblOpkaldTid", "Tid:"}, {"lblOpkaldKroner", "Kroner:"}});
+    gruppe(QStringLiteral("Pris pr. minut:"), {{"lblMinutKroner", "Kroner:"}});
+    v->addLayout(h);
+    return panStatistik_;
+}
+
+void TfrmOversigt::PlacerFraIndstillinger() {
+    const SettingsStore& s = ctx_.store;
+    move(s.ReadInteger(kSektion, "Venstre", 2), s.ReadInteger(kSektion, "Top", 2));
+    resize(s.ReadInteger(kSektion, "Bredde", 636), s.ReadInteger(kSektion, "Hoejde", 476));
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        lwOversigt_->setColumnWidth(k,
+                                    s.ReadInteger(kSektion, "Kol " + std::to_string(k), kKolonneBredde[k]));
+    }
+    btnStatistik_->setChecked(ctx_.defaults.ReadBool(s, "Statistik"));
+    btnOpkaldsUdv_->setChecked(ctx_.defaults.ReadBool(s, "OpkaldsUdv"));
+    OpdaterPanelVisning();
+}
+
+void TfrmOversigt::GemIndstillinger() {
+    SettingsStore& s = ctx_.store;
+    s.WriteInteger(kSektion, "Top", y());
+    s.WriteInteger(kSektion, "Venstre", x());
+    s.WriteInteger(kSektion, "Bredde", width());
+    s.WriteInteger(kSektion, "Hoejde", height());
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        s.WriteInteger(kSektion, "Kol " + std::to_string(k), lwOversigt_->columnWidth(k));
+    }
+    s.WriteBool("Start", "Statistik", btnStatistik_->isChecked());
+    s.WriteBool("Start", "OpkaldsUdv", btnOpkaldsUdv_->isChecked());
+}
+
+// --- the view port ------------------------------------------------------------------------------
+
+void TfrmOversigt::VisTitel(const std::string& titel) {
+    setWindowTitle(Q(titel));
+}
+
+void TfrmOversigt::VisTal(const OversigtTal& t) {
+    for (int i = 0; i < 7; ++i) {
+        statusfelter_[static_cast<std::size_t>(i)]->setText(Q(t.Statuslinje[static_cast<std::size_t>(i)]));
+    }
+    statistik_["lblDagOpkald"]->setText(Q(t.DagOpkald));
+    statistik_["lblDagTid"]->setText(Q(t.DagTid));
+    statistik_["lblDagKroner"]->setText(Q(t.DagKroner));
+    statistik_["lblOpkaldTid"]->setText(Q(t.OpkaldTid));
+    statistik_["lblOpkaldKroner"]->setText(Q(t.OpkaldKroner));
+    statistik_["lblMinutKroner"]->setText(Q(t.MinutKroner));
+}
+
+void TfrmOversigt::VisVenter(bool venter) {
+    if (venter) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++venter_;
+    } else if (venter_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --venter_;
+    }
+}
+
+void TfrmOversigt::VisStatusfelt0(const std::string& tekst) {
+    statusfelter_[0]->setText(Q(tekst));
+    statusfelter_[0]->repaint();
+}
+
+void TfrmOversigt::FoerRaekker(RaekkeAendring a, int index) {
+    liste_->Foer(a, index);
+}
+
+void TfrmOversigt::EfterRaekker(RaekkeAendring a, int index) {
+    liste_->Efter(a, index);
+    if (a == RaekkeAendring::Alle) {
+        GenvaelgFraModel();
+    }
+}
+
+// The selection the model holds, after the rows were replaced or reordered.
+void TfrmOversigt::GenvaelgFraModel() {
+    QItemSelection valg;
+    const int n = model_->Antal();
+    for (int i = 0; i < n;) {
+        if (!model_->Raekke(i).Valgt) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < n && model_->Raekke(j + 1).Valgt) {
+            ++j;
+        }
+        valg.select(liste_->index(i, 0), liste_->index(j, kOversigtKolonner - 1));
+        i = j + 1;
+    }
+    synkroniserer_ = true;
+    lwOversigt_->selectionModel()->select(valg, QItemSelectionModel::ClearAndSelect);
+    synkroniserer_ = false;
+}
+
+void TfrmOversigt::ValgAendret() {
+    if (synkroniserer_) {
+        return;
+    }
+    std::vector<int> valgte;
+    for (const QModelIndex& i : lwOversigt_->selectionModel()->selectedRows()) {
+        valgte.push_back(i.row());
+    }
+    model_->VaelgRaekker(valgte);
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+Udvaelgelse TfrmOversigt::Valg() const {
+    Udvaelgelse u;
+    u.periode = optMaaned_->isChecked()
+                    ? Periodevalg::DenneMaaned
+                    : (optPeriode_->isChecked() ? Periodevalg::Udvalgt : Periodevalg::IDag);
+    u.fra = FraQDate(dtpFra_->date());
+    u.til = FraQDate(dtpTil_->date());
+    u.forbindelse = cmbForbindelse_->Tekst();
+    u.bruger = cmbBruger_->Tekst();
+    u.aktive = optAktive_->isChecked();
+    return u;
+}
+
+void TfrmOversigt::Indlaes() {
+    model_->IndlaesOpkald(Valg());
+}
+
+void TfrmOversigt::AabnFil() {
+    const QString fil =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Åbn opkaldsoversigt"), Q(data_.Mappe()),
+                                     QStringLiteral("Opkaldsoversigter (*.dat)"));
+    if (!fil.isEmpty()) {
+        model_->IndlaesOpkald(Valg(), true, fil.toStdString());
+    }
+}
+
+void TfrmOversigt::Slet() {
+    model_->SkiftStatus();
+}
+
+void TfrmOversigt::NytOpkald() {
+    RedOpkaldVindue dialog(this, *cmbForbindelse_, *cmbBruger_);
+    model_->NytOpkald(dialog);
+}
+
+void TfrmOversigt::Rediger() {
+    RedOpkaldVindue dialog(this, *cmbForbindelse_, *cmbBruger_);
+    model_->Rediger(dialog);
+}
+
+void TfrmOversigt::MarkerAlt() {
+    if (model_->Antal() > 0) {
+        lwOversigt_->setFocus();
+        lwOversigt_->selectAll();
+    }
+}
+
+void TfrmOversigt::Klik() {
+    model_->OpdaterStatistik(model_->AntalValgte() < 2);
+}
+
+bool TfrmOversigt::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lwOversigt_ && (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (e->type() == QEvent::KeyPress && key == Qt::Key_Delete) {
+            if (btnSlet_->isEnabled()) {
+                Slet();
+            }
+            return true;
+        }
+        if (e->type() == QEvent::KeyRelease &&
+            (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Home ||
+             key == Qt::Key_Up || key == Qt::Key_Down)) {
+            Klik();
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TfrmOversigt::VisUdvaelgelse(bool vis) {
+    panOpkaldsUdv_->setVisible(vis);
+    OpdaterPanelVisning();
+}
+
+void TfrmOversigt::VisStatistikpanel(bool vis) {
+    panStatistik_->setVisible(vis);
+    OpdaterPanelVisning();
+}
+
+// The toggle buttons, the check marks and the first status section follow the panels.
+void TfrmOversigt::OpdaterPanelVisning() {
+    const bool udv = !panOpkaldsUdv_->isHidden();
+    const bool stat = !panStatistik_->isHidden();
+    const QSignalBlocker b1(btnOpkaldsUdv_);
+    const QSignalBlocker b2(btnStatistik_);
+    btnOpkaldsUdv_->setChecked(udv);
+    btnStatistik_->setChecked(stat);
+    if (QAction* a = A("mnuOpkaldsUdv")) {
+        a->setChecked(udv);
+    }
+    if (QAction* a = A("mnuStatistik")) {
+        a->setChecked(stat);
+    }
+    statusfelter_[0]->setFixedWidth(udv ? std::max(panOpkaldsUdv_->sizeHint().width(), kStatusBredde[0]) : 0);
+}
+
+void TfrmOversigt::VisPrisHint(bool vis) {
+    if (QAction* a = findChild<QAction*>(QStringLiteral("lblPrisHintAction"))) {
+        a->setVisible(vis);
+    }
+}
+
+void TfrmOversigt::SaetRettigheder(bool aendre) {
+    menuFiler_->setEnabled(aendre);
+    menuFiler_->menuAction()->setEnabled(aendre);
+    menuRediger_->setEnabled(aendre);
+    menuRediger_->menuAction()->setEnabled(aendre);
+    btnSlet_->setEnabled(aendre);
+    kontekstMenu_ = aendre;
+}
+
+void TfrmOversigt::Vis() {
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmOversigt::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (Brugere) {
+        const std::vector<std::string> brugere = Brugere();
+        if (brugere.size() != cmbBruger_->Liste().size()) {
+            cmbBruger_->SaetListe(brugere);
+        }
+    }
+    if (Forbindelser) {
+        cmbForbindelse_->SaetListe(Forbindelser());
+    }
+    model_->VedVisning();
+}
+
+void TfrmOversigt::closeEvent(QCloseEvent* e) {
+    if (model_->Prissammenligningsretur()) {
+        e->ignore();
+        KoerKommando(QStringLiteral("mnuPrissammenligning"));
+        return;
+    }
+    VisPrisHint(false);
+    GemIndstillinger();
+    QMainWindow::closeEvent(e);
+    emit Lukket();
+}
+
+void TfrmOversigt::Tilknyt(TfrmKM& frmKM) {
+    frmKM_ = &frmKM;
+    frmKM.SetKommando(QStringLiteral("popOversigt"), [this, &frmKM] {
+        SaetRettigheder(frmKM.HarAdgang(retOversigt));
+        Vis();
+    });
+}
+
+void TfrmOversigt::Tilknyt(TfrmTilslut& frmTilslut) {
+    frmTilslut_ = &frmTilslut;
+    Maaler& maaler = frmTilslut.Maaling().maaler();
+    maaler.TilfoejRaekke = [this](const TOpkald& o) {
+        model_->TilfoejRaekke(o);
+        model_->OpdaterStatistik(true);
+    };
+    frmTilslut.Maaling().start().TomOversigt = [this] { model_->TomListe(); };
+    model_->GenberegnForbrug = [&maaler] {
+        maaler.LaesForbrug(false);
+        maaler.VisForbrug(true);
+    };
+    Forbindelser = [&frmTilslut] {
+        std::vector<std::string> navne = frmTilslut.ListeTekster();
+        if (!navne.empty()) {
+            navne.erase(navne.begin()); // "Opret ny forbindelse"
+        }
+        return navne;
+    };
+}
+
+} // namespace km::gui

@@ -1,0 +1,160 @@
+#pragma once
+
+// The call overview: the stored calls in a list with a selection panel, statistics and a status bar.
+// Created at start and kept; the list stays while the window is hidden. The rules live in the core
+// model (Oversigt); this window forwards events and shows what the model tells it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "calllog/Opkaldsdata.h"
+#include "calllog/Oversigt.h"
+
+class QAction;
+class QActionGroup;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+
+namespace km {
+
+class Clock;
+class Dialogs;
+class DurableFiles;
+class SettingsStore;
+class Shell;
+class StartDefaults;
+
+namespace gui {
+
+class AutoKombi;
+class OversigtListe;
+class TfrmKM;
+class TfrmTilslut;
+
+struct OversigtVindueKontekst {
+    SettingsStore& store;
+    const StartDefaults& defaults;
+    Dialogs& dialogs;
+    Shell& shell;
+    const Clock& clock;
+    DurableFiles& files;
+    std::string programmappe; // the help pages
+};
+
+class TfrmOversigt : public QMainWindow, private OversigtVisning {
+    Q_OBJECT
+public:
+    explicit TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent = nullptr);
+    ~TfrmOversigt() override;
+
+    Oversigt& Model() { return *model_; }
+
+    // Set before the window is shown: the right to change the call overview enables "&Filer", "&Rediger",
+    // the delete button and the context menu.
+    void SaetRettigheder(bool aendre);
+    // Shown modally (application-modal, without blocking the caller); Lukket follows its close.
+    void Vis();
+    // The status window's "&Opkaldsoversigt" opens this window after its rights check; the connections window
+    // appends every recorded call, empties the list at a new month and recounts the period totals after
+    // changes.
+    void Tilknyt(TfrmKM& frmKM);
+    void Tilknyt(TfrmTilslut& frmTilslut);
+    // The lists of the two boxes, refreshed each time the window is shown.
+    std::function<std::vector<std::string>()> Forbindelser;
+    std::function<std::vector<std::string>()> Brugere;
+    // "mnuMaaned" and "mnuPrissammenligning": enabled once their windows exist.
+    void SetKommando(const QString& item, std::function<void()> handler);
+    // The price comparison's hint above the list.
+    void VisPrisHint(bool vis);
+
+signals:
+    void Lukket();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // --- OversigtVisning
+    void VisTitel(const std::string& titel) override;
+    void VisTal(const OversigtTal& tal) override;
+    void VisVenter(bool venter) override;
+    void VisStatusfelt0(const std::string& tekst) override;
+    void MarkerSortering(int kolonne) override;
+    void FoerRaekker(RaekkeAendring a, int index) override;
+    void EfterRaekker(RaekkeAendring a, int index) override;
+
+    void LavKontroller();
+    QWidget* LavUdvaelgelse();
+    QWidget* LavStatistik();
+    void LavMenu();
+    void LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGroup*& gruppe);
+    QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    QAction* A(const char* name) const;
+    void KontekstMenu(const QPoint& pos);
+    void PlacerFraIndstillinger();
+    void GemIndstillinger();
+
+    Udvaelgelse Valg() const;
+    void Indlaes();
+    void AabnFil();
+    void Slet();
+    void NytOpkald();
+    void Rediger();
+    void MarkerAlt();
+    void Klik();
+    void VisUdvaelgelse(bool vis);
+    void VisStatistikpanel(bool vis);
+    void OpdaterPanelVisning();
+    void GenvaelgFraModel();
+    void ValgAendret();
+    void KoerKommando(const QString& item);
+
+    OversigtVindueKontekst ctx_;
+    TfrmKM* frmKM_ = nullptr;
+    TfrmTilslut* frmTilslut_ = nullptr;
+    Opkaldsdata data_;
+    std::unique_ptr<Oversigt> model_;
+    OversigtListe* liste_ = nullptr;
+    std::map<QString, std::function<void()>> kommandoer_;
+    bool synkroniserer_ = false;
+    bool kontekstMenu_ = true;
+    int venter_ = 0;
+
+    QTableView* lwOversigt_ = nullptr;
+    QWidget* panOpkaldsUdv_ = nullptr;
+    QWidget* panStatistik_ = nullptr;
+    QLabel* lblPrisHint_ = nullptr;
+    QRadioButton* optIDag_ = nullptr;
+    QRadioButton* optMaaned_ = nullptr;
+    QRadioButton* optPeriode_ = nullptr;
+    QRadioButton* optAktive_ = nullptr;
+    QRadioButton* optSlettede_ = nullptr;
+    QDateEdit* dtpFra_ = nullptr;
+    QDateEdit* dtpTil_ = nullptr;
+    AutoKombi* cmbForbindelse_ = nullptr;
+    AutoKombi* cmbBruger_ = nullptr;
+    QToolButton* btnSlet_ = nullptr;
+    QToolButton* btnOpkaldsUdv_ = nullptr;
+    QToolButton* btnStatistik_ = nullptr;
+    std::vector<QLabel*> statusfelter_;
+    std::map<std::string, QLabel*> statistik_;
+    QMenu* menuFiler_ = nullptr;
+    QMenu* menuRediger_ = nullptr;
+    QMenu* popOversigt_ = nullptr;
+    QActionGroup* mnuSortering_ = nullptr;
+    QActionGroup* popSortering_ = nullptr;
+};
+
+} // namespace gui
+} // namespace km

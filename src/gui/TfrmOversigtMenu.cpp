@@ -1,0 +1,170 @@
+// The call overview's main menu, its context menu and the sort entries built at creation.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include "app/StatusWindowModel.h"
+#include "common/Shell.h"
+#include "gui/TfrmOversigt.h"
+
+namespace km::gui {
+
+QAction* TfrmOversigt::Punkt(QMenu* menu, const char* name, const QString& caption,
+                             const QKeySequence& shortcut) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    return a;
+}
+
+QAction* TfrmOversigt::A(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGroup*& gruppe) {
+    gruppe = new QActionGroup(this);
+    gruppe->setExclusive(true);
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        const std::string name = prefix + std::to_string(k);
+        QAction* a = Punkt(menu, name.c_str(),
+                           QStringLiteral("efter &%1").arg(QString::fromUtf8(kOversigtKolonne[k])));
+        a->setCheckable(true);
+        a->setChecked(k == 0);
+        gruppe->addAction(a);
+        connect(a, &QAction::triggered, this, [this, k] { model_->Sorter(k); });
+    }
+}
+
+void TfrmOversigt::MarkerSortering(int kolonne) {
+    for (QActionGroup* g : {mnuSortering_, popSortering_}) {
+        g->actions().at(kolonne)->setChecked(true);
+    }
+}
+
+void TfrmOversigt::LavMenu() {
+    menuFiler_ = menuBar()->addMenu(QStringLiteral("&Filer"));
+    menuFiler_->setObjectName(QStringLiteral("menuFiler"));
+    connect(Punkt(menuFiler_, "mnuAabn", QStringLiteral("Å&bn..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &TfrmOversigt::AabnFil);
+    // Import and the data-format repair belong to windows of their own; they stay off until those exist.
+    Punkt(menuFiler_, "mnuImport", QStringLiteral("Import &af .log-filer..."))->setEnabled(false);
+    Punkt(menuFiler_, "mnuOpdaterDataformat", QStringLiteral("Opdater dataformat..."))->setEnabled(false);
+    QMenu* eksport = menuFiler_->addMenu(QStringLiteral("&Eksporter poster"));
+    eksport->setObjectName(QStringLiteral("mnuEksporter"));
+    eksport->menuAction()->setEnabled(false);
+    Punkt(menuFiler_, "mnuUdskriv", QStringLiteral("&Udskriv"), QKeySequence(Qt::CTRL | Qt::Key_P))
+        ->setEnabled(false);
+    menuFiler_->addSeparator();
+    connect(Punkt(menuFiler_, "mnuLuk", QStringLiteral("&Luk"), QKeySequence(Qt::Key_Escape)),
+            &QAction::triggered, this, &QWidget::close);
+
+    menuRediger_ = menuBar()->addMenu(QStringLiteral("&Rediger"));
+    menuRediger_->setObjectName(QStringLiteral("menuRediger"));
+    Punkt(menuRediger_, "mnuKopier", QStringLiteral("&Kopier"), QKeySequence(Qt::CTRL | Qt::Key_C))
+        ->setEnabled(false);
+    connect(Punkt(menuRediger_, "mnuNyt", QStringLiteral("&Nyt..."), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, &TfrmOversigt::NytOpkald);
+    connect(Punkt(menuRediger_, "mnuRedigerOpkald", QStringLiteral("&Rediger..."),
+                  QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, &TfrmOversigt::Rediger);
+    connect(Punkt(menuRediger_, "mnuSlet", QStringLiteral("Sl&et")), &QAction::triggered, this,
+            &TfrmOversigt::Slet);
+    connect(Punkt(menuRediger_, "mnuMarkerAlt", QStringLiteral("&Marker alt"),
+                  QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, &TfrmOversigt::MarkerAlt);
+    connect(menuRediger_, &QMenu::aboutToShow, this,
+            [this] { A("mnuSlet")->setText(QString::fromStdString(model_->SletMenuTekst())); });
+
+    QMenu* vis = menuBar()->addMenu(QStringLiteral("&Vis"));
+    vis->setObjectName(QStringLiteral("menuVis"));
+    QAction* udv = Punkt(vis, "mnuOpkaldsUdv", QStringLiteral("Op&kaldsudvælgelse"));
+    udv->setCheckable(true);
+    connect(udv, &QAction::triggered, this, &TfrmOversigt::VisUdvaelgelse);
+    QAction* stat = Punkt(vis, "mnuStatistik", QStringLiteral("&Statistik"));
+    stat->setCheckable(true);
+    connect(stat, &QAction::triggered, this, &TfrmOversigt::VisStatistikpanel);
+    QMenu* sorter = vis->addMenu(QStringLiteral("S&orter opkald"));
+    sorter->setObjectName(QStringLiteral("mnuSorter"));
+    LavSorteringsmenu(sorter, "mnuSorter", mnuSortering_);
+
+    QMenu* funktioner = menuBar()->addMenu(QStringLiteral("&Funktioner"));
+    funktioner->setObjectName(QStringLiteral("menuFunktioner"));
+    QAction* indlaes = Punkt(funktioner, "mnuIndlaes", QStringLiteral("I&ndlæs udvalgte opkald"),
+                             QKeySequence(Qt::Key_Return));
+    connect(indlaes, &QAction::triggered, this, &TfrmOversigt::Indlaes);
+    connect(Punkt(funktioner, "mnuToem", QStringLiteral("&Tøm opkaldsoversigt")), &QAction::triggered, this,
+            [this] { model_->Toem(); });
+    connect(Punkt(funktioner, "mnuMaaned", QStringLiteral("&Månedsoversigt")), &QAction::triggered, this,
+            [this] { KoerKommando(QStringLiteral("mnuMaaned")); });
+    connect(Punkt(funktioner, "mnuPrissammenligning", QStringLiteral("&Prissammenligning...")),
+            &QAction::triggered, this, [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
+
+    QMenu* hjaelp = menuBar()->addMenu(QStringLiteral("&Hjælp"));
+    hjaelp->setObjectName(QStringLiteral("menuHjaelp"));
+    QAction* h = Punkt(hjaelp, "mnuHjaelp", QStringLiteral("&Hjælp"));
+    h->setEnabled(HjaelpFindes(ctx_.programmappe));
+    connect(h, &QAction::triggered, this, [this] { ctx_.shell.OpenDocument(HjaelpFil(ctx_.programmappe)); });
+
+    popOversigt_ = new QMenu(this);
+    popOversigt_->setObjectName(QStringLiteral("popOversigt"));
+    connect(Punkt(popOversigt_, "popSlet", QStringLiteral("&Slet")), &QAction::triggered, this,
+            &TfrmOversigt::Slet);
+    connect(Punkt(popOversigt_, "popRediger", QStringLiteral("&Rediger...")), &QAction::triggered, this,
+            &TfrmOversigt::Rediger);
+    connect(Punkt(popOversigt_, "popNyt", QStringLiteral("&Nyt...")), &QAction::triggered, this,
+            &TfrmOversigt::NytOpkald);
+    QMenu* popSorter = popOversigt_->addMenu(QStringLiteral("S&orter opkald"));
+    popSorter->setObjectName(QStringLiteral("popSorterMenu"));
+    popSorter->menuAction()->setObjectName(QStringLiteral("popSorter"));
+    LavSorteringsmenu(popSorter, "popSorter", popSortering_);
+
+    for (QAction* a : findChildren<QAction*>()) {
+        if (!a->shortcut().isEmpty()) {
+            addAction(a); // the shortcuts work with the menus closed
+        }
+    }
+    for (const char* name : {"mnuMaaned", "mnuPrissammenligning"}) {
+        A(name)->setEnabled(false);
+    }
+    for (const char* name : {"btnMaaned", "btnPrissammenligning"}) {
+        findChild<QWidget*>(QString::fromLatin1(name))->setEnabled(false);
+    }
+}
+
+void TfrmOversigt::KontekstMenu(const QPoint& pos) {
+    if (!kontekstMenu_) {
+        return;
+    }
+    const bool valgt = model_->AntalValgte() > 0;
+    A("popNyt")->setVisible(!valgt);
+    A("popSorter")->setVisible(!valgt);
+    A("popSlet")->setVisible(valgt);
+    A("popRediger")->setVisible(valgt);
+    A("popSlet")->setText(QString::fromStdString(model_->SletPopTekst()));
+    popOversigt_->popup(lwOversigt_->viewport()->mapToGlobal(pos));
+}
+
+void TfrmOversigt::SetKommando(const QString& item, std::function<void()> handler) {
+    const bool har = static_cast<bool>(handler);
+    kommandoer_[item] = std::move(handler);
+    if (QAction* a = findChild<QAction*>(item)) {
+        a->setEnabled(har);
+    }
+    const QString knap = item == QStringLiteral("mnuMaaned") ? QStringLiteral("btnMaaned")
+                                                             : QStringLiteral("btnPrissammenligning");
+    if (QWidget* b = findChild<QWidget*>(knap)) {
+        b->setEnabled(har);
+    }
+}
+
+void TfrmOversigt::KoerKommando(const QString& item) {
+    const auto it = kommandoer_.find(item);
+    if (it != kommandoer_.end() && it->second) {
+        it->second();
+    }
+}
+
+} // namespace km::gui

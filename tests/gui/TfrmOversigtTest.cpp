@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/UiInvoker.h"
+#include "gui/TfrmKM.h"
+#include "gui/TfrmOversigt.h"
+#include "settings/MemoryRegistry.h"
+#include "support/CallRecordBytes.h"
+#include "support/FakeDialupNetwork.h"
+#include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
+#include "support/TempDir.h"
+
+namespace km::gui {
+namespace {
+
+using test::RecordBytes;
+
+RecordBytes Opk(double start, const std::string& forb, const std::string& pris, std::uint16_t oere) {
+    RecordBytes r;
+    r.Status(1).Start(start).Klokken("10:00").Forbindelse(forb).Tid("00:01:00").Pris(pris).Bruger("Ib");
+    r.Sek(60).Oere(oere);
+    return r;
+}
+
+struct TfrmOversigtTest : ::testing::Test {
+    test::TempDir dir;
+    MemoryRegistry registry;
+    test::FakeClock clock{EncodeDateTime(1999, 3, 3, 12, 0, 0)};
+    SettingsStore store{registry, clock};
+    std::unique_ptr<StartDefaults> defaults;
+    ProgramValues values;
+    test::FakeDialupNetwork network;
+    DirectUiInvoker ui;
+    test::RecordingDialogs dialogs;
+    test::RecordingShell shell;
+    test::PlainDurableFiles files;
+    std::unique_ptr<TfrmKM> frmKM;
+    std::unique_ptr<TfrmOversigt> frm;
+    bool ret = true;
+
+    void SetUp() override {
+        StartContext c;
+        c.programmappe = dir.File("program") + "/";
+        c.datamappe = dir.path.string() + "/";
+        defaults = std::make_unique<StartDefaults>(c);
+        // 36220 is 1 March 1999.
+        test::WriteRecords(dir.File("km031999.dat"),
+                           {Opk(36220.4, "ISP", "9,50", 950), Opk(36221.5, "Tele", "10,00", 1000),
+                            Opk(36222.6, "ISP", "1,25", 125)});
+        TRasConnTraceOptions options;
+        options.startThread = false;
+        frmKM = std::make_unique<TfrmKM>(
+            StatusWindowContext{values, store, *defaults, network, ui, dialogs, shell, clock, options, {}});
+        frmKM->AdgangsKontrol = [this](int) { return ret; };
+        frm = std::make_unique<TfrmOversigt>(
+            OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
+        frm->Tilknyt(*frmKM);
+    }
+    void TearDown() override {
+        frm.reset();
+        frmKM.reset();
+    }
+
+    template <class T> T* Find(const char* name) {
+        T* w = frm->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QTableView* List() { return Find<QTableView>("lwOversigt"); }
+    QString Cell(int row, int col) { return List()->model()->index(row, col).data().toString(); }
+    std::vector<QString> Column(int col) {
+        std::vector<QString> out;
+        for (int r = 0; r < List()->model()->rowCount(); ++r) {
+            out.push_back(Cell(r, col));
+        }
+        return out;
+    }
+    void Select(std::initializer_list<int> rows) {
+        List()->clearSelection();
+        for (int r : rows) {
+            List()->selectionModel()->select(List()->model()->index(r, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    void Open() { frmKM->popFunktioner()->findChild<QAction*>(QStringLiteral("popOversigt"))->trigger(); }
+};
+
+TEST_F(TfrmOversigtTest, OpensFromTheStatusWindowLoadsSortsDeletesAndRestores) {
+    // Created at start with today's calls.
+    EXPECT_EQ(List()->model()->rowCount(), 1);
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("Tarnvig's Kaldometer - Opkaldsoversigt  d. 03-03-1999"));
+
+    ret = false;
+    Open();
+    ASSERT_TRUE(frm->isVisible());
+    EXPECT_FALSE(Find<QMenu>("menuFiler")->isEnabled()) << "without the right the overview is read-only";
+    EXPECT_FALSE(Find<QToolButton>("btnSlet")->isEnabled());
+    frm->close();
+    ret = true;
+    Open();
+    EXPECT_TRUE(Find<QMenu>("menuRediger")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btnSlet")->isEnabled());
+
+    Find<QRadioButton>("optMaaned")->setChecked(true);
+    Find<QToolButton>("cmdIndlaes")->click();
+    ASSERT_EQ(List()->model()->rowCount(), 3);
+    EXPECT_EQ(Find<QLabel>("StatusBar1_2")->text(), QStringLiteral("Antal opkald: 3"));
+
+    // The first sort descends; prices compare as numbers.
+    List()->horizontalHeader()->sectionClicked(kPrisKolonne);
+    EXPECT_EQ(Column(kPrisKolonne), (std::vector<QString>{"10,00", "9,50", "1,25"}));
+    EXPECT_TRUE(Find<QAction>("mnuSorter5")->isChecked());
+    EXPECT_TRUE(Find<QAction>("popSorter5")->isChecked());
+
+    // Delete the two ISP calls; the question is answered yes.
+    Select({1, 2});
+    Find<QToolButton>("btnSlet")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Ønsker du at slette de(t) markerede opkald?");
+    EXPECT_EQ(Column(3), (std::vector<QString>{"Tele"}));
+    std::vector<std::uint8_t> bytes = test::ReadFile(dir.File("km031999.dat"));
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[148], 1);
+    EXPECT_EQ(bytes[296], 0);
+
+    // Restore them from the list of deleted calls.
+    Find<QRadioButton>("optSlettede")->setChecked(true);
+    Find<QToolButton>("cmdIndlaes")->click();
+    ASSERT_EQ(List()->model()->rowCount(), 2);
+    Find<QAction>("mnuMarkerAlt")->trigger();
+    emit Find<QMenu>("menuRediger")->aboutToShow();
+    EXPECT_EQ(Find<QAction>("mnuSlet")->text(), QStringLiteral("G&endan"));
+    Find<QAction>("mnuSlet")->trigger();
+    EXPECT_EQ(dialogs.shown.back().text, "Ønsker du at gendanne de(t) markerede opkald?");
+    EXPECT_EQ(List()->model()->rowCount(), 0);
+    bytes = test::ReadFile(dir.File("km031999.dat"));
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[296], 1);
+
+    // Closing stores the window's place and its column widths.
+    List()->setColumnWidth(3, 123);
+    frm->close();
+    EXPECT_EQ(store.ReadInteger("Oversigt", "Kol 3", 0), 123);
+}
+
+TEST_F(TfrmOversigtTest, ClosingAfterThePriceComparisonSentTheUserHereReturnsThereOnce) {
+    int comparisons = 0;
+    frm->SetKommando(QStringLiteral("mnuPrissammenligning"), [&] {
+        ++comparisons;
+        frm->Model().SaetPrissammenligningsretur(false); // the comparison clears the flag when it is shown
+    });
+    Open();
+    frm->Model().SaetPrissammenligningsretur(true);
+    frm->close();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(comparisons, 1);
+    frm->close();
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(comparisons, 1);
+}
+
+} // namespace
+} // namespace km::gui
