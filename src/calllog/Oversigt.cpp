@@ -470,6 +470,33 @@ void Oversigt::Toem() {
     SaetTitel("efter " + DateToStr(nu, r_) + " " + TimeToStr(nu, r_));
 }
 
+std::vector<ValgtOpkald> Oversigt::ValgteOpkald() const {
+    std::vector<ValgtOpkald> out;
+    for (const OversigtRaekke& r : raekker_) {
+        if (r.Valgt) {
+            out.push_back(ValgtOpkald{static_cast<TDateTime>(r.Dag), r.Klokken, r.Sek});
+        }
+    }
+    return out;
+}
+
+std::string Oversigt::SamletVarighed() const {
+    std::int64_t sek = 0;
+    int antal = 0;
+    const OversigtRaekke* en = nullptr;
+    for (const OversigtRaekke& r : raekker_) {
+        if (r.Valgt) {
+            sek += r.Sek;
+            en = &r;
+            ++antal;
+        }
+    }
+    if (antal == 0) {
+        return "0";
+    }
+    return antal == 1 ? en->Tid : VarighedTekst(Hold32(sek), r_);
+}
+
 void Oversigt::TomListe() {
     FjernAlle();
     OpdaterStatistik(true);

@@ -12,6 +12,7 @@
 #include "calllog/RedOpkald.h"
 #include "common/DateTime.h"
 #include "common/Regional.h"
+#include "tariffs/Prissammenligning.h"
 
 // The call overview's working set: the calls as last loaded plus those added since, with the rules for
 // loading, statistics, sorting, deleting and restoring, and editing. Files change only through
@@ -156,6 +157,11 @@ public:
     OpkaldFelter FelterAfRaekke(const OversigtRaekke& r) const;
     // After a change of stored calls: the accounting-period totals are counted again.
     std::function<void()> GenberegnForbrug;
+
+    // --- what the price comparison reads: the selected rows in list order, and their total duration
+    // ("0" for none, the row's own text for one)
+    std::vector<ValgtOpkald> ValgteOpkald() const;
+    std::string SamletVarighed() const;
 
     // --- the price comparison sends the user here to mark calls
     bool Prissammenligningsretur() const { return prissammenligningsretur_; }

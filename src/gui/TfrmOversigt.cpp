@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -499,6 +500,43 @@ void TfrmOversigt::closeEvent(QCloseEvent* e) {
     GemIndstillinger();
     QMainWindow::closeEvent(e);
     emit Lukket();
+}
+
+std::vector<ValgtOpkald> TfrmOversigt::ValgteOpkald() const {
+    return model_->ValgteOpkald();
+}
+
+std::string TfrmOversigt::SamletVarighed() const {
+    return model_->SamletVarighed();
+}
+
+bool TfrmOversigt::ErAaben() const {
+    return isVisible();
+}
+
+void TfrmOversigt::VisHint(const std::string& hint) {
+    lblPrisHint_->setText(Q(hint));
+    VisPrisHint(true);
+}
+
+void TfrmOversigt::AabnModal() {
+    QAction* aabn = frmKM_ != nullptr
+                        ? frmKM_->popFunktioner()->findChild<QAction*>(QStringLiteral("popOversigt"))
+                        : nullptr;
+    if (aabn != nullptr) {
+        aabn->trigger();
+    } else {
+        Vis();
+    }
+    if (isVisible()) {
+        QEventLoop loop;
+        connect(this, &TfrmOversigt::Lukket, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void TfrmOversigt::SaetPrissammenligningsretur(bool sat) {
+    model_->SaetPrissammenligningsretur(sat);
 }
 
 void TfrmOversigt::Tilknyt(TfrmKM& frmKM) {

@@ -50,7 +50,7 @@ struct OversigtVindueKontekst {
     std::string programmappe; // the help pages
 };
 
-class TfrmOversigt : public QMainWindow, private OversigtVisning {
+class TfrmOversigt : public QMainWindow, public OpkaldsUdvalg, private OversigtVisning {
     Q_OBJECT
 public:
     explicit TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent = nullptr);
@@ -71,10 +71,20 @@ public:
     // The lists of the two boxes, refreshed each time the window is shown.
     std::function<std::vector<std::string>()> Forbindelser;
     std::function<std::vector<std::string>()> Brugere;
-    // "mnuMaaned" and "mnuPrissammenligning": enabled once their windows exist.
+    // A menu command whose window exists now ("mnuMaaned", "mnuPrissammenligning", "mnuImport",
+    // "mnuOpdaterDataformat"): the item (and its tool button) is enabled and runs handler.
     void SetKommando(const QString& item, std::function<void()> handler);
     // The price comparison's hint above the list.
     void VisPrisHint(bool vis);
+
+    // --- OpkaldsUdvalg (the price comparison)
+    std::vector<ValgtOpkald> ValgteOpkald() const override;
+    std::string SamletVarighed() const override;
+    bool ErAaben() const override;
+    void VisHint(const std::string& hint) override;
+    // Through the status window's opener, which checks the right first; returns when the window closes.
+    void AabnModal() override;
+    void SaetPrissammenligningsretur(bool sat) override;
 
 signals:
     void Lukket();

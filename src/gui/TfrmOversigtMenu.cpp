@@ -153,9 +153,12 @@ void TfrmOversigt::SetKommando(const QString& item, std::function<void()> handle
     if (QAction* a = findChild<QAction*>(item)) {
         a->setEnabled(har);
     }
+    // The tool buttons of the same commands.
     const QString knap = item == QStringLiteral("mnuMaaned") ? QStringLiteral("btnMaaned")
-                                                             : QStringLiteral("btnPrissammenligning");
-    if (QWidget* b = findChild<QWidget*>(knap)) {
+                         : item == QStringLiteral("mnuPrissammenligning")
+                             ? QStringLiteral("btnPrissammenligning")
+                             : QString();
+    if (QWidget* b = knap.isEmpty() ? nullptr : findChild<QWidget*>(knap)) {
         b->setEnabled(har);
     }
 }

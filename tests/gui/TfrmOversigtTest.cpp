@@ -172,5 +172,23 @@ TEST_F(TfrmOversigtTest, ClosingAfterThePriceComparisonSentTheUserHereReturnsThe
     EXPECT_EQ(comparisons, 1);
 }
 
+TEST_F(TfrmOversigtTest, ThePriceComparisonReadsTheSelectedRowsAndTheirDuration) {
+    OpkaldsUdvalg& udvalg = *frm;
+    Find<QRadioButton>("optMaaned")->setChecked(true);
+    Find<QToolButton>("cmdIndlaes")->click();
+    EXPECT_EQ(udvalg.SamletVarighed(), "0");
+    Select({1});
+    EXPECT_EQ(udvalg.SamletVarighed(), "00:01:00");
+    Select({0, 2});
+    EXPECT_EQ(udvalg.SamletVarighed(), "00:02:00");
+    const std::vector<ValgtOpkald> valgte = udvalg.ValgteOpkald();
+    ASSERT_EQ(valgte.size(), 2u);
+    EXPECT_EQ(valgte[0].Dato, 36220);
+    EXPECT_EQ(valgte[1].Dato, 36222);
+    EXPECT_EQ(valgte[1].Klokken, "10:00");
+    EXPECT_EQ(valgte[1].Sek, 60);
+    EXPECT_FALSE(udvalg.ErAaben());
+}
+
 } // namespace
 } // namespace km::gui
