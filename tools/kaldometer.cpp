@@ -23,6 +23,7 @@
 #include "common/Regional.h"
 #include "gui/MaalerKobling.h"
 #include "gui/ProgramTitel.h"
+#include "gui/TakstVinduer.h"
 #include "gui/TfrmID.h"
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
@@ -266,6 +267,9 @@ int main(int argc, char** argv) {
     gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{frmKM, values, store, defaults, dialogs, shell,
                                                               clock, *net.network, files, secrets});
     frmTilslut = &tilslutVindue;
+    // The tariff wizard and the price comparison, opened from the menus of both windows.
+    gui::TakstVinduer takstVinduer(store, dialogs, clock, values, frmKM, tilslutVindue,
+                                   platform::DataFolder() + "takster.km2");
     frmIndstil.Model().Anvend = [&] {
         gui::AnvendPaaStatusvindue(frmKM, store, defaults);
         tilslutVindue.Maaling().maaler().LaesForbrug(false);

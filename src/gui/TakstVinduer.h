@@ -1,0 +1,54 @@
+#pragma once
+
+// The tariff wizard and the price comparison of the running program, and the menu commands that open
+// them in the status window and the connections window.
+
+#include <memory>
+#include <string>
+
+namespace km {
+
+class Clock;
+class Dialogs;
+class OpkaldsUdvalg;
+class SettingsStore;
+struct ProgramValues;
+
+namespace gui {
+
+class TfrmKM;
+class TfrmPrissammenligning;
+class TfrmTakstWizard;
+class TfrmTilslut;
+
+class TakstVinduer {
+public:
+    // brugerTakstfil: where the wizard's hidden command writes a schemes file (the user's data folder).
+    TakstVinduer(SettingsStore& store, Dialogs& dialogs, const Clock& clock, ProgramValues& values,
+                 TfrmKM& frmKM, TfrmTilslut& tilslut, const std::string& brugerTakstfil);
+    ~TakstVinduer();
+    TakstVinduer(const TakstVinduer&) = delete;
+    TakstVinduer& operator=(const TakstVinduer&) = delete;
+
+    TfrmTakstWizard& Wizard() { return *wizard_; }
+    // The comparison, created at its first use.
+    TfrmPrissammenligning& Prissammenligning();
+    void VisPrissammenligning();
+    // The call overview, once it exists: the comparison's overview mode reads its selection.
+    void SaetOpkaldsUdvalg(OpkaldsUdvalg* udvalg);
+    // The start-up's first run of a version: the wizard for the selected entry, when one is selected.
+    void VisWizardForValgtForbindelse();
+
+private:
+    SettingsStore& store_;
+    Dialogs& dialogs_;
+    const Clock& clock_;
+    ProgramValues& values_;
+    TfrmTilslut& tilslut_;
+    OpkaldsUdvalg* udvalg_ = nullptr;
+    std::unique_ptr<TfrmTakstWizard> wizard_;
+    std::unique_ptr<TfrmPrissammenligning> sammenligning_;
+};
+
+} // namespace gui
+} // namespace km
