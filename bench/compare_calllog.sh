@@ -2,8 +2,11 @@
 # Totals over ten years of call data files (120 files of 500 records), side by side with its peers:
 #   - cat of the same files (goal: at most 3 x cat), as whole processes;
 #   - sqlite3 summing the same rows from a table (goal: faster than sqlite3), as whole processes;
-#   - in one process: SummerPeriode against reading the files only (Google Benchmark).
+#   - in one process: SummerPeriode against reading the files only (Google Benchmark);
+#   - kaldometer-cli sum over 1, 10 and 100 years against plain_reader, which reads every file of the
+#     folder into a page-aligned buffer and touches nothing (goal: at most 1.3 x at 10 and 100 years).
 # Usage: bench/compare_calllog.sh [build-folder]   (default: build-bench, configured as Release)
+#   CLI=path uses another kaldometer-cli (an older build, for a figure before a change).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,11 +14,15 @@ build=${1:-$root/build-bench}
 runs=${RUNS:-200}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target bench_calllog >/dev/null
+cmake --build "$build" --target bench_calllog plain_reader kaldometer-cli >/dev/null
+cli=${CLI:-$build/kaldometer-cli}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench_calllog" --generate "$work/data"
+for years in 1 100; do
+    "$build/bench_calllog" --generate "$work/data$years" "$years"
+done
 mv "$work/data/rows.csv" "$work/rows.csv"
 sqlite3 "$work/calls.db" \
     "CREATE TABLE calls(start REAL, status INTEGER, sek INTEGER, oere INTEGER);" \
@@ -33,9 +40,9 @@ fi
 
 "$build/bench_calllog" --benchmark_format=json --benchmark_min_time=1 >"$work/bench.json" 2>/dev/null
 
-python3 - "$build/bench_calllog" "$work" "$runs" "$query" <<'PY'
-import json, statistics, subprocess, sys, time, glob
-bench, work, runs, query = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+python3 - "$build/bench_calllog" "$work" "$runs" "$query" "$cli" "$build/plain_reader" <<'PY'
+import json, statistics, subprocess, sys, time, glob, os
+bench, work, runs, query, cli, plain = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]
 files = sorted(glob.glob(work + "/data/*.dat"))
 commands = {
     "SummerPeriode": [bench, "--sum", work + "/data"],
@@ -63,4 +70,30 @@ print("\nin one process (Google Benchmark, microseconds per ten years):")
 for name, us in b.items():
     print(f"  {name:18s} {us:10.1f} us")
 print(f"  SummerPeriode / reading only = {b['BM_SummerPeriode'] / b['BM_ReadFilesOnly']:.2f}")
+
+def min_ms(cmd, n):
+    for _ in range(3):
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+    best = float("inf")
+    for _ in range(n):
+        t = time.perf_counter()
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+        best = min(best, (time.perf_counter() - t) * 1000)
+    return best
+env_home = work + "/home"
+os.environ["KALDOMETER_HOME"] = env_home
+print("\nkaldometer-cli sum against plain_reader, whole processes, minimum of the runs:")
+print(f"  {'years':>5s} {'MB':>8s} {'sum ms':>9s} {'plain ms':>9s} {'ratio':>6s}")
+for years, folder in ((1, work + "/data1"), (10, work + "/data"), (100, work + "/data100")):
+    size = sum(os.path.getsize(f) for f in glob.glob(folder + "/*.dat"))
+    n = max(10, min(runs, 2000 // years))
+    total = subprocess.run([cli, "sum", "--folder", folder, "--from", "2000-01-01",
+                            "--to", f"{1999 + years}-12-31"], capture_output=True, text=True, check=True).stdout
+    ours = subprocess.run([bench, "--sum", folder, str(years)], capture_output=True, text=True, check=True).stdout
+    if total != ours:
+        sys.exit(f"the totals differ at {years} years: {total!r} {ours!r}")
+    s = min_ms([cli, "sum", "--folder", folder, "--from", "2000-01-01", "--to", f"{1999 + years}-12-31"], n)
+    p = min_ms([plain, folder], n)
+    goal = "  (goal <= 1.3)" if years >= 10 else ""
+    print(f"  {years:5d} {size / 1e6:8.1f} {s:9.3f} {p:9.3f} {s / p:6.2f}{goal}")
 PY

@@ -149,10 +149,14 @@ int main(int argc, char** argv) {
     platform::QtDialogs qtDialogs;
     platform::AnsweringDialogs dialogs = platform::AnsweringDialogs::FromEnvironment(qtDialogs);
     platform::QtShell shell;
-    platform::UserHive hive = platform::OpenUserHive();
+    platform::UserHive hive = platform::OpenHiveWaiting(platform::ConfigFolder(), dialogs);
+    if (hive.quit) {
+        return 0;
+    }
     std::unique_ptr<Registry> registry = std::move(hive.registry);
-    if (!registry) {
-        // The program still runs; its settings live for this run only.
+    const bool midlertidige = !registry;
+    if (midlertidige) {
+        // The program still runs after telling why; its settings live for this run only.
         registry = std::make_unique<MemoryRegistry>();
     }
     SettingsStore store(*registry, clock);
@@ -171,6 +175,7 @@ int main(int argc, char** argv) {
     platform::NetworkChoice net = platform::CreateDialupNetwork();
     platform::QtUiInvoker ui;
     ProgramValues values;
+    values.MidlertidigeIndstillinger = midlertidige;
 
     // 3. The status window; its tracer polls from now on.
     TRasConnTraceOptions traceOptions;

@@ -24,6 +24,9 @@ struct ProgramValues {
     bool OpkaldMeldt = false; // the current call has been announced
     bool EgetOpkald = false;  // the current call was dialed by the program after an access check
     bool Afslutter = false;   // closing goes ahead
+    // The settings hive could not be opened: the settings live in memory for this run only and must never
+    // be written out over the user's backups.
+    bool MidlertidigeIndstillinger = false;
 
     std::string AktuelBruger = kIkkeIdentificeret;
 };

@@ -46,6 +46,9 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
     if (Tilslut != nullptr || !values_.Forbindelsesnavn.empty()) {
         store_.WriteString("Start", "Forbindelse", values_.Forbindelsesnavn);
     }
+    if (values_.MidlertidigeIndstillinger) {
+        return true;
+    }
     const BackupResult backup = SikkerhedskopierVedAfslutning(store_, defaults_);
     if (!backup && interaktiv) {
         dialogs_.Message(backup.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);

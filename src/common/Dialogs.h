@@ -5,8 +5,8 @@
 namespace km {
 
 enum class DlgIcon { None, Information, Warning, Error, Question };
-enum class DlgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class DlgAnswer { Ok, Cancel, Yes, No, Retry };
+enum class DlgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, RetryQuit };
+enum class DlgAnswer { Ok, Cancel, Yes, No, Retry, Quit };
 
 // Modal message boxes with the program's Danish texts. Each call blocks until answered.
 class Dialogs {

@@ -135,6 +135,13 @@ bool IniFile::Save(const std::string& path) const {
         if (!out) {
             return false;
         }
+        // Settings backups hold user records and password scrambles: the user's alone, before any byte.
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, ec);
+        if (ec) {
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
         const std::string bytes = Serialize();
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();

@@ -1,6 +1,9 @@
 #include "settings/SettingsBackup.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "common/Text.h"
@@ -20,6 +23,14 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
+std::optional<std::string> Contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 std::string BackupFileName(const std::string& file) {
@@ -31,6 +42,11 @@ std::string BackupFileName(const std::string& file) {
 BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    const std::optional<std::string> old = Contents(file);
+    if (old && old == Contents(fresh)) {
+        fs::remove(fresh, ec);
+        return {};
+    }
     const std::string bak = BackupFileName(file);
     if (bak != file && fs::exists(file, ec)) {
         fs::remove(bak, ec);

@@ -20,7 +20,8 @@ struct BackupResult {
 std::string BackupFileName(const std::string& file);
 
 // Puts the completely written file fresh in place of file; the file present before becomes the ".bak"
-// file (an older one is deleted first). fresh is removed when it cannot be put in place.
+// file (an older one is deleted first). fresh is removed when it cannot be put in place, and when it says
+// what file says: then nothing changes, so the ".bak" keeps the copy before it.
 BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file);
 
 // Copies every string value of every key directly below the settings root into the file, one section per

@@ -167,6 +167,15 @@ TEST_F(ShutdownSequenceTest, ASystemCloseWithoutTheRightToCloseLeavesTheRunOpen)
     }
 }
 
+// Settings that live in memory because the hive could not be opened are never written over the backups.
+TEST_F(ShutdownSequenceTest, SettingsOfThisRunOnlyAreNotBackedUp) {
+    values_.MidlertidigeIndstillinger = true;
+    EXPECT_TRUE(luk_.CloseQuery(true));
+    EXPECT_TRUE(values_.Afslutter);
+    EXPECT_FALSE(fs::exists(BackupFile()));
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
 TEST_F(ShutdownSequenceTest, AFailingRunLogOrBackupNeverKeepsTheProgramOpen) {
     luk_.ProgLogAfslut = [] { throw std::runtime_error("disk full"); };
     store_.WriteString("Start", "BURegFil", (folder_ / "missing" / "folder" / "x.ini").string());

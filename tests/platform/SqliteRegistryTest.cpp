@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/Dialogs.h"
 #include "platform/sqlite/SqliteRegistry.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/SettingsBackup.h"
@@ -248,6 +251,154 @@ TEST_F(HiveFixture, AnUnreadableFileIsMovedAsideAndAnEmptyHiveOpens) {
     ASSERT_TRUE(second.registry);
     EXPECT_NE(first.movedAside, second.movedAside);
     EXPECT_TRUE(FileContents(first.movedAside) == garbage);
+}
+
+// A WAL file of another database found beside a good hive is never replayed into it: hive, WAL and
+// shared-memory file are moved aside together as they were, and the notice names each with its new place.
+TEST_F(HiveFixture, AForeignWalBesideAGoodHiveIsMovedAsideWithItUntouched) {
+    {
+        auto hive = OpenHive();
+        ASSERT_TRUE(hive->WriteString("Software\\Kaldometer\\Start", "Forbindelse", "Tele"));
+    }
+    ASSERT_FALSE(std::filesystem::exists(file + "-wal")) << "a clean close leaves no journal";
+    const std::string hiveBytes = FileContents(file);
+
+    // The journal of another database, caught before its checkpoint.
+    const std::string other = dir.File("other.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE t(x); "
+                 "INSERT INTO t VALUES(zeroblob(9000));",
+                 nullptr, nullptr, nullptr);
+    const std::string walBytes = FileContents(other + "-wal");
+    ASSERT_GT(walBytes.size(), 4096u);
+    WriteFileContents(file + "-wal", walBytes);
+    sqlite3_close(db);
+
+    auto r = SqliteRegistry::Open(file);
+    ASSERT_TRUE(r.registry) << r.error;
+    ASSERT_FALSE(r.movedAside.empty());
+    EXPECT_TRUE(FileContents(r.movedAside) == hiveBytes) << "the hive must not take the foreign journal";
+    EXPECT_TRUE(FileContents(r.movedAside + "-wal") == walBytes);
+    for (const std::string& name : {file, file + "-wal", r.movedAside, r.movedAside + "-wal"}) {
+        EXPECT_NE(r.notice.find("'" + name + "'"), std::string::npos) << name << " in " << r.notice;
+    }
+    EXPECT_FALSE(r.registry->ReadString("Software\\Kaldometer\\Start", "Forbindelse"));
+}
+
+// The hive, its journal and its folder are the user's alone, whatever the umask.
+TEST_F(HiveFixture, HiveAndItsFolderAreCreatedPrivateUnderUmask022) {
+    const mode_t old = ::umask(022);
+    const UserHive hive = OpenHiveIn(dir.File("config/kaldometer"));
+    ASSERT_TRUE(hive.registry) << hive.error;
+    ASSERT_TRUE(hive.registry->WriteString("Software", "A", "1"));
+    ::umask(old);
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(hive.file), 0600u);
+    EXPECT_EQ(mode(hive.file + "-wal"), 0600u);
+    EXPECT_EQ(mode(dir.File("config/kaldometer")), 0700u);
+}
+
+// Another program in a write transaction: an open reads at once, a write waits only briefly and fails
+// (the caller keeps what it could not write), and once the other is done writes work again.
+TEST_F(HiveFixture, AHiveHeldByAnotherWriterOpensAndReadsAndWritesFailFast) {
+    {
+        auto hive = OpenHive();
+        ASSERT_TRUE(hive->WriteString("Start", "Forbindelse", "Tele"));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto r = SqliteRegistry::Open(file);
+    ASSERT_TRUE(r.registry) << r.error;
+    EXPECT_EQ(r.registry->ReadString("Start", "Forbindelse"), "Tele");
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(r.registry->WriteString("Start", "Forbindelse", "Ny"));
+    {
+        RegistryBatch batch(*r.registry);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(r.registry->WriteString("SidsteOpkald", "Sek", std::to_string(i)));
+        }
+    }
+    // One wait for the single write and one for the batch; generous against a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(r.registry->WriteString("Start", "Forbindelse", "Ny"));
+}
+
+// Answers each question with the next answer and runs the hook first.
+struct AnsweringDialogs : Dialogs {
+    std::vector<DlgAnswer> answers;
+    std::vector<std::string> asked;
+    std::function<void()> onAsk;
+    DlgAnswer Message(const std::string& text, const std::string&, DlgButtons buttons, DlgIcon,
+                      DlgAnswer) override {
+        EXPECT_EQ(buttons, DlgButtons::RetryQuit);
+        asked.push_back(text);
+        if (onAsk) {
+            onAsk();
+        }
+        const DlgAnswer a = answers.at(asked.size() - 1);
+        return a;
+    }
+};
+
+// Another program holds the hive at start: after trying for a while the program asks, "Prøv igen" opens
+// it once the other is done, "Afslut" ends the start without settings of any kind.
+TEST_F(HiveFixture, AHeldHiveAtStartAsksToTryAgainOrQuit) {
+    const std::string folder = dir.File("config");
+    {
+        UserHive first = OpenHiveIn(folder);
+        ASSERT_TRUE(first.registry);
+        ASSERT_TRUE(first.registry->WriteString("Start", "Forbindelse", "Tele"));
+    }
+    const std::string hiveFile = folder + "/kaldometer.hive";
+    sqlite3* other = nullptr;
+    const auto hold = [&] {
+        ASSERT_EQ(sqlite3_open(hiveFile.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other,
+                               "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                               "UPDATE vals SET data = data;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    };
+    const auto release = [&] {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    };
+
+    hold();
+    AnsweringDialogs quitting;
+    quitting.answers = {DlgAnswer::Quit};
+    UserHive none = OpenHiveWaiting(folder, quitting, std::chrono::milliseconds(300));
+    EXPECT_TRUE(none.quit);
+    EXPECT_FALSE(none.registry);
+    EXPECT_EQ(quitting.asked, (std::vector<std::string>{"Indstillingerne bruges af et andet program"}));
+
+    AnsweringDialogs retrying;
+    retrying.answers = {DlgAnswer::Retry, DlgAnswer::Retry};
+    retrying.onAsk = [&] {
+        if (retrying.asked.size() == 2) {
+            release();
+        }
+    };
+    UserHive opened = OpenHiveWaiting(folder, retrying, std::chrono::milliseconds(300));
+    ASSERT_TRUE(opened.registry) << opened.error;
+    EXPECT_FALSE(opened.quit);
+    EXPECT_EQ(retrying.asked.size(), 2u);
+    EXPECT_EQ(opened.registry->ReadString("Start", "Forbindelse"), "Tele");
+    if (other != nullptr) {
+        release();
+    }
 }
 
 TEST_F(HiveFixture, AConfigFolderThatCannotBeMadeIsAClearError) {

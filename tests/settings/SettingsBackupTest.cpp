@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +154,21 @@ TEST_F(BackupFixture, TwoBackupsLeaveTheFirstAsBak) {
         ++entries;
     }
     EXPECT_EQ(entries, 2);
+
+    // A backup of unchanged settings leaves both copies as they are; the ".bak" still differs.
+    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    EXPECT_EQ(IniFile::Load(BackupFileName(ini))->Read("Start", "Version"), "anden");
+}
+
+TEST_F(BackupFixture, TheBackupFileIsTheUsersAloneUnderUmask022) {
+    Fill();
+    const mode_t old = ::umask(022);
+    const bool ok = static_cast<bool>(EksporterIndstillinger(store, ini));
+    ::umask(old);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(std::filesystem::status(ini).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(BackupFixture, ImportOfSectionsWithBackslashesReachesDeeperKeysAndFoldsCase) {

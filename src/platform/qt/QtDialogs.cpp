@@ -43,6 +43,8 @@ std::vector<DlgAnswer> AnswersOf(DlgButtons buttons) {
         return {DlgAnswer::Yes, DlgAnswer::No, DlgAnswer::Cancel};
     case DlgButtons::RetryCancel:
         return {DlgAnswer::Retry, DlgAnswer::Cancel};
+    case DlgButtons::RetryQuit:
+        return {DlgAnswer::Retry, DlgAnswer::Quit};
     }
     return {DlgAnswer::Ok};
 }
@@ -59,6 +61,8 @@ QMessageBox::StandardButton StandardOf(DlgAnswer a) {
         return QMessageBox::No;
     case DlgAnswer::Retry:
         return QMessageBox::Retry;
+    case DlgAnswer::Quit:
+        return QMessageBox::Close;
     }
     return QMessageBox::Ok;
 }
@@ -75,6 +79,8 @@ QString CaptionOf(DlgAnswer a) {
         return QStringLiteral("Nej");
     case DlgAnswer::Retry:
         return QStringLiteral("Prøv igen");
+    case DlgAnswer::Quit:
+        return QStringLiteral("Afslut");
     }
     return {};
 }
@@ -90,6 +96,8 @@ DlgAnswer EscapeOf(DlgButtons buttons) {
     case DlgButtons::YesNoCancel:
     case DlgButtons::RetryCancel:
         break;
+    case DlgButtons::RetryQuit:
+        return DlgAnswer::Quit;
     }
     return DlgAnswer::Cancel;
 }

@@ -3,6 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QDateTime>
 #include <sqlite3.h>
 
@@ -33,6 +38,24 @@ CREATE TABLE IF NOT EXISTS vals(
 CREATE UNIQUE INDEX IF NOT EXISTS vals_by_name ON vals(key, folded);
 INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES(1, NULL, '', '');
 )";
+
+// The tables and indexes of kSchema.
+constexpr int kSchemaEntries = 4;
+// How long one statement may wait for another program's write transaction: while opening, and then on the
+// UI thread, which must never freeze for long.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kBusyMs = 200;
+
+// The hive holds password hashes and call history: the user's alone, whatever the umask. SQLite gives its
+// -wal and -shm files the mode of the hive.
+bool CreatePrivateFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return errno == EEXIST;
+    }
+    ::close(fd);
+    return true;
+}
 
 bool IsUnreadable(int rc) {
     const int primary = rc & 0xFF;
@@ -128,67 +151,128 @@ bool SqliteRegistry::Prepare() {
 
 namespace {
 
+// True when the query's first column of its first row is n.
+bool Scalar(sqlite3* db, const char* sql, int& rc, std::string* text = nullptr, int* number = nullptr) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            if (text != nullptr) {
+                *text = ColumnText(s, 0);
+            }
+            if (number != nullptr) {
+                *number = sqlite3_column_int(s, 0);
+            }
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_OK;
+}
+
+Probe Classify(int rc) {
+    return IsUnreadable(rc) ? Probe::Unreadable : Probe::Failed;
+}
+
+// Checks an existing hive with what lies beside it (-wal, -shm) through a read-only connection, so that a
+// journal that does not belong to it is never replayed into it: healthy, a hive's tables (or none yet).
+// schemaCount is the number of its schema entries.
+Probe CheckReadOnly(const std::string& file, int& rcOut, int& schemaCount) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto done = [&](int code) {
+        rcOut = code;
+        sqlite3_close_v2(db);
+        return code == SQLITE_OK ? Probe::Ok : Classify(code);
+    };
+    if (rc != SQLITE_OK) {
+        return done(rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    std::string health;
+    if (!Scalar(db, "PRAGMA quick_check", rc, &health)) {
+        return done(rc);
+    }
+    if (health != "ok") {
+        return done(SQLITE_CORRUPT);
+    }
+    if (!Scalar(db, "SELECT count(*) FROM sqlite_schema", rc, nullptr, &schemaCount)) {
+        return done(rc);
+    }
+    if (schemaCount > 0) {
+        // A database of something else is not a hive.
+        for (const char* probe : {"SELECT id, parent, name, folded FROM keys LIMIT 0",
+                                  "SELECT id, key, name, folded, kind, data FROM vals LIMIT 0"}) {
+            if (!Scalar(db, probe, rc)) {
+                return done((rc & 0xFF) == SQLITE_ERROR ? SQLITE_NOTADB : rc);
+            }
+        }
+    }
+    return done(SQLITE_OK);
+}
+
 Probe TryOpen(const std::string& file, sqlite3** out, int& rcOut) {
     *out = nullptr;
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         return Probe::Unreadable;
     }
+    int schemaCount = 0;
+    if (std::filesystem::exists(file, ec)) {
+        const Probe checked = CheckReadOnly(file, rcOut, schemaCount);
+        if (checked != Probe::Ok) {
+            return checked;
+        }
+    } else if (std::filesystem::exists(file + "-wal", ec)) {
+        // A journal without its hive belongs to no hive of ours: it must not be replayed into a new one.
+        rcOut = SQLITE_NOTADB;
+        return Probe::Unreadable;
+    } else if (!CreatePrivateFile(file)) {
+        rcOut = SQLITE_CANTOPEN;
+        return Probe::Failed;
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const auto fail = [&](int code) {
         rcOut = code;
         sqlite3_close_v2(db);
-        return IsUnreadable(code) ? Probe::Unreadable : Probe::Failed;
+        return Classify(code);
     };
     if (rc != SQLITE_OK) {
         return fail(rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
-    // Everything is checked before anything is written, so a file that is moved aside is as it was found.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) {
-        return fail(rc);
-    }
-    rc = sqlite3_step(check);
-    const bool healthy = rc == SQLITE_ROW && ColumnText(check, 0) == "ok";
-    sqlite3_finalize(check);
-    if (!healthy) {
-        return fail(rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
-    }
-    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &check, nullptr);
-    const bool empty =
-        rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 0;
-    sqlite3_finalize(check);
-    if (rc != SQLITE_OK) {
-        return fail(rc);
-    }
-    if (!empty) {
-        // A database of something else is not a hive.
-        for (const char* probe : {"SELECT id, parent, name, folded FROM keys",
-                                  "SELECT id, key, name, folded, kind, data FROM vals"}) {
-            rc = sqlite3_prepare_v2(db, probe, -1, &check, nullptr);
-            sqlite3_finalize(check);
-            if (rc != SQLITE_OK) {
-                return fail((rc & 0xFF) == SQLITE_ERROR ? SQLITE_NOTADB : rc);
-            }
-        }
-    }
-    for (const char* pragma :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON",
-          // Overwritten values (old password scrambles among them) must not linger in free pages.
-          "PRAGMA secure_delete = ON"}) {
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    // Connection settings only; a hive already in WAL mode and with its tables needs no write to open, so
+    // it opens while another program writes to it.
+    for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON",
+                               // Overwritten values (old password scrambles among them) must not linger.
+                               "PRAGMA secure_delete = ON"}) {
         rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             return fail(rc);
         }
     }
-    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    std::string mode;
+    if (!Scalar(db, "PRAGMA journal_mode", rc, &mode)) {
         return fail(rc);
     }
+    if (mode != "wal" && !Scalar(db, "PRAGMA journal_mode = WAL", rc)) {
+        return fail(rc);
+    }
+    int root = 0;
+    if (schemaCount < kSchemaEntries ||
+        !Scalar(db, "SELECT count(*) FROM keys WHERE id = 1", rc, nullptr, &root) || root == 0) {
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            return fail(rc);
+        }
+    }
+    sqlite3_busy_timeout(db, kBusyMs);
     *out = db;
     return Probe::Ok;
 }
@@ -210,29 +294,37 @@ SqliteRegistry::OpenResult SqliteRegistry::Open(const std::string& file) {
             registry.reset();
             probe = Probe::Unreadable;
         }
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            result.busy = true;
+            result.error = "Indstillingerne bruges af et andet program.";
+            return result;
+        }
         if (probe == Probe::Failed || attempt > 0) {
             result.error = "Indstillingsfilen " + Quoted(file) + " kan ikke åbnes (SQLite-fejl " +
                            std::to_string(rc) + ").";
             return result;
         }
-        // Never overwrite what cannot be read: move the file (and its journal files) aside.
+        // Never overwrite what cannot be read: move the file and its journal files aside together, as
+        // they were found.
         const std::string aside = FreeAsideName(file);
-        std::error_code ec;
-        std::filesystem::rename(file, aside, ec);
-        if (ec) {
-            result.error = "Indstillingsfilen " + Quoted(file) + " kan ikke læses og kan ikke flyttes til " +
-                           Quoted(aside) + ".";
-            return result;
-        }
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::error_code ignored;
-            if (std::filesystem::exists(file + suffix, ignored)) {
-                std::filesystem::rename(file + suffix, aside + suffix, ignored);
+        std::string moved;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            if (!std::filesystem::exists(file + suffix, ec)) {
+                continue;
             }
+            std::filesystem::rename(file + suffix, aside + suffix, ec);
+            if (ec) {
+                result.error = "Indstillingsfilen " + Quoted(file + suffix) +
+                               " kan ikke læses og kan ikke flyttes til " + Quoted(aside + suffix) + ".";
+                return result;
+            }
+            moved += (moved.empty() ? "" : ", ") + Quoted(file + suffix) + " til " + Quoted(aside + suffix);
         }
         result.movedAside = aside;
-        result.notice = "Indstillingsfilen " + Quoted(file) + " kunne ikke læses. Den er flyttet til " +
-                        Quoted(aside) + ", og Kaldometer starter med tomme indstillinger.";
+        result.notice = "Indstillingsfilen " + Quoted(file) + " kunne ikke læses. Kaldometer har flyttet " +
+                        moved + " og starter med tomme indstillinger.";
     }
     return result;
 }
@@ -242,7 +334,8 @@ bool SqliteRegistry::Exec(const char* sql) {
 }
 
 bool SqliteRegistry::BeginWrite() {
-    return batchDepth_ > 0 || Exec("BEGIN IMMEDIATE");
+    // A batch that could not begin writes nothing, instead of waiting once more for every write.
+    return batchDepth_ > 0 ? !batchFailed_ : Exec("BEGIN IMMEDIATE");
 }
 
 bool SqliteRegistry::EndWrite(bool ok) {

@@ -24,10 +24,15 @@ public:
         std::string error;                        // Danish, when registry is empty
         std::string movedAside;                   // where an unreadable file went, when it did
         std::string notice;                       // Danish, for the user, when the file was moved aside
+        bool busy = false;                        // another program holds the hive; try again later
     };
 
-    // Opens or creates the hive file. A file that is not a readable hive is never overwritten: it is
-    // renamed to "<file>.ulæselig-YYYYMMDD-HHMMSS" and an empty hive is created in its place.
+    // Opens or creates the hive file. An existing file is checked with its -wal and -shm through a read-only
+    // connection before anything opens it for writing; when they are not a readable hive they are never
+    // overwritten or replayed: the three are renamed together to "<file>.ulæselig-YYYYMMDD-HHMMSS" (with
+    // their suffixes) and an empty hive is created in its place. A hive already set up opens without a
+    // write, so it opens while another program writes to it. New hives are created with mode 0600.
+    // Statements wait at most 200 ms for another program's write transaction (2 s while opening).
     static OpenResult Open(const std::string& file);
 
     ~SqliteRegistry() override;

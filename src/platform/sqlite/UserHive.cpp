@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <system_error>
+#include <thread>
+
+#include "common/Dialogs.h"
 
 #include "platform/Paths.h"
 #include "platform/sqlite/SqliteRegistry.h"
@@ -15,7 +18,10 @@ UserHive OpenUserHive() {
 UserHive OpenHiveIn(const std::string& folder) {
     UserHive hive;
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (std::filesystem::create_directories(folder, ec)) {
+        // Settings, password hashes and the calls in progress: nobody else's to list.
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    }
     if (ec || !std::filesystem::is_directory(folder, ec)) {
         hive.error = "Mappen til indstillingerne, '" + folder +
                      "', kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.";
@@ -26,7 +32,29 @@ UserHive OpenHiveIn(const std::string& folder) {
     hive.error = std::move(opened.error);
     hive.notice = std::move(opened.notice);
     hive.registry = std::move(opened.registry);
+    hive.busy = opened.busy;
     return hive;
+}
+
+UserHive OpenHiveWaiting(const std::string& folder, Dialogs& dialogs, std::chrono::milliseconds patience) {
+    for (;;) {
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
+        UserHive hive = OpenHiveIn(folder);
+        while (hive.busy && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            hive = OpenHiveIn(folder);
+        }
+        if (!hive.busy) {
+            return hive;
+        }
+        const DlgAnswer answer =
+            dialogs.Message("Indstillingerne bruges af et andet program", "Tarnvig's Kaldometer",
+                            DlgButtons::RetryQuit, DlgIcon::Warning, DlgAnswer::Retry);
+        if (answer != DlgAnswer::Retry) {
+            hive.quit = true;
+            return hive;
+        }
+    }
 }
 
 } // namespace km::platform
