@@ -42,11 +42,6 @@ std::string BackupFileName(const std::string& file) {
 BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::optional<std::string> old = Contents(file);
-    if (old && old == Contents(fresh)) {
-        fs::remove(fresh, ec);
-        return {};
-    }
     const std::string bak = BackupFileName(file);
     if (bak != file && fs::exists(file, ec)) {
         fs::remove(bak, ec);
@@ -93,6 +88,12 @@ BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& fil
     const std::string fresh = file + ".ny";
     if (!ini.Save(fresh)) {
         return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
+    }
+    // A backup that says what the last one says changes nothing, so the ".bak" keeps the copy before it.
+    const std::optional<std::string> old = Contents(file);
+    if (old && old == Contents(fresh)) {
+        std::filesystem::remove(fresh, ec);
+        return result;
     }
     const BackupResult placed = ErstatMedBackup(fresh, file);
     return placed ? result : placed;

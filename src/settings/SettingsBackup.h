@@ -20,15 +20,14 @@ struct BackupResult {
 std::string BackupFileName(const std::string& file);
 
 // Puts the completely written file fresh in place of file; the file present before becomes the ".bak"
-// file (an older one is deleted first). fresh is removed when it cannot be put in place, and when it says
-// what file says: then nothing changes, so the ".bak" keeps the copy before it.
+// file (an older one is deleted first). fresh is removed when it cannot be put in place.
 BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file);
 
 // Copies every string value of every key directly below the settings root into the file, one section per
 // key, leaving out the binary dates ("StartDato", "SlutDato", "Dato"), the root's own values and every
-// deeper key. The file present before becomes the ".bak" file. The new file is written completely before
-// it replaces the old one. A value that cannot be read as text ends the copy with an error; the sections
-// copied before it are written.
+// deeper key. The file present before becomes the ".bak" file, unless it holds exactly the new backup. The
+// new file is written completely before it replaces the old one. A value that cannot be read as text ends the
+// copy with an error; the sections copied before it are written.
 BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& file);
 
 // Writes every value of the file, in file order, as a string value below the settings root; a section with
