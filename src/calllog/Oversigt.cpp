@@ -113,11 +113,21 @@ void Oversigt::VaelgAlle() {
 OversigtRaekke Oversigt::LavRaekke(const TOpkald& o) const {
     OversigtRaekke r;
     if (ErDato(o.Start)) {
-        r.Dato = DateToStr(o.Start, r_);
-        r.Ugedag = FormatDateTime("ddd", o.Start, r_);
-        // The row's date is what its caption says.
-        const std::optional<TDateTime> tilbage = StrToDate(r.Dato, r_);
-        r.Dag = static_cast<std::int32_t>(std::floor(tilbage.value_or(DateOf(o.Start))));
+        // A long period has few distinct days: their texts are made once.
+        const auto dagnummer = static_cast<std::int64_t>(std::floor(o.Start));
+        auto it = dagtekster_.find(dagnummer);
+        if (it == dagtekster_.end()) {
+            DagTekster t;
+            t.Dato = DateToStr(o.Start, r_);
+            t.Ugedag = FormatDateTime("ddd", o.Start, r_);
+            // The row's date is what its caption says.
+            const std::optional<TDateTime> tilbage = StrToDate(t.Dato, r_);
+            t.Dag = static_cast<std::int32_t>(std::floor(tilbage.value_or(DateOf(o.Start))));
+            it = dagtekster_.emplace(dagnummer, std::move(t)).first;
+        }
+        r.Dato = it->second.Dato;
+        r.Ugedag = it->second.Ugedag;
+        r.Dag = it->second.Dag;
     }
     r.Klokken = o.Klokken;
     r.Forbindelse = o.Forbindelse;
@@ -128,7 +138,11 @@ OversigtRaekke Oversigt::LavRaekke(const TOpkald& o) const {
     r.Sek = o.Sek;
     r.Oere = o.Oere;
     r.PrisTal = TalAfTekst(o.Pris);
-    r.BrugerNoegle = FoldCase(o.Bruger);
+    if (o.Bruger != sidsteBruger_) {
+        sidsteBruger_ = o.Bruger;
+        sidsteBrugerNoegle_ = FoldCase(o.Bruger);
+    }
+    r.BrugerNoegle = sidsteBrugerNoegle_;
     return r;
 }
 
@@ -239,6 +253,33 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     return true;
 }
 
+// The records of the files a load reads, at most: room for the rows is made once.
+std::size_t Oversigt::Poster(const Udvaelgelse& u, bool fraFil, const std::string& fil) const {
+    std::size_t n = 0;
+    const auto tael = [&n](const std::string& path) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        n += ec ? 0 : static_cast<std::size_t>(size / kOpkaldBytes);
+    };
+    if (fraFil) {
+        tael(fil);
+        return n;
+    }
+    const TDateTime idag = p_.clock.Today();
+    TDateTime fra = idag;
+    TDateTime til = idag;
+    if (u.periode == Periodevalg::Udvalgt) {
+        fra = u.fra;
+        til = u.til;
+    }
+    const std::string mappe = p_.data.Mappe();
+    GennemgaaMaaneder(fra, til, [&](int year, int month, int, int) {
+        tael(DatafilNavn(mappe, EncodeDate(year, month, 1)));
+        return true;
+    });
+    return n;
+}
+
 bool Oversigt::IndlaesOpkald(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
     p_.visning.VisVenter(true);
     p_.visning.VisStatusfelt0("Indlæser...");
@@ -257,6 +298,7 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
     Foer(RaekkeAendring::Alle, 0);
     ++stoppet_;
     raekker_.clear();
+    raekker_.reserve(Poster(u, fraFil, fil));
     std::optional<std::string> fejl;
     bool ok = false;
     try {

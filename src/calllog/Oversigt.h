@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "calllog/Opkald.h"
@@ -178,13 +179,24 @@ private:
     void FjernAlle();
     bool Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil);
     bool IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& fil);
+    std::size_t Poster(const Udvaelgelse& u, bool fraFil, const std::string& fil) const;
     void SaetTitel(const std::string& hale);
     void Fejl(const std::string& tekst);
     void ErstatSikkert(const TOpkald& old, const TOpkald& neu) const;
     void Genberegn();
 
+    struct DagTekster {
+        std::string Dato;
+        std::string Ugedag;
+        std::int32_t Dag = 0;
+    };
+
     OversigtPorte p_;
     const Regional& r_;
+    // Texts already made while loading (the regional settings do not change during a run).
+    mutable std::unordered_map<std::int64_t, DagTekster> dagtekster_;
+    mutable std::string sidsteBruger_;
+    mutable std::string sidsteBrugerNoegle_;
     std::vector<OversigtRaekke> raekker_;
     OversigtTal tal_;
     std::string titel_;
