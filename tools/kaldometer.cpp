@@ -28,6 +28,7 @@
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmOversigt.h"
+#include "gui/TfrmPrissammenligning.h"
 #include "gui/TfrmTilslut.h"
 #include "gui/WavePlay.h"
 #include "platform/NetworkFactory.h"
@@ -299,6 +300,18 @@ int main(int argc, char** argv) {
         }
         return navne;
     };
+    // The comparison's overview mode reads the overview's selection; the overview's "&Prissammenligning..."
+    // closes it when the comparison sent the user here, else opens the comparison.
+    takstVinduer.SaetOpkaldsUdvalg(&frmOversigt);
+    const std::unique_ptr<gui::TakstVinduer, void (*)(gui::TakstVinduer*)> udvalgVagt(
+        &takstVinduer, [](gui::TakstVinduer* t) { t->SaetOpkaldsUdvalg(nullptr); });
+    frmOversigt.SetKommando(QStringLiteral("mnuPrissammenligning"), [&takstVinduer, &frmOversigt] {
+        if (takstVinduer.Prissammenligning().isVisible()) {
+            frmOversigt.close();
+        } else {
+            takstVinduer.VisPrissammenligning();
+        }
+    });
 
     // 6. The other start-up checks, now that every window exists.
     OpstartsKroge kroge;
