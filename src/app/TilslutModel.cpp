@@ -6,6 +6,7 @@
 
 #include "app/Adgang.h"
 #include "app/ProgramValues.h"
+#include "app/StatusWindowModel.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Shell.h"
@@ -365,8 +366,10 @@ void TilslutModel::GemAdgangsoplysninger() {
     const Adgangsoplysninger data{p_.skaerm.BrugerNavn(), p_.skaerm.Adgangskode(), p_.skaerm.GemKode()};
     const GemteAdgangsoplysninger r =
         km::GemAdgangsoplysninger(p_.store, p_.secrets, p_.prog.Forbindelsesnavn, data);
-    if (r.kodeKunDenneKoersel) {
-        Status(kKodeIkkeGemtTekst);
+    if (r.kodeKunDenneKoersel && !kodeIkkeGemtMeldt_) {
+        // The status row is hidden most of the time: the user must know before the password is gone.
+        kodeIkkeGemtMeldt_ = true;
+        p_.dialogs.Message(kKodeIkkeGemtTekst, kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 
@@ -393,7 +396,7 @@ void TilslutModel::Praesentation() {
     const std::string fil = p_.prog.Programmappe + "html/1.htm";
     std::error_code ec;
     if (std::filesystem::exists(fil, ec)) {
-        AabnDokument(p_.shell, fil);
+        p_.shell.ShowHelp(fil);
         return;
     }
     p_.dialogs.Message(std::string(kProgramnavn) + " kan ikke finde præsentationsfilen " + fil + ".",
@@ -401,7 +404,7 @@ void TilslutModel::Praesentation() {
 }
 
 void TilslutModel::Hjaelp() {
-    AabnDokument(p_.shell, p_.prog.Programmappe + "help/index.html");
+    p_.shell.ShowHelp(HjaelpFil(p_.prog.Programmappe));
 }
 
 void TilslutModel::NulstilForbrug() {

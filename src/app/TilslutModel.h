@@ -185,6 +185,7 @@ private:
     unsigned opkald_ = 0;    // the number of the last dial
     unsigned fejlMeldt_ = 0; // the dial whose failure was shown
     bool telefonbogVenter_ = false;
+    bool kodeIkkeGemtMeldt_ = false; // the box about a password kept for this run only has been shown
 };
 
 } // namespace km

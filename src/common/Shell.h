@@ -15,6 +15,9 @@ public:
     // one). False when it could not be started.
     virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& startFolder) = 0;
+    // Shows a page of the program's own help or presentation in the program's help window, so it opens also
+    // where the desktop has no application for it. False when the page does not exist.
+    virtual bool ShowHelp(const std::string& page) = 0;
 };
 
 } // namespace km

@@ -184,7 +184,7 @@ void TfrmKM::AabnMenuVedKnap() {
 }
 
 void TfrmKM::Hjaelp() {
-    ctx_.shell.OpenDocument(HjaelpFil(ctx_.values.Programmappe));
+    ctx_.shell.ShowHelp(HjaelpFil(ctx_.values.Programmappe));
 }
 
 void TfrmKM::contextMenuEvent(QContextMenuEvent* e) {

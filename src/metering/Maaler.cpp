@@ -184,6 +184,8 @@ void Maaler::ForbindelseAfbrudt() {
     if (s_.RasConn != 0) {
         p_.net.HangUp(s_.RasConn);
         s_.RasConn = 0;
+        // The ticks showed the call in the program's title; it is the program's again.
+        p_.status.SaetProgramtitel("Tarnvig's Kaldometer");
     }
     p_.timere.Stop(TimerId::timOnline);
     maaler_ = false;

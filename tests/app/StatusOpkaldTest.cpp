@@ -236,6 +236,7 @@ TEST(StatusOpkald, OwnConnectionThatDiesEndsTheCallAtTheNextTick) {
               rig.status.status.end());
     ASSERT_EQ(rig.Opkald().size(), 1u);
     EXPECT_EQ(rig.Opkald()[0].Sek, 4);
+    EXPECT_EQ(rig.status.titel, "Tarnvig's Kaldometer") << "the call's time is not left in the title";
 }
 
 TEST(StatusOpkald, CallDialedElsewhereDoesNotTouchTipOrTitle) {

@@ -431,14 +431,28 @@ TEST(TilslutModel, ASavedPasswordComesBackAndClearingTheBoxEmptiesItOnTheNextSel
     EXPECT_FALSE(r.skaerm.gemKode);
 }
 
-TEST(TilslutModel, APasswordThatCannotReachTheKeyringIsReported) {
-    TilslutRig r({"Alfa"});
+TEST(TilslutModel, APasswordThatCannotReachTheKeyringIsReportedInABoxOnce) {
+    TilslutRig r({"Alfa", "Beta"});
     r.model.FyldForbindelsesliste();
     r.skaerm.VaelgEmne(1);
-    r.secrets.available = false;
+    r.m.dialogs.shown.clear(); // beside them: no scheme chosen yet
     r.skaerm.SaetAdgangsfelter("ole", "hemmelig", true);
     r.model.GemAdgangsoplysninger();
-    EXPECT_EQ(r.skaerm.SidsteStatus(), kKodeIkkeGemtTekst);
+    EXPECT_TRUE(r.m.dialogs.shown.empty()) << "stored in the keyring";
+
+    r.secrets.available = false;
+    r.model.GemAdgangsoplysninger();
+    ASSERT_EQ(r.m.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.m.dialogs.shown[0].text, kKodeIkkeGemtTekst);
+    EXPECT_NE(r.m.dialogs.shown[0].text.find("indtil Kaldometer lukkes"), std::string::npos);
+    EXPECT_EQ(r.m.dialogs.shown[0].title, "Tarnvig's Kaldometer");
+    EXPECT_EQ(r.m.dialogs.shown[0].icon, DlgIcon::Warning);
+
+    r.skaerm.VaelgEmne(2);
+    r.m.dialogs.shown.clear();
+    r.skaerm.SaetAdgangsfelter("eva", "andet", true);
+    r.model.GemAdgangsoplysninger();
+    EXPECT_TRUE(r.m.dialogs.shown.empty()) << "told once in a run";
 }
 
 TEST(TilslutModel, StartProgrammerRunsTheFlaggedSlotsOnly) {
@@ -548,12 +562,15 @@ TEST(TilslutModel, PresentationOpensThePageOrSaysItIsMissing) {
                                              r.m.prog.Programmappe + "html/1.htm.");
     EXPECT_EQ(r.m.dialogs.shown[0].title, "Præsentation");
     EXPECT_EQ(r.m.dialogs.shown[0].icon, DlgIcon::Warning);
-    EXPECT_TRUE(r.shell.opened.empty());
+    EXPECT_TRUE(r.shell.help.empty());
 
     std::filesystem::create_directories(r.m.dir.path / "html");
     std::ofstream(r.m.dir.path / "html" / "1.htm") << "<html/>";
     r.model.Praesentation();
-    EXPECT_EQ(r.shell.opened, std::vector<std::string>{r.m.prog.Programmappe + "html/1.htm"});
+    EXPECT_EQ(r.shell.help, std::vector<std::string>{r.m.prog.Programmappe + "html/1.htm"});
+    EXPECT_TRUE(r.shell.opened.empty()) << "the program's own pages open in its own window";
+    r.model.Hjaelp();
+    EXPECT_EQ(r.shell.help.back(), r.m.prog.Programmappe + "help/index.html");
 }
 
 TEST(TilslutModel, ForbindVedOpstartSaysSoAndDials) {

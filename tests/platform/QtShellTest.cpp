@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "platform/qt/QtShell.h"
@@ -82,6 +84,48 @@ TEST(QtShell, OpenDocumentHandsOverLocalFilesAndAddresses) {
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(page));
     EXPECT_EQ(catcher.urls[1].toString(), QStringLiteral("https://example.invalid/hjaelp?a=1"));
+}
+
+TEST(QtShell, TheProgramsOwnPagesShowInItsOwnWindowAndFollowTheirLinks) {
+    UrlCatcher catcher; // nothing may go to the desktop
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& html) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html);
+    };
+    write(QStringLiteral("index.html"),
+          "<html><head><meta charset=\"utf-8\"><title>Hjælp</title></head>"
+          "<body><p>Statusvinduet</p><a href=\"side.html\">videre</a></body></html>");
+    write(QStringLiteral("side.html"),
+          "<html><head><title>Side</title></head><body>Anden side</body></html>");
+    QtShell shell;
+    EXPECT_FALSE(shell.ShowHelp(dir.filePath(QStringLiteral("mangler.html")).toStdString()));
+    EXPECT_FALSE(shell.ShowHelp(dir.path().toStdString())) << "a folder is not a page";
+    EXPECT_FALSE(shell.ShowHelp(""));
+
+    ASSERT_TRUE(shell.ShowHelp(dir.filePath(QStringLiteral("index.html")).toStdString()));
+    QTextBrowser* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmHjaelp")) {
+            window = qobject_cast<QTextBrowser*>(w);
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Hjælp"));
+    EXPECT_TRUE(window->toPlainText().contains(QStringLiteral("Statusvinduet")));
+    window->setSource(QUrl(QStringLiteral("side.html"))); // as a click on the link resolves it
+    EXPECT_TRUE(window->toPlainText().contains(QStringLiteral("Anden side")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Side"));
+
+    // The next page uses the same window.
+    window->hide();
+    ASSERT_TRUE(shell.ShowHelp(dir.filePath(QStringLiteral("index.html")).toStdString()));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Hjælp"));
+    EXPECT_TRUE(catcher.urls.isEmpty());
 }
 
 } // namespace

@@ -72,6 +72,10 @@ public:
         started.push_back({program, arguments, startFolder});
         return startResult;
     }
+    bool ShowHelp(const std::string& page) override {
+        help.push_back(page);
+        return helpResult;
+    }
     struct Start {
         std::string program;
         std::vector<std::string> arguments;
@@ -79,7 +83,9 @@ public:
     };
     std::vector<std::string> opened;
     std::vector<Start> started;
+    std::vector<std::string> help;
     bool openResult = true;
+    bool helpResult = true;
     bool startResult = true;
 };
 

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBrowser>
 #include <QUrl>
 
 namespace km::platform {
@@ -18,6 +19,31 @@ bool HasScheme(const QString& target) {
 }
 
 } // namespace
+
+QtShell::QtShell() = default;
+QtShell::~QtShell() = default;
+
+bool QtShell::ShowHelp(const std::string& page) {
+    const QFileInfo info(QString::fromStdString(page));
+    if (page.empty() || !info.isFile()) {
+        return false;
+    }
+    if (!help_) {
+        help_ = std::make_unique<QTextBrowser>();
+        help_->setObjectName(QStringLiteral("frmHjaelp"));
+        help_->setOpenExternalLinks(true);
+        help_->resize(640, 520);
+        QObject::connect(help_.get(), &QTextBrowser::sourceChanged, help_.get(), [b = help_.get()] {
+            const QString titel = b->documentTitle();
+            b->setWindowTitle(titel.isEmpty() ? QStringLiteral("Tarnvig's Kaldometer") : titel);
+        });
+    }
+    help_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    return true;
+}
 
 bool QtShell::OpenDocument(const std::string& target) {
     const QString t = QString::fromStdString(target);
