@@ -27,6 +27,7 @@
 #include "gui/TfrmID.h"
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
+#include "gui/TfrmMaaneder.h"
 #include "gui/TfrmOversigt.h"
 #include "gui/TfrmPrissammenligning.h"
 #include "gui/TfrmTilslut.h"
@@ -312,6 +313,19 @@ int main(int argc, char** argv) {
             takstVinduer.VisPrissammenligning();
         }
     });
+
+    // The month overview, created at its first use and kept; all three windows open it.
+    std::unique_ptr<gui::TfrmMaaneder> frmMaaneder;
+    const auto visMaaneder = [&] {
+        if (!frmMaaneder) {
+            frmMaaneder = std::make_unique<gui::TfrmMaaneder>(
+                gui::MaanederKontekst{store, defaults, dialogs, clock, files});
+        }
+        frmMaaneder->VisMaanedsoversigt();
+    };
+    tilslutVindue.SetKommando(QStringLiteral("mnuMaaned"), visMaaneder);
+    frmKM.SetKommando(QStringLiteral("popMaaned"), [&tilslutVindue] { tilslutVindue.VisMaanedsoversigt(); });
+    frmOversigt.SetKommando(QStringLiteral("mnuMaaned"), visMaaneder);
 
     // 6. The other start-up checks, now that every window exists.
     OpstartsKroge kroge;

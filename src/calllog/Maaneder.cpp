@@ -1,0 +1,88 @@
+#include "calllog/Maaneder.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "calllog/Datafiler.h"
+#include "common/Faelles.h"
+
+namespace km {
+
+namespace {
+
+std::int32_t Hold32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string MedStortForbogstav(std::string s) {
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') {
+        s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    }
+    return s;
+}
+
+TDateTime MaanedenFoer(TDateTime maaned) {
+    const CivilDate c = DecodeDate(maaned);
+    return c.month == 1 ? EncodeDate(c.year - 1, 12, 1) : EncodeDate(c.year, c.month - 1, 1);
+}
+
+} // namespace
+
+std::int32_t Forventet(std::int32_t oere, TDateTime idag) {
+    const int dag = DecodeDate(idag).day;
+    return Hold32(static_cast<std::int64_t>(oere) * DageIMaaned(idag) / dag);
+}
+
+MaanedsOversigt FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateTime idag, const Regional& r) {
+    MaanedsOversigt m;
+    std::int64_t antal = 0;
+    std::int64_t sek = 0;
+    std::int64_t oere = 0;
+    int tomme = 0;
+    std::optional<MaanedsSum> denne;
+    for (TDateTime maaned = DateOf(idag);; maaned = MaanedenFoer(maaned)) {
+        const MaanedsSum s = SummerMaaned(files, DatafilNavn(mappe, maaned), 1, DageIMaaned(maaned));
+        if (!denne) {
+            denne = s;
+        }
+        // A month counts as empty by its øre alone.
+        tomme = s.Oere == 0 ? tomme + 1 : 0;
+        if (tomme == 4) {
+            m.Raekker.resize(m.Raekker.size() - 3);
+            break;
+        }
+        antal += s.Antal;
+        sek += s.Sekunder;
+        oere += s.Oere;
+        MaanedsRaekke raekke;
+        raekke.Maaned = maaned;
+        raekke.Antal = s.Antal;
+        raekke.Sekunder = s.Sekunder;
+        raekke.Oere = s.Oere;
+        raekke.Tekst[0] = MedStortForbogstav(FormatDateTime("mmmm yyyy", maaned, r));
+        raekke.Tekst[1] = std::to_string(s.Antal);
+        raekke.Tekst[2] = VarighedTekst(s.Sekunder, r);
+        raekke.Tekst[3] = BeloebTekst(s.Oere);
+        if (s.Sekunder > 0) {
+            raekke.Tekst[4] = BeloebTekst(Hold32(static_cast<std::int64_t>(s.Oere) * 60 / s.Sekunder));
+        }
+        m.Raekker.push_back(std::move(raekke));
+    }
+    const auto n = static_cast<std::int64_t>(m.Raekker.size());
+    if (n >= 1) {
+        m.Snit[0] = std::to_string(antal / n) + " opkald";
+        m.Snit[1] = VarighedTekst(Hold32(sek / n), r);
+        m.SnitOere = Hold32(oere / n);
+        m.Snit[2] = "Kr. " + BeloebTekst(m.SnitOere);
+        if (sek > 0) {
+            m.Snit[3] = "Kr. " + BeloebTekst(Hold32(oere * 60 / sek)) + "/minut";
+        }
+    }
+    if (DecodeDate(idag).day > 1 || denne->Antal > 0) {
+        m.Forventet = "Forventet: Kr. " + BeloebTekst(Forventet(denne->Oere, idag));
+    }
+    return m;
+}
+
+} // namespace km

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calllog/DurableFiles.h"
+#include "common/DateTime.h"
+#include "common/Regional.h"
+
+// The month overview: one row per month back from the current one, until the fourth empty month in a row,
+// with the averages per month and a forecast of the current month. Reads the data files directly.
+namespace km {
+
+struct MaanedsRaekke {
+    TDateTime Maaned = 0; // today for the current month, else the first day
+    std::int32_t Antal = 0;
+    std::int32_t Sekunder = 0;
+    std::int32_t Oere = 0;
+    // The list's texts: "Måned/år", "Antal", "Tid", "Forbrug (kr.)", "Pris/minut" (empty without seconds).
+    std::array<std::string, 5> Tekst;
+};
+
+struct MaanedsOversigt {
+    std::vector<MaanedsRaekke> Raekker;
+    // Status bar sections 1-4; nothing where this filling sets nothing (the section keeps its text).
+    std::array<std::optional<std::string>, 4> Snit;
+    // Total øre div the number of rows (the chart's average line); 0 without rows.
+    std::int32_t SnitOere = 0;
+    // "Forventet: Kr. %s", empty on the first day before any call of the month.
+    std::string Forventet;
+};
+
+inline constexpr const char* kMaanedsTitel = "Månedsoversigt (alle opkald)";
+inline constexpr const char* kSnitMaaned = "Snit/måned:";
+inline constexpr const char* kMaanedsKolonne[5] = {"Måned/år", "Antal", "Tid", "Forbrug (kr.)", "Pris/minut"};
+
+// The rows and averages from the data files in mappe, today's month first. Throws DatafilFejl on a read
+// failure; a missing file is an empty month.
+MaanedsOversigt FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateTime idag,
+                             const Regional& r = Regional::Current());
+
+// The øre of the month so far spread over the whole month: oere × days in the month div today's day.
+std::int32_t Forventet(std::int32_t oere, TDateTime idag);
+
+} // namespace km

@@ -1,0 +1,183 @@
+#include "gui/TfrmMaaneder.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "calllog/Datafiler.h"
+#include "common/Clock.h"
+#include "common/Dialogs.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
+
+namespace km::gui {
+
+namespace {
+
+constexpr int kBredder[5] = {110, -1, 60, 90, 80};
+constexpr Qt::Alignment kJustering[5] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight,
+                                         Qt::AlignHCenter};
+constexpr int kFeltBredde[6] = {80, 80, 70, 80, 0, 140};
+constexpr int kMargen = 24;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+// --- the chart ----------------------------------------------------------------------------------
+
+MaanedsGraf::MaanedsGraf(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("grfMaaneder"));
+    setMinimumHeight(140);
+}
+
+void MaanedsGraf::Vis(const MaanedsOversigt& m) {
+    m_ = m;
+    update();
+}
+
+QRectF MaanedsGraf::Flade() const {
+    return QRectF(rect()).adjusted(kMargen, kMargen / 2.0, -kMargen / 2.0, -kMargen);
+}
+
+double MaanedsGraf::Skala() const {
+    std::int32_t maks = 0;
+    for (const MaanedsRaekke& r : m_.Raekker) {
+        maks = std::max(maks, r.Oere);
+    }
+    return maks > 0 ? Flade().height() / maks : 0.0;
+}
+
+QRectF MaanedsGraf::Soejle(int raekke) const {
+    const int n = static_cast<int>(m_.Raekker.size());
+    if (raekke < 0 || raekke >= n) {
+        return {};
+    }
+    const QRectF f = Flade();
+    const double bredde = f.width() / n;
+    const int plads = n - 1 - raekke; // oldest left
+    const double h = m_.Raekker[static_cast<std::size_t>(raekke)].Oere * Skala();
+    return QRectF(f.left() + plads * bredde + bredde * 0.15, f.bottom() - h, bredde * 0.7, h);
+}
+
+double MaanedsGraf::SnitHoejde() const {
+    return m_.SnitOere * Skala();
+}
+
+void MaanedsGraf::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().base());
+    const QRectF f = Flade();
+    p.setPen(palette().text().color());
+    p.drawLine(f.bottomLeft(), f.bottomRight());
+    const int n = static_cast<int>(m_.Raekker.size());
+    for (int i = 0; i < n; ++i) {
+        const QRectF s = Soejle(i);
+        // The current month is not over yet.
+        p.setBrush(i == 0 ? QBrush(palette().highlight().color(), Qt::BDiagPattern) : palette().highlight());
+        p.drawRect(s);
+        const QString navn = Q(m_.Raekker[static_cast<std::size_t>(i)].Tekst[0]).left(3);
+        p.drawText(QRectF(s.left() - 10, f.bottom() + 2, s.width() + 20, kMargen - 2), Qt::AlignHCenter,
+                   navn);
+    }
+    if (n > 0) {
+        const double y = f.bottom() - SnitHoejde();
+        p.setPen(QPen(palette().text().color(), 1, Qt::DashLine));
+        p.drawLine(QPointF(f.left(), y), QPointF(f.right(), y));
+    }
+}
+
+// --- the window ---------------------------------------------------------------------------------
+
+TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("frmMaaneder"));
+    setWindowTitle(QString::fromUtf8(kMaanedsTitel));
+    lwMaaneder_ = new QTreeWidget(this);
+    lwMaaneder_->setObjectName(QStringLiteral("lwMaaneder"));
+    lwMaaneder_->setRootIsDecorated(false);
+    lwMaaneder_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lwMaaneder_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList kolonner;
+    for (const char* k : kMaanedsKolonne) {
+        kolonner << QString::fromUtf8(k);
+    }
+    lwMaaneder_->setHeaderLabels(kolonner);
+    lwMaaneder_->header()->setSectionsClickable(false);
+    lwMaaneder_->header()->setSectionsMovable(false);
+    for (int k = 0; k < 5; ++k) {
+        if (kBredder[k] > 0) {
+            lwMaaneder_->setColumnWidth(k, kBredder[k]);
+        }
+        lwMaaneder_->headerItem()->setTextAlignment(k, kJustering[k]);
+    }
+    graf_ = new MaanedsGraf(this);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(lwMaaneder_);
+    split->addWidget(graf_);
+
+    auto* status = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        felt_[i] = new QLabel(this);
+        felt_[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
+        felt_[i]->setFixedWidth(kFeltBredde[i]);
+        status->addWidget(felt_[i]);
+    }
+    felt_[5]->setMinimumWidth(kFeltBredde[5]);
+    felt_[5]->setMaximumWidth(QWIDGETSIZE_MAX);
+    felt_[0]->setText(QString::fromUtf8(kSnitMaaned));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(split, 1);
+    v->addLayout(status);
+    resize(460, 420);
+    // Esc closes the dialog by itself.
+}
+
+bool TfrmMaaneder::Fyld() {
+    try {
+        const MaanedsOversigt m =
+            FyldMaaneder(ctx_.files, ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), ctx_.clock.Now());
+        lwMaaneder_->setUpdatesEnabled(false);
+        lwMaaneder_->clear();
+        for (const MaanedsRaekke& r : m.Raekker) {
+            auto* item = new QTreeWidgetItem(lwMaaneder_);
+            for (int k = 0; k < 5; ++k) {
+                item->setText(k, Q(r.Tekst[static_cast<std::size_t>(k)]));
+                item->setTextAlignment(k, kJustering[k]);
+            }
+        }
+        lwMaaneder_->setUpdatesEnabled(true);
+        for (int i = 0; i < 4; ++i) {
+            if (const auto& s = m.Snit[static_cast<std::size_t>(i)]) {
+                felt_[i + 1]->setText(Q(*s));
+            }
+        }
+        felt_[5]->setText(Q(m.Forventet));
+        graf_->Vis(m);
+        return true;
+    } catch (const DatafilFejl& e) {
+        ctx_.dialogs.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        return false;
+    }
+}
+
+void TfrmMaaneder::VisMaanedsoversigt() {
+    if (!Fyld()) {
+        return;
+    }
+    if (const QScreen* s = screen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
+    exec();
+}
+
+} // namespace km::gui
