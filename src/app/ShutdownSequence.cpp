@@ -19,16 +19,23 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
     if (interaktiv && HarAdgangTilAfslut && !HarAdgangTilAfslut()) {
         return false;
     }
-    if (interaktiv && Tilslut != nullptr && Tilslut->RasConn() != 0) {
-        const DlgAnswer svar = dialogs_.Message("Afbryd før programmet afsluttes?", "Advarsel",
-                                                DlgButtons::YesNoCancel, DlgIcon::None, DlgAnswer::Yes);
+    if (Tilslut != nullptr && Tilslut->RasConn() != 0) {
+        // Asked when there is someone to ask; the system's close hangs up what the program dialed.
+        DlgAnswer svar = DlgAnswer::Yes;
+        if (interaktiv) {
+            svar = dialogs_.Message("Afbryd før programmet afsluttes?", "Advarsel", DlgButtons::YesNoCancel,
+                                    DlgIcon::None, DlgAnswer::Yes);
+        }
         if (svar == DlgAnswer::Cancel) {
             return false;
         }
         if (svar == DlgAnswer::Yes) {
-            network_.HangUp(Tilslut->RasConn());
-            Tilslut->SetRasConn(0);
+            Tilslut->Afbryd(); // hangs up and records the call
         }
+    }
+    if (Tilslut != nullptr) {
+        // A call left running (another program's, or "Nej") is offered at the next start as it stands now.
+        Tilslut->SikkerhedskopierOpkald();
     }
     lukket_ = true;
     // Closed from outside without the right to close: the run stays open in the run log, so that the next

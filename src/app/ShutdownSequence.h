@@ -33,8 +33,9 @@ public:
     // The close query. True when the window may close; the closing steps have then run (once: a later
     // call answers true at once). interaktiv false is the system asking the program to close (a signal,
     // the session ending): nothing is asked that needs an answer, the right to close is not checked,
-    // the program's own connection is left up. When closing needs identification and nobody was identified,
-    // such a close leaves this run's run-log record open.
+    // and the connection the program dialed itself is hung up and recorded. A call still running after
+    // that has its backup written with the seconds of this moment. When closing needs identification and
+    // nobody was identified, such a close leaves this run's run-log record open.
     bool CloseQuery(bool interaktiv);
     bool Lukket() const { return lukket_; }
 

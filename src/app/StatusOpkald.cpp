@@ -9,6 +9,7 @@
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/Faelles.h"
 #include "metering/MaaleVisning.h"
 #include "metering/Maaler.h"
 #include "settings/SettingsStore.h"
@@ -19,10 +20,24 @@ namespace {
 constexpr const char* kStart = "Start";
 }
 
-StatusOpkald::StatusOpkald(const StatusOpkaldPorte& porte) : p_(porte) {}
+StatusOpkald::StatusOpkald(const StatusOpkaldPorte& porte) : p_(porte) {
+    p_.maaler.OpkaldSlut = [this] { OvertagAnden(); };
+}
+
+StatusOpkald::~StatusOpkald() {
+    p_.maaler.OpkaldSlut = nullptr;
+}
+
+bool StatusOpkald::OpkaldIGang() const {
+    return p_.maaler.Koerer() || p_.prog.OpkaldMeldt || p_.timere.Aktiv(TimerId::timRoeretLoeftes);
+}
 
 void StatusOpkald::OnStateChange(RasHandle hConn, int /*oldState*/, int newState) {
     const auto state = static_cast<std::uint32_t>(newState);
+    if (hConn != opkald_ && OpkaldIGang()) {
+        AndenTilstand(hConn, state);
+        return;
+    }
     std::optional<std::string> navn;
     if (!p_.prog.OpkaldMeldt && state != RASCS_Disconnected && FindForbindelse) {
         navn = FindForbindelse(hConn);
@@ -46,18 +61,75 @@ void StatusOpkald::EfterTilstand(RasHandle hConn, int newState, bool nytOpkald) 
 }
 
 void StatusOpkald::OnDisconnected(RasHandle hConn) {
+    const auto anden = std::find_if(andre_.begin(), andre_.end(),
+                                    [hConn](const AndenForbindelse& a) { return a.handle == hConn; });
+    if (anden != andre_.end()) {
+        // A connection beside the metered call ended first: a call of its own.
+        const AndenForbindelse a = *anden;
+        andre_.erase(anden);
+        p_.status.VisStatus(a.navn + " afbrudt");
+        p_.maaler.RegistrerAndetOpkald(a.navn, Betalt(a.set));
+        return;
+    }
     // After a reported disconnected state the call has ended already; only a line that vanished
     // while the call was still on is ended here.
-    const bool iGang =
-        p_.maaler.Koerer() || p_.prog.OpkaldMeldt || p_.timere.Aktiv(TimerId::timRoeretLoeftes);
-    if (hConn != opkald_ || !iGang) {
+    if (hConn != opkald_ || !OpkaldIGang()) {
         return;
     }
     p_.status.VisStatus(TilstandTekst(RASCS_Disconnected));
     p_.maaler.ForbindelseAfbrudt();
 }
 
-void StatusOpkald::Opkaldsstart() {
+void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {
+    auto a = std::find_if(andre_.begin(), andre_.end(),
+                          [hConn](const AndenForbindelse& x) { return x.handle == hConn; });
+    if (a == andre_.end()) {
+        if (state == RASCS_Disconnected) {
+            return; // an earlier call's last word, or an attempt that never got anywhere
+        }
+        AndenForbindelse ny;
+        ny.handle = hConn;
+        if (FindForbindelse) {
+            ny.navn = FindForbindelse(hConn).value_or("");
+        }
+        ny.set = {p_.clock.TickCount(), p_.clock.Now()};
+        andre_.push_back(ny);
+        a = andre_.end() - 1;
+    }
+    a->tilstand = state;
+    p_.status.VisStatus("Anden forbindelse " + a->navn + ": " + TilstandTekst(state));
+}
+
+bool StatusOpkald::FraFoersteTilstand() const {
+    return p_.store.ReadBool(kStart, "ISDN", false) || (UdenRoeretLoeftes && UdenRoeretLoeftes());
+}
+
+OpkaldsStart StatusOpkald::Betalt(const OpkaldsStart& set) const {
+    if (FraFoersteTilstand()) {
+        return set;
+    }
+    const std::int64_t sek = std::max(0, p_.store.ReadInteger(kStart, "RoeretLoeftes", 12));
+    return {set.tick + sek * 1000, set.tid + static_cast<double>(sek) / 86400.0};
+}
+
+void StatusOpkald::OvertagAnden() {
+    if (andre_.empty() || OpkaldIGang()) {
+        return;
+    }
+    const AndenForbindelse a = andre_.front();
+    andre_.erase(andre_.begin());
+    opkald_ = a.handle;
+    p_.prog.OpkaldMeldt = true;
+    p_.prog.Forbindelsesnavn = a.navn;
+    p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(a.navn);
+    p_.status.VisStatus("Ringer op til " + a.navn + "...");
+    Opkaldsstart(a.set);
+    if (a.tilstand == RASCS_Connected) {
+        p_.maaler.ForbindelseOprettet();
+    }
+}
+
+void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
     const std::string fil = p_.data.DatafilNavn(p_.clock.Today());
     if (fil != p_.prog.Opkaldsfil) {
         if (TomOversigt) {
@@ -75,7 +147,15 @@ void StatusOpkald::Opkaldsstart() {
     if (!p_.store.ReadBool(kStart, "StartProgVForb", true)) {
         p_.tilslut.StartProgrammer();
     }
-    if (p_.store.ReadBool(kStart, "ISDN", false) || (UdenRoeretLoeftes && UdenRoeretLoeftes())) {
+    const std::int64_t nu = p_.clock.TickCount();
+    if (fra && Betalt(*fra).tick <= nu) {
+        // Seen earlier: charged from then, as it would have been had it been the only call.
+        p_.maaler.StartMaaling(Betalt(*fra));
+    } else if (fra) {
+        p_.timere.Start(TimerId::timRoeretLoeftes,
+                        static_cast<int>(
+                            std::min<std::int64_t>(Betalt(*fra).tick - nu, std::numeric_limits<int>::max())));
+    } else if (FraFoersteTilstand()) {
         p_.maaler.StartMaaling();
     } else {
         // A stored delay out of range still gives a timer that fires: a negative one would never start.

@@ -9,13 +9,15 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "app/DialupNetwork.h"
+#include "metering/Maaler.h"
 
 namespace km {
 
 class Clock;
 class Dialogs;
-class Maaler;
 class MaaleTimere;
 class Opkaldsdata;
 class SettingsStore;
@@ -35,9 +37,15 @@ struct StatusOpkaldPorte {
     MaaleTimere& timere;
 };
 
+// A second connection while a call is metered never touches that call: it is announced in the status row,
+// and charged from when it was first seen (on an analogue modem from the receiver-lifted delay after
+// that). It becomes the metered call when the first one ends, or is recorded on its own when it ends first.
 class StatusOpkald {
 public:
     explicit StatusOpkald(const StatusOpkaldPorte& porte);
+    ~StatusOpkald();
+    StatusOpkald(const StatusOpkald&) = delete;
+    StatusOpkald& operator=(const StatusOpkald&) = delete;
 
     // The entry name of a connection in the tracer's list; nothing when it is no longer there.
     std::function<std::optional<std::string>(RasHandle)> FindForbindelse;
@@ -49,21 +57,39 @@ public:
     // The call overview's list belongs to another month now.
     std::function<void()> TomOversigt;
 
-    // The tracer's OnStateChange: the status text, then EfterTilstand.
+    // The tracer's OnStateChange: the status text; a new call is prepared, the connected and disconnected
+    // states reach the meter. A connection other than the metered one only has its state announced.
     void OnStateChange(RasHandle hConn, int oldState, int newState);
-    // What follows the status text of a state event (for a window that shows the text itself):
-    // a new call is prepared, the connected and disconnected states reach the meter.
-    void EfterTilstand(RasHandle hConn, int newState, bool nytOpkald);
     // The tracer's OnDisconnected: ends the call whose line dropped without reporting the state.
     void OnDisconnected(RasHandle hConn);
 
-    void Opkaldsstart();
+    // fra: the call was seen earlier (a second connection that takes the line over).
+    void Opkaldsstart(const std::optional<OpkaldsStart>& fra = std::nullopt);
     void timRoeretLoeftesTimer();
     void timForbundetTimer();
 
 private:
+    struct AndenForbindelse {
+        RasHandle handle = 0;
+        std::string navn;
+        OpkaldsStart set; // when it was first seen
+        std::uint32_t tilstand = 0;
+    };
+
+    void EfterTilstand(RasHandle hConn, int newState, bool nytOpkald);
+    // A call is announced, waits for the receiver or is metered.
+    bool OpkaldIGang() const;
+    void AndenTilstand(RasHandle hConn, std::uint32_t state);
+    // Charged time begins at the first state event: ISDN, or a network without a receiver-lifted phase.
+    bool FraFoersteTilstand() const;
+    // Where charged time of a call first seen at set begins.
+    OpkaldsStart Betalt(const OpkaldsStart& set) const;
+    // After the metered call ended: the oldest waiting connection becomes the call.
+    void OvertagAnden();
+
     StatusOpkaldPorte p_;
     RasHandle opkald_ = 0; // the connection of the call announced last
+    std::vector<AndenForbindelse> andre_;
 };
 
 } // namespace km

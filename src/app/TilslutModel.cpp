@@ -146,7 +146,9 @@ void TilslutModel::ValgAendret() {
     // The item whose selection changed: the newly selected entry, else the entry that lost it.
     const int aendret = valgt >= 1 ? valgt : (forrige_ >= 1 ? forrige_ : valgt);
     forrige_ = valgt;
-    if (!p_.prog.Afslutter && aendret >= 1) {
+    // While a call runs, its connection, scheme and totals stay those of the call.
+    const bool opkald = p_.maaler.Koerer() || p_.prog.OpkaldMeldt;
+    if (!p_.prog.Afslutter && aendret >= 1 && !opkald) {
         SaetForbindelse(ValgtNavn());
         LaesProgrammer();
         LaesAdgangsoplysninger();
@@ -179,6 +181,12 @@ void TilslutModel::DobbeltKlik() {
 
 void TilslutModel::KaldOp(const std::string& telefon) {
     if (HarAdgang && !HarAdgang(retOpkald)) {
+        return;
+    }
+    // One call at a time from here: dialing another entry would take the running call's name and line.
+    if ((p_.maaler.Koerer() || p_.prog.OpkaldMeldt) && p_.skaerm.ValgtIndeks() >= 1 &&
+        !SameText(ValgtNavn(), p_.prog.Forbindelsesnavn)) {
+        Status("Der er allerede en forbindelse til " + p_.prog.Forbindelsesnavn);
         return;
     }
     p_.prog.EgetOpkald = true;

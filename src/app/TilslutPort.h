@@ -28,7 +28,9 @@ public:
     virtual void KoerProgram(int n) = 0;
 
     virtual void KaldOp() = 0; // dial the selected entry
-    virtual void Afbryd() = 0; // hang up
+    virtual void Afbryd() = 0; // hang up, and the call is recorded
+    // The program closes while a call runs on: its backup gets the seconds of this moment.
+    virtual void SikkerhedskopierOpkald() = 0;
     // The connection the program dialed itself; 0 when none.
     virtual RasHandle RasConn() const = 0;
     virtual void SetRasConn(RasHandle conn) = 0;

@@ -146,8 +146,15 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     connect(timLyd_, &QTimer::timeout, this, [this] { maaler_->timLydTimer(); });
     connect(ctx_.frm.timForbundet(), &QTimer::timeout, this, [this] { start_->timForbundetTimer(); });
     connect(ctx_.frm.timRoeretLoeftes(), &QTimer::timeout, this, [this] { start_->timRoeretLoeftesTimer(); });
-    ctx_.frm.OnTilstand = [this](RasHandle conn, int, int newState, bool nytOpkald) {
-        start_->EfterTilstand(conn, newState, nytOpkald);
+    start_->FindForbindelse = [this](RasHandle conn) -> std::optional<std::string> {
+        RasConnRecord rec;
+        if (ctx_.frm.RasConnTrace1().FindConnection(conn, rec)) {
+            return std::string(rec.szEntryName);
+        }
+        return std::nullopt;
+    };
+    ctx_.frm.OnTilstand = [this](RasHandle conn, int oldState, int newState) {
+        start_->OnStateChange(conn, oldState, newState);
     };
     ctx_.frm.RasConnTrace1().OnDisconnected = [this](TRasConnTrace&, RasHandle conn) {
         start_->OnDisconnected(conn);

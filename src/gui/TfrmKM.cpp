@@ -384,6 +384,10 @@ void TfrmKM::LaesTelefonbog() {
 }
 
 void TfrmKM::StateChange(RasHandle conn, int oldState, int newState) {
+    if (OnTilstand) {
+        OnTilstand(conn, oldState, newState);
+        return;
+    }
     RasConnRecord rec;
     std::optional<std::string> navn;
     if (trace_->FindConnection(conn, rec)) {
@@ -391,10 +395,6 @@ void TfrmKM::StateChange(RasHandle conn, int oldState, int newState) {
     }
     const StatusEventResult r = MeldTilstand(ctx_.values, static_cast<std::uint32_t>(newState), navn);
     VisStatus(r.tekst);
-    if (OnTilstand) {
-        OnTilstand(conn, oldState, newState, r.nytOpkald);
-        return;
-    }
     // Without metering the window only follows the call: hang-up button while it lasts.
     if (r.nytOpkald) {
         SaetOpkaldsknapper(false);

@@ -83,9 +83,9 @@ public:
     // A menu command whose window exists now ("popPrissammenligning", "popOversigt", "popBrugere",
     // "popIndstil", ...): enables the item and runs handler when it is chosen.
     void SetKommando(const QString& item, std::function<void()> handler);
-    // Each state event of the tracer after the status text is shown; nytOpkald at the first event of a call.
-    // Empty: the window only returns to idle at the end of a call (no metering yet).
-    std::function<void(RasHandle conn, int oldState, int newState, bool nytOpkald)> OnTilstand;
+    // Each state event of the tracer; the handler shows the status text itself (it knows which connection is
+    // the call). Empty: the window shows the text and only returns to idle at the end of a call.
+    std::function<void(RasHandle conn, int oldState, int newState)> OnTilstand;
 
     TRasConnTrace& RasConnTrace1() { return *trace_; }
     ShutdownSequence& Lukning() { return lukning_; }

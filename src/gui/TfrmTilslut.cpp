@@ -155,16 +155,16 @@ private:
 };
 
 TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
-    : QMainWindow(parent), ctx_(context), dialogs_(ctx_.dialogs, this), skaerm_(std::make_unique<Skaerm>(*this)),
-      notifikationer_(std::make_shared<NotifikationsMaal>()) {
+    : QMainWindow(parent), ctx_(context), dialogs_(ctx_.dialogs, this),
+      skaerm_(std::make_unique<Skaerm>(*this)), notifikationer_(std::make_shared<NotifikationsMaal>()) {
     setObjectName(QStringLiteral("frmTilslut"));
     notifikationer_->maal = this;
     maaling_ = std::make_unique<MaalerKobling>(MaalerKoblingKontekst{ctx_.frmKM, ctx_.values, ctx_.store,
                                                                      ctx_.defaults, dialogs_, ctx_.clock,
                                                                      ctx_.network, ctx_.files, this});
     model_ = std::make_unique<TilslutModel>(TilslutPorte{ctx_.store, ctx_.defaults, ctx_.secrets,
-                                                         ctx_.network, dialogs_, ctx_.shell,
-                                                         ctx_.values, maaling_->maaler(), *skaerm_});
+                                                         ctx_.network, dialogs_, ctx_.shell, ctx_.values,
+                                                         maaling_->maaler(), *skaerm_});
     model_->HarAdgang = [this](int ret) { return ctx_.frmKM.HarAdgang(ret); };
     model_->OpkaldsNotifikation = [maal = notifikationer_](unsigned opkald, std::uint32_t state,
                                                            std::uint32_t error) {
@@ -390,6 +390,10 @@ void TfrmTilslut::KaldOp() {
 
 void TfrmTilslut::Afbryd() {
     model_->Afbryd();
+}
+
+void TfrmTilslut::SikkerhedskopierOpkald() {
+    maaling_->maaler().SikkerhedskopiNu();
 }
 
 RasHandle TfrmTilslut::RasConn() const {

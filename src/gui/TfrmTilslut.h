@@ -87,6 +87,7 @@ public:
     void KoerProgram(int n) override;
     void KaldOp() override;
     void Afbryd() override;
+    void SikkerhedskopierOpkald() override;
     RasHandle RasConn() const override;
     void SetRasConn(RasHandle conn) override;
     void Vis() override;

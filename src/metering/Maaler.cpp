@@ -32,7 +32,7 @@ Maaler::Maaler(const MaalerPorte& porte)
     : p_(porte), heltalsfejl_(porte.heltalsfejl != nullptr ? *porte.heltalsfejl : *this),
       kontekst_(porte.clock, holyDays_, porte.dialogs, &heltalsfejl_, this),
       takster_(porte.store, porte.dialogs), backup_(porte.store, porte.data, porte.dialogs) {
-    backup_.Genskabt = [this](const TOpkald& o) { KvoteForGenskabt(o); };
+    backup_.Genskabt = [this](const TOpkald& o) { KvoteForOpkald(o); };
 }
 
 Maaler::~Maaler() = default;
@@ -59,13 +59,13 @@ void Maaler::VaelgForbindelse(const std::string& navn) {
     p_.status.VisStatus(navn);
 }
 
-void Maaler::StartMaaling() {
+void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
     ForsoegVentende();
     s_.OverBilligSek = 0;
     s_.OverNormalSek = 0;
     s_.OpkaldRegistreret = false;
-    s_.StartTick = p_.clock.TickCount();
-    s_.StartTid = p_.clock.Now();
+    s_.StartTick = fra ? fra->tick : p_.clock.TickCount();
+    s_.StartTid = fra ? fra->tid : p_.clock.Now();
     s_.BilligTidVedStart = s_.BilligTid;
     s_.NormalTidVedStart = s_.NormalTid;
     kontekst_.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
@@ -94,17 +94,7 @@ void Maaler::timOnlineTimer() {
     if (!maaler_) {
         return;
     }
-    const std::int64_t ms = p_.clock.TickCount() - s_.StartTick;
-    s_.OpkaldSek = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
-    // The whole call is priced by the day it began, as a stored call is: the amount never jumps at midnight.
-    const std::int32_t pris =
-        kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid);
-    if (Taksttype() == kInternetStik) {
-        KvoteTrin();
-    } else {
-        VisOpkald(pris);
-    }
+    Maal();
     GemSikkerhedskopi();
     if (s_.RasConn != 0) {
         RasConnStatus status;
@@ -118,14 +108,36 @@ void Maaler::timOnlineTimer() {
     }
 }
 
-void Maaler::GemSikkerhedskopi() {
+void Maaler::Maal() {
+    const std::int64_t ms = p_.clock.TickCount() - s_.StartTick;
+    s_.OpkaldSek = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
+    // The whole call is priced by the day it began, as a stored call is: the amount never jumps at midnight.
+    const std::int32_t pris =
+        kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid);
+    if (Taksttype() == kInternetStik) {
+        KvoteTrin();
+    } else {
+        VisOpkald(pris);
+    }
+}
+
+void Maaler::SikkerhedskopiNu() {
+    if (!maaler_) {
+        return;
+    }
+    Maal();
+    GemSikkerhedskopi(true);
+}
+
+void Maaler::GemSikkerhedskopi(bool altid) {
     if (!p_.store.ReadBool(kStart, "OpkaldsBU", true) || Taksttype() == kGratis) {
         return;
     }
     const std::int32_t interval = std::max(1, p_.store.ReadInteger(kStart, "BUSekunder", 30));
     // Every interval that has begun gets its backup, also when a late tick skipped its first second.
     const std::int64_t slot = s_.OpkaldSek / interval;
-    if (slot == backupSlot_) {
+    if (slot == backupSlot_ && !altid) {
         return;
     }
     backupSlot_ = slot;
@@ -224,6 +236,9 @@ void Maaler::ForbindelseAfbrudt() {
         MeldNyPeriode();
     }
     p_.status.VisStatus(p_.prog.Forbindelsesnavn);
+    if (OpkaldSlut) {
+        OpkaldSlut();
+    }
 }
 
 void Maaler::RegistrerOpkald() {
@@ -250,21 +265,22 @@ void Maaler::RegistrerOpkald() {
         backup_.SaetRegistreret(true);
         return;
     }
-    Vent(record);
-}
-
-void Maaler::Vent(const TOpkald& record) {
     // Held in the settings, the exact call is safe from the next call's backup and from the end of the
     // program; without that the backup key keeps it for the next start.
-    if (backup_.GemVentende(record)) {
+    if (Vent(record)) {
         backup_.SaetRegistreret(true);
     }
+}
+
+bool Maaler::Vent(const TOpkald& record) {
+    const bool gemt = backup_.GemVentende(record);
     if (!ventendeMeldt_) {
         ventendeMeldt_ = true;
         p_.dialogs.Message("Opkaldet kunne ikke skrives i datamappen " + p_.data.Mappe() +
                                ". Det gemmes og skrives i datamappen, når den er tilgængelig igen.",
                            "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
     }
+    return gemt;
 }
 
 bool Maaler::ForsoegVentende() {
@@ -276,6 +292,49 @@ bool Maaler::ForsoegVentende() {
     }
     ventendeMeldt_ = false;
     return true;
+}
+
+void Maaler::LaesKontekst(const std::string& navn, TDateTime start, PrisKontekst& ctx) {
+    takster_.LaesForbindelsesOrdning(ForbindelsesNoegle(navn), ctx.Ordning());
+    ctx.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    ctx.BeregnTakstVariabler();
+    ctx.SetStartetNedsat(ctx.StartetINedsatTakst(DateOf(start), start));
+}
+
+void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& start) {
+    const std::int64_t ms = p_.clock.TickCount() - start.tick;
+    const auto sek = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
+    PrisKontekst ctx(p_.clock, holyDays_, p_.dialogs);
+    LaesKontekst(navn, start.tid, ctx);
+    const std::int32_t kind = ctx.Ordning().Taksttype;
+    if (kind == kGratis) {
+        return;
+    }
+    const std::int32_t pris = ctx.BeregnPris(sek, kind, DateOf(start.tid), start.tid);
+    MaaltOpkald m;
+    m.StartTid = start.tid;
+    m.OpkaldSek = sek;
+    m.Forbindelsesnavn = navn;
+    m.AktuelBruger = p_.prog.AktuelBruger;
+    m.Taksttype = kind;
+    m.TidTekst = VarighedTekst(sek);
+    m.ForbrugTekst = BeloebTekst(pris);
+    m.PrisToPerioder = [&ctx](std::int32_t p1, std::int32_t p2, TDateTime dato) {
+        return ctx.PrisToPerioder(p1, p2, dato);
+    };
+    bool kvoteSkift = false;
+    const TOpkald record = km::DanOpkald(m, kvoteSkift);
+    if (sek <= 0 && TalAfTekst(record.Pris) <= 0) {
+        return;
+    }
+    KvoteForOpkald(record);
+    if (TilfoejRaekke) {
+        TilfoejRaekke(record);
+    }
+    if (!ForsoegVentende() || !p_.data.GemOpkald(record, p_.data.DatafilNavn(record.Start))) {
+        Vent(record);
+    }
 }
 
 TOpkald Maaler::DanOpkald(bool forbrugKvoteSkift) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,12 @@ struct MaaleTilstand {
     bool KvoteSkift = false;        // the quota period changed during the call
 };
 
+// Where charged time of a call begins: the tick count and the local date-time then.
+struct OpkaldsStart {
+    std::int64_t tick = 0;
+    TDateTime tid = 0;
+};
+
 class Maaler : private KvoteTaellere, private HeltalsfejlRetter {
 public:
     explicit Maaler(const MaalerPorte& porte);
@@ -92,6 +99,8 @@ public:
 
     // Called with every record appended to the call data (the call overview adds its row).
     std::function<void(const TOpkald&)> TilfoejRaekke;
+    // Called at the end of every ForbindelseAfbrudt: a connection that waited for the line may go on.
+    std::function<void()> OpkaldSlut;
 
     // Loads the scheme of the current connection (Forbindelsesnoegle), derives the tariff variables,
     // reads the quota period of an hour-quota scheme and picks the status window's row.
@@ -101,8 +110,14 @@ public:
     void VaelgForbindelse(const std::string& navn);
 
     // --- the call
-    void StartMaaling();
+    // Charged time begins now, or at fra (a call seen earlier whose metering starts late).
+    void StartMaaling(const std::optional<OpkaldsStart>& fra = std::nullopt);
     void timOnlineTimer();
+    // The program closes while the call runs: the backup gets the seconds of this moment.
+    void SikkerhedskopiNu();
+    // Records a call of connection navn that ran beside the metered one, charged from start until now,
+    // priced under its own scheme.
+    void RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& start);
     void VisOpkald(std::int32_t pris);
     void ForbindelseOprettet();
     void timLydTimer();
@@ -133,16 +148,23 @@ private:
     void FlytKvote(std::int32_t p1, std::int32_t p2) override;
     void Heltalsfejl(const std::string& felt, const std::string& vaerdi) override;
 
+    // The seconds and price of this moment, shown (the tick without its backup and line check).
+    void Maal();
+    // Loads connection navn's scheme into ctx, ready to price a call that began at start.
+    void LaesKontekst(const std::string& navn, TDateTime start, PrisKontekst& ctx);
     void KvoteTrin();
     void TaelOverskud();
     void LaesKvoteperiode();
-    void GemSikkerhedskopi();
+    // altid: also when this interval has its backup already.
+    void GemSikkerhedskopi(bool altid = false);
     // Appends the waiting calls, oldest first; false when one of them still cannot be written.
     bool ForsoegVentende();
-    // A finished call whose data file cannot be written: kept, and the user told once.
-    void Vent(const TOpkald& record);
-    // A recovered hour-quota call joins the counters of its quota period when that is the current one.
-    void KvoteForGenskabt(const TOpkald& record);
+    // A finished call whose data file cannot be written: kept (false when the settings cannot hold it
+    // either), and the user told once.
+    bool Vent(const TOpkald& record);
+    // A recovered hour-quota call, or one beside the metered call, joins the counters of its quota period
+    // when that is the current one.
+    void KvoteForOpkald(const TOpkald& record);
     std::string Lydfil() const;
 
     MaalerPorte p_;

@@ -274,7 +274,7 @@ struct KvoteAndel : KvoteTaellere {
 
 } // namespace
 
-void Maaler::KvoteForGenskabt(const TOpkald& record) {
+void Maaler::KvoteForOpkald(const TOpkald& record) {
     const std::string noegle = ForbindelsesNoegle(record.Forbindelse);
     const std::string periodeNoegle = KvoteperiodeNoegle(record.Forbindelse);
     if (!p_.store.ValueExists(periodeNoegle, "StartDato") ||
@@ -283,15 +283,13 @@ void Maaler::KvoteForGenskabt(const TOpkald& record) {
     }
     KvoteAndel andel;
     PrisKontekst ctx(p_.clock, holyDays_, p_.dialogs, nullptr, &andel);
-    takster_.LaesForbindelsesOrdning(noegle, ctx.Ordning());
+    LaesKontekst(record.Forbindelse, record.Start, ctx);
     const TDateTime start = p_.store.ReadDate(periodeNoegle, "StartDato");
     const TDateTime slut = p_.store.ReadDate(periodeNoegle, "SlutDato");
     const TDateTime dag = DateOf(record.Start);
     if (ctx.Ordning().Taksttype != kInternetStik || dag < DateOf(start) || dag > DateOf(slut)) {
         return;
     }
-    ctx.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
-    ctx.BeregnTakstVariabler();
     ctx.BeregnPris(record.Sek, kInternetStik, dag, record.Start);
     const std::string kode = MaanedKode(slut);
     for (const auto& [navn, sek] :

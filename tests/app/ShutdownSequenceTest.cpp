@@ -100,8 +100,7 @@ TEST_F(ShutdownSequenceTest, OwnConnectionQuestionCancelYesAndNo) {
 
     dialogs_.answers = {DlgAnswer::Yes};
     EXPECT_TRUE(luk_.CloseQuery(true));
-    EXPECT_EQ(network_.hangUps, (std::vector<RasHandle>{42}));
-    EXPECT_EQ(tilslut_.rasConn, 0u);
+    EXPECT_EQ(tilslut_.afbrudt, 1); // hung up through the meter, which records the call
     EXPECT_TRUE(values_.Afslutter);
 }
 
@@ -110,7 +109,9 @@ TEST_F(ShutdownSequenceTest, AnsweringNoLeavesTheLineUp) {
     dialogs_.answers = {DlgAnswer::No};
     EXPECT_TRUE(luk_.CloseQuery(true));
     EXPECT_TRUE(network_.hangUps.empty());
+    EXPECT_EQ(tilslut_.afbrudt, 0);
     EXPECT_EQ(tilslut_.rasConn, 42u);
+    EXPECT_EQ(tilslut_.kopier, 1); // the call left up has its backup of this moment
     EXPECT_TRUE(values_.Afslutter);
 }
 
@@ -128,6 +129,7 @@ TEST_F(ShutdownSequenceTest, SystemCloseAsksNothingAndRunsTheStepsOnce) {
     tilslut_.rasConn = 42;
     EXPECT_TRUE(luk_.CloseQuery(false));
     EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(tilslut_.afbrudt, 1); // what the program dialed is hung up and recorded
     EXPECT_EQ(steps_, (std::vector<std::string>{"proglog:0"}));
     EXPECT_TRUE(values_.Afslutter);
     EXPECT_EQ(Stored("Forbindelse"), "Mit net");

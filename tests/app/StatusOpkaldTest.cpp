@@ -4,6 +4,9 @@
 
 #include <limits>
 
+#include "app/ShutdownSequence.h"
+#include "settings/StartDefaults.h"
+#include "support/FakeTilslut.h"
 #include "support/MaaleRig.h"
 
 namespace km::test {
@@ -14,6 +17,164 @@ TTakstOrdning TypeI() {
     TTakstOrdning o;
     o.Taksttype = kTaksttypeI;
     return o;
+}
+
+constexpr RasHandle kAnden = 88;
+constexpr double kMs = 1.0 / 86400000; // a millisecond of a date-time
+const std::string kWifi = "Wifi";
+
+// The call on "Net" (dialed by the program) is 10 s old when "Wifi" comes up beside it.
+void AndenVedSiden(MaaleRig& rig) {
+    TTakstOrdning o = TypeI();
+    o.OpkaldVForb = true;
+    rig.Ordning(TypeI());
+    rig.Ordning(o, kWifi);
+    rig.Ring();
+    rig.maaler->SetRasConn(kOpkald);
+    rig.Tilstand(RASCS_Connected);
+    rig.Koer(10000);
+    rig.Ring(kWifi, kAnden);
+}
+
+void ErUroert(const MaaleRig& rig) {
+    EXPECT_TRUE(rig.maaler->Koerer());
+    EXPECT_EQ(rig.maaler->Tilstand().StartTid, EncodeDateTime(2000, 3, 15, 12, 0, 0));
+    EXPECT_EQ(rig.maaler->Tilstand().RasConn, kOpkald);
+    EXPECT_EQ(rig.prog.Forbindelsesnavn, kNet);
+    EXPECT_TRUE(rig.net.hangUps.empty());
+}
+
+TEST(StatusOpkald, FailedAttemptOnASecondEntryLeavesTheMeteredCallAndItsLineAlone) {
+    MaaleRig rig;
+    AndenVedSiden(rig);
+    EXPECT_EQ(rig.status.status.back(), "Anden forbindelse Wifi: " + TilstandTekst(RASCS_ConnectDevice));
+    rig.LaegPaa(kAnden); // the attempt fails at once: nothing was charged
+    ErUroert(rig);
+    rig.Koer(50500);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Forbindelse, kNet);
+    EXPECT_EQ(opkald[0].Sek, 60);
+}
+
+TEST(StatusOpkald, SecondConnectionThatEndsFirstIsACallOfItsOwn) {
+    MaaleRig rig;
+    AndenVedSiden(rig);
+    rig.Tilstand(RASCS_Connected, kAnden);
+    rig.Koer(30000);
+    rig.LaegPaa(kAnden);
+    ErUroert(rig);
+    rig.Koer(20500);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 2u);
+    EXPECT_EQ(opkald[0].Forbindelse, kWifi);
+    EXPECT_NEAR(opkald[0].Start, EncodeDateTime(2000, 3, 15, 12, 0, 10), kMs);
+    EXPECT_EQ(opkald[0].Sek, 30);
+    EXPECT_EQ(opkald[0].Oere, 12 + 30 * 290 / 600);
+    EXPECT_EQ(opkald[1].Forbindelse, kNet);
+    EXPECT_EQ(opkald[1].Sek, 60);
+}
+
+TEST(StatusOpkald, SecondConnectionThatOutlastsTheFirstIsMeteredFromWhenItWasSeen) {
+    struct Case {
+        const char* name;
+        bool isdn;
+        std::int64_t foersteSlut; // ms after the second was seen
+        TDateTime start;          // of the second call's charged time
+    };
+    const Case cases[] = {
+        {"ISDN", true, 50000, EncodeDateTime(2000, 3, 15, 12, 0, 10)},
+        // The first call's own charged time began 12 s after it was seen; the second's does too.
+        {"analogue modem, the line taken over before its receiver is lifted", false, 5000,
+         EncodeDateTime(2000, 3, 15, 12, 0, 22)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaaleRig rig;
+        rig.store.WriteBool("Start", "ISDN", c.isdn);
+        AndenVedSiden(rig);
+        rig.Tilstand(RASCS_Connected, kAnden);
+        rig.Koer(c.foersteSlut);
+        rig.LaegPaa();
+        EXPECT_EQ(rig.prog.Forbindelsesnavn, kWifi);
+        EXPECT_TRUE(rig.net.hangUps == std::vector<RasHandle>{kOpkald}); // only the line the program dialed
+        rig.Koer(100000 - 10000 - c.foersteSlut + 500);
+        EXPECT_TRUE(rig.maaler->Koerer());
+        EXPECT_NEAR(rig.maaler->Tilstand().StartTid, c.start, kMs);
+        rig.LaegPaa(kAnden);
+        EXPECT_FALSE(rig.maaler->Koerer());
+        const auto opkald = rig.Opkald();
+        ASSERT_EQ(opkald.size(), 2u);
+        EXPECT_EQ(opkald[1].Forbindelse, kWifi);
+        EXPECT_NEAR(opkald[1].Start, c.start, kMs);
+        EXPECT_EQ(opkald[1].Sek,
+                  static_cast<int>(std::lround((EncodeDateTime(2000, 3, 15, 12, 1, 40) - c.start) * 86400)));
+    }
+}
+
+// The connections window as the closing steps see it, over the rig's meter.
+class MaalerTilslut : public FakeTilslut {
+public:
+    explicit MaalerTilslut(Maaler& m) : m_(m) {}
+    void Afbryd() override { m_.Afbryd(); }
+    void SikkerhedskopierOpkald() override { m_.SikkerhedskopiNu(); }
+    RasHandle RasConn() const override { return m_.Tilstand().RasConn; }
+    void SetRasConn(RasHandle conn) override { m_.SetRasConn(conn); }
+
+private:
+    Maaler& m_;
+};
+
+TEST(StatusOpkald, ClosingTwoSecondsIntoACallKeepsItsTwoSeconds) {
+    struct Case {
+        const char* name;
+        bool eget;       // the program dialed the call
+        bool interaktiv; // false: SIGTERM or the session's end
+        bool optaget;    // the call is in the data file afterwards; otherwise it is offered at the next start
+    };
+    const Case cases[] = {
+        {"SIGTERM, own call", true, false, true},
+        {"SIGTERM, another program's call", false, false, false},
+        {"\"Nej\" to hanging up", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaaleRig rig;
+        rig.Ordning(TypeI());
+        rig.Ring();
+        if (c.eget) {
+            rig.maaler->SetRasConn(kOpkald);
+        }
+        rig.Koer(2700);
+        StartContext kontekst;
+        kontekst.programmappe = rig.dir.path.string() + "/";
+        kontekst.datamappe = rig.dir.path.string() + "/";
+        const StartDefaults defaults(kontekst);
+        MaalerTilslut tilslut(*rig.maaler);
+        ShutdownSequence luk(rig.prog, rig.store, defaults, rig.dialogs, rig.net);
+        luk.Tilslut = &tilslut;
+        rig.dialogs.answers = {DlgAnswer::No};
+        ASSERT_TRUE(luk.CloseQuery(c.interaktiv));
+        EXPECT_EQ(rig.net.hangUps.size(), c.optaget ? 1u : 0u);
+        if (c.optaget) {
+            ASSERT_EQ(rig.Opkald().size(), 1u);
+            EXPECT_EQ(rig.Opkald()[0].Sek, 2);
+            EXPECT_EQ(rig.Backup("Registreret"), "1");
+            continue;
+        }
+        EXPECT_TRUE(rig.Opkald().empty());
+        rig.net.Vanish(kOpkald);
+        rig.Opret();
+        rig.dialogs.shown.clear();
+        rig.dialogs.answers.clear();
+        rig.maaler->Backup().GenskabVedStart();
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_NE(rig.dialogs.shown[0].text.find("der varede 00:00:02"), std::string::npos);
+        ASSERT_EQ(rig.Opkald().size(), 1u);
+        EXPECT_EQ(rig.Opkald()[0].Sek, 2);
+    }
 }
 
 TEST(StatusOpkald, IsdnCallIsChargedFromTheFirstStateEventAndRecordedOnce) {

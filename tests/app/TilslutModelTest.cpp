@@ -217,6 +217,26 @@ TEST(TilslutModel, AnEntryAlreadyConnectedIsNotDialedButTreatedAsConnected) {
     EXPECT_EQ(r.m.maaler->Tilstand().RasConn, 55u);
 }
 
+TEST(TilslutModel, DuringACallAnotherEntryIsNeitherMadeCurrentNorDialed) {
+    TilslutRig r({"Net", "Wifi"});
+    r.model.FyldForbindelsesliste();
+    r.skaerm.VaelgEmne(1);
+    r.model.KaldOp();
+    r.m.trace->Poll();
+    r.m.Tilstand(RASCS_ConnectDevice, 1000);
+    ASSERT_TRUE(r.m.maaler->Koerer());
+    const TDateTime start = r.m.maaler->Tilstand().StartTid;
+    r.m.net.dialResult = kRasErrLineBusy; // a dial would fail and end the call
+    r.skaerm.VaelgEmne(2);
+    r.model.KaldOp();
+    EXPECT_EQ(r.m.net.dials.size(), 1u);
+    EXPECT_EQ(r.skaerm.SidsteStatus(), "Der er allerede en forbindelse til Net");
+    EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Net");
+    EXPECT_TRUE(r.m.maaler->Koerer());
+    EXPECT_EQ(r.m.maaler->Tilstand().StartTid, start);
+    EXPECT_EQ(r.m.maaler->Tilstand().RasConn, 1000u);
+}
+
 TEST(TilslutModel, AFailedDialShowsNumberAndTextAndEndsTheCall) {
     TilslutRig r({"Net"});
     r.m.net.dialResult = kRasErrLineBusy;

@@ -21,6 +21,7 @@ public:
     void KoerProgram(int n) override { koerte.push_back(n); }
     void KaldOp() override { kaldOp.push_back(valgt); }
     void Afbryd() override { ++afbrudt; }
+    void SikkerhedskopierOpkald() override { ++kopier; }
     RasHandle RasConn() const override { return rasConn; }
     void SetRasConn(RasHandle conn) override { rasConn = conn; }
     void Vis() override { ++vist; }
@@ -35,6 +36,7 @@ public:
     std::vector<int> koerte;
     std::vector<int> kaldOp; // the selected index at each dial request
     int afbrudt = 0;
+    int kopier = 0;
     int vist = 0;
     int maaned = 0;
     int praesentation = 0;
