@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestConfig.h"
+#include "app/DialupNetwork.h"
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
 #include "common/Faelles.h"
@@ -75,11 +76,11 @@ struct Metering : ::testing::Test {
     }
 
     // The resident program, offscreen, answering its message boxes with answer.
-    void Start(const std::string& answer) {
+    void Start(const std::string& answer, std::vector<std::string> args = {}) {
         std::vector<std::string> env = km::test::ResidentEnv(home, dump);
         env.push_back("KALDOMETER_DIALOG_ANSWER=" + answer);
         env.push_back("KALDOMETER_DIALOG_LOG=" + dialogLog);
-        ASSERT_EQ(km::test::Spawn({"kaldometer", {}, env, "", ""}, pid), 0);
+        ASSERT_EQ(km::test::Spawn({"kaldometer", std::move(args), env, "", ""}, pid), 0);
         // Ready once it has made the stored connection current.
         ASSERT_TRUE(WaitUntil([&] { return FileContents(dump).find("Net") != std::string::npos; }, 15s))
             << FileContents(dump);
@@ -176,6 +177,53 @@ TEST_F(Metering, CallOfAKilledProgramIsOfferedAtTheNextStartWithItsLastBackup) {
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(FileContents(dialogLog).find("Tilføj opkald"), std::string::npos);
     EXPECT_EQ(Records(day).size(), 1u);
+}
+
+TEST_F(Metering, SigtermTwoSecondsIntoACallKeepsItsSeconds) {
+    // Another dialer's call: the line stays up and the next start offers the call with its seconds.
+    Start("");
+    const km::TDateTime day = LocalNow();
+    ASSERT_EQ(Run("kaldometer-modem", {"dial", "Net"}), 0);
+    ASSERT_TRUE(
+        WaitUntil([&] { return FileContents(dump).find("Tilsluttet til Net") != std::string::npos; }, 10s))
+        << FileContents(dump);
+    std::this_thread::sleep_for(2300ms);
+    Stop(SIGTERM);
+    // Charged from the first state, a moment before the line is up; the backup interval is 30 s.
+    const int sek = std::stoi("0" + Reg("SidsteOpkald", "Sek"));
+    EXPECT_GE(sek, 2);
+    EXPECT_LE(sek, 8);
+    EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "0");
+    EXPECT_TRUE(Records(day).empty());
+    std::string live;
+    Run("kaldometer-modem", {"status"}, &live);
+    EXPECT_NE(live.find("Net"), std::string::npos) << live;
+    ASSERT_EQ(Run("kaldometer-modem", {"hangup", "Net"}), 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Run("kaldometer-modem", {"status"}, &live);
+            return live.find("Net") == std::string::npos;
+        },
+        10s));
+
+    // The program's own call: hung up and recorded at the close.
+    std::filesystem::remove(dump);
+    Start("ok", {"--dial"});
+    ASSERT_TRUE(WaitUntil([&] { return !Records(day).empty(); }, 10s)) << FileContents(dialogLog);
+    ASSERT_EQ(Records(day).size(), 1u); // the call of the first run, recovered
+    EXPECT_EQ(Records(day)[0].Sek, sek);
+    // Metered: the new call's first backup.
+    ASSERT_TRUE(WaitUntil([&] { return Reg("SidsteOpkald", "Registreret") == "0"; }, 10s))
+        << FileContents(dump);
+    std::this_thread::sleep_for(2300ms);
+    Stop(SIGTERM);
+    const auto records = Records(day);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_GE(records[1].Sek, 2);
+    EXPECT_LE(records[1].Sek, 8);
+    EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "1");
+    Run("kaldometer-modem", {"status"}, &live);
+    EXPECT_EQ(live.find("Net\t" + std::to_string(km::RASCS_Connected)), std::string::npos) << live; // hung up
 }
 
 } // namespace

@@ -139,6 +139,9 @@ inline int Spawn(const Launch& l, pid_t& pid) {
 // The exit status, 128 + the signal that ended it, or -1 when it did not end within limit (it is then
 // killed and reaped).
 inline int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+    if (pid <= 0) {
+        return -1; // never spawned: waiting for or killing "-1" would reach every process of the user
+    }
     int status = 0;
     if (!WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
         ::kill(pid, SIGKILL);
@@ -150,6 +153,9 @@ inline int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
 
 // Sends sig and waits for as long as the child takes to end.
 inline void KillAndReap(pid_t pid, int sig) {
+    if (pid <= 0) {
+        return;
+    }
     ::kill(pid, sig);
     int status = 0;
     ::waitpid(pid, &status, 0);
