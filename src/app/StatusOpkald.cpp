@@ -89,8 +89,10 @@ void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {
         }
         AndenForbindelse ny;
         ny.handle = hConn;
+        // Gone from the tracer's list already: named as the running call, as a first event would be.
+        ny.navn = p_.prog.Forbindelsesnavn;
         if (FindForbindelse) {
-            ny.navn = FindForbindelse(hConn).value_or("");
+            ny.navn = FindForbindelse(hConn).value_or(ny.navn);
         }
         ny.set = {p_.clock.TickCount(), p_.clock.Now()};
         andre_.push_back(ny);
