@@ -122,4 +122,50 @@ TEST_F(OverviewCli, BadInputExitsWithItsStatus) {
     EXPECT_EQ(ReadFile(dir.File("km031999.dat")), before);
 }
 
+TEST_F(OverviewCli, ExportsTheSelectedRowsOrAllInTheFilesCodePage) {
+    km::test::WriteRecords(dir.File("km031999.dat"),
+                           {Opk(k1Marts + 0.4, "ISP", "00:10:00", "9,50", 600, 950, "Ib"),
+                            Opk(k1Marts + 0.5, "Tele \xE6\xF8\xE5", "00:01:00", "10,00", 60, 1000, "S\xF8s"),
+                            Opk(k1Marts + 0.6, "Net", "00:00:30", "1,25", 30, 125, "Ib")});
+    auto Export = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"export",     "--folder", dir.path.string(), "--from",
+                                         "1999-03-01", "--to",     "1999-03-01"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli", args, dir);
+    };
+    CliResult r = Export({"--style", "tab", "--select", "1,3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "01-03-1999\tma\t10:00\tISP\t00:10:00\t9,50\r\n01-03-1999\tma\t10:00\tNet\t00:00:30\t1,25\r\n");
+    r = Export({"--style", "copy", "--select", "1,3"});
+    EXPECT_EQ(r.out,
+              "01-03-1999\tma\t10:00\tISP\t00:10:00\t9,50\r\n01-03-1999\tma\t10:00\tNet\t00:00:30\t1,25\r\n");
+    r = Export({"--style", "print", "--select", "1,3"});
+    EXPECT_NE(r.out.find("   01-03-1999  ma  10:00  Net               00:00:30    1,25  Ib\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Tele"), std::string::npos);
+    EXPECT_NE(r.out.find("   Antal opkald: 2\n   Samlet tid: 00:10:30\n   Samlet bel\xC3\xB8"
+                         "b: Kr. 10,75\n"),
+              std::string::npos);
+    r = Export({"--style", "log", "--select", "1,3"});
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 15) << "the log takes every row";
+
+    r = Export({"--style", "comma", "--select", "2", "--output", dir.File("ud.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir.File("ud.txt")),
+              (std::vector<std::uint8_t>({'"', '0', '1', '-', '0', '3', '-', '1',  '9',  '9',  '9',  '"',
+                                          ',', '"', 'm', 'a', '"', ',', '"', '1',  '0',  ':',  '0',  '0',
+                                          '"', ',', '"', 'T', 'e', 'l', 'e', ' ',  0xE6, 0xF8, 0xE5, '"',
+                                          ',', '"', '0', '0', ':', '0', '1', ':',  '0',  '0',  '"',  ',',
+                                          '"', '1', '0', ',', '0', '0', '"', '\r', '\n'})));
+    // A folder in the way: the message, and the old file is left as it was.
+    r = Export({"--style", "tab", "--output", dir.File("mangler/ud.txt")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Kaldometer kan ikke skrive til filen."), std::string::npos) << r.err;
+    r = Export({"--style", "tab", "--connection", "Ingen", "--output", dir.File("ud.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("ud.txt")), 0u) << "an empty list writes zero bytes";
+}
+
 } // namespace

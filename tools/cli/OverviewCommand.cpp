@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calllog/Eksport.h"
 #include "calllog/Opkaldsdata.h"
 #include "calllog/Oversigt.h"
 #include "cli/CliSupport.h"
@@ -288,7 +290,10 @@ void Udskriv(const Oversigt& m) {
                 t.DagKroner.c_str(), t.OpkaldTid.c_str(), t.OpkaldKroner.c_str(), t.MinutKroner.c_str());
 }
 
-int Run(const Args& args) {
+// What follows the loading, sorting and selection: the overview's action and listing, or an export.
+using Efter = std::function<int(Oversigt& model, CliDialogs& dialogs, const Kommando& k, bool indlaest)>;
+
+int MedListe(const Args& args, const Efter& efter) {
     Kommando k;
     if (const auto fejl = Fortolk(args, k)) {
         return Usage(*fejl);
@@ -334,8 +339,7 @@ int Run(const Args& args) {
     u.bruger = k.bruger;
     u.aktive = !k.slettede;
     if (!model.IndlaesOpkald(u, k.fil.has_value(), k.fil.value_or(""))) {
-        Udskriv(model); // the rows read before a failure
-        return kFailure;
+        return efter(model, dialogs, k, false);
     }
     for (const int kolonne : k.sorteringer) {
         model.Sorter(kolonne);
@@ -351,28 +355,94 @@ int Run(const Args& args) {
     model.VaelgRaekker(valgte);
     model.OpdaterStatistik(model.AntalValgte() < 2);
 
-    CliRedDialog dialog(k.felter);
-    switch (k.handling) {
-    case Kommando::Handling::Ingen:
-        break;
-    case Kommando::Handling::Skift:
-        model.SkiftStatus(false);
-        break;
-    case Kommando::Handling::Rediger:
-        if (k.redigerRaekke > model.Antal()) {
-            return Usage("Række " + std::to_string(k.redigerRaekke) + " findes ikke");
+    return efter(model, dialogs, k, true);
+}
+
+int Run(const Args& args) {
+    return MedListe(args, [](Oversigt& model, CliDialogs& dialogs, const Kommando& k, bool indlaest) -> int {
+        if (!indlaest) {
+            Udskriv(model); // the rows read before a failure
+            return static_cast<int>(kFailure);
         }
-        model.RedigerOpkald(k.redigerRaekke - 1, dialog);
-        break;
-    case Kommando::Handling::Ny:
-        model.NytOpkald(dialog);
-        break;
+        CliRedDialog dialog(k.felter);
+        switch (k.handling) {
+        case Kommando::Handling::Ingen:
+            break;
+        case Kommando::Handling::Skift:
+            model.SkiftStatus(false);
+            break;
+        case Kommando::Handling::Rediger:
+            if (k.redigerRaekke > model.Antal()) {
+                return Usage("Række " + std::to_string(k.redigerRaekke) + " findes ikke");
+            }
+            model.RedigerOpkald(k.redigerRaekke - 1, dialog);
+            break;
+        case Kommando::Handling::Ny:
+            model.NytOpkald(dialog);
+            break;
+        }
+        Udskriv(model);
+        return dialogs.shown > 0 ? kFailure : kOk;
+    });
+}
+
+constexpr const char* kEksportBrug =
+    "kaldometer-cli export --style comma|semicolon|tab|log|print|copy [--output FILE] OVERVIEW-SELECTION\n"
+    "    (the period, filters, --sort and --select of kaldometer-cli overview)";
+
+int RunEksport(const Args& args) {
+    std::optional<std::string> stil, ud;
+    Args rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--style" || args[i] == "--output") && i + 1 < args.size()) {
+            std::optional<std::string>& maal = args[i] == "--style" ? stil : ud;
+            maal = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
     }
-    Udskriv(model);
-    return dialogs.shown > 0 ? kFailure : kOk;
+    static const std::set<std::string> kStile = {"comma", "semicolon", "tab", "log", "print", "copy"};
+    if (!stil || kStile.count(*stil) == 0) {
+        return BadUsage(std::string("Brug: ") + kEksportBrug);
+    }
+    return MedListe(rest, [&](Oversigt& model, CliDialogs&, const Kommando& k, bool indlaest) -> int {
+        if (!indlaest) {
+            return static_cast<int>(kFailure);
+        }
+        if (k.handling != Kommando::Handling::Ingen) {
+            return BadUsage(std::string("Brug: ") + kEksportBrug);
+        }
+        std::string tekst;
+        if (*stil == "log") {
+            tekst = LogTekst(AlleRaekker(model));
+        } else if (*stil == "print") {
+            for (const std::string& linje : Udskriftslinjer(ValgteEllerAlle(model), model.Tal())) {
+                tekst += linje + "\n";
+            }
+        } else if (*stil == "copy") {
+            tekst = KopiTekst(ValgteEllerAlle(model));
+        } else {
+            const EksportStil s = *stil == "tab"         ? EksportStil::Tabulator
+                                  : *stil == "semicolon" ? EksportStil::Semikolon
+                                                         : EksportStil::Komma;
+            tekst = SepareretTekst(ValgteEllerAlle(model), s);
+        }
+        if (!ud) {
+            // The file's bytes on standard output; the page and the clipboard text as the program shows them.
+            const std::string bytes = (*stil == "print" || *stil == "copy") ? tekst : Utf8ToCp1252(tekst);
+            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            return static_cast<int>(kOk);
+        }
+        platform::PosixDurableFiles files;
+        if (const std::error_code ec = SkrivEksport(files, *ud, tekst)) {
+            return Failure(std::string(kFilfejl) + " (" + ec.message() + ")");
+        }
+        return static_cast<int>(kOk);
+    });
 }
 
 const Registration overview{"overview", kUsage, &Run};
+const Registration eksport{"export", kEksportBrug, &RunEksport};
 
 } // namespace
 

@@ -1,0 +1,151 @@
+#include "calllog/Eksport.h"
+
+#include <filesystem>
+#include <random>
+
+#include "common/Text.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+struct Kolonne {
+    std::size_t bredde;
+    bool hoejre;
+};
+constexpr Kolonne kKolonner[kOversigtKolonner] = {{10, false}, {2, false}, {5, false},  {16, false},
+                                                  {8, false},  {6, true},  {12, false}, {20, false}};
+
+std::string Felt(const OversigtRaekke& r, int kolonne) {
+    return kolonne == 0 ? r.Dato : r.Vaerdi(kolonne - 1);
+}
+
+std::string UdenEfterfoelgendeMellemrum(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+} // namespace
+
+std::vector<const OversigtRaekke*> AlleRaekker(const Oversigt& o) {
+    std::vector<const OversigtRaekke*> out;
+    out.reserve(static_cast<std::size_t>(o.Antal()));
+    for (int i = 0; i < o.Antal(); ++i) {
+        out.push_back(&o.Raekke(i));
+    }
+    return out;
+}
+
+std::vector<const OversigtRaekke*> ValgteEllerAlle(const Oversigt& o) {
+    std::vector<const OversigtRaekke*> out;
+    for (const int i : o.Valgte()) {
+        out.push_back(&o.Raekke(i));
+    }
+    return out.empty() ? AlleRaekker(o) : out;
+}
+
+std::string SepareretTekst(const std::vector<const OversigtRaekke*>& raekker, EksportStil stil) {
+    const char* sep =
+        stil == EksportStil::Tabulator ? "\t" : (stil == EksportStil::Semikolon ? ";" : "\",\"");
+    const char* quote = stil == EksportStil::Komma ? "\"" : "";
+    std::string out;
+    for (const OversigtRaekke* r : raekker) {
+        out += quote;
+        out += r->Dato;
+        for (int v = 0; v <= 4; ++v) {
+            out += sep;
+            out += r->Vaerdi(v);
+        }
+        out += quote;
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::string LogTekst(const std::vector<const OversigtRaekke*>& raekker) {
+    std::string out;
+    for (const OversigtRaekke* r : raekker) {
+        for (const std::string& linje : {r->Dato, r->Ugedag, r->Klokken, r->Forbindelse, r->Tid}) {
+            out += linje;
+            out += kCrLf;
+        }
+    }
+    return out;
+}
+
+std::string KopiTekst(const std::vector<const OversigtRaekke*>& raekker) {
+    std::string out;
+    for (const OversigtRaekke* r : raekker) {
+        out += r->Dato;
+        for (int v = 0; v <= 4; ++v) {
+            out += '\t';
+            out += r->Vaerdi(v);
+        }
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::string TilpasFelt(const std::string& text, std::size_t width, bool hoejre) {
+    const std::size_t n = Utf8Length(text);
+    std::string out;
+    if (n > width) {
+        out = Utf8Left(text, width >= 2 ? width - 2 : 0) + "..";
+    } else if (n < width) {
+        const std::string fyld(width - n, ' ');
+        out = hoejre ? fyld + text : text + fyld;
+    } else {
+        out = text;
+    }
+    return out + "  ";
+}
+
+std::vector<std::string> Udskriftslinjer(const std::vector<const OversigtRaekke*>& raekker,
+                                         const OversigtTal& tal) {
+    std::vector<std::string> linjer;
+    std::string hoved = "   ";
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        hoved += TilpasFelt(Trim(kOversigtKolonne[k]), kKolonner[k].bredde, false);
+    }
+    linjer.push_back(hoved);
+    linjer.emplace_back(" ");
+    for (const OversigtRaekke* r : raekker) {
+        std::string linje = "   ";
+        for (int k = 0; k < kOversigtKolonner; ++k) {
+            linje += TilpasFelt(Felt(*r, k), kKolonner[k].bredde, kKolonner[k].hoejre);
+        }
+        linjer.push_back(UdenEfterfoelgendeMellemrum(linje));
+    }
+    linjer.emplace_back("");
+    linjer.push_back("   " + tal.Statuslinje[2]);
+    linjer.push_back("   Samlet tid: " + tal.Statuslinje[3]);
+    linjer.push_back("   Samlet beløb: " + tal.Statuslinje[4]);
+    return linjer;
+}
+
+std::error_code SkrivEksport(DurableFiles& files, const std::string& path, const std::string& utf8) {
+    namespace fs = std::filesystem;
+    const std::string ansi = Utf8ToCp1252(utf8);
+    const std::string tmp = path + ".km" + std::to_string(std::random_device{}() % 100000) + ".tmp";
+    const auto* data = reinterpret_cast<const std::uint8_t*>(ansi.data());
+    if (std::error_code ec = files.WriteAt(tmp, 0, std::span<const std::uint8_t>(data, ansi.size()))) {
+        std::error_code ignore;
+        fs::remove(tmp, ignore);
+        return ec;
+    }
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        ec = std::make_error_code(std::errc::is_a_directory);
+    } else {
+        fs::rename(tmp, path, ec);
+    }
+    if (ec) {
+        std::error_code ignore;
+        fs::remove(tmp, ignore);
+    }
+    return ec;
+}
+
+} // namespace km

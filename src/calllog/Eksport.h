@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "calllog/DurableFiles.h"
+#include "calllog/Oversigt.h"
+
+// The call overview's rows handed out: separated text files, the first version's log lines, the printed
+// page and the clipboard text. All from the rows in list order, never from the data files.
+namespace km {
+
+enum class EksportStil { Komma, Semikolon, Tabulator };
+
+inline constexpr const char* kFilfejl =
+    "Kaldometer kan ikke skrive til filen. Måske anvendes den af et andet program.";
+
+// The selected rows, or all when none is selected.
+std::vector<const OversigtRaekke*> ValgteEllerAlle(const Oversigt& o);
+std::vector<const OversigtRaekke*> AlleRaekker(const Oversigt& o);
+
+// One line per row: the quote, the date, separator and values 0 to 4, the quote; CR LF after each.
+std::string SepareretTekst(const std::vector<const OversigtRaekke*>& raekker, EksportStil stil);
+// Five lines per row: date, weekday, Klokken, Forbindelse, Tid; CR LF after each.
+std::string LogTekst(const std::vector<const OversigtRaekke*>& raekker);
+// The date and values 0 to 4 separated by TAB; CR LF after each line.
+std::string KopiTekst(const std::vector<const OversigtRaekke*>& raekker);
+
+// text cut to width - 2 characters and "..", or padded to width (before it when right-aligned), then
+// two spaces.
+std::string TilpasFelt(const std::string& text, std::size_t width, bool hoejre);
+// The printed page as lines: header, a line of one space, the rows, an empty line and the three summary
+// lines from the status bar's sections 2, 3 and 4.
+std::vector<std::string> Udskriftslinjer(const std::vector<const OversigtRaekke*>& raekker,
+                                         const OversigtTal& tal);
+
+// Writes text in Windows-1252 to a temporary file beside path, flushed, then renamed over path: a failed
+// export leaves the old file as it was and nothing half-written.
+std::error_code SkrivEksport(DurableFiles& files, const std::string& path, const std::string& utf8);
+
+} // namespace km
