@@ -94,7 +94,8 @@ void TfrmOversigt::LavKontroller() {
     bar->setMovable(false);
     connect(Knap(bar, "btnAabn", QStringLiteral("Åbn logfil")), &QToolButton::clicked, this,
             &TfrmOversigt::AabnFil);
-    Knap(bar, "btnUdskriv", QStringLiteral("Udskriv oversigt"))->setEnabled(false);
+    connect(Knap(bar, "btnUdskriv", QStringLiteral("Udskriv oversigt")), &QToolButton::clicked, this,
+            &TfrmOversigt::UdskrivMedDialog);
     btnSlet_ = Knap(bar, "btnSlet", QStringLiteral("Slet markerede opkald"));
     connect(btnSlet_, &QToolButton::clicked, this, &TfrmOversigt::Slet);
     btnOpkaldsUdv_ = Knap(bar, "btnOpkaldsUdv", QStringLiteral("Vis opkaldsudvælgelse"), true);

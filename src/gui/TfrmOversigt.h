@@ -12,10 +12,12 @@
 
 #include <QMainWindow>
 
+#include "calllog/Eksport.h"
 #include "calllog/Opkaldsdata.h"
 #include "calllog/Oversigt.h"
 
 class QAction;
+class QPrinter;
 class QActionGroup;
 class QDateEdit;
 class QLabel;
@@ -74,6 +76,10 @@ public:
     // A menu command whose window exists now ("mnuMaaned", "mnuPrissammenligning", "mnuImport",
     // "mnuOpdaterDataformat"): the item (and its tool button) is enabled and runs handler.
     void SetKommando(const QString& item, std::function<void()> handler);
+    // Prints the page of the selected rows (or all) on printer: the status bar's first section reads
+    // "Udskriver..." meanwhile and is put back. False when the printer could not be started.
+    bool Udskriv(QPrinter& printer);
+
     // The price comparison's hint above the list.
     void VisPrisHint(bool vis);
 
@@ -129,6 +135,10 @@ private:
     void GenvaelgFraModel();
     void ValgAendret();
     void KoerKommando(const QString& item);
+    void EksporterSepareret(EksportStil stil);
+    void EksporterLog();
+    void Kopier();
+    void UdskrivMedDialog();
 
     OversigtVindueKontekst ctx_;
     TfrmKM* frmKM_ = nullptr;

@@ -54,17 +54,24 @@ void TfrmOversigt::LavMenu() {
     Punkt(menuFiler_, "mnuOpdaterDataformat", QStringLiteral("Opdater dataformat..."))->setEnabled(false);
     QMenu* eksport = menuFiler_->addMenu(QStringLiteral("&Eksporter poster"));
     eksport->setObjectName(QStringLiteral("mnuEksporter"));
-    eksport->menuAction()->setEnabled(false);
-    Punkt(menuFiler_, "mnuUdskriv", QStringLiteral("&Udskriv"), QKeySequence(Qt::CTRL | Qt::Key_P))
-        ->setEnabled(false);
+    connect(Punkt(eksport, "mnuEksportKomma", QStringLiteral("til &kommasepareret tekstfil...")),
+            &QAction::triggered, this, [this] { EksporterSepareret(EksportStil::Komma); });
+    connect(Punkt(eksport, "mnuEksportSemikolon", QStringLiteral("til &semikolonsepareret tekstfil...")),
+            &QAction::triggered, this, [this] { EksporterSepareret(EksportStil::Semikolon); });
+    connect(Punkt(eksport, "mnuEksportTabulator", QStringLiteral("til &tabulatorsepareret tekstfil...")),
+            &QAction::triggered, this, [this] { EksporterSepareret(EksportStil::Tabulator); });
+    connect(Punkt(eksport, "mnuEksportLog", QStringLiteral("til &Kaldometer 1 .log-fil...")),
+            &QAction::triggered, this, &TfrmOversigt::EksporterLog);
+    connect(Punkt(menuFiler_, "mnuUdskriv", QStringLiteral("&Udskriv"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, &TfrmOversigt::UdskrivMedDialog);
     menuFiler_->addSeparator();
     connect(Punkt(menuFiler_, "mnuLuk", QStringLiteral("&Luk"), QKeySequence(Qt::Key_Escape)),
             &QAction::triggered, this, &QWidget::close);
 
     menuRediger_ = menuBar()->addMenu(QStringLiteral("&Rediger"));
     menuRediger_->setObjectName(QStringLiteral("menuRediger"));
-    Punkt(menuRediger_, "mnuKopier", QStringLiteral("&Kopier"), QKeySequence(Qt::CTRL | Qt::Key_C))
-        ->setEnabled(false);
+    connect(Punkt(menuRediger_, "mnuKopier", QStringLiteral("&Kopier"), QKeySequence(Qt::CTRL | Qt::Key_C)),
+            &QAction::triggered, this, &TfrmOversigt::Kopier);
     connect(Punkt(menuRediger_, "mnuNyt", QStringLiteral("&Nyt..."), QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, &TfrmOversigt::NytOpkald);
     connect(Punkt(menuRediger_, "mnuRedigerOpkald", QStringLiteral("&Rediger..."),

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -188,6 +190,28 @@ TEST_F(TfrmOversigtTest, ThePriceComparisonReadsTheSelectedRowsAndTheirDuration)
     EXPECT_EQ(valgte[1].Klokken, "10:00");
     EXPECT_EQ(valgte[1].Sek, 60);
     EXPECT_FALSE(udvalg.ErAaben());
+}
+
+TEST_F(TfrmOversigtTest, CopiesAndPrintsTheSelectedRows) {
+    Find<QRadioButton>("optMaaned")->setChecked(true);
+    Find<QToolButton>("cmdIndlaes")->click();
+    Select({0, 2});
+    Find<QAction>("mnuKopier")->trigger();
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral(
+            "01-03-1999\tma\t10:00\tISP\t00:01:00\t9,50\r\n03-03-1999\ton\t10:00\tISP\t00:01:00\t1,25\r\n"));
+
+    const QString before = Find<QLabel>("StatusBar1_0")->text();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.File("ud.pdf")));
+    ASSERT_TRUE(frm->Udskriv(printer));
+    const std::vector<std::uint8_t> pdf = test::ReadFile(dir.File("ud.pdf"));
+    ASSERT_GT(pdf.size(), 100u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+    EXPECT_EQ(Find<QLabel>("StatusBar1_0")->text(), before) << "the status text is put back";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+// The call overview's rows out of the program: export files, the printer and the clipboard. The texts are
+// made in core; this file only asks for targets and paints.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "common/Dialogs.h"
+#include "gui/TfrmOversigt.h"
+
+namespace km::gui {
+
+namespace {
+
+QString GemSom(QWidget* parent, const QString& titel, const QString& filter, const QString& endelse,
+               const std::string& mappe) {
+    QFileDialog dlg(parent, titel, QString::fromStdString(mappe), filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(endelse);
+    // An existing file is overwritten without a question.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dlg.selectedFiles().front();
+}
+
+} // namespace
+
+void TfrmOversigt::EksporterSepareret(EksportStil stil) {
+    const QString fil = GemSom(this, QStringLiteral("Eksporter til tekstfil"),
+                               QStringLiteral("Tekstfiler (*.txt)"), QStringLiteral("txt"), data_.Mappe());
+    if (fil.isEmpty()) {
+        return;
+    }
+    if (SkrivEksport(ctx_.files, fil.toStdString(), SepareretTekst(ValgteEllerAlle(*model_), stil))) {
+        ctx_.dialogs.Message(kFilfejl, "Filfejl", DlgButtons::Ok, DlgIcon::Warning);
+    }
+}
+
+void TfrmOversigt::EksporterLog() {
+    const QString fil = GemSom(this, QStringLiteral("Eksporter til Kaldometer 1 .log-fil"),
+                               QStringLiteral("Logfiler (*.log)"), QStringLiteral("log"), data_.Mappe());
+    if (fil.isEmpty()) {
+        return;
+    }
+    if (const std::error_code ec =
+            SkrivEksport(ctx_.files, fil.toStdString(), LogTekst(AlleRaekker(*model_)))) {
+        ctx_.dialogs.Message(fil.toStdString() + ": " + ec.message(), kProgramNavn, DlgButtons::Ok,
+                             DlgIcon::Error);
+    }
+}
+
+void TfrmOversigt::Kopier() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(KopiTekst(ValgteEllerAlle(*model_))));
+}
+
+void TfrmOversigt::UdskrivMedDialog() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dlg(&printer, this);
+    if (dlg.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (!Udskriv(printer)) {
+        ctx_.dialogs.Message("Udskriften kunne ikke startes.", kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
+    }
+}
+
+bool TfrmOversigt::Udskriv(QPrinter& printer) {
+    printer.setDocName(QString::fromUtf8(kProgramNavn));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const std::vector<std::string> linjer = Udskriftslinjer(ValgteEllerAlle(*model_), model_->Tal());
+    QLabel* felt0 = findChild<QLabel*>(QStringLiteral("StatusBar1_0"));
+    const QString foer = felt0->text();
+    VisVenter(true);
+    VisStatusfelt0("Udskriver...");
+    bool ok = false;
+    {
+        QPainter p;
+        if (p.begin(&printer)) {
+            QFont font(QStringLiteral("Courier"), 10);
+            font.setStyleHint(QFont::Monospace);
+            font.setFixedPitch(true);
+            p.setFont(font);
+            const QFontMetrics fm(p.font(), &printer);
+            const int hoejde = fm.lineSpacing();
+            const int side = printer.pageRect(QPrinter::DevicePixel).toRect().height();
+            const int prSide = std::max(1, side / hoejde);
+            int paaSiden = 0;
+            for (const std::string& l : linjer) {
+                if (paaSiden == prSide) {
+                    printer.newPage();
+                    paaSiden = 0;
+                }
+                p.drawText(0, fm.ascent() + paaSiden * hoejde, QString::fromStdString(l));
+                ++paaSiden;
+            }
+            ok = p.end();
+        }
+    }
+    felt0->setText(foer);
+    VisVenter(false);
+    return ok;
+}
+
+} // namespace km::gui
