@@ -38,8 +38,10 @@ struct DialOption : ::testing::Test {
     void TearDown() override {
         Run("kaldometer-modem", {"hangup", "Hurtig"});
         for (const pid_t pid : resident) {
-            ::kill(pid, SIGTERM);
-            WaitExit(pid, 15s);
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                WaitExit(pid, 15s);
+            }
         }
     }
 
@@ -113,8 +115,7 @@ TEST_F(DialOption, ADialThatFailsLaterShowsTheErrorAndEndsTheCall) {
             },
             10s))
             << FileContents(dump);
-        ::kill(pid, SIGTERM);
-        EXPECT_EQ(WaitExit(pid, 15s), 0);
+        km::test::KillAndReap(pid, SIGTERM);
         std::remove(dump.c_str());
     }
 }

@@ -488,7 +488,12 @@ void NmWatcher::UpdateDevice(const QString& path, const QVariantMap& props,
             continue;
         }
         if (props.contains("State")) {
-            c.facts.devState = Unwrap(props.value("State")).toUInt();
+            const std::uint32_t state = Unwrap(props.value("State")).toUInt();
+            // A failure announced without its reason: the StateChanged signal that follows brings both,
+            // and the reason decides the error the dial ends with.
+            if (state != kDevFailed || reason) {
+                c.facts.devState = state;
+            }
         }
         if (reason) {
             c.facts.devReason = *reason;
