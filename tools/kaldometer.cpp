@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     // 3. The status window; its tracer polls from now on.
     TRasConnTraceOptions traceOptions;
     traceOptions.onThreadStart = [] { platform::RaiseThreadPriority(); };
+    traceOptions.tick = [&clock] { return clock.TickCount(); };
     gui::TfrmKM frmKM(gui::StatusWindowContext{values, store, defaults, *net.network, ui, dialogs, shell,
                                                clock, traceOptions,
                                                qEnvironmentVariable("KALDOMETER_STATUS_DUMP").toStdString()});

@@ -192,7 +192,7 @@ void TTimerthread::Run() {
 // ---- TRasConnTrace
 
 TRasConnTrace::TRasConnTrace(DialupNetwork& network, UiInvoker& ui, TRasConnTraceOptions options)
-    : network_(network), ui_(ui),
+    : network_(network), ui_(ui), tick_(std::move(options.tick)),
       thread_(
           options.intervalMs, [this] { Timer(); }, std::move(options.onThreadStart)) {
     TRasConnTrace* expected = nullptr;
@@ -224,7 +224,16 @@ void TRasConnTrace::Raise(std::function<void()> fn) {
     }
     std::string problem;
     try {
-        if (ui_.InvokeAndWait(std::move(fn))) {
+        // The handler learns when the poll saw the change, not when the UI thread got to it.
+        const std::optional<std::int64_t> seen = pollTick_;
+        if (ui_.InvokeAndWait([this, &fn, seen] {
+                eventTick_ = seen;
+                struct Clear {
+                    std::optional<std::int64_t>& t;
+                    ~Clear() { t.reset(); }
+                } clear{eventTick_};
+                fn();
+            })) {
             return;
         }
         throw PollAborted{};
@@ -259,6 +268,7 @@ void TRasConnTrace::Poll() {
     if (rc != kRasOk) {
         throw EConnTraceError("Error enumerating connections");
     }
+    pollTick_ = tick_ ? std::optional<std::int64_t>(tick_()) : std::nullopt;
 
     try {
         // 2. Connections that have gone, last to first.

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -104,6 +105,9 @@ struct TRasConnTraceOptions {
     bool startThread = true;
     // Runs on the polling thread before its first poll (raise its priority here).
     std::function<void()> onThreadStart;
+    // The tick count (Clock::TickCount), read on the polling thread when a poll sees the network; empty:
+    // events carry no time.
+    std::function<std::int64_t()> tick;
 };
 
 class TRasConnTrace {
@@ -141,6 +145,9 @@ public:
     // Thread-safe copies of the list (e.g. the entry name of a handle); dwSize holds the bookkeeping.
     bool FindConnection(RasHandle conn, RasConnRecord& out) const;
     std::vector<RasConnRecord> Connections() const;
+    // Inside an event handler: the tick at which the poll that raised it saw the network, however late
+    // the UI thread got to the event. Nothing outside a handler or without a tick option.
+    std::optional<std::int64_t> EventTick() const { return eventTick_; }
 
 protected:
     // Run on the UI thread; each calls its event when one is assigned.
@@ -166,6 +173,9 @@ private:
     std::vector<std::pair<RasHandle, RasStateStep>> carried_; // steps of new connections, for step 4
     mutable std::mutex listMutex_; // held while the list changes and while others copy from it
     bool failing_ = false;         // polling thread only
+    std::function<std::int64_t()> tick_;
+    std::optional<std::int64_t> pollTick_;  // polling thread only
+    std::optional<std::int64_t> eventTick_; // UI thread only, while a handler runs
     std::atomic<bool> stopped_ = false;
     TTimerthread thread_;
 };

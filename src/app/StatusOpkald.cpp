@@ -56,7 +56,7 @@ void StatusOpkald::EfterTilstand(RasHandle hConn, int newState, bool nytOpkald) 
     if (state == RASCS_Connected) {
         p_.maaler.ForbindelseOprettet();
     } else if (state == RASCS_Disconnected) {
-        p_.maaler.ForbindelseAfbrudt();
+        p_.maaler.ForbindelseAfbrudt(AfbrudtTick ? AfbrudtTick() : std::nullopt);
     }
 }
 
@@ -77,7 +77,7 @@ void StatusOpkald::OnDisconnected(RasHandle hConn) {
         return;
     }
     p_.status.VisStatus(TilstandTekst(RASCS_Disconnected));
-    p_.maaler.ForbindelseAfbrudt();
+    p_.maaler.ForbindelseAfbrudt(AfbrudtTick ? AfbrudtTick() : std::nullopt);
 }
 
 void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {

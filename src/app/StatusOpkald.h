@@ -49,6 +49,9 @@ public:
 
     // The entry name of a connection in the tracer's list; nothing when it is no longer there.
     std::function<std::optional<std::string>(RasHandle)> FindForbindelse;
+    // While the tracer's event is handled: the tick at which it saw the change (the end of a call is
+    // charged to then); unset or nothing: the meter's own last tick.
+    std::function<std::optional<std::int64_t>()> AfbrudtTick;
     // The right to make a call (retOpkald); unset: every call is allowed.
     std::function<bool()> HarOpkaldsret;
     // The network charges its calls from their first state: it has no receiver-lifted phase, so the call is

@@ -141,6 +141,7 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
         ctx_.clock, ctx_.dialogs, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, Tilslut(), *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
     start_->UdenRoeretLoeftes = [this] { return !ctx_.network.HasReceiverLiftedPhase(); };
+    start_->AfbrudtTick = [this] { return ctx_.frm.RasConnTrace1().EventTick(); };
 
     connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });
     connect(timLyd_, &QTimer::timeout, this, [this] { maaler_->timLydTimer(); });

@@ -94,7 +94,7 @@ void Maaler::timOnlineTimer() {
     if (!maaler_) {
         return;
     }
-    Maal();
+    MaalTil(p_.clock.TickCount());
     GemSikkerhedskopi();
     if (s_.RasConn != 0) {
         RasConnStatus status;
@@ -108,8 +108,8 @@ void Maaler::timOnlineTimer() {
     }
 }
 
-void Maaler::Maal() {
-    const std::int64_t ms = p_.clock.TickCount() - s_.StartTick;
+void Maaler::MaalTil(std::int64_t tick) {
+    const std::int64_t ms = tick - s_.StartTick;
     s_.OpkaldSek = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
     // The whole call is priced by the day it began, as a stored call is: the amount never jumps at midnight.
@@ -126,7 +126,7 @@ void Maaler::SikkerhedskopiNu() {
     if (!maaler_) {
         return;
     }
-    Maal();
+    MaalTil(p_.clock.TickCount());
     GemSikkerhedskopi(true);
 }
 
@@ -140,9 +140,11 @@ void Maaler::GemSikkerhedskopi(bool altid) {
     if (slot == backupSlot_ && !altid) {
         return;
     }
-    backupSlot_ = slot;
-    backup_.GemSidsteOpkald(DanOpkald(false), foersteKopi_);
-    foersteKopi_ = false;
+    // A backup the settings cannot take now is not given up: the next tick writes the newest state.
+    if (backup_.GemSidsteOpkald(DanOpkald(false), foersteKopi_)) {
+        backupSlot_ = slot;
+        foersteKopi_ = false;
+    }
 }
 
 void Maaler::VisOpkald(std::int32_t pris) {
@@ -190,7 +192,12 @@ void Maaler::timLydTimer() {
     p_.sound.Play(Lydfil());
 }
 
-void Maaler::ForbindelseAfbrudt() {
+void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
+    // A UI thread that came late to the end of the call (a hive held by another program, a long dialog)
+    // still charges up to the moment the line was seen gone, not only to its last tick.
+    if (maaler_ && setAfbrudt && (*setAfbrudt - s_.StartTick) / kTickMs > s_.OpkaldSek) {
+        MaalTil(*setAfbrudt);
+    }
     p_.tilslut.SaetKaldOpTekst("Tilslut");
     p_.status.VisStatus(p_.prog.Forbindelsesnavn + " afbrudt");
     if (s_.RasConn != 0) {

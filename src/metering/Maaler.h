@@ -121,7 +121,8 @@ public:
     void VisOpkald(std::int32_t pris);
     void ForbindelseOprettet();
     void timLydTimer();
-    void ForbindelseAfbrudt();
+    // setAfbrudt: the tick at which the tracer saw the line gone, when it reported the end.
+    void ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt = std::nullopt);
     void RegistrerOpkald();
     // The record of the running call. Under kind 9 a set KvoteSkift prices it 0; forbrugKvoteSkift
     // clears the flag then (the record that is stored), a backup leaves it.
@@ -148,13 +149,13 @@ private:
     void FlytKvote(std::int32_t p1, std::int32_t p2) override;
     void Heltalsfejl(const std::string& felt, const std::string& vaerdi) override;
 
-    // The seconds and price of this moment, shown (the tick without its backup and line check).
-    void Maal();
     // Loads connection navn's scheme into ctx, ready to price a call that began at start.
     void LaesKontekst(const std::string& navn, TDateTime start, PrisKontekst& ctx);
     void KvoteTrin();
     void TaelOverskud();
     void LaesKvoteperiode();
+    // The seconds and price at tick, shown (the tick without its backup and line check).
+    void MaalTil(std::int64_t tick);
     // altid: also when this interval has its backup already.
     void GemSikkerhedskopi(bool altid = false);
     // Appends the waiting calls, oldest first; false when one of them still cannot be written.

@@ -36,22 +36,24 @@ std::string Udfyld(std::string_view format, std::initializer_list<std::string> v
 SidsteOpkald::SidsteOpkald(SettingsStore& store, Opkaldsdata& data, Dialogs& dialogs)
     : store_(store), data_(data), dialogs_(dialogs) {}
 
-void SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
+bool SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
     // One batch: the hive makes the whole backup durable at once when the batch ends. Within it the
     // order still puts "Registreret" false before anything of the new call, so even a store that
     // writes value by value never shows a half-written call as recorded.
     const RegistryBatch batch(store_.registry());
+    bool ok = true;
     if (foersteKopi || Registreret(true)) {
-        store_.WriteBool(kSidsteOpkald, "Registreret", false);
-        store_.WriteDate(kSidsteOpkald, "Dato", record.Start);
-        store_.WriteString(kSidsteOpkald, "Klokken", record.Klokken);
-        store_.WriteString(kSidsteOpkald, "Forbindelse", record.Forbindelse);
+        ok = store_.WriteBool(kSidsteOpkald, "Registreret", false) &&
+             store_.WriteDate(kSidsteOpkald, "Dato", record.Start) &&
+             store_.WriteString(kSidsteOpkald, "Klokken", record.Klokken) &&
+             store_.WriteString(kSidsteOpkald, "Forbindelse", record.Forbindelse);
     }
-    store_.WriteString(kSidsteOpkald, "Tid", record.Tid);
-    store_.WriteString(kSidsteOpkald, "Pris", record.Pris);
-    store_.WriteString(kSidsteOpkald, "Bruger", record.Bruger);
-    store_.WriteInteger(kSidsteOpkald, "Sek", record.Sek);
-    store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere);
+    // A hive held by another program fails at the first write; the rest would only fail too.
+    return ok && store_.WriteString(kSidsteOpkald, "Tid", record.Tid) &&
+           store_.WriteString(kSidsteOpkald, "Pris", record.Pris) &&
+           store_.WriteString(kSidsteOpkald, "Bruger", record.Bruger) &&
+           store_.WriteInteger(kSidsteOpkald, "Sek", record.Sek) &&
+           store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere);
 }
 
 void SidsteOpkald::SaetRegistreret(bool registreret) {

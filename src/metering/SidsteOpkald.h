@@ -27,8 +27,9 @@ public:
 
     // Writes the backup of the running call. foersteKopi: the first backup of this call, which writes
     // "Registreret" false before the start, time and connection of the call, and then the values that
-    // every backup writes. A backup is one registry batch, durable when this returns.
-    void GemSidsteOpkald(const TOpkald& record, bool foersteKopi);
+    // every backup writes. A backup is one registry batch, durable when this returns true; false when the
+    // settings could not be written now (another program holds them): the caller tries again later.
+    bool GemSidsteOpkald(const TOpkald& record, bool foersteKopi);
 
     // "Registreret" := flag (the call has reached the call data or needs no record).
     void SaetRegistreret(bool registreret);

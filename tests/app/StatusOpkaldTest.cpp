@@ -292,6 +292,38 @@ TEST(StatusOpkald, FractionOfTheLastSecondIsNeverCharged) {
     EXPECT_EQ(opkald[0].Oere, 40);
 }
 
+// The UI thread froze at second 10 of a call (no ticks) and reached the tracer's disconnected event 20 s
+// after the tracer saw it at second 16: the call is charged and recorded to second 16, priced as a call
+// of 16 s that nothing held up.
+TEST(StatusOpkald, AnEndTheUiReachesLateIsChargedToWhenTheTracerSawIt) {
+    std::vector<TOpkald> reference;
+    {
+        MaaleRig plain; // one tracer at a time
+        plain.Ordning(TypeI());
+        plain.Ring();
+        plain.Tilstand(RASCS_Connected);
+        plain.Koer(16500);
+        plain.LaegPaa();
+        reference = plain.Opkald();
+    }
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.Tilstand(RASCS_Connected);
+    rig.Koer(10000);
+    rig.clock.Advance(6500);
+    rig.ui->lateMs = 20000;
+    rig.LaegPaa();
+
+    const std::vector<TOpkald> opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    ASSERT_EQ(reference.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 16);
+    EXPECT_EQ(opkald[0].Tid, "00:00:16");
+    EXPECT_EQ(opkald[0].Oere, reference[0].Oere);
+    EXPECT_EQ(opkald[0].Pris, reference[0].Pris);
+}
+
 TEST(StatusOpkald, BackupIsWrittenAtEveryIntervalFromSecondZero) {
     MaaleRig rig;
     rig.Ordning(TypeI());

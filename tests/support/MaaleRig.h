@@ -31,11 +31,26 @@ namespace km::test {
 inline constexpr RasHandle kOpkald = 77;
 inline const std::string kNet = "Net";
 
+// Runs each handler at once, but only after the clock has moved on by lateMs: a UI thread that was busy
+// elsewhere when the tracer handed it an event.
+class LateUiInvoker : public DirectUiInvoker {
+public:
+    explicit LateUiInvoker(FakeClock& clock) : clock_(clock) {}
+    std::int64_t lateMs = 0;
+    bool InvokeAndWait(std::function<void()> fn) override {
+        clock_.Advance(lateMs);
+        return DirectUiInvoker::InvokeAndWait(std::move(fn));
+    }
+
+private:
+    FakeClock& clock_;
+};
+
 struct MaaleRig {
     TempDir dir;
     FakeClock clock;
     MemoryRegistry registry;
-    SettingsStore store{registry, clock};
+    SettingsStore store{registry, clock}; // over hive instead when one is given
     RecordingDialogs dialogs;
     RecordingSound sound;
     FakeDialupNetwork net;
@@ -47,10 +62,11 @@ struct MaaleRig {
     FakeTimere timere{clock};
     std::unique_ptr<Maaler> maaler;
     std::unique_ptr<StatusOpkald> start;
-    std::unique_ptr<DirectUiInvoker> ui; // a stopped tracer interrupts its own for good
+    std::unique_ptr<LateUiInvoker> ui; // a stopped tracer interrupts its own for good
     std::unique_ptr<TRasConnTrace> trace;
 
-    explicit MaaleRig(TDateTime now = EncodeDateTime(2000, 3, 15, 12, 0, 0)) : clock(now) {
+    explicit MaaleRig(TDateTime now = EncodeDateTime(2000, 3, 15, 12, 0, 0), Registry* hive = nullptr)
+        : clock(now), store(hive != nullptr ? *hive : registry, clock) {
         store.WriteString("Start", "Opkaldsmappe", dir.path.string() + "/");
         store.WriteDate("Start", "StartDato", EncodeDate(2000, 3, 1));
         store.WriteDate("Start", "SlutDato", EncodeDate(2000, 3, 31));
@@ -77,9 +93,11 @@ struct MaaleRig {
             return std::nullopt;
         };
         start->UdenRoeretLoeftes = [this] { return !net.HasReceiverLiftedPhase(); };
+        start->AfbrudtTick = [this] { return trace->EventTick(); };
         TRasConnTraceOptions options;
         options.startThread = false;
-        ui = std::make_unique<DirectUiInvoker>();
+        options.tick = [this] { return clock.TickCount(); };
+        ui = std::make_unique<LateUiInvoker>(clock);
         trace = std::make_unique<TRasConnTrace>(net, *ui, options);
         trace->OnStateChange = [this](TRasConnTrace&, RasHandle h, int o, int n) {
             start->OnStateChange(h, o, n);
