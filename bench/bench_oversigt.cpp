@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "calllog/Datafiler.h"
+#include "calllog/Maaneder.h"
 #include "calllog/Opkaldsdata.h"
 #include "calllog/Oversigt.h"
 #include "common/Clock.h"
@@ -118,6 +119,20 @@ struct Rig {
         data.IndlaesPeriode(Fra(), Til(), [&n](const TOpkald&) { ++n; });
         return n;
     }
+    // The bytes of the files alone, in the chunks the program reads, without looking at a record.
+    std::size_t LaesRaat() {
+        std::size_t bytes = 0;
+        DatafilLaeser laeser(files);
+        GennemgaaMaaneder(Fra(), Til(), [&](int year, int month, int, int) {
+            laeser.Gennemgaa(DatafilNavn(mappe, EncodeDate(year, month, 1)),
+                             [&](std::span<const std::uint8_t> b) {
+                                 bytes += b.size();
+                                 return true;
+                             });
+            return true;
+        });
+        return bytes;
+    }
     void Indlaes() { model.IndlaesOpkald(periode); }
 };
 
@@ -157,6 +172,14 @@ void BM_OpdaterStatistik(benchmark::State& state) {
 }
 BENCHMARK(BM_OpdaterStatistik)->Unit(benchmark::kMillisecond);
 
+void BM_FyldMaaneder(benchmark::State& state) {
+    Rig& rig = Faelles();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FyldMaaneder(rig.files, rig.mappe, Til(), rig.regional).Raekker.size());
+    }
+}
+BENCHMARK(BM_FyldMaaneder)->Unit(benchmark::kMillisecond);
+
 template <class F> double Ms(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
@@ -166,15 +189,23 @@ template <class F> double Ms(F&& f) {
 int Sammenlign() {
     Rig& rig = Faelles();
     rig.LaesFiler(); // warm the page cache, as every later run finds it
+    const double raat = Ms([&] { benchmark::DoNotOptimize(rig.LaesRaat()); });
     const double laes = Ms([&] { benchmark::DoNotOptimize(rig.LaesFiler()); });
     const double indlaes = Ms([&] { rig.Indlaes(); });
     const double sorter = Ms([&] { rig.model.Sorter(kPrisKolonne); });
     const double stat = Ms([&] { rig.model.OpdaterStatistik(true); });
+    std::size_t maaneder = 0;
+    const double fyld =
+        Ms([&] { maaneder = FyldMaaneder(rig.files, rig.mappe, Til(), rig.regional).Raekker.size(); });
     std::printf("rows %d\n", rig.model.Antal());
-    std::printf("read files only      %8.2f ms\n", laes);
-    std::printf("load into overview   %8.2f ms   %.2f x reading (limit 3 x)\n", indlaes, indlaes / laes);
+    std::printf("read bytes only      %8.2f ms\n", raat);
+    std::printf("read records only    %8.2f ms   (each record decoded, no row made)\n", laes);
+    std::printf("load into overview   %8.2f ms   %.2f x reading records, %.2f x reading bytes (limit 3 x)\n",
+                indlaes, indlaes / laes, indlaes / raat);
     std::printf("sort by Pris         %8.2f ms   limit 100 ms (%.2f of it)\n", sorter, sorter / 100.0);
     std::printf("statistics recount   %8.2f ms   limit 10 ms (%.2f of it)\n", stat, stat / 10.0);
+    std::printf("month overview       %8.2f ms   %.2f x reading bytes (limit 3 x), %zu months\n", fyld,
+                fyld / raat, maaneder);
     return 0;
 }
 
