@@ -55,17 +55,6 @@ public:
     }
 };
 
-class IngenVisning : public OversigtVisning {
-public:
-    void VisTitel(const std::string&) override {}
-    void VisTal(const OversigtTal&) override {}
-    void VisVenter(bool) override {}
-    void VisStatusfelt0(const std::string&) override {}
-    void MarkerSortering(int) override {}
-    void FoerRaekker(RaekkeAendring, int) override {}
-    void EfterRaekker(RaekkeAendring, int) override {}
-};
-
 // Ten years of files in a temporary folder, and an overview model over them.
 struct Rig {
     std::string mappe;
@@ -75,7 +64,7 @@ struct Rig {
     platform::PosixDurableFiles files;
     Opkaldsdata data{store, files, ""};
     IngenDialoger dialoger;
-    IngenVisning visning;
+    IngenOversigtVisning visning;
     Regional regional = Regional::Danish();
     Oversigt model{OversigtPorte{data, dialoger, ur, visning}, regional};
     Udvaelgelse periode{Periodevalg::Udvalgt, Fra(), Til(), "", "", true};

@@ -84,6 +84,18 @@ public:
     virtual void EfterRaekker(RaekkeAendring a, int index) = 0;
 };
 
+// For a user of the model that shows nothing while it works (the command line, benchmarks).
+class IngenOversigtVisning : public OversigtVisning {
+public:
+    void VisTitel(const std::string&) override {}
+    void VisTal(const OversigtTal&) override {}
+    void VisVenter(bool) override {}
+    void VisStatusfelt0(const std::string&) override {}
+    void MarkerSortering(int) override {}
+    void FoerRaekker(RaekkeAendring, int) override {}
+    void EfterRaekker(RaekkeAendring, int) override {}
+};
+
 enum class Periodevalg { IDag, DenneMaaned, Udvalgt };
 
 // The selection panel as the user left it.

@@ -59,18 +59,6 @@ public:
     int shown = 0;
 };
 
-// The rows are printed at the end; nothing is shown while the model works.
-class StilVisning : public OversigtVisning {
-public:
-    void VisTitel(const std::string&) override {}
-    void VisTal(const OversigtTal&) override {}
-    void VisVenter(bool) override {}
-    void VisStatusfelt0(const std::string&) override {}
-    void MarkerSortering(int) override {}
-    void FoerRaekker(RaekkeAendring, int) override {}
-    void EfterRaekker(RaekkeAendring, int) override {}
-};
-
 class FastUr : public Clock {
 public:
     FastUr(const Clock& base, std::optional<TDateTime> idag) : base_(base), idag_(idag) {}
@@ -327,7 +315,7 @@ int MedListe(const Args& args, const Efter& efter) {
     platform::PosixDurableFiles files;
     const Opkaldsdata data(store, files, defaults.Text("Opkaldsmappe"));
     CliDialogs dialogs;
-    StilVisning visning;
+    IngenOversigtVisning visning;
     const Regional regional = Regional::Danish();
     Oversigt model(OversigtPorte{data, dialogs, ur, visning}, regional);
 
