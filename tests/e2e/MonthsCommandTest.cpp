@@ -28,6 +28,17 @@ TEST(MonthsCli, ListsTheMonthsBackToTheFourthEmptyOneWithAveragesAndForecast) {
                      "snit\t0 opkald\t00:05:00\tKr. 5,00\tKr. 1,00/minut\n"
                      "forventet\tForventet: Kr. 20,66\n");
 
+    const auto json = km::test::RunCapturing(
+        {"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli",
+        {"months", "--json", "--folder", dir.path.string(), "--today-is", "1999-03-15"}, dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.substr(0, json.out.find("},{")),
+              "{\"maaneder\":[{\"maaned\":\"Marts 1999\",\"aar\":1999,\"md\":3,\"antal\":1,\"sekunder\":600,"
+              "\"oere\":1000,\"tid\":\"00:10:00\",\"forbrug\":\"10,00\",\"pris_minut\":\"1,00\"");
+    EXPECT_NE(json.out.find("\"forventet\":\"Forventet: Kr. 20,66\",\"forventet_oere\":2066}"),
+              std::string::npos)
+        << json.out;
+
     std::filesystem::create_directory(dir.File("km021999.dat"));
     const auto bad =
         km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli",

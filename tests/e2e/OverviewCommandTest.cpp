@@ -62,6 +62,15 @@ TEST_F(OverviewCli, ListsSortsAndCountsTheSelectedRows) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1999-03-03\ton\t10:00\tISP\t00:00:30\t1,25\tIb\t\t30\t125");
     EXPECT_NE(r.out.find("Antal dage: 31\t"), std::string::npos);
+
+    r = Cli({"--month", "--sort", "5", "--select", "1,2", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.out.substr(0, r.out.find("},{")),
+        "{\"rows\":[{\"dato\":\"1999-03-02\",\"ugedag\":\"ti\",\"kl\":\"10:00\",\"forbindelse\":\"Tele Øst\","
+        "\"tid\":\"00:01:00\",\"pris\":\"10,00\",\"bruger\":\"Søs\",\"note\":\"\",\"sek\":60,\"oere\":1000");
+    EXPECT_NE(r.out.find("\"status\":[\"Udvalgte opkald\",\"Antal dage: 2\","), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"minut_kroner\":\"1,77\"}}\n"), std::string::npos) << r.out;
 }
 
 TEST_F(OverviewCli, TogglesEditsAndAddsCallsInTheFiles) {

@@ -8,6 +8,7 @@
 #include "calllog/Maaneder.h"
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/Json.h"
 #include "platform/Paths.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/qt/SystemClock.h"
@@ -19,12 +20,39 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kUsage = "kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD]";
+constexpr const char* kUsage = "kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]";
+
+void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
+    std::string out = "{\"maaneder\":[";
+    for (std::size_t i = 0; i < m.Raekker.size(); ++i) {
+        const MaanedsRaekke& r = m.Raekker[i];
+        const CivilDate d = DecodeDate(r.Maaned);
+        out += (i == 0 ? "{" : ",{") + std::string("\"maaned\":") + JsonTekst(r.Tekst[0]) +
+               ",\"aar\":" + std::to_string(d.year) + ",\"md\":" + std::to_string(d.month) +
+               ",\"antal\":" + std::to_string(r.Antal) + ",\"sekunder\":" + std::to_string(r.Sekunder) +
+               ",\"oere\":" + std::to_string(r.Oere) + ",\"tid\":" + JsonTekst(r.Tekst[2]) +
+               ",\"forbrug\":" + JsonTekst(r.Tekst[3]) + ",\"pris_minut\":" + JsonTekst(r.Tekst[4]) + "}";
+    }
+    out += "],\"snit\":[";
+    for (std::size_t i = 0; i < m.Snit.size(); ++i) {
+        out += (i == 0 ? "" : ",") + (m.Snit[i] ? JsonTekst(*m.Snit[i]) : std::string("null"));
+    }
+    const std::int32_t denne = m.Raekker.empty() ? 0 : m.Raekker.front().Oere;
+    out += "],\"forventet\":" + JsonTekst(m.Forventet) + ",\"forventet_oere\":" +
+           (m.Forventet.empty() ? std::string("null") : std::to_string(Forventet(denne, idag))) + "}\n";
+    std::fputs(out.c_str(), stdout);
+}
 
 int Run(const Args& args) {
     std::optional<std::string> folder;
     std::optional<TDateTime> idag;
+    bool json = false;
     for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (args[i] == "--json" && !json) {
+            json = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             return BadUsage(std::string("Brug: ") + kUsage);
         }
@@ -53,7 +81,12 @@ int Run(const Args& args) {
     const Regional r = Regional::Danish();
     platform::PosixDurableFiles files;
     try {
-        const MaanedsOversigt m = FyldMaaneder(files, *folder, idag.value_or(ur.Today()), r);
+        const TDateTime dag = idag.value_or(ur.Today());
+        const MaanedsOversigt m = FyldMaaneder(files, *folder, dag, r);
+        if (json) {
+            UdskrivJson(m, dag);
+            return kOk;
+        }
         for (const MaanedsRaekke& row : m.Raekker) {
             std::printf("%s\t%s\t%s\t%s\t%s\n", row.Tekst[0].c_str(), row.Tekst[1].c_str(),
                         row.Tekst[2].c_str(), row.Tekst[3].c_str(), row.Tekst[4].c_str());

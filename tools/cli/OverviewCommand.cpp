@@ -15,6 +15,7 @@
 #include "calllog/Oversigt.h"
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/Json.h"
 #include "common/Dialogs.h"
 #include "common/Regional.h"
 #include "common/Text.h"
@@ -143,7 +144,7 @@ private:
 
 struct Kommando {
     std::optional<std::string> folder, fil, fra, til, idagEr;
-    bool idag = false, maaned = false, slettede = false;
+    bool idag = false, maaned = false, slettede = false, json = false;
     std::string forbindelse, bruger;
     std::vector<int> sorteringer;
     std::vector<int> valgte; // 1-based
@@ -191,6 +192,8 @@ std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
             k.maaned = true;
         } else if (a == "--deleted") {
             k.slettede = true;
+        } else if (a == "--json") {
+            k.json = true;
         } else if (a == "--toggle-status" || a == "--new" || a == "--edit") {
             if (k.handling != Kommando::Handling::Ingen) {
                 return "Kun én handling ad gangen";
@@ -261,7 +264,38 @@ std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
     return Anvend(k.felter, proeve);
 }
 
-void Udskriv(const Oversigt& m) {
+// The same as one JSON document: seconds and øre as integers, the texts as the list shows them.
+void UdskrivJson(const Oversigt& m) {
+    std::string out = "{\"rows\":[";
+    for (int i = 0; i < m.Antal(); ++i) {
+        const OversigtRaekke& r = m.Raekke(i);
+        const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
+        char dato[16];
+        std::snprintf(dato, sizeof dato, "%04d-%02d-%02d", d.year, d.month, d.day);
+        out += i == 0 ? "" : ",";
+        out += "{\"dato\":" + JsonTekst(dato) + ",\"ugedag\":" + JsonTekst(r.Ugedag) +
+               ",\"kl\":" + JsonTekst(r.Klokken) + ",\"forbindelse\":" + JsonTekst(r.Forbindelse) +
+               ",\"tid\":" + JsonTekst(r.Tid) + ",\"pris\":" + JsonTekst(r.Pris) +
+               ",\"bruger\":" + JsonTekst(r.Bruger) + ",\"note\":" + JsonTekst(r.Note) +
+               ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere) + "}";
+    }
+    const OversigtTal& t = m.Tal();
+    out += "],\"status\":[";
+    for (std::size_t i = 0; i < t.Statuslinje.size(); ++i) {
+        out += (i == 0 ? "" : ",") + JsonTekst(t.Statuslinje[i]);
+    }
+    out += "],\"statistik\":{\"dag_opkald\":" + JsonTekst(t.DagOpkald) +
+           ",\"dag_tid\":" + JsonTekst(t.DagTid) + ",\"dag_kroner\":" + JsonTekst(t.DagKroner) +
+           ",\"opkald_tid\":" + JsonTekst(t.OpkaldTid) + ",\"opkald_kroner\":" + JsonTekst(t.OpkaldKroner) +
+           ",\"minut_kroner\":" + JsonTekst(t.MinutKroner) + "}}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+void Udskriv(const Oversigt& m, bool json = false) {
+    if (json) {
+        UdskrivJson(m);
+        return;
+    }
     for (int i = 0; i < m.Antal(); ++i) {
         const OversigtRaekke& r = m.Raekke(i);
         const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
@@ -349,7 +383,7 @@ int MedListe(const Args& args, const Efter& efter) {
 int Run(const Args& args) {
     return MedListe(args, [](Oversigt& model, CliDialogs& dialogs, const Kommando& k, bool indlaest) -> int {
         if (!indlaest) {
-            Udskriv(model); // the rows read before a failure
+            Udskriv(model, k.json); // the rows read before a failure
             return static_cast<int>(kFailure);
         }
         CliRedDialog dialog(k.felter);
@@ -369,7 +403,7 @@ int Run(const Args& args) {
             model.NytOpkald(dialog);
             break;
         }
-        Udskriv(model);
+        Udskriv(model, k.json);
         return dialogs.shown > 0 ? kFailure : kOk;
     });
 }
