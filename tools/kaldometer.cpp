@@ -336,6 +336,7 @@ int main(int argc, char** argv) {
     kroge.startDato = [&frmIndstil] { return frmIndstil.Model().StartDato(); };
     kroge.slutDato = [&frmIndstil] { return frmIndstil.Model().SlutDato(); };
     kroge.lukket = [&frmKM] { return frmKM.Lukning().Lukket(); };
+    kroge.takstWizard = [&takstVinduer] { takstVinduer.VisWizardForValgtForbindelse(); };
     KoerOpstartsKontroller(OpstartsPorte{store, dialogs, shell, values.Programmappe}, kroge);
 
 #ifndef QT_NO_SESSIONMANAGER

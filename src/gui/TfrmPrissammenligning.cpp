@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -140,8 +141,15 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     connect(cmdLuk_, &QPushButton::clicked, this, [this] { model_->LukKnap(); });
     resize(460, 440);
 
-    model_ = std::make_unique<PrissammenligningModel>(PrissammenligningPorte{
-        store, *lager_, dialogs, clock, *this, takstFil, [] { QCoreApplication::processEvents(); }});
+    model_ = std::make_unique<PrissammenligningModel>(
+        PrissammenligningPorte{store, *lager_, dialogs, clock, *this, takstFil, [this] {
+                                   // Often enough for "Annuller" and the progress bar; a poll per call would
+                                   // cost more than the prices.
+                                   if (!pumpeur_.isValid() || pumpeur_.elapsed() >= 20) {
+                                       QCoreApplication::processEvents();
+                                       pumpeur_.start();
+                                   }
+                               }});
     model_->Opret();
     model_->SaetDag(FraQDate(dtpDag_->date()));
 }

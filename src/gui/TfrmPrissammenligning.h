@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "tariffs/Prissammenligning.h"
 
@@ -56,6 +57,7 @@ private:
 
     std::unique_ptr<TakstLager> lager_;
     std::unique_ptr<PrissammenligningModel> model_;
+    QElapsedTimer pumpeur_;
 
     QTreeWidget* lwTakster_ = nullptr;
     QGroupBox* grpOpkald_ = nullptr;

@@ -93,15 +93,15 @@ void PrissammenligningModel::SaetDag(TDateTime dag) {
 
 void PrissammenligningModel::SaetStart(TDateTime start) {
     start_ = start - DateOf(start);
-    const TDateTime v = BegraensVarighed(start_, varighed_);
-    if (v != varighed_) {
-        varighed_ = v;
-        p_.visning.SaetVarighed(varighed_);
-    }
+    AnvendVarighedsgraense();
 }
 
 void PrissammenligningModel::SaetVarighed(TDateTime varighed) {
     varighed_ = varighed - DateOf(varighed);
+    AnvendVarighedsgraense();
+}
+
+void PrissammenligningModel::AnvendVarighedsgraense() {
     const TDateTime v = BegraensVarighed(start_, varighed_);
     if (v != varighed_) {
         varighed_ = v;
@@ -178,6 +178,13 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
         }
         return optaget_;
     };
+    // Each call's start is read once, not once per scheme.
+    std::vector<TDateTime> starter;
+    starter.reserve(opkald.size());
+    for (const ValgtOpkald& o : opkald) {
+        const auto start = StrToTime(o.Klokken + ":00");
+        starter.push_back(start ? *start : 0.0);
+    }
     for (std::size_t i = 0; i < raekker_.size(); ++i) {
         if (!raekker_[i].Valgt) {
             continue;
@@ -202,17 +209,15 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
             p_.visning.SaetFremskridt(-1, static_cast<int>(i));
             total = PrisAf(dag_, start_, SekunderAfTid(varighed_));
         } else {
-            int k = 0;
-            for (const ValgtOpkald& o : opkald) {
+            for (std::size_t k = 0; k < opkald.size(); ++k) {
                 if (!pump()) {
                     break;
                 }
-                ++k;
-                const long long pos = static_cast<long long>(opkald.size()) * static_cast<long long>(i) + k;
+                const long long pos = static_cast<long long>(opkald.size()) * static_cast<long long>(i) +
+                                      static_cast<long long>(k) + 1;
                 p_.visning.SaetFremskridt(
                     -1, static_cast<int>(std::min<long long>(pos, std::numeric_limits<int>::max())));
-                const auto start = StrToTime(o.Klokken + ":00");
-                total += PrisAf(DateOf(o.Dato), start ? *start : 0.0, o.Sek);
+                total += PrisAf(DateOf(opkald[k].Dato), starter[k], opkald[k].Sek);
             }
         }
         r.Pris = BeloebTekst(static_cast<std::int32_t>(std::clamp<std::int64_t>(

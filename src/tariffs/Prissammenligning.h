@@ -78,6 +78,21 @@ public:
     virtual void Luk() = 0;
 };
 
+// For a comparison without a window (the command line): shows nothing.
+class TomPrissammenligningVisning : public PrissammenligningVisning {
+public:
+    void VisRaekker(const std::vector<SammenligningsRaekke>&) override {}
+    void VisRaekke(int, const SammenligningsRaekke&) override {}
+    void SaetEnkelt(bool) override {}
+    void SaetOversigtMulig(bool) override {}
+    void SaetVarighed(TDateTime) override {}
+    void SaetAntal(const std::string&, const std::string&) override {}
+    void SaetOptaget(bool) override {}
+    void SaetStatus(const std::string&) override {}
+    void SaetFremskridt(int, int) override {}
+    void Luk() override {}
+};
+
 struct PrissammenligningPorte {
     SettingsStore& store;
     TakstLager& lager;
@@ -129,6 +144,7 @@ public:
 
 private:
     void OpdaterAntal();
+    void AnvendVarighedsgraense();
     // Prices the ticked rows; false when cancelled.
     void BeregnRaekker(const std::vector<ValgtOpkald>& opkald);
     std::int32_t PrisAf(TDateTime dag, TDateTime start, std::int32_t sek);

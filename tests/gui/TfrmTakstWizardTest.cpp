@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include "gui/MaalerKobling.h"
 #include "gui/TakstVinduer.h"
 #include "gui/TfrmKM.h"
+#include "gui/TfrmOversigt.h"
 #include "gui/TfrmPrissammenligning.h"
 #include "gui/TfrmTakstWizard.h"
 #include "gui/TfrmTilslut.h"
@@ -206,6 +208,35 @@ TEST_F(TakstVinduerTest, TheComparisonOpensFromBothWindowsWithOverviewModeDisabl
     EXPECT_TRUE(set);
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_TRUE(store_.ReadBool("Start", "Enkeltopkald", false));
+}
+
+} // namespace
+} // namespace km::gui
+
+namespace km::gui {
+namespace {
+
+TEST_F(TakstVinduerTest, WithTheCallOverviewItsSelectionIsWhatOverviewModePrices) {
+    TfrmOversigt oversigt(OversigtVindueKontekst{store_, *defaults_, dialogs_, shell_, clock_, files_, {}});
+    vinduer_->SaetOpkaldsUdvalg(&oversigt);
+    TfrmPrissammenligning& p = vinduer_->Prissammenligning();
+    QRadioButton* opt = Find<QRadioButton>(p, "optOversigt");
+    ASSERT_TRUE(opt->isEnabled());
+    bool set = false;
+    QTimer::singleShot(0, &p, [&] {
+        QTest::mouseClick(opt, Qt::LeftButton);
+        EXPECT_TRUE(opt->isChecked());
+        EXPECT_EQ(Find<QLabel>(p, "lblAntal")->text(), QStringLiteral("0"));
+        QTest::mouseClick(Find<QPushButton>(p, "cmdBeregn"), Qt::LeftButton);
+        set = true;
+        QTest::mouseClick(Find<QPushButton>(p, "cmdLuk"), Qt::LeftButton);
+    });
+    vinduer_->VisPrissammenligning();
+    EXPECT_TRUE(set);
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text, "Der er ikke valgt nogen opkald.");
+    EXPECT_FALSE(store_.ReadBool("Start", "Enkeltopkald", true));
+    vinduer_->SaetOpkaldsUdvalg(nullptr);
 }
 
 } // namespace

@@ -61,6 +61,22 @@ bool OpenHive(Hive& h, const Clock& clock) {
     return true;
 }
 
+// The user's settings with the clock and message boxes of the command line.
+struct Session {
+    explicit Session(std::optional<TDateTime> nu) : clock(nu) {}
+    bool Aabn() {
+        if (!OpenHive(h, clock)) {
+            return false;
+        }
+        lager.emplace(*h.store, dialogs);
+        return true;
+    }
+    PricingClock clock;
+    Hive h;
+    StderrDialogs dialogs;
+    std::optional<TakstLager> lager;
+};
+
 void PrintSchemes(const SettingsStore& store, const TakstLager& lager) {
     for (const std::string& navn : lager.HentStandardOrdninger()) {
         const std::string s = "Takster\\" + navn;
@@ -75,20 +91,19 @@ int RunSchemes(const Args& args) {
     if (!load && !list) {
         return BadUsage(kSchemesUsage);
     }
-    const PricingClock clock(std::nullopt);
-    Hive h;
-    if (!OpenHive(h, clock)) {
+    Session session(std::nullopt);
+    if (!session.Aabn()) {
         return kFailure;
     }
-    StderrDialogs dialogs;
-    TakstLager lager(*h.store, dialogs);
+    SettingsStore& store = *session.h.store;
+    TakstLager& lager = *session.lager;
     if (load) {
         const std::string fil = args.size() == 2 ? args[1] : platform::ProgramFolder() + "takster.km2";
         std::error_code ec;
         if (!std::filesystem::exists(fil, ec)) {
             return Failure(IndlaesningsfejlTekst(fil));
         }
-        const TakstfilResultat r = ImporterTakstfil(*h.store, fil, true);
+        const TakstfilResultat r = ImporterTakstfil(store, fil, true);
         if (r.sprunget > 0) {
             ErrorLine(std::to_string(r.sprunget) +
                       " sektion(er) eller værdi(er) uden for takstordningerne er sprunget over.");
@@ -97,7 +112,7 @@ int RunSchemes(const Args& args) {
             return Failure(r.fejl);
         }
     }
-    PrintSchemes(*h.store, lager);
+    PrintSchemes(store, lager);
     return kOk;
 }
 
@@ -164,16 +179,16 @@ int RunBind(const Args& args) {
         return BadUsage("--user skal være en af \"Taksttype I\", \"Taksttype II\", \"Taksttype III\", "
                         "\"Taksttype IV\" og \"InternetStik\"");
     }
-    const PricingClock clock(std::nullopt);
-    Hive h;
-    if (!OpenHive(h, clock)) {
+    Session session(std::nullopt);
+    if (!session.Aabn()) {
         return kFailure;
     }
-    StderrDialogs dialogs;
-    TakstLager lager(*h.store, dialogs);
-    LagretForbindelse forbindelse(*h.store, lager, args[0]);
+    SettingsStore& store = *session.h.store;
+    StderrDialogs& dialogs = session.dialogs;
+    TakstLager& lager = *session.lager;
+    LagretForbindelse forbindelse(store, lager, args[0]);
     IngenWizardVisning visning;
-    TakstWizardModel wizard(TakstWizardPorte{*h.store, lager, dialogs, visning, forbindelse, {}, {}});
+    TakstWizardModel wizard(TakstWizardPorte{store, lager, dialogs, visning, forbindelse, {}, {}});
     wizard.Aabn();
     if (args[1] == "--standard") {
         const auto navne = lager.HentStandardOrdninger();
@@ -206,20 +221,6 @@ public:
 
     std::vector<ValgtOpkald> opkald;
     std::int32_t samlet = 0;
-};
-
-class IngenSammenligningsVisning : public PrissammenligningVisning {
-public:
-    void VisRaekker(const std::vector<SammenligningsRaekke>&) override {}
-    void VisRaekke(int, const SammenligningsRaekke&) override {}
-    void SaetEnkelt(bool) override {}
-    void SaetOversigtMulig(bool) override {}
-    void SaetVarighed(TDateTime) override {}
-    void SaetAntal(const std::string&, const std::string&) override {}
-    void SaetOptaget(bool) override {}
-    void SaetStatus(const std::string&) override {}
-    void SaetFremskridt(int, int) override {}
-    void Luk() override {}
 };
 
 struct CompareArgs {
@@ -284,16 +285,17 @@ int RunCompare(const Args& args) {
         return BadUsage(kCompareUsage);
     }
 
-    const PricingClock clock(nu ? std::optional<TDateTime>(*dag + *nu) : std::nullopt);
-    Hive h;
-    if (!OpenHive(h, clock)) {
+    Session session(nu ? std::optional<TDateTime>(*dag + *nu) : std::nullopt);
+    if (!session.Aabn()) {
         return kFailure;
     }
-    StderrDialogs dialogs;
-    TakstLager lager(*h.store, dialogs);
-    IngenSammenligningsVisning visning;
+    SettingsStore& store = *session.h.store;
+    StderrDialogs& dialogs = session.dialogs;
+    TakstLager& lager = *session.lager;
+    const Clock& clock = session.clock;
+    TomPrissammenligningVisning visning;
     PrissammenligningModel model(PrissammenligningPorte{
-        *h.store, lager, dialogs, clock, visning, platform::ProgramFolder() + "takster.km2", {}});
+        store, lager, dialogs, clock, visning, platform::ProgramFolder() + "takster.km2", {}});
     PeriodensOpkald periode;
     if (oversigt) {
         std::string mappe = c->opt.at("--folder");
