@@ -9,7 +9,7 @@ packages=(
   qtkeychain-qt6-dev libsodium-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth dbus python3 python3-dbusmock gnome-keyring libsecret-tools
-  gstreamer1.0-plugins-base procps
+  gstreamer1.0-plugins-base procps poppler-utils
 )
 
 missing=()

@@ -86,6 +86,8 @@ TEST_F(CallCli, AddAppendsAndSumTotalsTheActiveCallsOfTheRange) {
     r = Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-27", "--to", "1999-03-02"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "4524 1255\n");
+    r = Cli({"sum", "--json", "--folder", dir.path.string(), "--from", "1999-02-27", "--to", "1999-03-02"});
+    EXPECT_EQ(r.out, "{\"sekunder\":4524,\"oere\":1255}\n");
     r = Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-28", "--to", "1999-03-01"});
     EXPECT_EQ(r.out, "0 0\n");
 }

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -202,6 +205,8 @@ TEST_F(TfrmOversigtTest, CopiesAndPrintsTheSelectedRows) {
         QStringLiteral(
             "01-03-1999\tma\t10:00\tISP\t00:01:00\t9,50\r\n03-03-1999\ton\t10:00\tISP\t00:01:00\t1,25\r\n"));
 
+    // A click counts the selected rows; the page's summary shows that count.
+    emit List()->clicked(List()->model()->index(0, 0));
     const QString before = Find<QLabel>("StatusBar1_0")->text();
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -210,6 +215,23 @@ TEST_F(TfrmOversigtTest, CopiesAndPrintsTheSelectedRows) {
     const std::vector<std::uint8_t> pdf = test::ReadFile(dir.File("ud.pdf"));
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+    // The page's text read back out of the PDF (poppler-utils, installed by scripts/setup.sh).
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing; run scripts/setup.sh";
+    QProcess proc;
+    proc.start(pdftotext,
+               {QStringLiteral("-layout"), QString::fromStdString(dir.File("ud.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(20000));
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    // The columns, however wide the reader spaces them.
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("01-03-1999 +ma +10:00 +ISP +00:01:00 +9,50 +Ib"))))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("03-03-1999 +on +10:00 +ISP +00:01:00 +1,25 +Ib"))))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tele"))) << "only the selected rows are printed";
+    EXPECT_TRUE(text.contains(QStringLiteral("Samlet beløb: Kr. 10,75"))) << text.toStdString();
     EXPECT_EQ(Find<QLabel>("StatusBar1_0")->text(), before) << "the status text is put back";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -51,7 +51,8 @@ std::optional<std::int64_t> Number(const std::string& s) {
 constexpr const char* kCallsUsage = "kaldometer-cli calls FILE";
 constexpr const char* kAddUsage = "kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME "
                                   "--seconds N --ore N [--user U] [--note T]";
-constexpr const char* kSumUsage = "kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD";
+constexpr const char* kSumUsage =
+    "kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD [--json]";
 
 int RunCalls(const Args& args) {
     if (args.size() != 1) {
@@ -132,7 +133,16 @@ int RunAdd(const Args& args) {
     return kOk;
 }
 
-int RunSum(const Args& args) {
+int RunSum(const Args& given) {
+    Args args;
+    bool json = false;
+    for (const std::string& a : given) {
+        if (a == "--json" && !json) {
+            json = true;
+        } else {
+            args.push_back(a);
+        }
+    }
     const auto opts = Options(args, 0);
     if (!opts || opts->size() != 3 || !opts->count("--folder") || !opts->count("--from") ||
         !opts->count("--to")) {
@@ -153,7 +163,11 @@ int RunSum(const Args& args) {
     try {
         platform::PosixDurableFiles files;
         const PeriodeSum s = SummerPeriode(files, folder, *from, *to);
-        std::printf("%d %d\n", s.Sekunder, s.Oere);
+        if (json) {
+            std::printf("{\"sekunder\":%d,\"oere\":%d}\n", s.Sekunder, s.Oere);
+        } else {
+            std::printf("%d %d\n", s.Sekunder, s.Oere);
+        }
     } catch (const std::exception& e) {
         return Failure(e.what());
     }
