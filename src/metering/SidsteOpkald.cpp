@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "calllog/Datafiler.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Dialogs.h"
+#include "common/Faelles.h"
 #include "settings/SettingsStore.h"
 
 namespace km {
@@ -29,6 +31,44 @@ std::string Udfyld(std::string_view format, std::initializer_list<std::string> v
         }
     }
     return ud;
+}
+
+// The seconds of a duration text made by VarighedTekst (hours, minutes and seconds between separators).
+std::optional<std::int64_t> SekunderAfVarighed(const std::string& tid) {
+    std::int64_t dele[3] = {};
+    int del = 0;
+    bool ciffer = false;
+    for (const char c : tid) {
+        if (c >= '0' && c <= '9') {
+            if (dele[del] > 100000) {
+                return std::nullopt;
+            }
+            dele[del] = dele[del] * 10 + (c - '0');
+            ciffer = true;
+        } else if (!ciffer || ++del > 2) {
+            return std::nullopt;
+        } else {
+            ciffer = false;
+        }
+    }
+    if (del != 2 || !ciffer || dele[1] > 59 || dele[2] > 59) {
+        return std::nullopt;
+    }
+    return dele[0] * 3600 + dele[1] * 60 + dele[2];
+}
+
+// The record to write for a key that may have been written by hand: its numbers (already clamped) stand,
+// and a text that does not say them is made from them. A call longer than the 16-bit field keeps its
+// text, which holds the whole duration or amount while the number keeps the low 16 bits.
+TOpkald Afstemt(TOpkald o, const Regional& r) {
+    const std::optional<std::int64_t> sek = SekunderAfVarighed(o.Tid);
+    if (!sek || *sek % 65536 != o.Sek) {
+        o.Tid = KlipTekst(VarighedTekst(o.Sek, r), kTidKapacitet);
+    }
+    if (TalAfTekst(o.Pris) < 0 || TalAfTekst(o.Pris) % 65536 != o.Oere) {
+        o.Pris = KlipTekst(BeloebTekst(o.Oere), kPrisKapacitet);
+    }
+    return o;
 }
 
 } // namespace
@@ -131,7 +171,8 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
     if (svar != DlgAnswer::Ok) {
         return true;
     }
-    if (!GemOpkald(record, path, medBak && data_.BULog(), data_.files())) {
+    // Shown as the key has it; written with texts that say what its numbers say.
+    if (!GemOpkald(Afstemt(record, r), path, medBak && data_.BULog(), data_.files())) {
         dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".",
                          "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
         return false;
@@ -154,7 +195,13 @@ void SidsteOpkald::GenskabVedStart(const Regional& r) {
 }
 
 void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
-    const TOpkald record = LaesKopi();
+    TOpkald record = LaesKopi();
+    // Every backup writes the record's 16-bit fields; a value beyond them was written by hand and is
+    // clamped into the record's range rather than cut to its low bits.
+    record.Sek =
+        static_cast<std::uint16_t>(std::clamp(store_.ReadInteger(kSidsteOpkald, "Sek", 0), 0, 65535));
+    record.Oere =
+        static_cast<std::uint16_t>(std::clamp(store_.ReadInteger(kSidsteOpkald, "Oere", 0), 0, 65535));
     bool tilfoejet = false;
     // Straight onto the end of the file, without refreshing its ".bak" copy.
     if (!TilbydOpkald(record, false, r, tilfoejet)) {

@@ -41,6 +41,51 @@ TEST(SidsteOpkald, KilledCallIsOfferedWithItsLastBackupAndOkAppendsIt) {
     EXPECT_EQ(rig.dialogs.shown.size(), 1u);
 }
 
+// A key written by hand: the question shows it as it is; the record gets numbers within the record's
+// range and texts that say them. A long call's texts, which hold more than the 16-bit numbers, stay.
+TEST(SidsteOpkald, ACraftedBackupIsAskedAsItIsAndRecordedConsistently) {
+    struct Tilfaelde {
+        const char* sek;
+        const char* oere;
+        const char* tid;
+        const char* pris;
+        std::uint16_t wantSek;
+        std::uint16_t wantOere;
+        const char* wantTid;
+        const char* wantPris;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"-5", "-100", "00:00:10", "-1,00", 0, 0, "00:00:00", "0,00"},
+        {"99999", "70000", "27:46:39", "700,00", 65535, 65535, "18:12:15", "655,35"},
+        {"60", "25", "00:00:10", "9,99", 60, 25, "00:01:00", "0,25"},
+        {"4464", "1250", "19:26:40", "12,50", 4464, 1250, "19:26:40", "12,50"}, // a real 70 000 s call
+        {"30", "26", "kort", "billig", 30, 26, "00:00:30", "0,26"},
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(std::string(t.sek) + " " + t.tid);
+        MaaleRig rig;
+        rig.store.WriteBool(kSidsteOpkald, "Registreret", false);
+        rig.store.WriteDate(kSidsteOpkald, "Dato", EncodeDateTime(2000, 3, 14, 9, 0, 0));
+        rig.store.WriteString(kSidsteOpkald, "Klokken", "09:00");
+        rig.store.WriteString(kSidsteOpkald, "Forbindelse", "Net");
+        rig.store.WriteString(kSidsteOpkald, "Sek", t.sek);
+        rig.store.WriteString(kSidsteOpkald, "Oere", t.oere);
+        rig.store.WriteString(kSidsteOpkald, "Tid", t.tid);
+        rig.store.WriteString(kSidsteOpkald, "Pris", t.pris);
+        rig.dialogs.answers.push_back(DlgAnswer::Ok);
+        rig.maaler->Backup().GenskabVedStart();
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_NE(rig.dialogs.shown[0].text.find(std::string("der varede ") + t.tid + ","), std::string::npos)
+            << rig.dialogs.shown[0].text;
+        const auto opkald = rig.Opkald();
+        ASSERT_EQ(opkald.size(), 1u);
+        EXPECT_EQ(opkald[0].Sek, t.wantSek);
+        EXPECT_EQ(opkald[0].Oere, t.wantOere);
+        EXPECT_EQ(opkald[0].Tid, t.wantTid);
+        EXPECT_EQ(opkald[0].Pris, t.wantPris);
+    }
+}
+
 TEST(SidsteOpkald, CancelDiscardsTheCallForGood) {
     MaaleRig rig;
     Afbrudt45(rig);
