@@ -226,7 +226,9 @@ void TRasConnTrace::Raise(std::function<void()> fn) {
     try {
         // The handler learns when the poll saw the change, not when the UI thread got to it.
         const std::optional<std::int64_t> seen = pollTick_;
-        if (ui_.InvokeAndWait([this, &fn, seen] {
+        // Owned by the hand-over: a UI thread that runs it after the wait gave up must not reach into this
+        // frame.
+        if (ui_.InvokeAndWait([this, fn = std::move(fn), seen] {
                 eventTick_ = seen;
                 struct Clear {
                     std::optional<std::int64_t>& t;
