@@ -28,23 +28,12 @@ struct CallCli : ::testing::Test {
     // The same with at most 1 GiB of address space (not under the address sanitizer, which needs far
     // more), and killed after 30 s: a hang shows as status 124.
     CliResult Limited(const std::vector<std::string>& args) {
-        using km::test::ShellQuoted;
-        std::string cmd;
+        std::string limits;
 #ifndef __SANITIZE_ADDRESS__
-        cmd = "ulimit -v 1048576 && ";
+        limits = "ulimit -v 1048576 && ";
 #endif
-        cmd += "KALDOMETER_HOME=" + ShellQuoted(dir.File("home")) + " exec timeout 30 " +
-               ShellQuoted(km::test::ProgramPath("kaldometer-cli"));
-        for (const std::string& a : args) {
-            cmd += " " + ShellQuoted(a);
-        }
-        cmd += " >" + ShellQuoted(dir.File("out")) + " 2>" + ShellQuoted(dir.File("err")) + " </dev/null";
-        const int raw = std::system(cmd.c_str());
-        CliResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = FileContents(dir.File("out"));
-        r.err = FileContents(dir.File("err"));
-        return r;
+        return km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli", args, dir,
+                                      limits + "exec timeout 30 env ");
     }
 };
 

@@ -65,10 +65,12 @@ struct RunResult {
 };
 
 // Runs program to its end through the shell with the assignments of env ("NAME=value") before it;
-// stdout and stderr go through the files "out" and "err" of scratch.
+// stdout and stderr go through the files "out" and "err" of scratch. shellPrefix: shell text put before
+// it all (limits, a launcher such as "timeout 30 env ").
 inline RunResult RunCapturing(const std::vector<std::string>& env, const std::string& program,
-                              const std::vector<std::string>& args, const TempDir& scratch) {
-    std::string cmd;
+                              const std::vector<std::string>& args, const TempDir& scratch,
+                              const std::string& shellPrefix = {}) {
+    std::string cmd = shellPrefix;
     for (const std::string& e : env) {
         const std::size_t eq = e.find('=');
         cmd += e.substr(0, eq + 1) + ShellQuoted(e.substr(eq + 1)) + " ";
