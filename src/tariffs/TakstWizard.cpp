@@ -106,6 +106,10 @@ std::string TakstWizardModel::StandardNavn() const {
 }
 
 void TakstWizardModel::Aabn() {
+    // A call that starts on another connection meanwhile makes that one current; the wizard stays with
+    // the connection it was opened for.
+    navn_ = p_.forbindelse.Navn();
+    noegle_ = p_.forbindelse.Noegle();
     side_ = 1;
     genindlaest_ = false;
     skrivSynlig_ = false;
@@ -121,12 +125,12 @@ void TakstWizardModel::Aabn() {
     p_.visning.VaelgFane(0);
     VaelgFane(0);
     p_.visning.SaetSkrivTakstfilSynlig(false);
-    p_.visning.SaetOverskrift("Vælg opkaldsordning for forbindelsen " + p_.forbindelse.Navn() + ":");
+    p_.visning.SaetOverskrift("Vælg opkaldsordning for forbindelsen " + navn_ + ":");
     VisSiden();
 }
 
 void TakstWizardModel::GendanValg() {
-    const std::string& s = p_.forbindelse.Noegle();
+    const std::string& s = noegle_;
     const std::int32_t g =
         p_.store.ReadInteger(s, "Gruppe", static_cast<std::int32_t>(OrdningsGruppe::Standard));
     gruppe_ = g == 2 ? OrdningsGruppe::Bruger : g == 3 ? OrdningsGruppe::Gratis : OrdningsGruppe::Standard;
@@ -142,7 +146,7 @@ void TakstWizardModel::GendanValg() {
     p_.visning.SaetStandardListe(standard_, standardValgt_);
     p_.visning.SaetBrugerValg(brugerValgt_);
     OpdaterBeskrivelser();
-    p_.visning.SaetTitel("Takst og programmer for " + p_.forbindelse.Navn() + " - Opkaldsordning: " + navn);
+    p_.visning.SaetTitel("Takst og programmer for " + navn_ + " - Opkaldsordning: " + navn);
 }
 
 void TakstWizardModel::FyldStandardListe(const std::string& vaelg) {
@@ -175,7 +179,7 @@ void TakstWizardModel::OpdaterTitel() {
         navn = kGratisTekst;
         break;
     }
-    p_.visning.SaetTitel("Takst og programmer for " + p_.forbindelse.Navn() + " - Opkaldsordning: " + navn);
+    p_.visning.SaetTitel("Takst og programmer for " + navn_ + " - Opkaldsordning: " + navn);
 }
 
 void TakstWizardModel::VisSiden() {
@@ -226,9 +230,9 @@ void TakstWizardModel::BestemArt() {
     case OrdningsGruppe::Bruger: {
         const BrugerArt& art = kBrugerArter[static_cast<std::size_t>(brugerValgt_)];
         kind_ = art.kode;
-        const std::string gemt = p_.store.ReadString(p_.forbindelse.Noegle(), "OrdningNavn", "TeleDanmark");
+        const std::string gemt = p_.store.ReadString(noegle_, "OrdningNavn", "TeleDanmark");
         if (SameText(art.navn, gemt)) {
-            p_.lager.LaesTakstOrdning(p_.forbindelse.Noegle(), ordning_);
+            p_.lager.LaesTakstOrdning(noegle_, ordning_);
         }
         break;
     }
@@ -281,7 +285,7 @@ void TakstWizardModel::Tilbage() {
 
 void TakstWizardModel::Udfoer() {
     side_ = kWizardSider + 1;
-    const std::string& s = p_.forbindelse.Noegle();
+    const std::string& s = noegle_;
     switch (gruppe_) {
     case OrdningsGruppe::Standard:
         p_.lager.GemOrdningsValg(s, gruppe_, StandardNavn(), ordning_);
@@ -296,8 +300,13 @@ void TakstWizardModel::Udfoer() {
     }
     GemProgrammer();
     // The totals and the quota follow the live scheme, so it is the stored one from here on.
+    const bool stadigAktuel = p_.forbindelse.Noegle() == noegle_;
     p_.forbindelse.IndlaesTakst();
     genindlaest_ = true;
+    if (!stadigAktuel) {
+        p_.visning.Luk();
+        return; // the status row and the totals are those of the connection now current
+    }
     p_.forbindelse.VisForbrug(true);
     p_.forbindelse.VaelgRaekke(kind_ == kInternetStik);
     if (kind_ == kInternetStik) {
@@ -308,7 +317,7 @@ void TakstWizardModel::Udfoer() {
 }
 
 void TakstWizardModel::GemProgrammer() {
-    const std::string& s = p_.forbindelse.Noegle();
+    const std::string& s = noegle_;
     const auto& slots = p_.forbindelse.Programmer();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const std::string n = std::to_string(i + 1);
@@ -321,7 +330,7 @@ void TakstWizardModel::GemProgrammer() {
 }
 
 void TakstWizardModel::Annuller() {
-    if (!p_.forbindelse.Noegle().empty()) {
+    if (!noegle_.empty()) {
         GendanValg();
         p_.forbindelse.LaesProgrammer();
     }

@@ -213,6 +213,8 @@ private:
     ProgramSlot& Slot() { return p_.forbindelse.Programmer()[static_cast<std::size_t>(fane_)]; }
 
     TakstWizardPorte p_;
+    std::string navn_;   // the connection the wizard was opened for
+    std::string noegle_; // ... and its section
     TTakstOrdning ordning_;
     std::int32_t kind_ = kTaksttypeI;
     OrdningsGruppe gruppe_ = OrdningsGruppe::Standard;

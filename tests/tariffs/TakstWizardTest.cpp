@@ -60,7 +60,8 @@ struct FakeForbindelse : TakstWizardForbindelse {
     SettingsStore* store = nullptr;
 
     std::string Navn() const override { return "Modem"; }
-    std::string Noegle() const override { return ForbindelsesNoegle("Modem"); }
+    std::string Noegle() const override { return noegle; }
+    std::string noegle = ForbindelsesNoegle("Modem");
     const TTakstOrdning& Ordning() const override { return live; }
     std::array<ProgramSlot, 6>& Programmer() override { return slots; }
     void LaesProgrammer() override {
@@ -327,4 +328,18 @@ TEST_F(WizardFixture, NoStandardSchemeChosenMeansNoNextStep) {
     EXPECT_EQ(wizard.Side(), 1);
     wizard.VaelgBruger(0);
     EXPECT_TRUE(vis.naesteAktiv);
+}
+
+TEST_F(WizardFixture, ACallOnAnotherConnectionMeanwhileDoesNotTakeTheChoice) {
+    wizard.Aabn();
+    wizard.VaelgGruppe(OrdningsGruppe::Gratis);
+    wizard.Naeste();
+    forb.noegle = ForbindelsesNoegle("Andet"); // another dialer's call made "Andet" current
+    wizard.Naeste();
+    wizard.Lukket();
+    EXPECT_EQ(store.ReadInteger(km, "Gruppe", 0), 3);
+    EXPECT_EQ(store.ReadInteger(km, "Taksttype", 0), kGratis);
+    EXPECT_FALSE(store.SectionExists(ForbindelsesNoegle("Andet")));
+    // The live scheme is reloaded for the current connection; its row and totals are left as they are.
+    EXPECT_EQ(forb.kald, (std::vector<std::string>{"IndlaesTakst"}));
 }
