@@ -68,6 +68,63 @@ void Bruger(QPainter& p, int s) {
     p.drawPie(QRectF(0.15 * s, 0.45 * s, 0.7 * s, 0.9 * s), 0, 180 * 16);
 }
 
+void Liste(QPainter& p, int s) {
+    // Lines of a list: the call overview.
+    p.setPen(QPen(QColor(60, 60, 60), 0.06 * s));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0.14 * s, 0.1 * s, 0.72 * s, 0.8 * s));
+    p.setPen(QPen(QColor(40, 90, 170), 0.09 * s));
+    for (int r = 0; r < 4; ++r) {
+        const double y = (0.28 + 0.17 * r) * s;
+        p.drawLine(QPointF(0.26 * s, y), QPointF(0.74 * s, y));
+    }
+}
+
+void Takst(QPainter& p, int s) {
+    // A coin with a clock hand: price per time.
+    p.setPen(QPen(QColor(150, 110, 0), 0.07 * s));
+    p.setBrush(QColor(240, 200, 40));
+    p.drawEllipse(QRectF(0.12 * s, 0.12 * s, 0.76 * s, 0.76 * s));
+    p.setPen(QPen(QColor(90, 60, 0), 0.09 * s, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0.5 * s, 0.5 * s), QPointF(0.5 * s, 0.26 * s));
+    p.drawLine(QPointF(0.5 * s, 0.5 * s), QPointF(0.68 * s, 0.58 * s));
+}
+
+void Skydere(QPainter& p, int s) {
+    // Three sliders: the settings.
+    for (int i = 0; i < 3; ++i) {
+        const double y = (0.25 + 0.25 * i) * s;
+        p.setPen(QPen(QColor(90, 90, 90), 0.07 * s));
+        p.drawLine(QPointF(0.12 * s, y), QPointF(0.88 * s, y));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 90, 170));
+        const double x = (0.25 + 0.22 * ((i * 2) % 3)) * s;
+        p.drawRect(QRectF(x, y - 0.09 * s, 0.16 * s, 0.18 * s));
+    }
+}
+
+void Udgang(QPainter& p, int s) {
+    // An open door with an arrow out: leaving the program.
+    p.setPen(QPen(QColor(60, 60, 60), 0.06 * s));
+    p.setBrush(QColor(150, 90, 40));
+    p.drawRect(QRectF(0.12 * s, 0.1 * s, 0.4 * s, 0.8 * s));
+    p.setPen(QPen(QColor(200, 0, 0), 0.1 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(0.45 * s, 0.5 * s), QPointF(0.9 * s, 0.5 * s));
+    p.drawPolyline(
+        QPolygonF({QPointF(0.74 * s, 0.34 * s), QPointF(0.9 * s, 0.5 * s), QPointF(0.74 * s, 0.66 * s)}));
+}
+
+void Diskette(QPainter& p, int s) {
+    // Saving.
+    p.setPen(QPen(QColor(30, 30, 60), 0.06 * s));
+    p.setBrush(QColor(40, 90, 170));
+    p.drawRect(QRectF(0.12 * s, 0.12 * s, 0.76 * s, 0.76 * s));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0.26 * s, 0.12 * s, 0.48 * s, 0.3 * s));
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(QRectF(0.3 * s, 0.58 * s, 0.4 * s, 0.3 * s));
+}
+
 QPixmap Tegn(int index, int s) {
     QPixmap pm(s, s);
     pm.fill(Qt::transparent);
@@ -100,6 +157,21 @@ QPixmap Tegn(int index, int s) {
         break;
     case 10:
         Bruger(p, s);
+        break;
+    case 11:
+        Takst(p, s);
+        break;
+    case 12:
+        Liste(p, s);
+        break;
+    case 13:
+        Skydere(p, s);
+        break;
+    case 14:
+        Udgang(p, s);
+        break;
+    case 15:
+        Diskette(p, s);
         break;
     default:
         break;

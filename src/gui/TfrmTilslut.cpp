@@ -27,6 +27,7 @@
 #include "app/ProgramValues.h"
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
+#include "gui/OrdAfkortetEtiket.h"
 #include "gui/TfrmKM.h"
 #include "settings/SettingsStore.h"
 
@@ -214,15 +215,15 @@ QAction* TfrmTilslut::A(const char* name) const {
 }
 
 QToolButton* TfrmTilslut::Knap(const char* name, const QString& hint, QAction* action, const QPixmap& glyph) {
+    // A flat picture button; its hint is the tooltip and, while the mouse is over it, the status bar.
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoRaise(true);
     b->setToolTip(hint);
+    b->setStatusTip(hint);
     b->setText(hint);
-    if (!glyph.isNull()) {
-        b->setIcon(QIcon(glyph));
-    }
-    b->setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    b->setIcon(QIcon(glyph));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setEnabled(action->isEnabled());
     connect(b, &QToolButton::clicked, action, &QAction::trigger);
     return b;
@@ -289,10 +290,19 @@ void TfrmTilslut::LavKontroller() {
     chkKode_ = new QCheckBox(QStringLiteral("&Gem adgangskode"), panAdgangsopl_);
     chkKode_->setObjectName(QStringLiteral("chkKode"));
     pan->addWidget(chkKode_);
-    auto* gem = new QPushButton(QStringLiteral("Gem adgangsoplysninger:"), panAdgangsopl_);
+    auto* gemRaekke = new QHBoxLayout;
+    auto* gemTekst = new QLabel(QStringLiteral("Gem adgangsoplysninger:"), panAdgangsopl_);
+    gemTekst->setObjectName(QStringLiteral("lblGem"));
+    auto* gem = new QPushButton(panAdgangsopl_);
     gem->setObjectName(QStringLiteral("cmdGem"));
+    gem->setIcon(QIcon(SmaaBillede(15)));
+    gem->setToolTip(QStringLiteral("Gem adgangsoplysninger"));
+    gem->setAccessibleName(QStringLiteral("Gem adgangsoplysninger"));
+    gemTekst->setBuddy(gem);
     connect(gem, &QPushButton::clicked, this, [this] { model_->GemAdgangsoplysninger(); });
-    pan->addWidget(gem);
+    gemRaekke->addWidget(gemTekst, 1);
+    gemRaekke->addWidget(gem);
+    pan->addLayout(gemRaekke);
     pan->addStretch(1);
     row->addWidget(panAdgangsopl_);
     setCentralWidget(central);
@@ -303,10 +313,9 @@ void TfrmTilslut::LavKontroller() {
     panel0_ = new QLabel(bar);
     panel0_->setObjectName(QStringLiteral("StatusBar1Panel0"));
     panel0_->setMinimumWidth(110);
-    panel1_ = new QLabel(QStringLiteral("Dobbeltklik på en forbindelse for at kalde op"), bar);
+    // A fixed hint must not make the window wider than its stored width: it is shortened instead.
+    panel1_ = new OrdAfkortetEtiket(QStringLiteral("Dobbeltklik på en forbindelse for at kalde op"), bar);
     panel1_->setObjectName(QStringLiteral("StatusBar1Panel1"));
-    // A fixed hint must not make the window wider than its stored width: it is cut instead.
-    panel1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(panel0_);
     bar->addWidget(panel1_, 1);
     setStatusBar(bar);

@@ -112,7 +112,7 @@ private:
     void LavKontroller();
     void LavMenu();
     QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
-    QToolButton* Knap(const char* name, const QString& hint, QAction* action, const QPixmap& glyph = {});
+    QToolButton* Knap(const char* name, const QString& hint, QAction* action, const QPixmap& glyph);
     void ForbindelseMenuPopup();
     void FunktionerMenuPopup();
     void ListePopup(const QPoint& pos);

@@ -141,19 +141,20 @@ void TfrmTilslut::LavMenu() {
     tools->setMovable(false);
     btnKaldOp_ = Knap("btnKaldOp", QStringLiteral("Kald op"), A("mnuKaldOp"), SmaaBillede(2));
     btnKaldOp_->setEnabled(false);
-    btnTakst_ = Knap("btnTakst", QStringLiteral("Takst og programmer"), A("mnuTakst"));
+    btnTakst_ = Knap("btnTakst", QStringLiteral("Takst og programmer"), A("mnuTakst"), SmaaBillede(11));
     btnTakst_->setEnabled(false);
     tools->addWidget(btnKaldOp_);
     tools->addWidget(btnTakst_);
     tools->addSeparator();
     const std::pair<const char*, QToolButton*> knapper[] = {
-        {"mnuOversigt", Knap("btnOversigt", QStringLiteral("Opkaldsoversigt"), A("mnuOversigt"))},
+        {"mnuOversigt",
+         Knap("btnOversigt", QStringLiteral("Opkaldsoversigt"), A("mnuOversigt"), SmaaBillede(12))},
         {"mnuMaaned", Knap("btnMaaned", QStringLiteral("Månedsforbrug"), A("mnuMaaned"), SmaaBillede(4))},
         {"mnuPrissammenligning", Knap("btnPrissammenligning", QStringLiteral("Prissammenligning"),
                                       A("mnuPrissammenligning"), SmaaBillede(5))},
         {"mnuIndstillinger",
-         Knap("btnIndstillinger", QStringLiteral("Indstillinger"), A("mnuIndstillinger"))},
-        {"mnuBrugere", Knap("btnBrugere", QStringLiteral("Brugere"), A("mnuBrugere"))},
+         Knap("btnIndstillinger", QStringLiteral("Indstillinger"), A("mnuIndstillinger"), SmaaBillede(13))},
+        {"mnuBrugere", Knap("btnBrugere", QStringLiteral("Brugere"), A("mnuBrugere"), SmaaBillede(10))},
     };
     for (const auto& [item, knap] : knapper) {
         tools->addWidget(knap);
@@ -162,7 +163,7 @@ void TfrmTilslut::LavMenu() {
         connect(a, &QAction::changed, knap, [knap, a] { knap->setEnabled(a->isEnabled()); });
     }
     tools->addSeparator();
-    tools->addWidget(Knap("btnAfslut", QStringLiteral("Afslut Kaldometer"), A("mnuAfslut")));
+    tools->addWidget(Knap("btnAfslut", QStringLiteral("Afslut Kaldometer"), A("mnuAfslut"), SmaaBillede(14)));
     OpdaterMenuer();
 }
 

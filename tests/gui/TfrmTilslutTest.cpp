@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/UiInvoker.h"
@@ -412,6 +414,70 @@ TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersion
     w.resize(430, 333);
     tilslut_.reset();
     EXPECT_EQ(store_.ReadString("Tilslut", "Højde", "?"), "333");
+}
+
+TEST_F(TfrmTilslutTest, TheToolBarsPictureButtonsAllFitAtTheStoredWidthAndShowTheirHints) {
+    TfrmTilslut& w = Start();
+    w.show();
+    ASSERT_EQ(w.width(), 360);
+    auto* bar = Find<QToolBar>(w, "ToolBar1");
+    const QToolButton* mere = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(mere == nullptr || !mere->isVisible()) << "no button behind the extension arrow";
+    const std::pair<const char*, const char*> knapper[] = {
+        {"btnKaldOp", "Kald op"},
+        {"btnTakst", "Takst og programmer"},
+        {"btnOversigt", "Opkaldsoversigt"},
+        {"btnMaaned", "Månedsforbrug"},
+        {"btnPrissammenligning", "Prissammenligning"},
+        {"btnIndstillinger", "Indstillinger"},
+        {"btnBrugere", "Brugere"},
+        {"btnAfslut", "Afslut Kaldometer"},
+    };
+    int forrige = -1;
+    for (const auto& [name, hint] : knapper) {
+        auto* b = Find<QToolButton>(w, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_TRUE(bar->rect().contains(b->geometry())) << name;
+        EXPECT_GT(b->x(), forrige) << name << " in the order of the bar";
+        forrige = b->x();
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        EXPECT_TRUE(b->autoRaise()) << name;
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(hint)) << name;
+        // The mouse over the button: its hint in the status bar.
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(b, &enter);
+        EXPECT_EQ(w.statusBar()->currentMessage(), QString::fromUtf8(hint)) << name;
+    }
+}
+
+TEST_F(TfrmTilslutTest, TheStatusBarsHintIsShortenedAtAWordAndTheSaveButtonHasItsOwnLabel) {
+    TfrmTilslut& w = Start();
+    w.show();
+    auto* hint = Find<QLabel>(w, "StatusBar1Panel1");
+    const QString fuld = QStringLiteral("Dobbeltklik på en forbindelse for at kalde op");
+    for (const int bredde : {360, 300, 260, 1000}) {
+        w.resize(bredde, w.height());
+        QApplication::processEvents();
+        const QString vist = hint->text();
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(vist), hint->contentsRect().width()) << bredde;
+        if (vist != fuld) {
+            ASSERT_TRUE(vist.endsWith(QStringLiteral("…"))) << bredde;
+            const QString start = vist.chopped(1);
+            EXPECT_TRUE(fuld.startsWith(start + u' ')) << bredde << ": " << vist.toStdString();
+        }
+    }
+    EXPECT_EQ(hint->text(), fuld) << "room enough at 1000 px";
+
+    auto* label = Find<QLabel>(w, "lblGem");
+    auto* gem = Find<QPushButton>(w, "cmdGem");
+    EXPECT_EQ(label->text(), QStringLiteral("Gem adgangsoplysninger:"));
+    EXPECT_EQ(label->buddy(), gem);
+    EXPECT_TRUE(gem->text().isEmpty());
+    EXPECT_FALSE(gem->icon().isNull());
+    EXPECT_EQ(gem->toolTip(), QStringLiteral("Gem adgangsoplysninger"));
+    EXPECT_LE(label->geometry().right(), gem->x()) << "side by side";
 }
 
 // Answers every message box that opens, noting where it sat.
