@@ -17,6 +17,7 @@
 #include <QSocketNotifier>
 
 #include "app/Adgang.h"
+#include "app/KonverteringModel.h"
 #include "app/OpstartsKontrol.h"
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
@@ -27,6 +28,7 @@
 #include "gui/TfrmID.h"
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
+#include "gui/TfrmKonvertering.h"
 #include "gui/TfrmMaaneder.h"
 #include "gui/TfrmOversigt.h"
 #include "gui/TfrmPrissammenligning.h"
@@ -283,6 +285,30 @@ int main(int argc, char** argv) {
         tilslutVindue.Maaling().maaler().LaesForbrug(false);
         tilslutVindue.Maaling().maaler().VisForbrug(false);
     };
+    // Old data: the first version's log files, and the price texts of old data files.
+    const auto importerLogfiler = [&] {
+        gui::ImporterLogfilerDialog(
+            files, dialogs, frmIndstil.Model().Tal("BULog") != 0, frmIndstil.Model().Tekst("Opkaldsmappe"),
+            [&] { tilslutVindue.Model().Hjaelp(); },
+            [&] {
+                tilslutVindue.Maaling().maaler().LaesForbrug(false);
+                tilslutVindue.Maaling().maaler().VisForbrug(false);
+            },
+            &tilslutVindue);
+    };
+    tilslutVindue.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
+    tilslutVindue.SetKommando(QStringLiteral("mnuOpdater"), [&] {
+        OpdaterDataformat(
+            dialogs, frmIndstil.Model().Tekst("Opkaldsmappe"), files,
+            [](bool til) {
+                if (til) {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                } else {
+                    QApplication::restoreOverrideCursor();
+                }
+            },
+            [] {});
+    });
     tilslutVindue.SetKommando(QStringLiteral("mnuNulstil"),
                               [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Indstillinger); });
     if (dialVenter) {
@@ -333,6 +359,7 @@ int main(int argc, char** argv) {
     kroge.harAdgang = [&adgang](int ret) { return adgang.HarAdgang(ret); };
     kroge.progLogVis = [&frmIndstil] { return frmIndstil.Model().ProgLogVisVedStart(); };
     kroge.aabnIndstillinger = [&frmIndstil](IndstilAabner a) { frmIndstil.VisModalt(a); };
+    kroge.importerLogfiler = importerLogfiler;
     kroge.startDato = [&frmIndstil] { return frmIndstil.Model().StartDato(); };
     kroge.slutDato = [&frmIndstil] { return frmIndstil.Model().SlutDato(); };
     kroge.lukket = [&frmKM] { return frmKM.Lukning().Lukket(); };

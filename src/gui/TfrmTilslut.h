@@ -70,8 +70,8 @@ public:
     MaalerKobling& Maaling() { return *maaling_; }
 
     // A menu command whose window exists now ("mnuTakst", "mnuPrissammenligning", "mnuMaaned", "mnuImport",
-    // "mnuSikkerhedskopi", "mnuNulstil" for the settings dialog on its page "Generelt"): the item and its
-    // tool-bar button are enabled and run handler.
+    // "mnuOpdater", "mnuSikkerhedskopi", "mnuNulstil" for the settings dialog on its page "Generelt"): the
+    // item and its tool-bar button are enabled and run handler.
     void SetKommando(const QString& item, std::function<void()> handler);
 
     // The start-up dial (the window message WM_USER+1): "Forbind ved opstart", then KaldOp.

@@ -100,6 +100,7 @@ void TfrmTilslut::LavMenu() {
         {"mnuMaaned", "&Månedsoversigt", QKeySequence(Qt::Key_F9)},
         {"mnuOversigt", "&Opkaldsoversigt", QKeySequence(Qt::Key_F11)},
         {"mnuImport", "Import &af .log-filer...", {}},
+        {"mnuOpdater", "Opdater dataformat...", {}},
         {"mnuSikkerhedskopi", "&Sikkerhedskopi...", {}},
         {"mnuBrugere", "&Brugere...", {}},
         {"mnuIndstillinger", "&Indstillinger...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
@@ -224,7 +225,8 @@ void TfrmTilslut::FunktionerMenuPopup() {
         a->setVisible(m.Program[static_cast<std::size_t>(n - 1)]);
         a->setText(Q(m.Caption[static_cast<std::size_t>(n - 1)]));
     }
-    for (const char* item : {"mnuPrissammenligning", "mnuMaaned", "mnuImport", "mnuSikkerhedskopi"}) {
+    for (const char* item :
+         {"mnuPrissammenligning", "mnuMaaned", "mnuImport", "mnuOpdater", "mnuSikkerhedskopi"}) {
         A(item)->setEnabled(HarKommando(QString::fromLatin1(item)));
     }
     A("mnuOversigt")->setEnabled(StatusvinduesPunktAktivt("popOversigt"));

@@ -1,0 +1,93 @@
+#include "app/KonverteringModel.h"
+
+#include "calllog/Konvertering.h"
+#include "settings/StartDefaults.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kTitel = "Import af gamle logfiler";
+
+} // namespace
+
+KonverteringModel::KonverteringModel(DurableFiles& files, Dialogs& dialogs, bool buLog,
+                                     std::string destination, KonverteringVisning& visning)
+    : files_(files), dialogs_(dialogs), buLog_(buLog), destination_(WithFolderSlash(std::move(destination))),
+      v_(visning) {
+    v_.VisMapper(gamle_, destination_);
+    v_.VisBesked(kKonverteringAdvarsel);
+    v_.SaetFremskridt(0, 100);
+    v_.SaetKnapper(true, "&Importer", true);
+}
+
+void KonverteringModel::VaelgGamle(const std::string& mappe) {
+    if (!mappe.empty()) {
+        gamle_ = WithFolderSlash(mappe);
+        v_.VisMapper(gamle_, destination_);
+    }
+}
+
+void KonverteringModel::VaelgDestination(const std::string& mappe) {
+    if (!mappe.empty()) {
+        destination_ = WithFolderSlash(mappe);
+        v_.VisMapper(gamle_, destination_);
+    }
+}
+
+void KonverteringModel::Importer() {
+    if (faerdig_) {
+        v_.Luk();
+        return;
+    }
+    v_.SaetIntroAktiv(false);
+    v_.SaetKnapper(false, "&Importer", false);
+    ImportFremskridt f;
+    f.besked = [this](const std::string& t) { v_.VisBesked(t); };
+    f.position = [this](int p, int maks) { v_.SaetFremskridt(p, maks); };
+    f.mellem = [this] { v_.Mellem(); };
+    // Without a folder of old files there is nothing to look for (a bare "km..." would be relative).
+    const ImportResultat r =
+        gamle_.empty() ? ImportResultat{} : ImporterLogfiler(gamle_, destination_, buLog_, files_, f);
+    if (r.fejl) {
+        // The buttons stay hidden; the dialog is closed from its title bar.
+        v_.VisBesked(*r.fejl);
+        dialogs_.Message(*r.fejl, kTitel, DlgButtons::Ok, DlgIcon::Error);
+        if (GenberegnForbrug) {
+            GenberegnForbrug();
+        }
+        return;
+    }
+    v_.VisBesked(ImportAfsluttet(r.filer));
+    if (GenberegnForbrug) {
+        GenberegnForbrug();
+    }
+    faerdig_ = true;
+    v_.SaetKnapper(true, "&OK", false);
+}
+
+void OpdaterDataformat(Dialogs& dialogs, const std::string& mappe, DurableFiles& files,
+                       const std::function<void(bool til)>& timeglas,
+                       const std::function<void()>& genindlaes) {
+    if (dialogs.Message(kRetSpoergsmaal, kRetTitel, DlgButtons::OkCancel, DlgIcon::Information) !=
+        DlgAnswer::Ok) {
+        return;
+    }
+    if (timeglas) {
+        timeglas(true);
+    }
+    const RetResultat r = RetDatafiler(WithFolderSlash(mappe), files);
+    if (genindlaes) {
+        genindlaes();
+    }
+    if (timeglas) {
+        timeglas(false);
+    }
+    if (r.fejl) {
+        dialogs.Message(*r.fejl + "\r\n" + RetAfsluttet(r), kRetTitel, DlgButtons::Ok, DlgIcon::Error);
+        return;
+    }
+    dialogs.Message(RetAfsluttet(r), kRetTitel, DlgButtons::Ok, DlgIcon::Information);
+}
+
+} // namespace km

@@ -1,0 +1,276 @@
+#include "calllog/Konvertering.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "calllog/Datafiler.h"
+#include "calllog/Opkald.h"
+#include "common/Faelles.h"
+#include "common/Regional.h"
+#include "common/Text.h"
+
+namespace km {
+
+namespace {
+
+constexpr int kFoersteAar = 2000;
+constexpr int kSidsteAar = 1997;
+constexpr std::size_t kPrisFelt = 63; // length byte, then kPrisKapacitet characters
+
+bool ErCiffer(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::int32_t Tal(std::string_view tekst, std::string_view linje) {
+    std::int32_t v = 0;
+    if (tekst.empty() || !HeltalAfTekst(tekst, v)) {
+        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+    }
+    return v;
+}
+
+std::string Filnavn(const std::string& mappe, int maaned, int aar, const char* endelse) {
+    char navn[32];
+    std::snprintf(navn, sizeof navn, "km%.2d%d%s", maaned, aar, endelse);
+    return mappe + navn;
+}
+
+bool Findes(const std::string& sti) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(sti, ec);
+}
+
+// The lines of a text file without their CR LF; trailing empty lines are no calls.
+std::vector<std::string> Linjer(const std::string& sti) {
+    std::ifstream in(sti, std::ios::binary);
+    if (!in) {
+        throw KonverteringsFejl("Filen " + sti + " kan ikke læses.");
+    }
+    const std::string tekst((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw KonverteringsFejl("Filen " + sti + " kan ikke læses.");
+    }
+    std::vector<std::string> linjer;
+    std::size_t fra = 0;
+    while (fra < tekst.size()) {
+        std::size_t slut = tekst.find('\n', fra);
+        if (slut == std::string::npos) {
+            slut = tekst.size();
+        }
+        std::string linje = tekst.substr(fra, slut - fra);
+        if (!linje.empty() && linje.back() == '\r') {
+            linje.pop_back();
+        }
+        linjer.push_back(std::move(linje));
+        fra = slut + 1;
+    }
+    while (!linjer.empty() && Trim(linjer.back()).empty()) {
+        linjer.pop_back();
+    }
+    return linjer;
+}
+
+// A line cut to a field's capacity (the rest of the line is skipped), as UTF-8.
+std::string Felt(const std::string& cp1252, std::size_t kapacitet) {
+    return Cp1252ToUtf8(cp1252.substr(0, kapacitet));
+}
+
+} // namespace
+
+TDateTime LaesLogDato(std::string_view linje) {
+    std::string s(linje);
+    const auto d = s.find("d. ");
+    s.erase(0, d == std::string::npos ? std::min<std::size_t>(2, s.size()) : d + 3);
+    for (int i = 0; i < 2 && !s.empty() && !ErCiffer(s[0]); ++i) {
+        s.erase(0, 1);
+    }
+    const auto p1 = s.find('.');
+    if (p1 == std::string::npos) {
+        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+    }
+    const std::int32_t dag = Tal(std::string_view(s).substr(0, p1), linje);
+    s.erase(0, p1 + 1);
+    const auto p2 = s.find('.');
+    if (p2 == std::string::npos) {
+        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+    }
+    const std::int32_t maaned = Tal(std::string_view(s).substr(0, p2), linje);
+    const std::int32_t aar = Tal(std::string_view(s).substr(p2 + 1, 4), linje);
+    if (!IsValidDate(aar, maaned, dag)) {
+        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+    }
+    return EncodeDate(aar, maaned, dag);
+}
+
+int ImporterLogfil(const std::string& sti, const std::string& destination, bool buLog, DurableFiles& files,
+                   const ImportFremskridt& f) {
+    const std::string navn = std::filesystem::path(sti).filename().string();
+    if (sti.size() < 6 || navn.size() < 4) {
+        throw KonverteringsFejl("Filen " + sti + " er ikke en logfil.");
+    }
+    const std::string yy = sti.substr(sti.size() - 6, 2);
+    // The file name gives the month and the four-digit year of every call in it.
+    const int filAar = std::atoi(navn.substr(4, 4).c_str());
+    if (f.besked) {
+        f.besked("Importerer " + sti + "...");
+    }
+    const std::string maal = destination + navn.substr(0, navn.size() - 4) + ".dat";
+    const std::vector<std::string> linjer = Linjer(sti);
+    const int maks = static_cast<int>(linjer.size());
+    int position = 0;
+    if (f.position) {
+        f.position(0, maks);
+    }
+    int antal = 0;
+    for (std::size_t i = 0; i < linjer.size(); i += 5) {
+        if (f.mellem) {
+            f.mellem();
+        }
+        const auto linje = [&](std::size_t n) {
+            return i + n < linjer.size() ? linjer[i + n] : std::string();
+        };
+        const int nr = static_cast<int>(i) + 1;
+        std::string datolinje = linje(0);
+        if (datolinje.find(yy) == std::string::npos) {
+            datolinje += yy;
+        }
+        TOpkald o;
+        try {
+            o.Start = LaesLogDato(Cp1252ToUtf8(datolinje));
+        } catch (const EConvertError& e) {
+            throw KonverteringsFejl(sti + ", linje " + std::to_string(nr) + ": " + e.what() + ".");
+        }
+        // A year of one or two digits (the file name's two were appended) is the file name's year.
+        if (const CivilDate d = DecodeDate(o.Start); d.year < 100 && IsValidDate(filAar, d.month, d.day)) {
+            o.Start = EncodeDate(filAar, d.month, d.day);
+        }
+        o.Klokken = Felt(linje(1), kKlokkenKapacitet);
+        o.Forbindelse = Felt(linje(2), kForbindelseKapacitet);
+        o.Tid = Felt(linje(3), kTidKapacitet);
+        o.Pris = Felt(linje(4), kPrisKapacitet);
+        const std::optional<TDateTime> tid = StrToTime(o.Tid);
+        if (!tid) {
+            throw KonverteringsFejl(sti + ", linje " + std::to_string(nr + 3) + ": '" + o.Tid +
+                                    "' er ikke en gyldig varighed.");
+        }
+        o.Status = 1;
+        o.Sek = static_cast<std::uint16_t>(SekunderAfTid(*tid));
+        o.Oere = static_cast<std::uint16_t>(static_cast<std::uint32_t>(TalAfTekst(o.Pris)));
+        o.Reserveret1 = 0;
+        o.Reserveret2 = -1;
+        position += 5;
+        if (f.position) {
+            f.position(std::min(position, maks), maks);
+        }
+        if (!GemOpkald(o, maal, buLog, files)) {
+            throw KonverteringsFejl("Opkaldet fra " + sti + ", linje " + std::to_string(nr) +
+                                    ", kunne ikke skrives til " + maal + ".");
+        }
+        ++antal;
+    }
+    return antal;
+}
+
+ImportResultat ImporterLogfiler(const std::string& fra, const std::string& til, bool buLog,
+                                DurableFiles& files, const ImportFremskridt& f) {
+    ImportResultat r;
+    for (int aar = kFoersteAar; aar >= kSidsteAar; --aar) {
+        for (int maaned = 12; maaned >= 1; --maaned) {
+            const std::string sti = Filnavn(fra, maaned, aar, ".log");
+            if (!Findes(sti)) {
+                continue;
+            }
+            try {
+                ImporterLogfil(sti, til, buLog, files, f);
+            } catch (const KonverteringsFejl& e) {
+                r.fejl = e.what();
+                return r;
+            }
+            ++r.filer;
+        }
+    }
+    return r;
+}
+
+std::string ImportAfsluttet(int filer) {
+    return "Importen er afsluttet. Kaldometer importerede " + std::to_string(filer) + " fil(er).";
+}
+
+int RetDatafil(const std::string& sti, DurableFiles& files) {
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> fil = files.OpenLocked(sti, false, ec);
+    if (!fil) {
+        if (ec == std::errc::no_such_file_or_directory) {
+            return 0;
+        }
+        throw KonverteringsFejl("Filen " + sti + " kan ikke åbnes: " + ec.message() + ".");
+    }
+    // Found first, written after: a file that cannot be read is left as it was.
+    std::vector<std::pair<std::uint64_t, OpkaldBytes>> rettelser;
+    std::uint64_t bidStart = 0;
+    try {
+        DatafilLaeser laeser(files);
+        laeser.Gennemgaa(*fil, sti, [&](std::span<const std::uint8_t> poster) {
+            for (std::size_t i = 0; i < poster.size(); i += kOpkaldBytes) {
+                OpkaldBytes rec;
+                std::copy_n(poster.data() + i, kOpkaldBytes, rec.begin());
+                const std::size_t len = std::min<std::size_t>(rec[kPrisFelt], kPrisKapacitet);
+                std::string pris(reinterpret_cast<const char*>(&rec[kPrisFelt + 1]), len);
+                if (pris.rfind("Kr. ", 0) != 0) {
+                    continue;
+                }
+                pris.erase(0, 4);
+                if (pris.size() >= 2 && pris[0] == '0' && pris[1] != ',') {
+                    pris.erase(0, 1);
+                }
+                rec[kPrisFelt] = static_cast<std::uint8_t>(pris.size());
+                std::fill_n(&rec[kPrisFelt + 1], kPrisKapacitet, std::uint8_t{0});
+                std::copy(pris.begin(), pris.end(), &rec[kPrisFelt + 1]);
+                rettelser.emplace_back(bidStart + i, rec);
+            }
+            bidStart += poster.size();
+            return true;
+        });
+    } catch (const DatafilFejl& e) {
+        throw KonverteringsFejl(e.what());
+    }
+    for (std::size_t n = 0; n < rettelser.size(); ++n) {
+        if (const std::error_code wec = fil->WriteAt(rettelser[n].first, rettelser[n].second)) {
+            throw KonverteringsFejl("Filen " + sti + " kunne ikke skrives efter " + std::to_string(n) +
+                                    " rettede poster: " + wec.message() + ".");
+        }
+    }
+    return static_cast<int>(rettelser.size());
+}
+
+RetResultat RetDatafiler(const std::string& mappe, DurableFiles& files) {
+    RetResultat r;
+    for (int aar = kFoersteAar; aar >= kSidsteAar; --aar) {
+        for (int maaned = 12; maaned >= 1; --maaned) {
+            const std::string sti = Filnavn(mappe, maaned, aar, ".dat");
+            if (!Findes(sti)) {
+                continue;
+            }
+            try {
+                r.poster += RetDatafil(sti, files);
+            } catch (const KonverteringsFejl& e) {
+                r.fejl = e.what();
+                return r;
+            }
+            ++r.filer;
+        }
+    }
+    return r;
+}
+
+std::string RetAfsluttet(const RetResultat& r) {
+    return "Kaldometer rettede " + std::to_string(r.poster) + " poster i " + std::to_string(r.filer) +
+           " fil(er).";
+}
+
+} // namespace km
