@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLocalServer>
@@ -297,18 +298,6 @@ int main(int argc, char** argv) {
             &tilslutVindue);
     };
     tilslutVindue.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
-    tilslutVindue.SetKommando(QStringLiteral("mnuOpdater"), [&] {
-        OpdaterDataformat(
-            dialogs, frmIndstil.Model().Tekst("Opkaldsmappe"), files,
-            [](bool til) {
-                if (til) {
-                    QApplication::setOverrideCursor(Qt::WaitCursor);
-                } else {
-                    QApplication::restoreOverrideCursor();
-                }
-            },
-            [] {});
-    });
     tilslutVindue.SetKommando(QStringLiteral("mnuNulstil"),
                               [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Indstillinger); });
     if (dialVenter) {
@@ -354,12 +343,34 @@ int main(int argc, char** argv) {
     frmKM.SetKommando(QStringLiteral("popMaaned"), [&tilslutVindue] { tilslutVindue.VisMaanedsoversigt(); });
     frmOversigt.SetKommando(QStringLiteral("mnuMaaned"), visMaaneder);
 
+    // The repair, from the call overview and the connections window; the overview shows the result.
+    const auto opdaterDataformat = [&] {
+        OpdaterDataformat(
+            dialogs, frmIndstil.Model().Tekst("Opkaldsmappe"), files,
+            [](bool til) {
+                if (til) {
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                } else {
+                    QApplication::restoreOverrideCursor();
+                }
+            },
+            [&frmOversigt] {
+                if (auto* indlaes = frmOversigt.findChild<QAction*>(QStringLiteral("mnuIndlaes"))) {
+                    indlaes->trigger();
+                }
+            });
+    };
+    tilslutVindue.SetKommando(QStringLiteral("mnuOpdater"), opdaterDataformat);
+    frmOversigt.SetKommando(QStringLiteral("mnuOpdaterDataformat"), opdaterDataformat);
+    frmOversigt.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
+
     // 6. The other start-up checks, now that every window exists.
     OpstartsKroge kroge;
     kroge.harAdgang = [&adgang](int ret) { return adgang.HarAdgang(ret); };
     kroge.progLogVis = [&frmIndstil] { return frmIndstil.Model().ProgLogVisVedStart(); };
     kroge.aabnIndstillinger = [&frmIndstil](IndstilAabner a) { frmIndstil.VisModalt(a); };
     kroge.importerLogfiler = importerLogfiler;
+    kroge.takstWizard = [&takstVinduer] { takstVinduer.VisWizardForValgtForbindelse(); };
     kroge.startDato = [&frmIndstil] { return frmIndstil.Model().StartDato(); };
     kroge.slutDato = [&frmIndstil] { return frmIndstil.Model().SlutDato(); };
     kroge.lukket = [&frmKM] { return frmKM.Lukning().Lukket(); };
