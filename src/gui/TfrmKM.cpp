@@ -64,17 +64,30 @@ constexpr LabelDef kLabels[] = {
     {"lblIRTidNT", 353, 40, 45, 2, "00:00:00", true},
 };
 
-// The pixel size at which text fits into room pixels (the design font is narrower than ours).
-void Tilpas(QLabel* label, int pixelSize, int room) {
-    QFont f = label->font();
-    for (int px = pixelSize; px >= 7; --px) {
-        f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(label->text()) <= room) {
+// The design font is narrower than ours. Rather than a smaller size, the labels of one kind share the widest
+// stretch at which each of their texts fits its room: the point size stays, and so does the height.
+struct Plads {
+    QString tekst;
+    int room;
+};
+QFont Smallere(QFont f, const std::vector<Plads>& pladser) {
+    for (int stretch = 100; stretch > 50; --stretch) {
+        f.setStretch(stretch);
+        const QFontMetrics fm(f);
+        if (std::all_of(pladser.begin(), pladser.end(),
+                        [&](const Plads& p) { return fm.horizontalAdvance(p.tekst) <= p.room; })) {
             break;
         }
     }
-    label->setFont(f);
+    return f;
 }
+
+// The widest text a value label must hold: a time of day or an amount up to a few thousand kroner.
+QString Skabelon(const LabelDef& d) {
+    return QString::fromUtf8(d.text).contains(u':') ? QStringLiteral("00:00:00") : QStringLiteral("999,99");
+}
+
+constexpr int kMellemrum96 = 2; // between a caption and its value box
 
 QWidget* Linje(QWidget* parent, const char* name, QPalette::ColorRole role) {
     auto* w = new QWidget(parent);
@@ -151,6 +164,20 @@ TfrmKM::~TfrmKM() {
 void TfrmKM::LavKontroller() {
     QFont grund = font();
     grund.setPixelSize(S(11)); // 8 point at 96 dpi
+    QFont vaerdi = grund;
+    vaerdi.setPixelSize(S(12)); // 9 point
+    std::vector<Plads> vaerdiPladser, tekstPladser;
+    for (const LabelDef& d : kLabels) {
+        if (d.vaerdi) {
+            vaerdiPladser.push_back({Skabelon(d), S(d.width) - 2});
+        } else {
+            const LabelDef& naeste = *(&d + 1); // every caption is followed by its value label
+            // The text starts one pixel in, as the design font's glyphs do (see below).
+            tekstPladser.push_back({QString::fromUtf8(d.text), S(naeste.left - d.left - kMellemrum96) - 1});
+        }
+    }
+    vaerdi = Smallere(vaerdi, vaerdiPladser);
+    grund = Smallere(grund, tekstPladser);
 
     for (const LabelDef& d : kLabels) {
         auto* l = new QLabel(QString::fromUtf8(d.text), this);
@@ -162,18 +189,16 @@ void TfrmKM::LavKontroller() {
         if (d.vaerdi) {
             l->setGeometry(S(d.left), top, S(d.width), S(kLabelHoejde96));
             l->setAlignment(Qt::AlignCenter);
-            Tilpas(l, S(12), S(d.width) - 2); // 9 point
+            l->setFont(vaerdi);
             l->setAutoFillBackground(true);
             vaerdiLabels_.push_back(l);
         } else {
-            // Room up to the value label that follows it.
-            const auto* next = std::find_if(std::begin(kLabels), std::end(kLabels),
-                                            [&](const LabelDef& o) { return &o == &d + 1; });
-            const int room = next != std::end(kLabels) ? S(next->left - d.left) - 1 : S(60);
+            // Room up to the value label that follows it, less a gap.
+            const LabelDef& naeste = *(&d + 1);
+            const int room = S(naeste.left - d.left - kMellemrum96);
             // The text starts one pixel in, as the design font's glyphs do: the strip without totals ends
             // one pixel into "Samlet tid:", and without the drawn frame nothing of it may show there.
             l->setContentsMargins(1, 0, 0, 0);
-            Tilpas(l, S(11), room - 1);
             l->setGeometry(S(d.left), top, std::min(room, l->fontMetrics().horizontalAdvance(l->text()) + 2),
                            S(kLabelHoejde96));
         }

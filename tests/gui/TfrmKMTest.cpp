@@ -486,5 +486,31 @@ TEST_F(TfrmKMTest, StartsAtTheStoredPositionOnTheScreen) {
     EXPECT_EQ(f.pos().y(), screen.top());
 }
 
+TEST_F(TfrmKMTest, EveryValueInNinePointAndNoCaptionTouchesItsBox) {
+    const std::pair<const char*, const char*> paar[] = {
+        {"lbl1", "lblTid"},   {"lbl2", "lblForbrug"}, {"lbl3", "lblSamletTid"}, {"lbl4", "lblSamForbrug"},
+        {"lblI1", "lblITid"}, {"lblI2", "lblITidNT"}, {"lblI3", "lblIRTid"},    {"lblI4", "lblIRTidNT"},
+    };
+    const QFont vaerdiFont = Find<QLabel>("lblTid")->font();
+    for (const auto& [tekst, vaerdi] : paar) {
+        QLabel* t = Find<QLabel>(tekst);
+        QLabel* v = Find<QLabel>(vaerdi);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->font().pixelSize(), S(12)) << vaerdi << ": 9 point";
+        EXPECT_EQ(v->font(), vaerdiFont) << vaerdi << ": every value alike";
+        EXPECT_EQ(t->font().pixelSize(), S(11)) << tekst << ": 8 point";
+        // What the box must hold fits in it, across and up: a time, or an amount below a thousand kroner.
+        const QFontMetrics fm(v->font());
+        const QString s = v->text().contains(u':') ? QStringLiteral("00:00:00") : QStringLiteral("999,99");
+        EXPECT_LE(fm.horizontalAdvance(s), v->width() - 2) << vaerdi << " " << s.toStdString();
+        EXPECT_LE(fm.tightBoundingRect(s).height(), v->height()) << vaerdi;
+        // The caption's text ends before its box, with room between.
+        const int slut = t->x() + t->contentsMargins().left() + t->fontMetrics().horizontalAdvance(t->text());
+        EXPECT_LE(slut, v->x() - S(2)) << tekst;
+        EXPECT_LE(t->fontMetrics().tightBoundingRect(t->text()).height(), t->height()) << tekst;
+    }
+}
+
 } // namespace
 } // namespace km::gui
