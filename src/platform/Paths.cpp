@@ -1,7 +1,8 @@
 #include "platform/Paths.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <filesystem>
+#include <system_error>
+
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -50,13 +51,14 @@ std::string AutostartFolder() {
 }
 
 std::string ProgramFolder() {
-    // An installed tree: <prefix>/bin/program and <prefix>/share/kaldometer.
-    if (QCoreApplication::instance() != nullptr) {
-        const QDir bin(QCoreApplication::applicationDirPath());
-        const QString installed = bin.absoluteFilePath(QStringLiteral("../share/kaldometer"));
-        if (QFileInfo::exists(installed + QStringLiteral("/takster.km2")) ||
-            QFileInfo::exists(installed + QStringLiteral("/15min.wav"))) {
-            return WithSlash(QDir::cleanPath(installed));
+    // An installed tree: <prefix>/bin/program and <prefix>/share/kaldometer, wherever the prefix is.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "kaldometer";
+        if (std::filesystem::exists(installed / "takster.km2", ec) ||
+            std::filesystem::exists(installed / "15min.wav", ec)) {
+            return WithSlash(QString::fromStdString(installed.lexically_normal().string()));
         }
     }
     if (QFileInfo::exists(QStringLiteral(KALDOMETER_SOURCE_DATA_DIR))) {

@@ -9,7 +9,8 @@ std::string ConfigFolder();
 std::string DataFolder();
 // The desktop's autostart folder ($XDG_CONFIG_HOME/autostart); below KALDOMETER_HOME when it is set.
 std::string AutostartFolder();
-// The folder of the program's read-only files (data/ of the build tree, or the installed data folder).
+// The folder of the program's read-only files: share/kaldometer beside the bin/ folder of the running
+// program when it is installed, data/ of the build tree otherwise.
 std::string ProgramFolder();
 
 } // namespace km::platform

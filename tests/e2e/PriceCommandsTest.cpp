@@ -60,6 +60,20 @@ TEST_F(PriceCli, PricesWithTheStandardSchemesFile) {
     }
 }
 
+TEST_F(PriceCli, WithoutSchemesTheProgramsOwnFileIsUsed) {
+    const std::vector<std::string> call = {"--scheme", "TeleDanmark", "--date",    "2000-03-13",
+                                           "--start",  "19:00:00",    "--seconds", "3600"};
+    std::vector<std::string> named = {"price", "--schemes", kFil};
+    named.insert(named.end(), call.begin(), call.end());
+    std::vector<std::string> own = {"price"};
+    own.insert(own.end(), call.begin(), call.end());
+    const CliResult withFile = Cli(named);
+    const CliResult withoutFile = Cli(own);
+    EXPECT_EQ(withoutFile.status, 0) << withoutFile.err;
+    EXPECT_EQ(withoutFile.out, withFile.out);
+    EXPECT_EQ(withoutFile.out, "1317\n");
+}
+
 TEST_F(PriceCli, FailuresAndBadUsage) {
     const CliResult missing = Price("Findes ikke", "2000-03-13", "19:00:00", "60");
     EXPECT_EQ(missing.status, 1);

@@ -12,6 +12,7 @@
 #include "metering/Heltalsfejl.h"
 #include "metering/HolyDays.h"
 #include "metering/PrisKontekst.h"
+#include "platform/Paths.h"
 #include "platform/qt/SystemClock.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsBackup.h"
@@ -45,9 +46,10 @@ int Usage(const char* text) {
 }
 
 const char* const kPriceUsage =
-    "price --schemes FILE --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N [--isdn] [--now "
+    "price [--schemes FILE] --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N [--isdn] [--now "
     "HH:MM:SS]\n"
-    "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE";
+    "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE\n"
+    "    (uden --schemes programmets egen takster.km2)";
 const char* const kHolidaysUsage = "holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje";
 
 int RunPrice(const Args& args) {
@@ -92,8 +94,11 @@ int RunPrice(const Args& args) {
             return Usage(kPriceUsage);
         }
     }
-    if (schemes.empty() || scheme.empty() || !date || !start || !seconds) {
+    if (scheme.empty() || !date || !start || !seconds) {
         return Usage(kPriceUsage);
+    }
+    if (schemes.empty()) {
+        schemes = platform::ProgramFolder() + "takster.km2";
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(schemes, ec)) {

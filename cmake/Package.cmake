@@ -1,0 +1,58 @@
+# The installed tree and the Debian package built from it.
+#
+#   bin/                          the three programs (installed from tools/)
+#   share/kaldometer/             read-only data: takster.km2, 15min.wav, help/, html/
+#   share/applications/           the desktop file, named after the AppStream id
+#   share/icons/hicolor/          scalable SVG and 48 px PNG
+#   share/metainfo/               AppStream metadata
+#   share/man/man1/               the man pages, compressed
+#
+# The programs find share/kaldometer from their own location, so the tree may move to another prefix.
+
+set(KALDOMETER_APP_ID dk.kaldometer.Kaldometer)
+
+install(FILES data/takster.km2 data/15min.wav DESTINATION share/kaldometer COMPONENT data)
+install(DIRECTORY data/help data/html DESTINATION share/kaldometer COMPONENT data)
+install(FILES data/kaldometer.desktop DESTINATION share/applications
+    RENAME ${KALDOMETER_APP_ID}.desktop COMPONENT data)
+install(FILES data/kaldometer.metainfo.xml DESTINATION share/metainfo
+    RENAME ${KALDOMETER_APP_ID}.metainfo.xml COMPONENT data)
+install(FILES data/icons/kaldometer.svg DESTINATION share/icons/hicolor/scalable/apps COMPONENT data)
+install(FILES data/icons/kaldometer-48.png DESTINATION share/icons/hicolor/48x48/apps
+    RENAME kaldometer.png COMPONENT data)
+
+find_program(GZIP gzip REQUIRED)
+set(man_pages kaldometer kaldometer-cli kaldometer-modem)
+set(man_outputs)
+foreach(page ${man_pages})
+    set(out ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND ${GZIP} -n -9 -c ${CMAKE_SOURCE_DIR}/docs/man/${page}.1 > ${out}
+        DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/${page}.1
+        VERBATIM)
+    list(APPEND man_outputs ${out})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_outputs})
+install(FILES ${man_outputs} DESTINATION share/man/man1 COMPONENT data)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kaldometer)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Kaldometer <kaldometer@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "times and prices every dial-up call")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A resident desktop program that watches dial-up and other metered connections, times every call, prices it second by second under the connection's tariff scheme and stores every call in monthly data files.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Runtime dependencies from the libraries the programs link (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Plays the interval sound through Qt Multimedia's GStreamer back end.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-base")
+set(CPACK_STRIP_FILES ON)
+# One package holding the programs and their data.
+set(CPACK_DEB_COMPONENT_INSTALL OFF)
+set(CPACK_COMPONENTS_ALL Unspecified data)
+include(CPack)

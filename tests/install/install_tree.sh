@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# cmake --install into a scratch prefix, move the tree, and check that the moved programs still find
+# their data; the desktop file, icon and AppStream metadata must agree with each other and validate.
+set -euo pipefail
+build=$1
+source=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FEJL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$scratch/first" >/dev/null
+mv "$scratch/first" "$scratch/moved"
+tree=$scratch/moved
+id=dk.kaldometer.Kaldometer
+
+for f in bin/kaldometer bin/kaldometer-cli bin/kaldometer-modem; do
+  [ -x "$tree/$f" ] || fail "$f is missing or not executable"
+done
+for f in share/kaldometer/takster.km2 share/kaldometer/15min.wav share/kaldometer/help/index.html \
+         share/kaldometer/html/1.htm share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/man/man1/kaldometer.1.gz share/man/man1/kaldometer-cli.1.gz share/man/man1/kaldometer-modem.1.gz; do
+  [ -f "$tree/$f" ] || fail "$f is missing"
+  [ ! -x "$tree/$f" ] || fail "$f is a data file but executable"
+done
+# Data only where it belongs: nothing but the programs in bin/, no desktop file among the data.
+[ "$(ls "$tree/bin" | sort | tr '\n' ' ')" = "kaldometer kaldometer-cli kaldometer-modem " ] ||
+  fail "bin/ holds $(ls "$tree/bin")"
+[ ! -e "$tree/share/kaldometer/kaldometer.desktop" ] || fail "the desktop file is among the data"
+
+# The desktop file names the icon that the hicolor theme holds, in both sizes.
+icon=$(sed -n 's/^Icon=//p' "$tree/share/applications/$id.desktop")
+[ -n "$icon" ] || fail "the desktop file names no icon"
+svg=$tree/share/icons/hicolor/scalable/apps/$icon.svg
+png=$tree/share/icons/hicolor/48x48/apps/$icon.png
+grep -q '<svg' "$svg" || fail "$svg is no SVG"
+# PNG signature, then IHDR width and height as 32-bit big-endian numbers.
+[ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
+[ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')" = "0 0 0 48 0 0 0 48" ] || fail "$png is not 48x48"
+
+# The metadata launches the installed desktop file and validates offline.
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$tree/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata does not launch $id.desktop"
+appstreamcli validate --no-net "$tree/share/metainfo/$id.metainfo.xml"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$tree/share/applications/$id.desktop"
+fi
+
+# The moved programs read the moved data: a scheme that only the moved schemes file holds is priced
+# without --schemes, exactly as when the file is named.
+cat "$source/data/takster.km2" > "$scratch/schemes.km2"
+printf '\r\n[Takster\\Kun her]\r\nTaksttype=1\r\nOpkaldstakst=50\r\nTakst1=120\r\nDato=01.12.2026\r\n' \
+  >> "$scratch/schemes.km2"
+cp "$scratch/schemes.km2" "$tree/share/kaldometer/takster.km2"
+args=(--scheme "Kun her" --date 2026-03-02 --start 10:00:00 --seconds 90)
+export KALDOMETER_HOME=$scratch/home
+named=$("$tree/bin/kaldometer-cli" price --schemes "$scratch/schemes.km2" "${args[@]}")
+found=$("$tree/bin/kaldometer-cli" price "${args[@]}")
+[ "$named" = "$found" ] || fail "the moved program priced $found, the named file $named"
+[ "$found" -gt 50 ] || fail "a 90 s call priced at $found øre"
+echo "tree ok: $tree, price $found"
