@@ -145,6 +145,16 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
     return out;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (NextCodePoint(bytes, i) == kInvalid) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::size_t Utf8Length(std::string_view utf8) {
     std::size_t n = 0;
     std::size_t i = 0;

@@ -11,6 +11,9 @@ namespace km {
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view cp1252);
 
+// Whether bytes are well-formed UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t Utf8Length(std::string_view utf8);
 // The first n characters, never cutting a character in two.

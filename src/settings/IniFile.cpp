@@ -62,7 +62,9 @@ IniFile IniFile::Parse(std::string_view bytes) {
             ++pos;
         }
 
-        const std::string line = Trim(utf8 ? raw : Cp1252ToUtf8(raw));
+        // A line of a UTF-8 file that is no UTF-8 was written in the usual code page; read as such it
+        // keeps its characters instead of becoming question marks that may collide.
+        const std::string line = Trim(utf8 && IsUtf8(raw) ? raw : Cp1252ToUtf8(raw));
         if (line.empty() || line[0] == ';' || line[0] == '#') {
             continue;
         }

@@ -26,7 +26,8 @@ public:
 
     IniFile();
 
-    // Reads Windows-1252 text (a leading UTF-8 byte-order mark makes it UTF-8). Never fails.
+    // Reads Windows-1252 text (a leading UTF-8 byte-order mark makes it UTF-8; a line that is no UTF-8
+    // then still reads as Windows-1252). Never fails.
     static IniFile Parse(std::string_view bytes);
     // The file's content; nothing when it does not exist or cannot be read.
     static std::optional<IniFile> Load(const std::string& path);

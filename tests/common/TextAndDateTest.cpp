@@ -69,6 +69,26 @@ TEST(Utf8, CutsCharactersNotBytes) {
     EXPECT_EQ(Utf8Left("ab", 5), "ab");
 }
 
+TEST(Utf8, TellsWellFormedFromOtherBytes) {
+    const struct {
+        const char* bytes;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xC3\xA6\xE2\x82\xAC", true},
+        {"\xF0\x9F\x93\x9E", true},
+        {"\xE6r\xF8", false},
+        {"\xC3", false},
+        {"\xC0\xAF", false}, // cut short; overlong "/"
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false}, // a surrogate; beyond U+10FFFF
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsUtf8(c.bytes), c.utf8) << c.bytes;
+    }
+}
+
 TEST(FoldCase, FoldsDanishAndOtherWindows1252Letters) {
     EXPECT_TRUE(SameText("Højde", "HØJDE"));
     EXPECT_TRUE(SameText("æble på ø", "ÆBLE PÅ Ø"));

@@ -98,6 +98,18 @@ TEST(IniFile, SurvivesNulBytesHugeLinesAndInvalidBytes) {
     }
 }
 
+TEST(IniFile, AUtf8FileKeepsTheCharactersOfALineInTheUsualCodePage) {
+    // A marked UTF-8 file edited with a Windows-1252 editor: that line must not turn into "?".
+    const IniFile ini =
+        IniFile::Parse("\xEF\xBB\xBF[S]\r\nNavn=S\xC3\xB8ren\r\nBy=\xC6r\xF8\r\n\xE6=1\r\n\xF8=2\r\n");
+    EXPECT_EQ(ini.Read("S", "Navn"), "S\xC3\xB8ren");
+    EXPECT_EQ(ini.Read("S", "By"), "\xC3\x86r\xC3\xB8");
+    // Two names of different bytes stay two values through a write and a read.
+    const IniFile again = IniFile::Parse(ini.Serialize());
+    EXPECT_EQ(again.ValueNames("S"), (std::vector<std::string>{"Navn", "By", "\xC3\xA6", "\xC3\xB8"}));
+    EXPECT_EQ(again.Read("S", "\xC3\xB8"), "2");
+}
+
 TEST(IniFile, RoundTripsThroughAFileAndLeavesNoTemporaryBehind) {
     test::TempDir dir;
     const std::string path = (dir.path / "kaldomtr.ini").string();

@@ -1,0 +1,33 @@
+// A settings backup of any bytes imported into the settings, exported again and imported once more.
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "settings/IniFile.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/SettingsBackup.h"
+#include "settings/SettingsStore.h"
+#include "support/Fakes.h"
+
+using namespace km;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string file = fuzz::WriteScratch("kaldomtr.ini", data, size);
+    const test::FakeClock clock;
+    MemoryRegistry registry;
+    SettingsStore store(registry, clock);
+    ImporterIndstillinger(store, file);
+
+    const std::string exported = (fuzz::Scratch() / "export.ini").string();
+    if (EksporterIndstillinger(store, exported)) {
+        MemoryRegistry again;
+        SettingsStore copy(again, clock);
+        fuzz::Require(static_cast<bool>(ImporterIndstillinger(copy, exported)),
+                      "an exported file does not import");
+        const std::string second = (fuzz::Scratch() / "export2.ini").string();
+        fuzz::Require(static_cast<bool>(EksporterIndstillinger(copy, second)), "a re-import does not export");
+        const auto a = IniFile::Load(exported);
+        const auto b = IniFile::Load(second);
+        fuzz::Require(a && b && a->Serialize() == b->Serialize(), "export, import and export again differ");
+    }
+    return 0;
+}
