@@ -134,7 +134,8 @@ Udvalg Udvaelg(const IniFile& ini) {
                 }
             }
         } else if (s.name.size() > kRod.size() && SameText(s.name.substr(0, kRod.size()), kRod) &&
-                   GyldigtOrdningsnavn(s.name.substr(kRod.size()))) {
+                   GyldigtOrdningsnavn(s.name.substr(kRod.size())) && !s.values.empty()) {
+            // A scheme without values would be counted as loaded yet never be stored.
             u.ordninger.push_back(&s);
         } else {
             ++u.sprunget;

@@ -140,7 +140,8 @@ TEST_F(Metering, CallOfAnotherDialerIsRecordedWithItsTimeAndTheEnginesPrice) {
         0);
     EXPECT_EQ(std::to_string(o.Oere) + "\n", price);
     EXPECT_EQ(o.Pris, km::BeloebTekst(o.Oere));
-    EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "1");
+    // The backup is marked recorded just after the append, from the program's own thread.
+    EXPECT_TRUE(WaitUntil([&] { return Reg("SidsteOpkald", "Registreret") == "1"; }, 5s));
 }
 
 TEST_F(Metering, CallOfAKilledProgramIsOfferedAtTheNextStartWithItsLastBackup) {

@@ -1,5 +1,7 @@
 // A standard schemes file of any bytes: offered at start, loaded, every scheme in it read and priced.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "metering/HolyDays.h"
@@ -18,11 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
     test::RecordingDialogs dialogs; // every question answered with its default: yes, load it
-    KontrollerTakstfil(store, file, dialogs);
+    {
+        // The start-up offer, into settings of its own.
+        MemoryRegistry offered;
+        SettingsStore offeredStore(offered, clock);
+        KontrollerTakstfil(offeredStore, file, dialogs);
+    }
+    const TakstfilResultat imported = ImporterTakstfil(store, file, true);
+    fuzz::Require(imported.ok || imported.ordninger == 0, "a refused file wrote schemes");
 
     const THolyDays holyDays;
     TakstLager lager(store, dialogs, Regional::Danish());
-    for (const std::string& name : lager.HentStandardOrdninger()) {
+    const std::vector<std::string> names = lager.HentStandardOrdninger();
+    fuzz::Require(names.size() == imported.ordninger, "the schemes read are not the schemes written");
+    for (const std::string& name : names) {
+        fuzz::Require(GyldigtOrdningsnavn(name), "a scheme stored under a name that is no valid key");
         PrisKontekst ctx(clock, holyDays, dialogs);
         lager.LaesTakstOrdning("Takster\\" + name, ctx.Ordning());
         ctx.BeregnTakstVariabler();

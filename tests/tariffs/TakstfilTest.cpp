@@ -156,6 +156,20 @@ TEST_F(ImportFixture, HostileSectionsAndValuesAreSkippedAndCounted) {
     EXPECT_TRUE(store.ReadSection("Takster").empty());
 }
 
+TEST_F(ImportFixture, ASchemeWithoutValuesIsSkippedNotCountedAsLoaded) {
+    test::WriteFileContents(fil, Fil("[Takster\\Tom]\r\nkun en linje uden lighedstegn\r\n"));
+    const TakstfilResultat r = ImporterTakstfil(store, fil, true);
+    ASSERT_TRUE(r.ok) << r.fejl;
+    EXPECT_EQ(r.ordninger, 2u);
+    EXPECT_EQ(r.sprunget, 1);
+    EXPECT_EQ(lager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta"}));
+
+    test::WriteFileContents(fil, "[Start]\r\nTakstfilDato=2027-01-01\r\n[Takster\\Tom]\r\n");
+    const TakstfilResultat empty = ImporterTakstfil(store, fil, true);
+    EXPECT_FALSE(empty.ok);
+    EXPECT_NE(empty.fejl.find("ingen takstordninger"), std::string::npos) << empty.fejl;
+}
+
 TEST_F(ImportFixture, AnUnusableFileIsRefusedWithAMessageAndChangesNothing) {
     std::string utf16 = "\xFF\xFE";
     for (const char c : Fil()) {
