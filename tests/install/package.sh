@@ -10,7 +10,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 command -v dpkg >/dev/null || { echo "skipped: no dpkg on this machine" >&2; exit 77; }
-if dpkg-query -W -f='${Status}' kaldometer 2>/dev/null | grep -q 'install ok installed'; then
+if [[ "$(dpkg-query -W -f='${Status}' kaldometer 2>/dev/null || true)" == *"install ok installed"* ]]; then
   echo "skipped: a kaldometer package is installed already; it is left alone" >&2
   exit 77
 fi
@@ -37,7 +37,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6core6 libqt6widgets6 libsqlite3-0 libsodium23 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
-dpkg-deb -c "$deb" | grep -q './usr/share/kaldometer/takster.km2$' || fail "the package holds no takster.km2"
+# The whole listing first: grep -q leaving early would break dpkg-deb's pipe.
+listing=$(dpkg-deb -c "$deb")
+grep -q './usr/share/kaldometer/takster.km2$' <<<"$listing" || fail "the package holds no takster.km2"
 
 # dpkg waits for no lock of its own; another installation may hold it for a moment.
 for _ in $(seq 60); do
@@ -48,7 +50,8 @@ done
 [ "$installed" = 1 ] || fail "dpkg stayed locked"
 
 export KALDOMETER_HOME=$scratch/home
-/usr/bin/kaldometer-cli --help | grep -q '^Kommandoer:' || fail "the installed kaldometer-cli --help"
+help=$(/usr/bin/kaldometer-cli --help)
+grep -q '^Kommandoer:' <<<"$help" || fail "the installed kaldometer-cli --help"
 price=$(/usr/bin/kaldometer-cli price --scheme TeleDanmark --date 2000-03-13 --start 19:00:00 --seconds 3600)
 expected=$("$build/kaldometer-cli" price --schemes "$source/data/takster.km2" --scheme TeleDanmark \
   --date 2000-03-13 --start 19:00:00 --seconds 3600 2>/dev/null || true)
