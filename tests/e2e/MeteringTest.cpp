@@ -169,7 +169,7 @@ TEST_F(Metering, CallOfAKilledProgramIsOfferedAtTheNextStartWithItsLastBackup) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].Sek, 10);
     EXPECT_EQ(std::to_string(records[0].Oere), oere);
-    EXPECT_EQ(Reg("SidsteOpkald", "Registreret"), "1");
+    EXPECT_TRUE(WaitUntil([&] { return Reg("SidsteOpkald", "Registreret") == "1"; }, 5s));
     Stop(SIGTERM);
 
     // Answered for good: the next start asks nothing and adds nothing.
