@@ -148,6 +148,7 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     AnvendFarver();
     timRoeretLoeftes_->setInterval(ctx_.defaults.ReadInteger(ctx_.store, "RoeretLoeftes") * 1000);
 
+    Placer();
     if (TrayAktiv()) {
         Minimer();
     } else {

@@ -143,6 +143,8 @@ private:
     void ForbindelseVaek();
     void AnvendSize(int clientWidth, int clientHeight);
     void Flyt(QPoint topLeft);
+    // The first placement: "Top" and "Left", kept on the screen.
+    void Placer();
     void AktiverKommandoer();
     void DumpStatus(const std::string& text) const;
 

@@ -85,17 +85,23 @@ void TfrmKM::hideEvent(QHideEvent* e) {
     }
 }
 
+void TfrmKM::Placer() {
+    vist_ = true;
+    const QScreen* s = screen();
+    const int skaermBredde = s != nullptr ? s->geometry().width() : 0;
+    const StartPlads plads = LaesStartPlads(ctx_.store, ctx_.defaults, skaermBredde, frameGeometry().width());
+    // Before the window exists this places its frame, caption included; once it is shown, only its client
+    // area until the desktop has told the frame's size.
+    move(plads.left, plads.top);
+    HoldPaaSkaermen();
+}
+
 void TfrmKM::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (vist_ || e->spontaneous()) {
         return;
     }
-    vist_ = true;
-    const QScreen* s = screen();
-    const int skaermBredde = s != nullptr ? s->geometry().width() : 0;
-    const StartPlads plads = LaesStartPlads(ctx_.store, ctx_.defaults, skaermBredde, frameGeometry().width());
-    move(plads.left, plads.top);
-    HoldPaaSkaermen();
+    Placer();
 }
 
 void TfrmKM::mousePressEvent(QMouseEvent* e) {
