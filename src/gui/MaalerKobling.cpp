@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "app/Adgang.h"
@@ -50,7 +51,7 @@ const char* Navn(Etiket e) {
 } // namespace
 
 // The status window as the meter's view.
-class MaalerKobling::Visning : public StatusVisning {
+class MaalerKobling::Visning : public StatusVisning, public BudgetVisning {
 public:
     explicit Visning(TfrmKM& frm) : frm_(frm) {}
     void SaetEtiket(Etiket e, const std::string& tekst) override {
@@ -76,6 +77,23 @@ public:
     void MinimerProgram() override { frm_.Minimer(); }
     bool TrayAktiv() const override { return frm_.TrayIcon1() != nullptr && frm_.TrayIcon1()->Active(); }
     bool StatusvindueSkjult() const override { return !frm_.isVisible(); }
+    void BudgetAdvarsel(const std::string& tekst) override {
+        frm_.VisStatus(tekst);
+        if (TTrayIcon* t = frm_.TrayIcon1(); t != nullptr && t->Active() && t->SystemTrayIcon() != nullptr) {
+            t->SystemTrayIcon()->showMessage(QStringLiteral("Budget"), Q(tekst), QSystemTrayIcon::Warning);
+        }
+        // The value labels in each other's colours until the call ends.
+        for (QLabel* l : frm_.findChildren<QLabel*>()) {
+            if (l->autoFillBackground()) {
+                QPalette p = l->palette();
+                const QColor bag = p.color(QPalette::Window);
+                p.setColor(QPalette::Window, p.color(QPalette::WindowText));
+                p.setColor(QPalette::WindowText, bag);
+                l->setPalette(p);
+            }
+        }
+    }
+    void BudgetSlut() override { frm_.AnvendFarver(); }
 
 private:
     TfrmKM& frm_;
@@ -137,6 +155,7 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     maaler_ = std::make_unique<Maaler>(MaalerPorte{ctx_.clock, ctx_.dialogs, *lyd_, ctx_.store, ctx_.network,
                                                    *data_, ctx_.values, *visning_, Tilslut(), *timere_,
                                                    &ctx_.frm.Heltalsfejl()});
+    maaler_->SaetBudgetVisning(visning_.get());
     start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{
         ctx_.clock, ctx_.dialogs, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, Tilslut(), *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };

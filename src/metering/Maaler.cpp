@@ -96,6 +96,9 @@ void Maaler::timOnlineTimer() {
     }
     MaalTil(p_.clock.TickCount());
     GemSikkerhedskopi();
+    if (BudgetTrin()) {
+        return; // hung up: the call has ended
+    }
     if (s_.RasConn != 0) {
         RasConnStatus status;
         const unsigned fejl = p_.net.GetConnectStatus(s_.RasConn, status);
@@ -200,6 +203,10 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
     }
     p_.tilslut.SaetKaldOpTekst("Tilslut");
     p_.status.VisStatus(p_.prog.Forbindelsesnavn + " afbrudt");
+    budget_.OpkaldSlut();
+    if (budgetVisning_ != nullptr) {
+        budgetVisning_->BudgetSlut();
+    }
     if (s_.RasConn != 0) {
         p_.net.HangUp(s_.RasConn);
         s_.RasConn = 0;
@@ -366,6 +373,21 @@ TOpkald Maaler::DanOpkald(bool forbrugKvoteSkift) {
     }
     bool kopi = s_.KvoteSkift;
     return km::DanOpkald(m, kopi);
+}
+
+bool Maaler::BudgetTrin() {
+    const BudgetSvar svar = budget_.Tjek(s_.SamletOere);
+    if (svar.handling == BudgetHandling::Advar && budgetVisning_ != nullptr) {
+        budgetVisning_->BudgetAdvarsel(BudgetAdvarselTekst(svar.graenseOere, s_.SamletOere));
+    }
+    if (svar.handling != BudgetHandling::Afbryd) {
+        return false;
+    }
+    const std::int32_t samlet = s_.SamletOere;
+    Afbryd();
+    p_.dialogs.Message(BudgetAfbrudtTekst(svar.graenseOere, samlet), "Budget", DlgButtons::Ok,
+                       DlgIcon::Warning);
+    return true;
 }
 
 void Maaler::Afbryd() {

@@ -16,6 +16,7 @@
 #include "app/DialupNetwork.h"
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
+#include "metering/Budget.h"
 #include "metering/Heltalsfejl.h"
 #include "metering/HolyDays.h"
 #include "metering/KvoteTaellere.h"
@@ -132,6 +133,8 @@ public:
     void SetRasConn(RasHandle conn) { s_.RasConn = conn; }
     // Charged time is running.
     bool Koerer() const { return maaler_; }
+    // Where the period budget's warning shows; nullptr: nowhere (the hang-up works without it).
+    void SaetBudgetVisning(BudgetVisning* visning) { budgetVisning_ = visning; }
 
     // --- accounting period and quota
     void LaesForbrug(bool reset);
@@ -158,6 +161,8 @@ private:
     void MaalTil(std::int64_t tick);
     // altid: also when this interval has its backup already.
     void GemSikkerhedskopi(bool altid = false);
+    // The period budget at this tick; true when it hung the call up.
+    bool BudgetTrin();
     // Appends the waiting calls, oldest first; false when one of them still cannot be written.
     bool ForsoegVentende();
     // A finished call whose data file cannot be written: kept (false when the settings cannot hold it
@@ -174,6 +179,8 @@ private:
     PrisKontekst kontekst_;
     TakstLager takster_;
     SidsteOpkald backup_;
+    BudgetVagt budget_{p_.store};
+    BudgetVisning* budgetVisning_ = nullptr;
     MaaleTilstand s_;
 
     bool maaler_ = false; // between StartMaaling and ForbindelseAfbrudt

@@ -1,0 +1,57 @@
+#include "metering/Budget.h"
+
+#include <cmath>
+
+#include "common/Faelles.h"
+#include "settings/SettingsStore.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* kStart = "Start";
+// The start of the period last warned about, as whole days; stored so a restart does not warn again.
+constexpr const char* kAdvaretPeriode = "BudgetAdvaretPeriode";
+
+std::int32_t Dag(TDateTime d) {
+    return static_cast<std::int32_t>(std::floor(d));
+}
+
+} // namespace
+
+BudgetVagt::BudgetVagt(SettingsStore& store) : store_(store) {}
+
+BudgetSvar BudgetVagt::Tjek(std::int32_t samletOere) {
+    const std::int32_t afbryd = store_.ReadInteger(kStart, "BudgetAfbrydOere", 0);
+    if (afbryd > 0 && samletOere >= afbryd && !afbrudt_) {
+        afbrudt_ = true;
+        return {BudgetHandling::Afbryd, afbryd};
+    }
+    const std::int32_t advar = store_.ReadInteger(kStart, "BudgetAdvarOere", 0);
+    if (advar <= 0 || samletOere < advar) {
+        return {};
+    }
+    const std::int32_t periode = Dag(store_.ReadDate(kStart, "StartDato"));
+    if (store_.ReadInteger(kStart, kAdvaretPeriode, -1) == periode) {
+        return {};
+    }
+    store_.WriteInteger(kStart, kAdvaretPeriode, periode);
+    return {BudgetHandling::Advar, advar};
+}
+
+void BudgetVagt::OpkaldSlut() {
+    afbrudt_ = false;
+}
+
+std::string BudgetAdvarselTekst(std::int32_t graenseOere, std::int32_t samletOere) {
+    return "Periodens forbrug er nu kr. " + BeloebTekst(samletOere) +
+           " og har nået advarselsgrænsen på kr. " + BeloebTekst(graenseOere) + ".";
+}
+
+std::string BudgetAfbrudtTekst(std::int32_t graenseOere, std::int32_t samletOere) {
+    return "Forbindelsen er afbrudt, fordi periodens forbrug (kr. " + BeloebTekst(samletOere) +
+           ") har nået grænsen på kr. " + BeloebTekst(graenseOere) +
+           ", som er sat under Indstillinger, Budget.";
+}
+
+} // namespace km
