@@ -45,6 +45,26 @@ bool Findes(const std::string& sti) {
     return std::filesystem::is_regular_file(sti, ec);
 }
 
+// Each existing file of the old versions' years in mappe, the years from 2000 down and each year's months
+// from 12 down, until one fails: its error then.
+std::optional<std::string> GennemgaaGamleFiler(const std::string& mappe, const char* endelse,
+                                               const std::function<void(const std::string&)>& fn) {
+    for (int aar = kFoersteAar; aar >= kSidsteAar; --aar) {
+        for (int maaned = 12; maaned >= 1; --maaned) {
+            const std::string sti = Filnavn(mappe, maaned, aar, endelse);
+            if (!Findes(sti)) {
+                continue;
+            }
+            try {
+                fn(sti);
+            } catch (const KonverteringsFejl& e) {
+                return e.what();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The lines of a text file without their CR LF; trailing empty lines are no calls.
 std::vector<std::string> Linjer(const std::string& sti) {
     std::ifstream in(sti, std::ios::binary);
@@ -179,21 +199,10 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
 ImportResultat ImporterLogfiler(const std::string& fra, const std::string& til, bool buLog,
                                 DurableFiles& files, const ImportFremskridt& f) {
     ImportResultat r;
-    for (int aar = kFoersteAar; aar >= kSidsteAar; --aar) {
-        for (int maaned = 12; maaned >= 1; --maaned) {
-            const std::string sti = Filnavn(fra, maaned, aar, ".log");
-            if (!Findes(sti)) {
-                continue;
-            }
-            try {
-                ImporterLogfil(sti, til, buLog, files, f);
-            } catch (const KonverteringsFejl& e) {
-                r.fejl = e.what();
-                return r;
-            }
-            ++r.filer;
-        }
-    }
+    r.fejl = GennemgaaGamleFiler(fra, ".log", [&](const std::string& sti) {
+        ImporterLogfil(sti, til, buLog, files, f);
+        ++r.filer;
+    });
     return r;
 }
 
@@ -250,21 +259,10 @@ int RetDatafil(const std::string& sti, DurableFiles& files) {
 
 RetResultat RetDatafiler(const std::string& mappe, DurableFiles& files) {
     RetResultat r;
-    for (int aar = kFoersteAar; aar >= kSidsteAar; --aar) {
-        for (int maaned = 12; maaned >= 1; --maaned) {
-            const std::string sti = Filnavn(mappe, maaned, aar, ".dat");
-            if (!Findes(sti)) {
-                continue;
-            }
-            try {
-                r.poster += RetDatafil(sti, files);
-            } catch (const KonverteringsFejl& e) {
-                r.fejl = e.what();
-                return r;
-            }
-            ++r.filer;
-        }
-    }
+    r.fejl = GennemgaaGamleFiler(mappe, ".dat", [&](const std::string& sti) {
+        r.poster += RetDatafil(sti, files);
+        ++r.filer;
+    });
     return r;
 }
 
