@@ -285,6 +285,7 @@ void TRasConnTrace::Poll() {
             Raise([this, h] { DoConnectionLost(h); });
             const std::lock_guard lock(listMutex_);
             list_.Delete(i);
+            std::erase_if(firstSeen_, [h](const auto& e) { return e.first == h; });
         }
 
         // 3. New connections, stored with the first state the network reports and no state change; the
@@ -299,6 +300,9 @@ void TRasConnTrace::Poll() {
                 const std::lock_guard lock(listMutex_);
                 list_.Add(c, read ? steps_.front().state : TRasConnList::kUnknownState,
                           read ? steps_.front().error : 0);
+                firstSeen_.emplace_back(c.hrasconn,
+                                        std::chrono::steady_clock::now() -
+                                            std::chrono::milliseconds(read ? steps_.front().ageMs : 0));
             }
             for (std::size_t k = 1; read && k < steps_.size(); ++k) {
                 carried_.push_back({c.hrasconn, steps_[k]});
@@ -383,6 +387,18 @@ std::vector<RasConnRecord> TRasConnTrace::Connections() const {
         list_.Get(i, all[static_cast<std::size_t>(i)]);
     }
     return all;
+}
+
+std::int64_t TRasConnTrace::AgeMs(RasHandle conn) const {
+    const std::lock_guard lock(listMutex_);
+    for (const auto& [h, at] : firstSeen_) {
+        if (h == conn) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                         at)
+                .count();
+        }
+    }
+    return 0;
 }
 
 void TRasConnTrace::DoConnectionAvail(RasHandle hConn) {

@@ -18,6 +18,7 @@
 // connection is stored with the first of them, so one that came up before the poll still reports its change.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -148,6 +149,9 @@ public:
     // Inside an event handler: the tick at which the poll that raised it saw the network, however late
     // the UI thread got to the event. Nothing outside a handler or without a tick option.
     std::optional<std::int64_t> EventTick() const { return eventTick_; }
+    // Milliseconds since the network first saw the connection in the tracer's list (0 when not listed):
+    // a call the tracer reports late is still charged from when it began.
+    std::int64_t AgeMs(RasHandle conn) const;
 
 protected:
     // Run on the UI thread; each calls its event when one is assigned.
@@ -171,6 +175,8 @@ private:
     TRasConnList list_;
     std::vector<RasStateStep> steps_;                         // reused by every poll
     std::vector<std::pair<RasHandle, RasStateStep>> carried_; // steps of new connections, for step 4
+    // When the network first saw each listed connection; under listMutex_.
+    std::vector<std::pair<RasHandle, std::chrono::steady_clock::time_point>> firstSeen_;
     mutable std::mutex listMutex_; // held while the list changes and while others copy from it
     bool failing_ = false;         // polling thread only
     std::function<std::int64_t()> tick_;

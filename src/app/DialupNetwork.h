@@ -112,6 +112,7 @@ using RasDialNotifier = std::function<void(std::uint32_t state, std::uint32_t er
 struct RasStateStep {
     std::uint32_t state = 0;
     std::uint32_t error = 0;
+    std::int64_t ageMs = 0; // how long before the call that returned it the network first saw this state
 };
 
 class DialupNetwork {

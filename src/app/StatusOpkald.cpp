@@ -18,7 +18,8 @@ namespace km {
 
 namespace {
 constexpr const char* kStart = "Start";
-}
+constexpr std::int64_t kMsPrDag = 86400000;
+} // namespace
 
 StatusOpkald::StatusOpkald(const StatusOpkaldPorte& porte) : p_(porte) {
     p_.maaler.OpkaldSlut = [this] { OvertagAnden(); };
@@ -157,6 +158,10 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.timere.Start(TimerId::timRoeretLoeftes,
                         static_cast<int>(
                             std::min<std::int64_t>(Betalt(*fra).tick - nu, std::numeric_limits<int>::max())));
+    } else if (UdenRoeretLoeftes && UdenRoeretLoeftes() && Alder) {
+        // Charged from when the network first saw the call, also when it was reported later than that.
+        const std::int64_t ms = std::clamp<std::int64_t>(Alder(opkald_), 0, kMsPrDag);
+        p_.maaler.StartMaaling(OpkaldsStart{nu - ms, p_.clock.Now() - static_cast<double>(ms) / kMsPrDag});
     } else if (FraFoersteTilstand()) {
         p_.maaler.StartMaaling();
     } else {

@@ -57,6 +57,8 @@ public:
     // The network charges its calls from their first state: it has no receiver-lifted phase, so the call is
     // charged at once whatever "ISDN" says. Unset: a modem network.
     std::function<bool()> UdenRoeretLoeftes;
+    // Milliseconds since the network first saw the connection; such a call is charged from then.
+    std::function<std::int64_t(RasHandle)> Alder;
     // The call overview's list belongs to another month now.
     std::function<void()> TomOversigt;
 

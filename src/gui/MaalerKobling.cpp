@@ -161,6 +161,7 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
     start_->UdenRoeretLoeftes = [this] { return !ctx_.network.HasReceiverLiftedPhase(); };
     start_->AfbrudtTick = [this] { return ctx_.frm.RasConnTrace1().EventTick(); };
+    start_->Alder = [this](RasHandle h) { return ctx_.frm.RasConnTrace1().AgeMs(h); };
 
     connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });
     connect(timLyd_, &QTimer::timeout, this, [this] { maaler_->timLydTimer(); });

@@ -260,6 +260,18 @@ TEST_F(TraceFixture, StepsKeptByTheNetworkAreEachReported) {
     }
 }
 
+TEST_F(TraceFixture, TheAgeOfAConnectionCountsFromWhenTheNetworkFirstSawIt) {
+    net.Connect(7, "Net", RASCS_OpenPort);
+    net.AddSteps(7, {{RASCS_OpenPort, 0, 700}, {RASCS_Connected, 0, 600}});
+    PollOnce();
+    const std::int64_t age = trace.AgeMs(7);
+    EXPECT_GE(age, 700);
+    EXPECT_LT(age, 700 + 5000);
+    net.Vanish(7);
+    PollOnce();
+    EXPECT_EQ(trace.AgeMs(7), 0) << "no longer listed";
+}
+
 TEST_F(TraceFixture, AStateChangeHandlerSeesTheErrorThatCameWithIt) {
     net.Connect(5, "Net", RASCS_ConnectDevice);
     PollOnce();

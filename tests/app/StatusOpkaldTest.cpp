@@ -265,6 +265,24 @@ TEST(StatusOpkald, ANetworkWithoutReceiverLiftedPhaseIsChargedFromTheFirstStateW
     EXPECT_EQ(opkald[0].Sek, 20);
 }
 
+TEST(StatusOpkald, ACallReportedLateIsChargedFromWhenTheNetworkFirstSawIt) {
+    MaaleRig rig;
+    rig.net.receiverLifted = false;
+    rig.Ordning(TypeI());
+    const TDateTime t0 = rig.clock.Now();
+    // Up three seconds before the tracer's poll (a modal dialog held it up).
+    rig.net.Connect(kOpkald, kNet, RASCS_OpenPort);
+    rig.net.AddSteps(kOpkald, {{RASCS_OpenPort, 0, 3000}, {RASCS_Connected, 0, 2900}});
+    rig.trace->Poll();
+    ASSERT_TRUE(rig.maaler->Koerer());
+    EXPECT_NEAR((t0 - rig.maaler->Tilstand().StartTid) * 86400.0, 3.0, 0.5);
+    rig.Koer(17000);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 20);
+}
+
 TEST(StatusOpkald, CallEndedBeforeTheReceiverIsLiftedLeavesNoRecord) {
     MaaleRig rig;
     rig.store.WriteBool("Start", "ISDN", false);

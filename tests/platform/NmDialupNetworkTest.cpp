@@ -363,7 +363,13 @@ TEST_F(NmNetwork, StatesBetweenTwoPollsAreKeptAndAConnectionFirstSeenUpStartsAtO
     mock_.RemoveActive(eth, mock_.AddActive(eth, mobile, "3", kAcActivated));
     const QString fast = mock_.AddActive(eth, cable, "4", kAcActivated);
     ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 2; }));
-    EXPECT_EQ(Steps(*net, Conns(*net).at(1).hrasconn), (S{RASCS_OpenPort, RASCS_Connected}));
+    QThread::msleep(200);
+    std::vector<RasStateStep> steps;
+    ASSERT_EQ(net->GetConnectSteps(Conns(*net).at(1).hrasconn, steps), kRasOk);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].state, RASCS_OpenPort);
+    EXPECT_EQ(steps[1].state, RASCS_Connected);
+    EXPECT_GE(steps[0].ageMs, 200) << "its age counts from when the adapter first saw it";
     mock_.RemoveActive(eth, fast);
 }
 

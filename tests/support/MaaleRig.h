@@ -94,6 +94,7 @@ struct MaaleRig {
         };
         start->UdenRoeretLoeftes = [this] { return !net.HasReceiverLiftedPhase(); };
         start->AfbrudtTick = [this] { return trace->EventTick(); };
+        start->Alder = [this](RasHandle h) { return trace ? trace->AgeMs(h) : 0; };
         TRasConnTraceOptions options;
         options.startThread = false;
         options.tick = [this] { return clock.TickCount(); };

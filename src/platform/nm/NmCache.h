@@ -41,8 +41,9 @@ struct NmConn {
     bool hangingUp = false;   // this program asked NetworkManager to deactivate it
     std::int64_t goneAt = -1; // steady ms when NetworkManager stopped listing it; -1 while listed
     bool arrived = false; // came up while watched (not found already there): its history starts at OpenPort
-    std::vector<RasStateStep> steps; // states not yet taken by the tracer, oldest first
-    bool stepped = false;            // a state has been recorded
+    std::vector<RasStateStep>
+        steps;            // states not yet taken by the tracer, oldest first; ageMs holds NowMs then
+    bool stepped = false; // a state has been recorded
     RasStateStep lastStep;
     RasDialNotifier notifier;
     std::uint32_t notifiedState = 0xFFFFFFFFu;
@@ -72,14 +73,15 @@ struct NmCache {
     // Records the connection's present state in its history when it differs from the last one recorded.
     void Step(NmConn& c, std::uint32_t state, std::uint32_t error) {
         constexpr std::size_t kMaxSteps = 64; // nobody takes them: keep the latest
+        const std::int64_t now = NowMs();
         if (!c.stepped && c.arrived && state != RASCS_OpenPort) {
-            c.steps.push_back({RASCS_OpenPort, 0});
+            c.steps.push_back({RASCS_OpenPort, 0, now});
         }
         if (c.stepped && c.lastStep.state == state && c.lastStep.error == error) {
             return;
         }
         c.stepped = true;
-        c.lastStep = {state, error};
+        c.lastStep = {state, error, now};
         c.steps.push_back(c.lastStep);
         if (c.steps.size() > kMaxSteps) {
             c.steps.erase(c.steps.begin());

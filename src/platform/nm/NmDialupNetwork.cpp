@@ -186,7 +186,11 @@ unsigned NmDialupNetwork::GetConnectSteps(RasHandle conn, std::vector<RasStateSt
     }
     steps.clear();
     steps.swap(c->steps);
-    const RasStateStep now{RasStateOf(c->facts), RasErrorOf(c->facts)};
+    const std::int64_t t = NmCache::NowMs();
+    for (RasStateStep& s : steps) {
+        s.ageMs = std::max<std::int64_t>(0, t - s.ageMs);
+    }
+    const RasStateStep now{RasStateOf(c->facts), RasErrorOf(c->facts), 0};
     if (steps.empty() || steps.back().state != now.state || steps.back().error != now.error) {
         steps.push_back(now);
     }
