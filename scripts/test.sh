@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test through ctest; then the core tests once more under the address
 # and undefined-behaviour sanitizers (KALDOMETER_SKIP_SANITIZERS=1 leaves that out), and every reader of
-# outside bytes under libFuzzer for 15 s each (KALDOMETER_SKIP_FUZZ=1 leaves that out).
+# outside bytes under libFuzzer for 15 s each (KALDOMETER_SKIP_FUZZ=1 leaves that out); the threaded
+# tests run under ThreadSanitizer (KALDOMETER_SKIP_TSAN=1 leaves that out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -21,6 +22,10 @@ if [ "${KALDOMETER_SKIP_SANITIZERS:-0}" != 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 300 \
     -R '^(common|settings|tariffs|metering|calllog|app)\.')
+fi
+
+if [ "${KALDOMETER_SKIP_TSAN:-0}" != 1 ]; then
+  bash "$root/scripts/tsan.sh"
 fi
 
 if [ "${KALDOMETER_SKIP_FUZZ:-0}" != 1 ]; then
