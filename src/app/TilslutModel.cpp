@@ -96,7 +96,7 @@ void TilslutModel::Opret() {
             p_.dialogs.Message(r.message, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         }
         // A backup of an older installation may bring digit-scrambled passwords into the hive.
-        FlytAlleGamleKoder(p_.store, p_.secrets);
+        GamleKoderFlyttet(FlytAlleGamleKoder(p_.store, p_.secrets));
     }
     LaesAktiveForbindelser();
     VisAktiveForbindelser();
@@ -367,6 +367,21 @@ void TilslutModel::LaesAdgangsoplysninger() {
     p_.skaerm.SaetAdgangsfelter(o.Brugernavn, o.GemKode ? o.Adgangskode : std::string(), o.GemKode);
     if (r.lagerUtilgaengeligt) {
         kodeNote_ = kKodeIkkeHentetTekst;
+    }
+    GamleKoderFlyttet(r.gamle);
+}
+
+void TilslutModel::GamleKoderFlyttet(const GamleKoder& gamle) {
+    if (gamle.fundet == 0) {
+        return;
+    }
+    const std::string fejl = FjernGamleKoderFraKopier(p_.defaults.ReadString(p_.store, "BURegFil"));
+    if (!fejl.empty()) {
+        p_.dialogs.Message(fejl, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+    }
+    if (gamle.kunDenneKoersel > 0 && !kodeIkkeGemtMeldt_) {
+        kodeIkkeGemtMeldt_ = true;
+        p_.dialogs.Message(kGammelKodeIkkeFlyttetTekst, kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 

@@ -17,6 +17,7 @@ namespace km {
 class Dialogs;
 class Maaler;
 class SecretStore;
+struct GamleKoder;
 class SettingsStore;
 class Shell;
 class StartDefaults;
@@ -172,6 +173,9 @@ private:
     // The dial failed: its error number and text, then the call is ended.
     void OpkaldMislykket(unsigned fejl);
     std::string ValgtNavn() const; // the selected entry's caption, empty unless an entry is selected
+    // Old scrambled passwords left the settings: out of the backup files too, and the user is told
+    // once when one is kept for this run only.
+    void GamleKoderFlyttet(const GamleKoder& gamle);
 
     TilslutPorte p_;
     std::array<RasConnRecord, kMaxAktive> aktive_{};

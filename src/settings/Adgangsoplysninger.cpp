@@ -1,8 +1,12 @@
 #include "settings/Adgangsoplysninger.h"
 
+#include <optional>
+
 #include "common/Faelles.h"
 #include "common/Text.h"
+#include "settings/IniFile.h"
 #include "settings/Krypt.h"
+#include "settings/SettingsBackup.h"
 
 namespace km {
 
@@ -24,15 +28,40 @@ std::string SecretNavn(const std::string& brugernavn) {
     return BrugerAfVaerdiNavn(KodeVaerdiNavn(brugernavn));
 }
 
+bool ErForbindelsesSektion(const std::string& sektion) {
+    return sektion.size() > 3 && SameText(sektion.substr(0, 3), "KM_");
+}
+
+// True when the file held a scrambled password and still does.
+bool FjernGamleKoderFraFil(const std::string& file) {
+    std::optional<IniFile> ini = IniFile::Load(file);
+    if (!ini) {
+        return false;
+    }
+    bool fundet = false;
+    for (const std::string& sektion : ini->SectionNames()) {
+        if (!ErForbindelsesSektion(sektion)) {
+            continue;
+        }
+        for (const std::string& navn : ini->ValueNames(sektion)) {
+            if (ErKodeVaerdi(navn) && !ini->ReadString(sektion, navn, "").empty()) {
+                ini->Write(sektion, navn, "");
+                fundet = true;
+            }
+        }
+    }
+    return fundet && !ini->Save(file);
+}
+
 } // namespace
 
 std::string KodeVaerdiNavn(const std::string& brugernavn) {
     return std::string(kKodePrefix) + NavnTilNoegle(Trim(brugernavn));
 }
 
-int FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn) {
+GamleKoder FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn) {
     const std::string sektion = ForbindelsesNoegle(forbindelsesnavn);
-    int tilbage = 0;
+    GamleKoder svar;
     for (const auto& navn : store.ReadSection(sektion)) {
         if (!ErKodeVaerdi(navn)) {
             continue;
@@ -41,26 +70,42 @@ int FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std::string
         if (gammel.empty()) {
             continue;
         }
+        ++svar.fundet;
         const std::string kode = DekrypterKode(gammel);
-        // Only a value that now lives in the secret store may go; otherwise the password would be lost.
         if (!kode.empty() &&
             secrets.Store(forbindelsesnavn, BrugerAfVaerdiNavn(navn), kode) != SecretResult::Ok) {
-            ++tilbage;
-            continue;
+            ++svar.kunDenneKoersel;
         }
+        // Left in the settings it would go into every backup while the keyring stays away.
         store.WriteString(sektion, navn, "");
     }
-    return tilbage;
+    return svar;
 }
 
-int FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets) {
-    int tilbage = 0;
+GamleKoder FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets) {
+    GamleKoder svar;
     for (const auto& sektion : store.ReadSections()) {
-        if (sektion.size() > 3 && SameText(sektion.substr(0, 3), "KM_")) {
-            tilbage += FlytGamleKoder(store, secrets, NoegleTilNavn(sektion.substr(3)));
+        if (ErForbindelsesSektion(sektion)) {
+            const GamleKoder g = FlytGamleKoder(store, secrets, NoegleTilNavn(sektion.substr(3)));
+            svar.fundet += g.fundet;
+            svar.kunDenneKoersel += g.kunDenneKoersel;
         }
     }
-    return tilbage;
+    return svar;
+}
+
+std::string FjernGamleKoderFraKopier(const std::string& file) {
+    std::string fejl;
+    if (file.empty()) {
+        return fejl;
+    }
+    for (const std::string& fil : {file, BackupFileName(file)}) {
+        if (FjernGamleKoderFraFil(fil)) {
+            fejl += (fejl.empty() ? "" : " ") +
+                    std::string("Den gamle adgangskode kunne ikke fjernes fra '") + fil + "'.";
+        }
+    }
+    return fejl;
 }
 
 LaesteAdgangsoplysninger LaesAdgangsoplysninger(SettingsStore& store, SecretStore& secrets,
@@ -77,7 +122,7 @@ LaesteAdgangsoplysninger LaesAdgangsoplysninger(SettingsStore& store, SecretStor
     const std::string gammel = store.ReadString(sektion, KodeVaerdiNavn(o.Brugernavn), "");
     if (!gammel.empty()) {
         // Whether or not it could be moved, this run dials with it.
-        FlytGamleKoder(store, secrets, forbindelsesnavn);
+        svar.gamle = FlytGamleKoder(store, secrets, forbindelsesnavn);
         o.Adgangskode = DekrypterKode(gammel);
         return svar;
     }

@@ -21,10 +21,22 @@ inline constexpr const char* kKodeIkkeGemtTekst =
     "Adgangskoden kunne ikke gemmes i nøgleringen og huskes kun, indtil Kaldometer lukkes.";
 inline constexpr const char* kKodeIkkeHentetTekst =
     "Den gemte adgangskode kunne ikke hentes fra nøgleringen.";
+// For the box when an old scrambled password could only be kept in memory.
+inline constexpr const char* kGammelKodeIkkeFlyttetTekst =
+    "Den gamle adgangskode fra sikkerhedskopien kunne ikke flyttes til nøgleringen og huskes kun, indtil "
+    "Kaldometer lukkes. Den er fjernet fra indstillingerne og sikkerhedskopierne; skriv den igen, når "
+    "nøgleringen kan nås.";
+
+// What a move of old scrambled passwords out of the settings met.
+struct GamleKoder {
+    int fundet = 0;          // values found, each emptied in the settings
+    int kunDenneKoersel = 0; // of them, kept by the secret store for this run only
+};
 
 struct LaesteAdgangsoplysninger {
     Adgangsoplysninger oplysninger;
     bool lagerUtilgaengeligt = false; // a saved password could not be read (kKodeIkkeHentetTekst)
+    GamleKoder gamle;                 // old scrambled passwords moved out of the section
 };
 
 struct GemteAdgangsoplysninger {
@@ -45,11 +57,16 @@ GemteAdgangsoplysninger GemAdgangsoplysninger(SettingsStore& store, SecretStore&
                                               const std::string& forbindelsesnavn,
                                               const Adgangsoplysninger& data);
 
-// Moves every scrambled password in the connection's section into the secret store and empties each
-// value that was moved; a value stays while the secret store cannot be reached. Returns how many stay.
-int FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn);
+// Hands every scrambled password in the connection's section to the secret store and empties each value,
+// also when the system store cannot be reached: secrets must then keep it for this run (as
+// FallbackSecretStore does), and it is never written out again.
+GamleKoder FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn);
 // The same over every connection section (after a restore of an old backup).
-int FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets);
+GamleKoder FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets);
+// Empties every scrambled password in the connection sections of the settings backup file and of its
+// ".bak" copy, so that neither carries one again. A missing file is left alone; a Danish text when a file
+// holding one could not be rewritten.
+std::string FjernGamleKoderFraKopier(const std::string& file);
 // Deletes from the secret store the passwords of every user the connection's section names; call it
 // before the section is erased.
 void GlemAdgangskoder(const SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn);

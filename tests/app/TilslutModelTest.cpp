@@ -7,6 +7,8 @@
 #include "app/Adgang.h"
 #include "app/TilslutModel.h"
 #include "settings/Adgangsoplysninger.h"
+#include "settings/Krypt.h"
+#include "settings/SettingsBackup.h"
 #include "settings/StartDefaults.h"
 #include "support/FakeSecretStore.h"
 #include "support/FakeTilslutSkaerm.h"
@@ -19,11 +21,12 @@ namespace {
 struct TilslutRig {
     MaaleRig m;
     FakeSecretStore secrets;
+    FallbackSecretStore keyring{secrets}; // as the program holds it
     RecordingShell shell;
     StartDefaults defaults;
     FakeTilslutSkaerm skaerm{m.net};
     TilslutModel model{
-        TilslutPorte{m.store, defaults, secrets, m.net, m.dialogs, shell, m.prog, *m.maaler, skaerm}};
+        TilslutPorte{m.store, defaults, keyring, m.net, m.dialogs, shell, m.prog, *m.maaler, skaerm}};
 
     explicit TilslutRig(std::vector<std::string> entries = {}) {
         m.net.entries = std::move(entries);
@@ -473,6 +476,59 @@ TEST(TilslutModel, APasswordThatCannotReachTheKeyringIsReportedInABoxOnce) {
     r.skaerm.SaetAdgangsfelter("eva", "andet", true);
     r.model.GemAdgangsoplysninger();
     EXPECT_TRUE(r.m.dialogs.shown.empty()) << "told once in a run";
+}
+
+std::string FilIndhold(const std::string& fil) {
+    std::ifstream in(fil, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TilslutModel, AnOldPasswordFromARestoredBackupDialsThisRunOnlyAndLeavesHiveAndBackups) {
+    TilslutRig r({"Alfa", "Beta"});
+    const std::string ini = r.m.dir.path.string() + "/kaldomtr.ini";
+    const std::string bak = BackupFileName(ini);
+    const std::string oles = KrypterKode("Gammel-42", r.m.clock);
+    const std::string evas = KrypterKode("Evas-kode", r.m.clock);
+    const std::string kopi = "[KM_Beta]\r\nBrugernavn=ole\r\nGemKode=1\r\nUSER_ole=" + oles +
+                             "\r\n[KM_Alfa]\r\nUSER_eva=" + evas + "\r\n";
+    std::ofstream(ini, std::ios::binary) << kopi;
+    std::ofstream(bak, std::ios::binary) << kopi;
+    r.m.store.WriteString("Start", "Forbindelse", "beta");
+    r.m.store.WriteBool("Start", "GendanReg", true);
+    r.m.store.WriteBool("Start", "BUReg", true);
+    r.m.store.WriteString("Start", "BURegFil", ini);
+    r.secrets.available = false;
+    r.model.Opret();
+    r.skaerm.VaelgEmne(1);
+    r.skaerm.VaelgEmne(2);
+
+    EXPECT_EQ(r.skaerm.bruger, "ole");
+    EXPECT_EQ(r.skaerm.kode, "Gammel-42");
+    r.model.KaldOp();
+    ASSERT_EQ(r.m.net.dials.size(), 1u);
+    EXPECT_EQ(r.m.net.dials[0].password, "Gammel-42") << "this run still dials with it";
+    EXPECT_EQ(r.m.store.ReadString("KM_Beta", "USER_ole", "?"), "");
+    EXPECT_EQ(r.m.store.ReadString("KM_Alfa", "USER_eva", "?"), "");
+
+    ASSERT_TRUE(SikkerhedskopierVedAfslutning(r.m.store, r.defaults));
+    for (const std::string& fil : {ini, bak}) {
+        const std::string bytes = FilIndhold(fil);
+        EXPECT_NE(bytes.find("USER_ole=\r\n"), std::string::npos) << fil;
+        for (const std::string& spor :
+             {oles.substr(0, 10), evas.substr(0, 10), std::string("Gammel-42"), std::string("Evas-kode")}) {
+            EXPECT_EQ(bytes.find(spor), std::string::npos) << fil << ": " << spor;
+        }
+    }
+
+    std::vector<RecordingDialogs::Shown> bokse;
+    for (const auto& b : r.m.dialogs.shown) {
+        if (b.text.find("nøgleringen") != std::string::npos) {
+            bokse.push_back(b);
+        }
+    }
+    ASSERT_EQ(bokse.size(), 1u) << "told once, though two passwords were kept and both were read";
+    EXPECT_EQ(bokse[0].text, kGammelKodeIkkeFlyttetTekst);
+    EXPECT_EQ(bokse[0].icon, DlgIcon::Warning);
 }
 
 TEST(TilslutModel, StartProgrammerRunsTheFlaggedSlotsOnly) {

@@ -96,14 +96,10 @@ TEST_F(KodeFixture, OldScrambledPasswordsMoveIntoTheSecretStore) {
     store.WriteString(sektion, "USER_kunde", KrypterKode("gammel", clock));
     store.WriteString(sektion, "USER_anden_bruger", KrypterKode("andet", clock));
 
-    keyring.available = false;
-    FallbackSecretStore udenKeyring{keyring};
-    // Unreachable: this run still dials with it, and the value stays so it is not lost.
-    EXPECT_EQ(LaesAdgangsoplysninger(store, udenKeyring, forb).oplysninger.Adgangskode, "gammel");
-    EXPECT_NE(store.ReadString(sektion, "USER_kunde", ""), "");
-
-    keyring.available = true;
-    EXPECT_EQ(LaesAdgangsoplysninger(store, secrets, forb).oplysninger.Adgangskode, "gammel");
+    const auto l = LaesAdgangsoplysninger(store, secrets, forb);
+    EXPECT_EQ(l.oplysninger.Adgangskode, "gammel");
+    EXPECT_EQ(l.gamle.fundet, 2);
+    EXPECT_EQ(l.gamle.kunDenneKoersel, 0);
     EXPECT_EQ(store.ReadString(sektion, "USER_kunde", "?"), "");
     EXPECT_EQ(store.ReadString(sektion, "USER_anden_bruger", "?"), "");
     std::string ud;
@@ -112,11 +108,35 @@ TEST_F(KodeFixture, OldScrambledPasswordsMoveIntoTheSecretStore) {
     EXPECT_EQ(LaesAdgangsoplysninger(store, secrets, forb).oplysninger.Adgangskode, "gammel");
 }
 
+TEST_F(KodeFixture, WithoutAKeyringAnOldPasswordLeavesTheSettingsAndIsKeptForThisRunOnly) {
+    store.WriteString(sektion, "Brugernavn", "kunde");
+    store.WriteBool(sektion, "GemKode", true);
+    store.WriteString(sektion, "USER_kunde", KrypterKode("gammel", clock));
+    store.WriteString(ForbindelsesNoegle("Andet"), "USER_x", KrypterKode("andet", clock));
+    keyring.available = false;
+
+    const auto l = LaesAdgangsoplysninger(store, secrets, forb);
+    EXPECT_EQ(l.oplysninger.Adgangskode, "gammel");
+    EXPECT_EQ(l.gamle.fundet, 1);
+    EXPECT_EQ(l.gamle.kunDenneKoersel, 1);
+    const GamleKoder alle = FlytAlleGamleKoder(store, secrets);
+    EXPECT_EQ(alle.fundet, 1) << "the read one went already";
+    EXPECT_EQ(alle.kunDenneKoersel, 1);
+    EXPECT_EQ(AltIHive().find(KrypterKode("gammel", clock).substr(0, 10)), std::string::npos);
+    EXPECT_EQ(AltIHive().find(KrypterKode("andet", clock).substr(0, 10)), std::string::npos);
+
+    const auto igen = LaesAdgangsoplysninger(store, secrets, forb);
+    EXPECT_EQ(igen.oplysninger.Adgangskode, "gammel") << "this run still has it";
+    EXPECT_EQ(igen.gamle.fundet, 0);
+    FallbackSecretStore naesteKoersel{keyring};
+    EXPECT_EQ(LaesAdgangsoplysninger(store, naesteKoersel, forb).oplysninger.Adgangskode, "");
+}
+
 TEST_F(KodeFixture, MovingEverySectionAndForgettingOne) {
     store.WriteString(ForbindelsesNoegle("A"), "USER_x", KrypterKode("ax", clock));
     store.WriteString(ForbindelsesNoegle("B C"), "USER_y", KrypterKode("by", clock));
     store.WriteString("Start", "USER_z", KrypterKode("not a connection", clock));
-    EXPECT_EQ(FlytAlleGamleKoder(store, secrets), 0);
+    EXPECT_EQ(FlytAlleGamleKoder(store, secrets).kunDenneKoersel, 0);
     std::string ud;
     ASSERT_EQ(keyring.inner.Read("B C", "Y", ud), SecretResult::Ok);
     EXPECT_EQ(ud, "by");
