@@ -27,7 +27,7 @@ public:
     std::function<bool()> HarAdgangTilAfslut;
     // ProgLogSkriv without the opening flag: this run's run-log record gets its end time.
     std::function<void()> ProgLogAfslut;
-    // The connections window, once it exists (for the connection the program dialed itself).
+    // The connections window, set after it is made (for the connection the program dialed itself).
     TilslutPort* Tilslut = nullptr;
 
     // The close query. True when the window may close; the closing steps have then run (once: a later

@@ -155,7 +155,6 @@ public:
     // --- sorting
     int SammenlignRaekker(const OversigtRaekke& a, const OversigtRaekke& b, int kolonne) const;
     void Sorter(int kolonne);
-    bool Sorteringsretning() const { return sorteringsretning_; }
 
     // --- changes of stored calls
     // Deletes (VisAktive) or restores the selected rows; spoerg asks first. False when nothing was done.

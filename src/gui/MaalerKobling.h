@@ -2,8 +2,8 @@
 
 // The meter in the running program: the status window's labels, tray tip, title and wave player as
 // the meter's view, the window timers, the tracer's events into the call start, and the creation steps
-// of the connections window that concern metering. Until the connections window exists, this object
-// stands in for its metering part.
+// of the connections window that concern metering. Without a connections window (the status window
+// on its own) the meter sees an empty one.
 
 #include <memory>
 #include <string>

@@ -34,7 +34,8 @@ public:
     // The comparison, created at its first use.
     TfrmPrissammenligning& Prissammenligning();
     void VisPrissammenligning();
-    // The call overview, once it exists: the comparison's overview mode reads its selection.
+    // The call overview (nothing while it is closed down): the comparison's overview mode reads its
+    // selection.
     void SaetOpkaldsUdvalg(OpkaldsUdvalg* udvalg);
     // The start-up's first run of a version: the wizard for the selected entry, when one is selected.
     void VisWizardForValgtForbindelse();

@@ -40,7 +40,7 @@ public:
     ~TfrmIndstillinger() override;
 
     IndstillingerModel& Model() { return *model_; }
-    // The access check, once it exists (it searches this dialog's users).
+    // The access check, made after this dialog (it searches this dialog's users).
     void SaetAdgang(Adgang* adgang) { adgang_ = adgang; }
     // Shows the dialog modally for an opener after its access check. False when it was refused.
     bool VisModalt(IndstilAabner aabner);

@@ -276,7 +276,6 @@ void TfrmKM::SetTilslut(TilslutPort* tilslut) {
     btnTilslut_->setEnabled(tilslut != nullptr);
     AktiverKommandoer();
     if (tilslut != nullptr) {
-        // "popMaaned" goes to the connections window's month overview once that window exists.
         SetKommando(QStringLiteral("mnuForbindelser1"), [this] { tilslut_->Vis(); });
         SetKommando(QStringLiteral("popPraesentation"), [this] { tilslut_->Praesentation(); });
     }

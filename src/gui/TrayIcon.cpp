@@ -93,8 +93,7 @@ void TTrayIcon::AddIcon() {
     tray_->setToolTip(tip_);
     tray_->show();
     if (!tray_->isVisible()) {
-        emit IconFailed(QStringLiteral("Cannot create shell notification icon"));
-        return;
+        return; // the desktop refused the icon: it stays absent and is offered again at the next AddIcon
     }
     present_ = true;
 }

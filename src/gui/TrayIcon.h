@@ -36,7 +36,6 @@ public:
     void SetHint(const QString& hint);
     QIcon Icon() const { return icon_; }
     void SetIcon(const QIcon& icon);
-    QMenu* PopupMenu() const { return popupMenu_.data(); }
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
     bool SeparateIcon() const { return separateIcon_; }
     void SetSeparateIcon(bool separate);
@@ -62,8 +61,6 @@ signals:
     void OnRightClick(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void OnMinimize();
     void OnRestore();
-    // The desktop refused the icon ("Cannot create shell notification icon"); it stays absent.
-    void IconFailed(const QString& message);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

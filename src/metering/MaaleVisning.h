@@ -55,7 +55,7 @@ public:
     virtual void StartProgrammer() = 0;
 };
 
-// Until the connections window exists: nothing to show, nothing selected, no programs.
+// No connections window (the status window on its own): nothing to show, nothing selected, no programs.
 class IngenTilslutVisning : public TilslutVisning {
 public:
     void SaetListeAktiv(bool) override {}

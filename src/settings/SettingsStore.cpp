@@ -87,10 +87,6 @@ bool SettingsStore::WriteBinaryData(const std::string& name, const Bytes& data) 
     return registry_.WriteBinary(kSettingsRoot, name, data);
 }
 
-bool SettingsStore::DeleteRootValue(const std::string& name) {
-    return registry_.DeleteValue(kSettingsRoot, name);
-}
-
 std::vector<std::string> SettingsStore::RootValueNames() const {
     return registry_.ValueNames(kSettingsRoot);
 }

@@ -44,7 +44,6 @@ public:
     // Binary values of the settings root key itself (the user records).
     bool ReadBinaryData(const std::string& name, Bytes& out) const;
     bool WriteBinaryData(const std::string& name, const Bytes& data);
-    bool DeleteRootValue(const std::string& name);
     std::vector<std::string> RootValueNames() const;
 
     // A binary date of a section; today when missing or unreadable.

@@ -168,7 +168,7 @@ TEST_F(TfrmKMTest, ControlsCarryTheirNamesPlacesAndTags) {
     EXPECT_EQ(Find<QWidget>("panKnapper")->geometry(), QRect(S(146), S(2), S(42), S(17)));
     EXPECT_EQ(Find<QToolButton>("btnTilForm")->toolTip(), QStringLiteral("Menu"));
     EXPECT_EQ(Find<QToolButton>("btnAfbryd")->toolTip(), QStringLiteral("Læg på"));
-    EXPECT_FALSE(Find<QToolButton>("btnTilslut")->isEnabled()); // until the connections window exists
+    EXPECT_FALSE(Find<QToolButton>("btnTilslut")->isEnabled()); // until a connections window is set
     EXPECT_EQ(Find<QTimer>("timForbundet")->interval(), 2000);
     EXPECT_EQ(Find<QTimer>("timRoeretLoeftes")->interval(), 12000);
     EXPECT_FALSE(Find<QTimer>("timForbundet")->isActive());

@@ -48,11 +48,14 @@ std::optional<std::int64_t> Number(const std::string& s) {
     return v;
 }
 
-constexpr const char* kCallsUsage = "kaldometer-cli calls FILE";
+constexpr const char* kCallsUsage = "kaldometer-cli calls FILE\n"
+                                    "    skriver hver post i datafilen FILE i filens rækkefølge";
 constexpr const char* kAddUsage = "kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME "
-                                  "--seconds N --ore N [--user U] [--note T]";
+                                  "--seconds N --ore N [--user U] [--note T]\n"
+                                  "    føjer et opkald til datafilen FILE";
 constexpr const char* kSumUsage =
-    "kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD [--json]";
+    "kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD [--json]\n"
+    "    sekunder og øre i alt for periodens opkald i datafilerne i DIR";
 
 int RunCalls(const Args& args) {
     if (args.size() != 1) {

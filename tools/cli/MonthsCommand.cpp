@@ -20,7 +20,9 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kUsage = "kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]";
+constexpr const char* kUsage =
+    "kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]\n"
+    "    månedsoversigten fra datafilerne (standard: opkaldsmappen): måned for måned, snit og forventet";
 
 void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
     std::string out = "{\"maaneder\":[";

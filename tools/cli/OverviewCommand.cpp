@@ -31,16 +31,23 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "kaldometer-cli overview [--folder DIR] (--today | --month | --from YYYY-MM-DD --to YYYY-MM-DD | --file "
-    "F)\n"
-    "    [--connection C] [--user U] [--deleted] [--today-is YYYY-MM-DD] [--sort KOLONNE]... [--select "
-    "N[,N...]]\n"
-    "    [--toggle-status\n"
-    "     | --edit N [--date D] [--time HH:MM] [--connection C] [--duration HH:MM:SS] [--kr K] [--ore O]\n"
-    "                [--user U] [--note T]\n"
-    "     | --new --date D --time HH:MM --connection C --duration HH:MM:SS [--kr K] [--ore O] [--user U]\n"
-    "             [--note T]]";
+// The period, filters, sorting and selection that overview and export share.
+const std::string kUdvalg =
+    "[--folder DIR] (--today | --month | --from YYYY-MM-DD --to YYYY-MM-DD | --file F) [--connection C] "
+    "[--user U] [--deleted] [--today-is YYYY-MM-DD] [--sort KOLONNE]... [--select N[,N...]]";
+const std::string kFelter = "[--kr K] [--ore O] [--user U] [--note T]";
+
+// The overview's rows follow every action, as text or with --json as JSON.
+const std::string kOverview = "kaldometer-cli overview " + kUdvalg + " [--json]";
+
+const std::string kUsage =
+    kOverview + "\n" +
+    "    opkaldsoversigtens rækker i perioden, filtreret og sorteret, og summen af de valgte\n" + kOverview +
+    " --toggle-status\n" + "    skifter de valgte rækkers status mellem slettet og gældende\n" + kOverview +
+    " --edit N [--date D] [--time HH:MM] [--connection C] [--duration HH:MM:SS] " + kFelter + "\n" +
+    "    retter række N, som redigeringsdialogen gør det\n" + kOverview +
+    " --new --date D --time HH:MM --connection C --duration HH:MM:SS " + kFelter + "\n" +
+    "    føjer et opkald til, som redigeringsdialogen gør det";
 
 int Usage(const std::string& why) {
     return BadUsage(why + "\nBrug: " + kUsage);
@@ -408,9 +415,9 @@ int Run(const Args& args) {
     });
 }
 
-constexpr const char* kEksportBrug =
-    "kaldometer-cli export --style comma|semicolon|tab|log|print|copy [--output FILE] OVERVIEW-SELECTION\n"
-    "    (the period, filters, --sort and --select of kaldometer-cli overview)";
+const std::string kEksportBrug =
+    "kaldometer-cli export --style comma|semicolon|tab|log|print|copy [--output FILE] " + kUdvalg + "\n" +
+    "    de valgte rækker (ingen valgt: alle) i eksportens form, til FILE eller standard-ud";
 
 int RunEksport(const Args& args) {
     std::optional<std::string> stil, ud;
@@ -425,14 +432,14 @@ int RunEksport(const Args& args) {
     }
     static const std::set<std::string> kStile = {"comma", "semicolon", "tab", "log", "print", "copy"};
     if (!stil || kStile.count(*stil) == 0) {
-        return BadUsage(std::string("Brug: ") + kEksportBrug);
+        return BadUsage("Brug: " + kEksportBrug);
     }
     return MedListe(rest, [&](Oversigt& model, CliDialogs&, const Kommando& k, bool indlaest) -> int {
         if (!indlaest) {
             return static_cast<int>(kFailure);
         }
         if (k.handling != Kommando::Handling::Ingen) {
-            return BadUsage(std::string("Brug: ") + kEksportBrug);
+            return BadUsage("Brug: " + kEksportBrug);
         }
         std::string tekst;
         if (*stil == "log") {
@@ -463,8 +470,8 @@ int RunEksport(const Args& args) {
     });
 }
 
-const Registration overview{"overview", kUsage, &Run};
-const Registration eksport{"export", kEksportBrug, &RunEksport};
+const Registration overview{"overview", kUsage.c_str(), &Run};
+const Registration eksport{"export", kEksportBrug.c_str(), &RunEksport};
 
 } // namespace
 

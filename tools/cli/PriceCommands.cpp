@@ -46,11 +46,12 @@ int Usage(const char* text) {
 }
 
 const char* const kPriceUsage =
-    "price [--schemes FILE] --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N [--isdn] [--now "
-    "HH:MM:SS]\n"
-    "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE\n"
-    "    (uden --schemes programmets egen takster.km2)";
-const char* const kHolidaysUsage = "holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje";
+    "kaldometer-cli price [--schemes FILE] --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N "
+    "[--isdn] [--now HH:MM:SS]\n"
+    "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE "
+    "(uden --schemes programmets egen takster.km2)";
+const char* const kHolidaysUsage =
+    "kaldometer-cli holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje";
 
 int RunPrice(const Args& args) {
     std::string schemes;

@@ -17,15 +17,20 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kUsageText =
-    "kaldometer-cli reg get SECTION NAME          skriver værdien (binære datoer som YYYY-MM-DD HH:MM:SS)\n"
-    "kaldometer-cli reg set SECTION NAME TEXT     skriver en tekstværdi\n"
-    "kaldometer-cli reg set-date SECTION NAME D   skriver en binær dato (YYYY-MM-DD eller YYYY-MM-DD "
-    "HH:MM:SS)\n"
-    "kaldometer-cli reg list [SECTION]            sektionerne under roden, eller NAVN=VÆRDI for én sektion\n"
-    "kaldometer-cli reg delete SECTION            sletter en sektion med alt under den\n"
-    "kaldometer-cli reg export FILE               sikkerhedskopi af indstillingerne til FILE\n"
-    "kaldometer-cli reg import FILE               indlæser indstillingerne fra FILE";
+constexpr const char* kUsageText = "kaldometer-cli reg get SECTION NAME\n"
+                                   "    skriver værdien (binære datoer som YYYY-MM-DD HH:MM:SS)\n"
+                                   "kaldometer-cli reg set SECTION NAME TEXT\n"
+                                   "    skriver en tekstværdi\n"
+                                   "kaldometer-cli reg set-date SECTION NAME D\n"
+                                   "    skriver en binær dato (YYYY-MM-DD eller YYYY-MM-DD HH:MM:SS)\n"
+                                   "kaldometer-cli reg list [SECTION]\n"
+                                   "    sektionerne under roden, eller NAVN=VÆRDI for én sektion\n"
+                                   "kaldometer-cli reg delete SECTION\n"
+                                   "    sletter en sektion med alt under den\n"
+                                   "kaldometer-cli reg export FILE\n"
+                                   "    sikkerhedskopi af indstillingerne til FILE\n"
+                                   "kaldometer-cli reg import FILE\n"
+                                   "    indlæser indstillingerne fra FILE";
 
 int Usage() {
     return BadUsage(std::string("Brug:\n") + kUsageText);

@@ -29,18 +29,23 @@ namespace km::cli {
 namespace {
 
 constexpr const char* kSchemesUsage =
-    "schemes load [FILE]\n"
-    "    indlæser standardordningerne fra FILE (standard: den installerede takster.km2) i stedet for de\n"
-    "    gemte og skriver NAVN\\tTaksttype\\tDato for hver\n"
-    "schemes list\n"
+    "kaldometer-cli schemes load [FILE]\n"
+    "    indlæser standardordningerne fra FILE (standard: den installerede takster.km2) i stedet for de "
+    "gemte og skriver NAVN\\tTaksttype\\tDato for hver\n"
+    "kaldometer-cli schemes list\n"
     "    skriver NAVN\\tTaksttype\\tDato for hver gemt standardordning";
 constexpr const char* kBindUsage =
-    "bind FORBINDELSE (--standard NAVN | --user \"Taksttype I|II|III|IV|InternetStik\" | --free)\n"
+    "kaldometer-cli bind FORBINDELSE (--standard NAVN | --user \"Taksttype I|II|III|IV|InternetStik\" | "
+    "--free)\n"
     "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes";
 constexpr const char* kCompareUsage =
-    "compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--scheme NAVN]... [--now HH:MM:SS]\n"
-    "compare --folder DIR --from D --to D [--connection C] [--user U] [--scheme NAVN]... [--now HH:MM:SS]\n"
-    "    prisen under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter navn";
+    "kaldometer-cli compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--scheme NAVN]... "
+    "[--now HH:MM:SS]\n"
+    "    prisen af ét opkald under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter navn\n"
+    "kaldometer-cli compare --folder DIR --from D --to D [--connection C] [--user U] [--scheme NAVN]... "
+    "[--now HH:MM:SS]\n"
+    "    prisen af periodens opkald under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter "
+    "navn";
 
 struct Hive {
     platform::UserHive hive;

@@ -145,10 +145,6 @@ void SimNetworkState::Prune(std::int64_t nowMs) {
     std::erase_if(conns, [nowMs](const SimConn& c) { return !ViewAt(c, nowMs).listed; });
 }
 
-std::int64_t ConnectedAfterMs(const SimConn& conn) {
-    return FailureOf(conn) ? -1 : StepAt(conn.isdn, RASCS_Connected);
-}
-
 SimConnView ViewAt(const SimConn& c, std::int64_t nowMs) {
     SimConnView v;
     const std::int64_t t = nowMs - c.dialMs;

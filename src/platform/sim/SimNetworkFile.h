@@ -58,8 +58,6 @@ struct SimConnView {
     std::uint32_t error = 0;
 };
 SimConnView ViewAt(const SimConn& conn, std::int64_t nowMs);
-// When the dial reaches RASCS_Connected (ms after the dial), or -1 when it fails.
-std::int64_t ConnectedAfterMs(const SimConn& conn);
 
 const char* DeviceType(bool isdn);
 const char* DeviceName(bool isdn);
