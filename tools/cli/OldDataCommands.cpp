@@ -20,8 +20,12 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kImportUsage = "kaldometer-cli import-log --from DIR --to DIR";
-constexpr const char* kRepairUsage = "kaldometer-cli repair [--folder DIR]";
+constexpr const char* kImportUsage =
+    "kaldometer-cli import-log --from DIR --to DIR\n"
+    "    føjer den første versions månedslogfiler i --from-mappen til datafilerne i --to-mappen";
+constexpr const char* kRepairUsage =
+    "kaldometer-cli repair [--folder DIR]\n"
+    "    retter pristeksterne \"Kr. 01,25\" i ældre datafiler (standard: opkaldsmappen)";
 
 // "--name value" pairs, each of the allowed names at most once.
 std::optional<std::map<std::string, std::string>> Options(const Args& args,
