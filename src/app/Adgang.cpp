@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/Text.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -24,11 +25,11 @@ constexpr const char* kRetTitel = "Meddelelse om rettigheder";
 
 AdgangsIndstillinger LaesAdgangsIndstillinger(const SettingsStore& store) {
     AdgangsIndstillinger a;
-    const int s = store.ReadInteger("Start", "Sikkerhed", 0);
+    const int s = StartInteger(store, "Sikkerhed");
     a.sikkerhed = s == 1 ? Sikkerhed::VedProgramstart : s == 2 ? Sikkerhed::VedOpkald : Sikkerhed::Aldrig;
-    a.idAfslut = store.ReadBool("Start", "IDAfslut", true);
+    a.idAfslut = StartBool(store, "IDAfslut");
     // A damaged value must not make the dialog close before anyone can type.
-    a.sekTilID = std::clamp(store.ReadInteger("Start", "SekTilID", 10), 5, 120);
+    a.sekTilID = std::clamp(StartInteger(store, "SekTilID"), 5, 120);
     return a;
 }
 

@@ -39,7 +39,7 @@ void GennemgaaProgLog(const OpstartsPorte& p, const OpstartsKroge& k) {
 }
 
 void FoersteKoersel(const OpstartsPorte& p, const OpstartsKroge& k) {
-    const std::string gammel = p.store.ReadString("Start", "Version", "");
+    const std::string gammel = StartText(p.store, "Version");
     if (gammel == kProgramVersion) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "metering/MaaleVisning.h"
 #include "metering/Maaler.h"
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -104,14 +105,14 @@ void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {
 }
 
 bool StatusOpkald::FraFoersteTilstand() const {
-    return p_.store.ReadBool(kStart, "ISDN", false) || (UdenRoeretLoeftes && UdenRoeretLoeftes());
+    return StartBool(p_.store, "ISDN") || (UdenRoeretLoeftes && UdenRoeretLoeftes());
 }
 
 OpkaldsStart StatusOpkald::Betalt(const OpkaldsStart& set) const {
     if (FraFoersteTilstand()) {
         return set;
     }
-    const std::int64_t sek = std::max(0, p_.store.ReadInteger(kStart, "RoeretLoeftes", 12));
+    const std::int64_t sek = std::max(0, StartInteger(p_.store, "RoeretLoeftes"));
     return {set.tick + sek * 1000, set.tid + static_cast<double>(sek) / 86400.0};
 }
 
@@ -147,7 +148,7 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.maaler.LaesForbrug(false);
     }
     p_.maaler.VisForbrug(false);
-    if (!p_.store.ReadBool(kStart, "StartProgVForb", true)) {
+    if (!StartBool(p_.store, "StartProgVForb")) {
         p_.tilslut.StartProgrammer();
     }
     const std::int64_t nu = p_.clock.TickCount();
@@ -166,7 +167,7 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.maaler.StartMaaling();
     } else {
         // A stored delay out of range still gives a timer that fires: a negative one would never start.
-        const std::int64_t ms = std::int64_t{p_.store.ReadInteger(kStart, "RoeretLoeftes", 12)} * 1000;
+        const std::int64_t ms = std::int64_t{StartInteger(p_.store, "RoeretLoeftes")} * 1000;
         p_.timere.Start(TimerId::timRoeretLoeftes,
                         static_cast<int>(std::clamp<std::int64_t>(ms, 0, std::numeric_limits<int>::max())));
     }
@@ -180,7 +181,7 @@ void StatusOpkald::timRoeretLoeftesTimer() {
 
 void StatusOpkald::timForbundetTimer() {
     p_.timere.Stop(TimerId::timForbundet);
-    switch (p_.store.ReadInteger(kStart, "Statusvindue", 0)) {
+    switch (StartInteger(p_.store, "Statusvindue")) {
     case 1:
         if (p_.status.TrayAktiv()) {
             p_.status.VisSomTrayKlik();

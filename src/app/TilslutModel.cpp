@@ -85,7 +85,7 @@ std::string TilslutModel::ValgtNavn() const {
 void TilslutModel::Opret() {
     FyldForbindelsesliste();
     p_.maaler.Backup().GenskabVedStart();
-    SaetForbindelse(p_.store.ReadString("Start", "Forbindelse", ""));
+    SaetForbindelse(StartText(p_.store, "Forbindelse"));
     VaelgForbindelse(p_.prog.Forbindelsesnavn);
     if (AnvendPlacering) {
         AnvendPlacering(LaesPlacering(p_.store));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -19,7 +20,7 @@ std::string Opkaldsdata::Mappe() const {
 }
 
 bool Opkaldsdata::BULog() const {
-    return store_.ReadBool("Start", "BULog", true);
+    return StartBool(store_, "BULog");
 }
 
 std::string Opkaldsdata::DatafilNavn(TDateTime dato) const {

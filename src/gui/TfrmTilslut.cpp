@@ -30,6 +30,7 @@
 #include "gui/OrdAfkortetEtiket.h"
 #include "gui/TfrmKM.h"
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km::gui {
 
@@ -333,7 +334,8 @@ void TfrmTilslut::VisOm() {
     om.setWindowTitle(QStringLiteral("Om Kaldometer"));
     om.setIconPixmap(StortBillede(2));
     om.setText(QStringLiteral("Tarnvig's Kaldometer"));
-    om.setInformativeText(QStringLiteral("Version %1\n\nTarnvig's Software").arg(QStringLiteral("2.2.0")));
+    om.setInformativeText(
+        QStringLiteral("Version %1\n\nTarnvig's Software").arg(QString::fromLatin1(kProgramVersion)));
     om.setStandardButtons(QMessageBox::Ok);
     om.exec();
 }

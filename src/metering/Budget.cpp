@@ -4,6 +4,7 @@
 
 #include "common/Faelles.h"
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -22,12 +23,12 @@ std::int32_t Dag(TDateTime d) {
 BudgetVagt::BudgetVagt(SettingsStore& store) : store_(store) {}
 
 BudgetSvar BudgetVagt::Tjek(std::int32_t samletOere) {
-    const std::int32_t afbryd = store_.ReadInteger(kStart, "BudgetAfbrydOere", 0);
+    const std::int32_t afbryd = StartInteger(store_, "BudgetAfbrydOere");
     if (afbryd > 0 && samletOere >= afbryd && !afbrudt_) {
         afbrudt_ = true;
         return {BudgetHandling::Afbryd, afbryd};
     }
-    const std::int32_t advar = store_.ReadInteger(kStart, "BudgetAdvarOere", 0);
+    const std::int32_t advar = StartInteger(store_, "BudgetAdvarOere");
     if (advar <= 0 || samletOere < advar) {
         return {};
     }

@@ -11,12 +11,12 @@
 #include "common/Sound.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
 namespace {
 
-constexpr const char* kStart = "Start";
 constexpr int kTickMs = 1000;
 
 // A total held to the 32 bits of the meter's integers instead of wrapping.
@@ -39,7 +39,7 @@ Maaler::~Maaler() = default;
 
 void Maaler::IndlaesTakst() {
     takster_.LaesForbindelsesOrdning(p_.prog.Forbindelsesnoegle, kontekst_.Ordning());
-    kontekst_.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
     kontekst_.BeregnTakstVariabler();
     if (Taksttype() == kInternetStik) {
         LaesKvoteperiode();
@@ -68,11 +68,11 @@ void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
     s_.StartTid = fra ? fra->tid : p_.clock.Now();
     s_.BilligTidVedStart = s_.BilligTid;
     s_.NormalTidVedStart = s_.NormalTid;
-    kontekst_.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
     kontekst_.SetStartetNedsat(kontekst_.StartetINedsatTakst(DateOf(s_.StartTid), s_.StartTid));
     p_.tilslut.SaetListeAktiv(false);
     p_.tilslut.SaetKaldOpTekst("Afbryd");
-    const std::int32_t lydTid = p_.store.ReadInteger(kStart, "LydTid", 15);
+    const std::int32_t lydTid = StartInteger(p_.store, "LydTid");
     if (!Lydfil().empty() && lydTid > 0) {
         const std::int64_t ms = std::int64_t{lydTid} * 60000;
         p_.timere.Start(TimerId::timLyd,
@@ -134,10 +134,10 @@ void Maaler::SikkerhedskopiNu() {
 }
 
 void Maaler::GemSikkerhedskopi(bool altid) {
-    if (!p_.store.ReadBool(kStart, "OpkaldsBU", true) || Taksttype() == kGratis) {
+    if (!StartBool(p_.store, "OpkaldsBU") || Taksttype() == kGratis) {
         return;
     }
-    const std::int32_t interval = std::max(1, p_.store.ReadInteger(kStart, "BUSekunder", 30));
+    const std::int32_t interval = std::max(1, StartInteger(p_.store, "BUSekunder"));
     // Every interval that has begun gets its backup, also when a late tick skipped its first second.
     const std::int64_t slot = s_.OpkaldSek / interval;
     if (slot == backupSlot_ && !altid) {
@@ -174,17 +174,17 @@ void Maaler::VisOpkald(std::int32_t pris) {
 void Maaler::ForbindelseOprettet() {
     p_.tilslut.SkjulHvisSynlig();
     p_.status.VisStatus("Tilsluttet til " + p_.prog.Forbindelsesnavn);
-    if (!p_.store.ReadBool(kStart, "Titel", false)) {
+    if (!StartBool(p_.store, "Titel")) {
         p_.timere.Start(TimerId::timForbundet, 2000);
     }
-    if (p_.store.ReadBool(kStart, "StartProgVForb", true)) {
+    if (StartBool(p_.store, "StartProgVForb")) {
         p_.tilslut.StartProgrammer();
     }
     p_.prog.OpkaldMeldt = false;
 }
 
 std::string Maaler::Lydfil() const {
-    std::string fil = p_.store.ReadString(kStart, "Lydfil", "15min.wav");
+    std::string fil = StartText(p_.store, "Lydfil");
     if (!fil.empty() && fil.front() != '/') {
         fil = p_.prog.Programmappe + fil;
     }
@@ -226,12 +226,12 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
         p_.prog.Forbindelsesnavn = *valgt;
         p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(*valgt);
     }
-    if (!p_.store.ReadBool(kStart, "Titel", false)) {
+    if (!StartBool(p_.store, "Titel")) {
         p_.status.SkjulStatuslinje();
     }
     p_.timere.Stop(TimerId::timLyd);
     p_.timere.Stop(TimerId::timRoeretLoeftes);
-    switch (p_.store.ReadInteger(kStart, "Statusvindue", 0)) {
+    switch (StartInteger(p_.store, "Statusvindue")) {
     case 1:
         p_.status.MinimerProgram();
         break;
@@ -310,7 +310,7 @@ bool Maaler::ForsoegVentende() {
 
 void Maaler::LaesKontekst(const std::string& navn, TDateTime start, PrisKontekst& ctx) {
     takster_.LaesForbindelsesOrdning(ForbindelsesNoegle(navn), ctx.Ordning());
-    ctx.SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    ctx.SetISDN(StartBool(p_.store, "ISDN"));
     ctx.BeregnTakstVariabler();
     ctx.SetStartetNedsat(ctx.StartetINedsatTakst(DateOf(start), start));
 }
@@ -423,7 +423,7 @@ void Maaler::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
 }
 
 std::string StartForbindelse(const SettingsStore& store, const std::vector<std::string>& telefonbog) {
-    std::string navn = store.ReadString(kStart, "Forbindelse", "");
+    std::string navn = StartText(store, "Forbindelse");
     if (navn.empty() && !telefonbog.empty()) {
         navn = telefonbog.front();
     }

@@ -15,6 +15,7 @@
 #include "common/Text.h"
 #include "metering/Maaler.h"
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -91,7 +92,7 @@ bool Maaler::NyOpgoerelsesperiode() {
         return false;
     }
     const TDateTime start = DateOf(slut) + 1;
-    const int laengde = std::clamp(p_.store.ReadInteger(kStart, "PeriodeLen", 1), 1, 12);
+    const int laengde = std::clamp(StartInteger(p_.store, "PeriodeLen"), 1, 12);
     p_.store.WriteDate(kStart, "StartDato", start);
     p_.store.WriteDate(kStart, "SlutDato", PeriodeSlut(laengde, start));
     return true;

@@ -13,6 +13,7 @@
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -189,7 +190,7 @@ void SidsteOpkald::GenskabVedStart(const Regional& r) {
         }
         FjernVentende(v.navn);
     }
-    if (store_.ReadBool("Start", "OpkaldsBU", true) && !Registreret(true)) {
+    if (StartBool(store_, "OpkaldsBU") && !Registreret(true)) {
         GenskabSidsteOpkald(r);
     }
 }

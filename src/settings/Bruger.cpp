@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Text.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
 
@@ -70,7 +71,7 @@ std::optional<TBruger> LaesBrugerPost(const Bytes& post) {
 }
 
 int AntalGemteBrugere(const SettingsStore& store) {
-    return store.ReadInteger("Start", "Brugere", 0);
+    return StartInteger(store, "Brugere");
 }
 
 TBrugere LaesBrugere(const SettingsStore& store) {

@@ -37,7 +37,7 @@ BackupResult ImporterIndstillinger(SettingsStore& store, const std::string& file
 
 // At program end: the export into "BURegFil" when "BUReg" is on.
 BackupResult SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults);
-// At start-up: the import from "BURegFil" when "GendanReg" is on, then "2.2.0" as "Version" in "Start".
+// At start-up: the import from "BURegFil" when "GendanReg" is on, then this version as "Version" in "Start".
 BackupResult GendanVedStart(SettingsStore& store, const StartDefaults& defaults);
 
 } // namespace km

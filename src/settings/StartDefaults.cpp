@@ -114,13 +114,34 @@ TDateTime StartDefaults::ReadDate(const SettingsStore& store, std::string_view n
     return store.ReadDate("Start", Get(name).name);
 }
 
-const std::string& StartDefault(std::string_view name) {
+namespace {
+
+// The table without folders or screen, for the values whose default needs neither.
+const StartDefaults& PlainDefaults(std::string_view name) {
     static const StartDefaults plain;
     const StartDefaults::Entry* e = plain.Find(name);
     if (e != nullptr && e->contextual) {
         throw std::logic_error("the default of " + std::string(name) + " depends on the folders");
     }
-    return plain.Text(name);
+    return plain;
+}
+
+} // namespace
+
+const std::string& StartDefault(std::string_view name) {
+    return PlainDefaults(name).Text(name);
+}
+
+std::int32_t StartInteger(const SettingsStore& store, std::string_view name) {
+    return PlainDefaults(name).ReadInteger(store, name);
+}
+
+bool StartBool(const SettingsStore& store, std::string_view name) {
+    return PlainDefaults(name).ReadBool(store, name);
+}
+
+std::string StartText(const SettingsStore& store, std::string_view name) {
+    return PlainDefaults(name).ReadString(store, name);
 }
 
 std::string WithFolderSlash(std::string folder) {

@@ -12,7 +12,7 @@ namespace km {
 class SettingsStore;
 
 // The version this program writes as "Version" in "Start".
-inline constexpr const char* kProgramVersion = "2.2.0";
+inline constexpr const char* kProgramVersion = KALDOMETER_VERSION; // the project version of the build
 
 enum class StartType {
     Integer,
@@ -70,6 +70,12 @@ private:
 // The default of a value that depends on no folder or screen ("LydTid" gives "15"); std::logic_error for
 // one that does ("BURegFil", "Opkaldsmappe", "Left"): those need a StartDefaults with its context.
 const std::string& StartDefault(std::string_view name);
+
+// The stored value of "Start" under the table's default, for the values whose default depends on no
+// folder or screen; std::logic_error for the others, as StartDefault.
+std::int32_t StartInteger(const SettingsStore& store, std::string_view name);
+bool StartBool(const SettingsStore& store, std::string_view name);
+std::string StartText(const SettingsStore& store, std::string_view name);
 
 // A folder text with one "/" at its end (an empty text stays empty).
 std::string WithFolderSlash(std::string folder);

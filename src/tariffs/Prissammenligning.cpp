@@ -9,6 +9,7 @@
 #include "common/Regional.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 #include "tariffs/TakstOrdning.h"
 #include "tariffs/Takstfil.h"
 
@@ -51,7 +52,7 @@ void PrissammenligningModel::SaetUdvalg(OpkaldsUdvalg* udvalg) {
 
 void PrissammenligningModel::Opret() {
     GenopfyldOrdninger();
-    enkelt_ = p_.store.ReadBool(kStart, "Enkeltopkald", true) || udvalg_ == nullptr;
+    enkelt_ = StartBool(p_.store, "Enkeltopkald") || udvalg_ == nullptr;
     p_.visning.SaetOversigtMulig(udvalg_ != nullptr);
     p_.visning.SaetEnkelt(enkelt_);
     p_.visning.SaetVarighed(varighed_);
@@ -171,7 +172,7 @@ void PrissammenligningModel::Beregn() {
 }
 
 void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkald) {
-    kontekst_->SetISDN(p_.store.ReadBool(kStart, "ISDN", false));
+    kontekst_->SetISDN(StartBool(p_.store, "ISDN"));
     const auto pump = [this] {
         if (p_.behandlBeskeder) {
             p_.behandlBeskeder();

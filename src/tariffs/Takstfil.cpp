@@ -9,6 +9,7 @@
 #include "common/Regional.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
+#include "settings/StartDefaults.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km {
@@ -240,7 +241,7 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
     if (!SortererEfter(f, store.ReadString(kStart, kStempel, ""))) {
         return false;
     }
-    if (!SortererEfter(f, store.ReadString(kStart, "TakstfilSidstSpurgt", ""))) {
+    if (!SortererEfter(f, StartText(store, "TakstfilSidstSpurgt"))) {
         return false;
     }
     bool indlaest = false;

@@ -114,3 +114,19 @@ TEST(StartDefault, PlainDefaultsNeedNoContextAndUnknownNamesAreErrors) {
     EXPECT_TRUE(d.Bool("OpkaldsBU"));
     EXPECT_EQ(d.Find("Hoejde"), nullptr);
 }
+
+TEST_F(EmptyHive, PlainReadsUseTheTableDefaultUntilAValueIsStored) {
+    EXPECT_TRUE(StartBool(store, "OpkaldsBU"));
+    EXPECT_EQ(StartInteger(store, "RoeretLoeftes"), 12);
+    EXPECT_EQ(StartText(store, "Lydfil"), "15min.wav");
+    store.WriteString("Start", "opkaldsbu", "0");
+    store.WriteString("Start", "RoeretLoeftes", "3");
+    store.WriteString("Start", "Lydfil", "ring.wav");
+    EXPECT_FALSE(StartBool(store, "OpkaldsBU"));
+    EXPECT_EQ(StartInteger(store, "RoeretLoeftes"), 3);
+    EXPECT_EQ(StartText(store, "Lydfil"), "ring.wav");
+    // A default that needs the folders or the screen is no plain read.
+    EXPECT_THROW(StartText(store, "Opkaldsmappe"), std::logic_error);
+    EXPECT_THROW(StartInteger(store, "Left"), std::logic_error);
+    EXPECT_THROW(StartBool(store, "NoSuchValue"), std::out_of_range);
+}
