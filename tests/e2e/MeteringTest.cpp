@@ -113,6 +113,8 @@ TEST_F(Metering, CallOfAnotherDialerIsRecordedWithItsTimeAndTheEnginesPrice) {
         WaitUntil([&] { return FileContents(dump).find("Tilsluttet til Net") != std::string::npos; }, 10s))
         << FileContents(dump);
     std::this_thread::sleep_for(3500ms);
+    // The call ends somewhere while the hang-up command runs, which takes long on a loaded machine.
+    const km::TDateTime beforeHangUp = LocalNow();
     ASSERT_EQ(Run("kaldometer-modem", {"hangup", "Net"}), 0);
     const km::TDateTime hangUp = LocalNow();
     ASSERT_TRUE(WaitUntil([&] { return !Records(day).empty(); }, 5s)) << FileContents(dump);
@@ -121,9 +123,11 @@ TEST_F(Metering, CallOfAnotherDialerIsRecordedWithItsTimeAndTheEnginesPrice) {
     ASSERT_EQ(records.size(), 1u);
     const km::TOpkald& o = records[0];
     EXPECT_EQ(o.Forbindelse, "Net");
-    const double charged = (hangUp - o.Start) * 86400.0;
-    EXPECT_GT(charged, 3.0);
-    EXPECT_NEAR(static_cast<double>(o.Sek), charged, 1.0);
+    const double earliest = (beforeHangUp - o.Start) * 86400.0;
+    const double latest = (hangUp - o.Start) * 86400.0;
+    EXPECT_GT(earliest, 3.0);
+    EXPECT_GE(static_cast<double>(o.Sek), earliest - 1.0);
+    EXPECT_LE(static_cast<double>(o.Sek), latest + 1.0);
 
     const km::CivilDate d = km::DecodeDate(o.Start);
     const km::TimeOfDay t = km::DecodeTime(o.Start);

@@ -402,7 +402,10 @@ TEST_F(NmNetwork, ARestartedNetworkManagerIsAskedAgainUntilItAnswersAndPhonebook
     mock_.ExportObjects();
     mock_.AddProfile("Mobil", "gsm");
     EXPECT_TRUE(WaitFor([&] { return net->Reachable() && net->EntryCount() == 1; }));
-    EXPECT_EQ(told(), 2) << "the same phonebook as before it went";
+    // Between the export and the profile the phonebook is empty for a moment; an adapter that asks just
+    // then tells that change and the one back (seen on a loaded machine). A restart alone tells nothing.
+    const int efter = told();
+    EXPECT_TRUE(efter == 2 || efter == 4) << efter << ": the same phonebook as before it went";
 }
 
 TEST_F(NmNetwork, WithoutNetworkManagerNothingHangsAndItIsPickedUpWhenItStarts) {
