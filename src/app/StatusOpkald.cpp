@@ -181,18 +181,18 @@ void StatusOpkald::timRoeretLoeftesTimer() {
 
 void StatusOpkald::timForbundetTimer() {
     p_.timere.Stop(TimerId::timForbundet);
-    switch (StartInteger(p_.store, "Statusvindue")) {
-    case 1:
+    switch (StartStatusvindue(p_.store)) {
+    case Statusvindue::PopOp:
         if (p_.status.TrayAktiv()) {
             p_.status.VisSomTrayKlik();
         } else {
             p_.status.GendanProgram();
         }
         break;
-    case 2:
+    case Statusvindue::Minimer:
         p_.status.MinimerProgram();
         break;
-    default:
+    case Statusvindue::Bevar:
         break;
     }
     p_.status.SkjulStatuslinje();

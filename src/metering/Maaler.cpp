@@ -231,18 +231,18 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
     }
     p_.timere.Stop(TimerId::timLyd);
     p_.timere.Stop(TimerId::timRoeretLoeftes);
-    switch (StartInteger(p_.store, "Statusvindue")) {
-    case 1:
+    switch (StartStatusvindue(p_.store)) {
+    case Statusvindue::PopOp:
         p_.status.MinimerProgram();
         break;
-    case 2:
+    case Statusvindue::Minimer:
         if (p_.status.TrayAktiv() && p_.status.StatusvindueSkjult()) {
             p_.status.VisSomTrayKlik();
         } else {
             p_.status.GendanProgram();
         }
         break;
-    default:
+    case Statusvindue::Bevar:
         break;
     }
     if (s_.PeriodeMeddelelse) {

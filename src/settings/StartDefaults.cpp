@@ -144,6 +144,17 @@ std::string StartText(const SettingsStore& store, std::string_view name) {
     return PlainDefaults(name).ReadString(store, name);
 }
 
+Statusvindue StartStatusvindue(const SettingsStore& store) {
+    switch (StartInteger(store, "Statusvindue")) {
+    case static_cast<int>(Statusvindue::PopOp):
+        return Statusvindue::PopOp;
+    case static_cast<int>(Statusvindue::Minimer):
+        return Statusvindue::Minimer;
+    default:
+        return Statusvindue::Bevar;
+    }
+}
+
 std::string WithFolderSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';

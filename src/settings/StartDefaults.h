@@ -77,6 +77,15 @@ std::int32_t StartInteger(const SettingsStore& store, std::string_view name);
 bool StartBool(const SettingsStore& store, std::string_view name);
 std::string StartText(const SettingsStore& store, std::string_view name);
 
+// "Statusvindue": what a call does to the status window (at its start / at its end).
+enum class Statusvindue {
+    Bevar = 0,   // left as it is
+    PopOp = 1,   // shown / minimised again
+    Minimer = 2, // minimised / shown again
+};
+// The stored choice; a number that is none of them leaves the window as it is.
+Statusvindue StartStatusvindue(const SettingsStore& store);
+
 // A folder text with one "/" at its end (an empty text stays empty).
 std::string WithFolderSlash(std::string folder);
 

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"
@@ -129,4 +131,16 @@ TEST_F(EmptyHive, PlainReadsUseTheTableDefaultUntilAValueIsStored) {
     EXPECT_THROW(StartText(store, "Opkaldsmappe"), std::logic_error);
     EXPECT_THROW(StartInteger(store, "Left"), std::logic_error);
     EXPECT_THROW(StartBool(store, "NoSuchValue"), std::out_of_range);
+}
+
+TEST_F(EmptyHive, StatusvindueReadsItsThreeChoicesAndLeavesTheWindowForAnyOtherNumber) {
+    EXPECT_EQ(StartStatusvindue(store), Statusvindue::Bevar); // nothing stored
+    const std::vector<std::pair<const char*, Statusvindue>> cases = {
+        {"0", Statusvindue::Bevar}, {"1", Statusvindue::PopOp},  {"2", Statusvindue::Minimer},
+        {"3", Statusvindue::Bevar}, {"-1", Statusvindue::Bevar}, {"to", Statusvindue::Bevar},
+    };
+    for (const auto& [stored, choice] : cases) {
+        store.WriteString("Start", "Statusvindue", stored);
+        EXPECT_EQ(StartStatusvindue(store), choice) << stored;
+    }
 }
