@@ -156,6 +156,19 @@ void TTimerthread::Start() {
     }
 }
 
+void TTimerthread::Wake() {
+    {
+        const std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TTimerthread::SetInterval(int intervalMs) {
+    const std::lock_guard lock(mutex_);
+    interval_ = intervalMs;
+}
+
 void TTimerthread::RequestTerminate() {
     {
         const std::lock_guard lock(mutex_);
@@ -178,10 +191,12 @@ void TTimerthread::Run() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            if (wake_.wait_for(lock, std::chrono::milliseconds(interval_),
-                               [this] { return terminated_.load(); })) {
+            wake_.wait_for(lock, std::chrono::milliseconds(interval_),
+                           [this] { return terminated_.load() || woken_; });
+            if (terminated_) {
                 return;
             }
+            woken_ = false;
         }
         if (onTimer_) {
             onTimer_();
@@ -192,7 +207,8 @@ void TTimerthread::Run() {
 // ---- TRasConnTrace
 
 TRasConnTrace::TRasConnTrace(DialupNetwork& network, UiInvoker& ui, TRasConnTraceOptions options)
-    : network_(network), ui_(ui), tick_(std::move(options.tick)),
+    : network_(network), ui_(ui), tick_(std::move(options.tick)), intervalMs_(options.intervalMs),
+      idleIntervalMs_(options.idleIntervalMs),
       thread_(
           options.intervalMs, [this] { Timer(); }, std::move(options.onThreadStart)) {
     TRasConnTrace* expected = nullptr;
@@ -200,6 +216,7 @@ TRasConnTrace::TRasConnTrace(DialupNetwork& network, UiInvoker& ui, TRasConnTrac
         throw std::runtime_error("Internal Error: OOPS1543");
     }
     buffer_.resize(kBufferRecords);
+    noticed_ = network_.SetChangeNotice([this] { thread_.Wake(); });
     if (options.startThread) {
         thread_.Start();
     }
@@ -213,6 +230,9 @@ TRasConnTrace::~TRasConnTrace() {
 
 void TRasConnTrace::Stop() {
     stopped_ = true;
+    if (noticed_) {
+        network_.SetChangeNotice({});
+    }
     thread_.RequestTerminate();
     ui_.Interrupt();
     thread_.Terminate();
@@ -353,6 +373,11 @@ void TRasConnTrace::Report(int i, RasHandle h, const RasStateStep& step) {
 }
 
 void TRasConnTrace::Timer() {
+    PollReporting();
+    thread_.SetInterval(NextPollMs());
+}
+
+void TRasConnTrace::PollReporting() {
     std::string problem;
     try {
         Poll();
@@ -373,6 +398,20 @@ void TRasConnTrace::Timer() {
     } catch (const std::exception&) {
         // A handler of the error itself failed; nothing more to tell.
     }
+}
+
+int TRasConnTrace::NextPollMs() const {
+    if (!noticed_ || failing_) {
+        return intervalMs_;
+    }
+    const std::lock_guard lock(listMutex_);
+    for (int i = 0; i < list_.Count(); ++i) {
+        const std::uint32_t state = list_.GetState(i);
+        if (state != RASCS_Connected && state != RASCS_Disconnected) {
+            return intervalMs_; // on its way: its next state follows by itself
+        }
+    }
+    return idleIntervalMs_;
 }
 
 bool TRasConnTrace::FindConnection(RasHandle conn, RasConnRecord& out) const {

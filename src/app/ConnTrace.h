@@ -6,7 +6,11 @@
 //
 // Usage (UI thread):
 //     QtUiInvoker ui;                          // or any UiInvoker
-//     TRasConnTrace trace(network, ui);        // starts polling every 50 ms
+//     TRasConnTrace trace(network, ui);        // starts polling
+//
+// On a network that tells of its changes (DialupNetwork::SetChangeNotice) a notice starts a poll at once;
+// the 50 ms poll then runs only while a connection is on its way up or down, otherwise a safety poll every
+// 5 s. On any other network it polls every 50 ms.
 //     trace.OnStateChange = [](TRasConnTrace& t, RasHandle h, int oldState, int newState) { ... };
 //
 // Events run on the UI thread, one at a time, in the order raised; the polling thread waits until each
@@ -72,8 +76,8 @@ private:
     std::vector<RasConnRecord> items_;
 };
 
-// Sleeps Interval ms, calls OnTimer, until terminated. OnStart runs first on the new thread (where the
-// platform can raise its priority).
+// Sleeps Interval ms (or until woken), calls OnTimer, until terminated. OnStart runs first on the new
+// thread (where the platform can raise its priority).
 class TTimerthread {
 public:
     TTimerthread(int intervalMs, std::function<void()> onTimer, std::function<void()> onStart = {});
@@ -82,6 +86,10 @@ public:
     TTimerthread& operator=(const TTimerthread&) = delete;
 
     void Start();
+    // Ends the present sleep at once (or the next one, when OnTimer is running now).
+    void Wake();
+    // The sleep before the next OnTimer, from the next sleep on.
+    void SetInterval(int intervalMs);
     // Wakes the sleeping thread and makes it end after its present OnTimer; does not wait.
     void RequestTerminate();
     // RequestTerminate, then waits for the thread to end.
@@ -91,7 +99,8 @@ public:
 private:
     void Run();
 
-    const int interval_;
+    int interval_;       // under mutex_
+    bool woken_ = false; // under mutex_
     const std::function<void()> onTimer_;
     const std::function<void()> onStart_;
     std::atomic<bool> terminated_ = false;
@@ -101,6 +110,7 @@ private:
 };
 
 struct TRasConnTraceOptions {
+    // The poll while a connection is on its way up or down, or on a network that gives no change notices.
     int intervalMs = 50;
     // false: no polling thread; the owner calls Timer() or Poll() itself (tests).
     bool startThread = true;
@@ -109,6 +119,9 @@ struct TRasConnTraceOptions {
     // The tick count (Clock::TickCount), read on the polling thread when a poll sees the network; empty:
     // events carry no time.
     std::function<std::int64_t()> tick;
+    // On a network that gives change notices, with every connection connected or disconnected (or none):
+    // the longest wait for a notice before polling anyway.
+    int idleIntervalMs = 5000;
 };
 
 class TRasConnTrace {
@@ -142,6 +155,9 @@ public:
     // polling thread. No event is raised afterwards. Called by the destructor; a derived class calls it
     // in its own destructor. Must not be called from inside an event handler.
     void Stop();
+    // How long the polling thread waits after the poll just made (a notice ends the wait sooner). Polling
+    // thread only (or the owner without one).
+    int NextPollMs() const;
 
     // Thread-safe copies of the list (e.g. the entry name of a handle); dwSize holds the bookkeeping.
     bool FindConnection(RasHandle conn, RasConnRecord& out) const;
@@ -166,6 +182,8 @@ private:
 
     // Hands fn to the UI thread and waits; unwinds the poll when the hand-over was interrupted.
     void Raise(std::function<void()> fn);
+    // Poll, with failures reported through OnError.
+    void PollReporting();
     // One state step of the connection at list index i: a change is raised (and the disconnection).
     void Report(int i, RasHandle h, const RasStateStep& step);
 
@@ -183,6 +201,9 @@ private:
     std::optional<std::int64_t> pollTick_;  // polling thread only
     std::optional<std::int64_t> eventTick_; // UI thread only, while a handler runs
     std::atomic<bool> stopped_ = false;
+    const int intervalMs_;
+    const int idleIntervalMs_;
+    bool noticed_ = false; // the network tells of its changes; set before the thread starts
     TTimerthread thread_;
 };
 

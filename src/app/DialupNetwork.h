@@ -145,6 +145,15 @@ public:
     // added, renamed or removed by another program). An empty function ends the notices.
     virtual void SetPhonebookNotice(std::function<void()> notice) { (void)notice; }
 
+    // notice is called, from a thread of the network, whenever its connections may have changed (one came
+    // or went, or moved to another state), so that a watcher need not keep asking. Returns false when the
+    // network gives no such notices (the watcher must then keep polling). An empty function ends the
+    // notices; once it returns, no earlier notice runs any more.
+    virtual bool SetChangeNotice(std::function<void()> notice) {
+        (void)notice;
+        return false;
+    }
+
     // Starts dialing and returns at once with handle := the new connection (non-zero on success, 0 on
     // failure). The connection then appears in EnumConnections and moves through its states by itself;
     // a dial that fails later reports its error through the notifier and GetConnectStatus.

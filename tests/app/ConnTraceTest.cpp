@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ConnTrace.h"
@@ -409,6 +411,135 @@ TEST(ConnTraceThread, PollsEvery50msFromItsOwnThread) {
     const auto after = net.enumCalls();
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_EQ(net.enumCalls(), after); // stopped means stopped
+}
+
+TRasConnTraceOptions Unthreaded() {
+    TRasConnTraceOptions o;
+    o.startThread = false;
+    return o;
+}
+
+// The fake network, telling of its changes the way a real one does.
+class NoticingNetwork : public FakeDialupNetwork {
+public:
+    bool SetChangeNotice(std::function<void()> notice) override {
+        const std::lock_guard lock(mutex_);
+        notice_ = std::move(notice);
+        return true;
+    }
+    void Notice() {
+        const std::lock_guard lock(mutex_);
+        if (notice_) {
+            notice_();
+        }
+    }
+    bool Registered() {
+        const std::lock_guard lock(mutex_);
+        return static_cast<bool>(notice_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::function<void()> notice_;
+};
+
+TEST(ConnTraceNotice, FastPollOnlyWhileAConnectionIsOnItsWay) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> states; // one connection per state
+        int expectedMs;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 5000},
+        {"connected", {RASCS_Connected}, 5000},
+        {"disconnected", {RASCS_Disconnected}, 5000},
+        {"dialing", {RASCS_ConnectDevice}, 50},
+        {"opening the port", {RASCS_OpenPort}, 50},
+        {"authenticating", {RASCS_Authenticate}, 50},
+        {"one connected, one dialing", {RASCS_Connected, RASCS_ConnectDevice}, 50},
+        {"two connected", {RASCS_Connected, RASCS_Connected}, 5000},
+    };
+    for (const Case& c : cases) {
+        NoticingNetwork net;
+        DirectUiInvoker ui;
+        TRasConnTrace trace(net, ui, Unthreaded());
+        RasHandle h = 1;
+        for (std::uint32_t state : c.states) {
+            net.Connect(h++, "Net", state);
+        }
+        trace.Poll();
+        EXPECT_EQ(trace.NextPollMs(), c.expectedMs) << c.what;
+    }
+}
+
+TEST(ConnTraceNotice, NetworkWithoutNoticesKeepsTheFastPoll) {
+    FakeDialupNetwork net;
+    DirectUiInvoker ui;
+    TRasConnTrace trace(net, ui, Unthreaded());
+    trace.Poll();
+    EXPECT_EQ(trace.NextPollMs(), 50);
+    net.Connect(1, "Net", RASCS_Connected);
+    trace.Poll();
+    EXPECT_EQ(trace.NextPollMs(), 50);
+}
+
+TEST(ConnTraceNotice, AFailingNetworkIsPolledFast) {
+    NoticingNetwork net;
+    DirectUiInvoker ui;
+    TRasConnTrace trace(net, ui, Unthreaded());
+    net.FailEnumeration(kRasErrCannotOpenPhonebook);
+    trace.Timer();
+    EXPECT_EQ(trace.NextPollMs(), 50);
+    net.FailEnumeration(kRasOk);
+    trace.Timer();
+    EXPECT_EQ(trace.NextPollMs(), 5000);
+}
+
+TEST(ConnTraceNotice, ANoticeWakesTheWaitingTracerAndStopEndsTheNotices) {
+    NoticingNetwork net;
+    DirectUiInvoker ui;
+    std::promise<void> started;
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::string> seen;
+    {
+        // Idle waits far longer than the test runs: only a notice can bring the events.
+        TRasConnTrace trace(net, ui,
+                            {.intervalMs = 50,
+                             .startThread = true,
+                             .onThreadStart = [&] { started.set_value(); },
+                             .tick = {},
+                             .idleIntervalMs = 600000});
+        trace.OnConnectionAvail = [&](TRasConnTrace&, RasHandle h) {
+            const std::lock_guard lock(m);
+            seen.push_back("avail " + std::to_string(h));
+            cv.notify_all();
+        };
+        trace.OnStateChange = [&](TRasConnTrace&, RasHandle h, int o, int n) {
+            const std::lock_guard lock(m);
+            seen.push_back("state " + std::to_string(h) + " " + std::to_string(o) + ">" + std::to_string(n));
+            cv.notify_all();
+        };
+        ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(2)), std::future_status::ready);
+        EXPECT_TRUE(net.Registered());
+        const auto waitFor = [&](std::size_t n) {
+            std::unique_lock lock(m);
+            return cv.wait_for(lock, std::chrono::seconds(5), [&] { return seen.size() >= n; });
+        };
+        // Let the first poll pass, so that the tracer waits its idle interval.
+        for (int i = 0; i < 200 && net.enumCalls() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        net.Connect(1, "Net", RASCS_Connected);
+        net.Notice();
+        ASSERT_TRUE(waitFor(1));
+        net.SetState(1, RASCS_Disconnected);
+        net.Notice();
+        ASSERT_TRUE(waitFor(2));
+        const std::lock_guard lock(m);
+        EXPECT_EQ(seen, (std::vector<std::string>{"avail 1", "state 1 8192>8193"}));
+    }
+    EXPECT_FALSE(net.Registered());
 }
 
 } // namespace

@@ -59,6 +59,9 @@ struct NmCache {
     std::map<QString, QString> others; // active connections of other profiles: path -> profile path
     RasHandle nextHandle = 1;
     std::function<void()> phonebookNotice;
+    // Told after every update of the connections; under noticeMutex (not mutex), held while it runs.
+    std::mutex noticeMutex;
+    std::function<void()> changeNotice;
     int lingerMs = 1000; // how long a connection that went down stays listed as disconnected
 
     static std::int64_t NowMs() {

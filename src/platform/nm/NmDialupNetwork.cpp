@@ -206,6 +206,12 @@ void NmDialupNetwork::SetPhonebookNotice(std::function<void()> notice) {
     d_->cache.phonebookNotice = std::move(notice);
 }
 
+bool NmDialupNetwork::SetChangeNotice(std::function<void()> notice) {
+    const std::lock_guard lock(d_->cache.noticeMutex);
+    d_->cache.changeNotice = std::move(notice);
+    return true;
+}
+
 unsigned NmDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) {
     handle = 0;
     if (Trim(params.entryName).empty()) {

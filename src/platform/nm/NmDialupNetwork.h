@@ -40,6 +40,7 @@ public:
     unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) override;
     bool HasReceiverLiftedPhase() const override;
     void SetPhonebookNotice(std::function<void()> notice) override;
+    bool SetChangeNotice(std::function<void()> notice) override;
     unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override;
     unsigned HangUp(RasHandle conn) override;
     std::string ErrorText(unsigned error) override;

@@ -568,6 +568,14 @@ void NmWatcher::Publish() {
     for (const auto& [notifier, state, error] : calls) {
         notifier(state, error);
     }
+    NoticeChange();
+}
+
+void NmWatcher::NoticeChange() {
+    const std::lock_guard lock(cache_.noticeMutex);
+    if (cache_.changeNotice) {
+        cache_.changeNotice();
+    }
 }
 
 void NmWatcher::NoticePhonebook() {
@@ -616,6 +624,7 @@ void NmWatcher::Purge() {
         purgeScheduled_ = true;
         QTimer::singleShot(cache_.lingerMs + 20, this, &NmWatcher::Purge);
     }
+    NoticeChange();
 }
 
 } // namespace km::platform::nm

@@ -69,6 +69,7 @@ private:
     void Purge();
     // Tells the port's user when the dial-up entries' names changed while NetworkManager answers.
     void NoticePhonebook();
+    void NoticeChange();
 
     QDBusConnection bus_;
     NmCache& cache_;

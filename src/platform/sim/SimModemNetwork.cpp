@@ -1,12 +1,16 @@
 #include "platform/sim/SimModemNetwork.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +134,16 @@ SimModemNetwork::~SimModemNetwork() {
         stopping_ = true;
     }
     stopCv_.notify_all();
+    if (watcher_.joinable()) {
+        const std::uint64_t one = 1;
+        (void)!::write(wakeFd_, &one, sizeof one);
+        watcher_.join();
+    }
+    for (const int fd : {inotifyFd_, wakeFd_}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
     for (auto& n : notifiers_) {
         if (n->thread.joinable()) {
             n->thread.join();
@@ -521,6 +535,81 @@ unsigned SimModemNetwork::EditEntry(const std::string& name, bool& changed) {
         *e = edited;
         return kRasOk;
     });
+}
+
+bool SimModemNetwork::SetChangeNotice(std::function<void()> notice) {
+    const std::lock_guard lock(noticeMutex_);
+    const bool wanted = static_cast<bool>(notice);
+    notice_ = std::move(notice);
+    return !wanted || StartWatcher();
+}
+
+bool SimModemNetwork::StartWatcher() {
+    if (watcher_.joinable()) {
+        return true;
+    }
+    if (inotifyFd_ < 0) {
+        inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    }
+    if (wakeFd_ < 0) {
+        wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    }
+    // The file is replaced by a rename; a writer that wrote it in place closes it.
+    if (inotifyFd_ < 0 || wakeFd_ < 0 ||
+        ::inotify_add_watch(inotifyFd_, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) < 0) {
+        notice_ = {};
+        return false;
+    }
+    watcher_ = std::thread([this] { Watch(); });
+    return true;
+}
+
+int SimModemNetwork::MsToNextChange() {
+    const std::lock_guard lock(mutex_);
+    Refresh();
+    const std::int64_t now = Now();
+    std::int64_t next = -1;
+    for (const SimConn& c : cache_.conns) {
+        const std::int64_t at = NextChangeAfter(c, now);
+        if (at >= 0 && (next < 0 || at < next)) {
+            next = at;
+        }
+    }
+    // One millisecond late, so that the poll it brings sees the new state.
+    return next < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(next - now + 1, 24 * 3600 * 1000));
+}
+
+void SimModemNetwork::Watch() {
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        pollfd fds[2] = {{inotifyFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int r = ::poll(fds, 2, MsToNextChange());
+        if (stopping_ || (r > 0 && (fds[1].revents & POLLIN) != 0)) {
+            return;
+        }
+        bool changed = r == 0; // a change that follows from the time is due
+        if (r > 0 && (fds[0].revents & POLLIN) != 0) {
+            for (;;) {
+                const ssize_t n = ::read(inotifyFd_, buf, sizeof buf);
+                if (n <= 0) {
+                    break;
+                }
+                for (ssize_t at = 0; at < n;) {
+                    const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
+                    changed = changed || (ev->len > 0 && std::strcmp(ev->name, kFileName) == 0);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+                }
+            }
+        } else if (r < 0 && errno != EINTR) {
+            return;
+        }
+        if (changed) {
+            const std::lock_guard lock(noticeMutex_);
+            if (notice_) {
+                notice_();
+            }
+        }
+    }
 }
 
 } // namespace km::platform::sim

@@ -10,6 +10,9 @@
 // (busy 676, no answer 678, refused 691), check a password (691 when wrong) and drop the line some
 // seconds after connecting (it leaves the list without RASCS_Disconnected). A hang-up shows
 // RASCS_Disconnected for a second before the connection leaves the list; so does a failed dial.
+//
+// Change notices come from a thread that watches the folder (inotify) for the file being replaced, and
+// wakes at the next moment a listed connection moves on by itself.
 
 #include <atomic>
 #include <condition_variable>
@@ -57,6 +60,7 @@ public:
     unsigned CreateEntry(bool& changed, std::string& createdName) override;
     unsigned EditEntry(const std::string& name, bool& changed) override;
     unsigned DeleteEntry(const std::string& name) override;
+    bool SetChangeNotice(std::function<void()> notice) override;
 
     // --- beyond the port, for kaldometer-modem and tests
     // Adds an entry; password (plain) is hashed. 183 when the name exists, 87 for a bad field.
@@ -81,6 +85,11 @@ private:
     unsigned Update(const std::function<unsigned(SimNetworkState&)>& fn);
     unsigned DialWith(const RasDialParams& params, bool stored, RasDialNotifier notifier, RasHandle& handle);
     void StartNotifier(RasHandle h, RasDialNotifier notifier);
+    // The change watcher's thread; caller of StartWatcher holds noticeMutex_.
+    bool StartWatcher();
+    void Watch();
+    // Milliseconds until the next change that follows from the time alone; -1: none.
+    int MsToNextChange();
 
     const std::string folder_;
     const std::string file_;
@@ -97,6 +106,12 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     std::atomic<bool> stopping_ = false;
+
+    std::mutex noticeMutex_; // held while a notice runs, so that clearing it waits for that one
+    std::function<void()> notice_;
+    int inotifyFd_ = -1;
+    int wakeFd_ = -1; // an eventfd that ends the watcher
+    std::thread watcher_;
 };
 
 } // namespace km::platform::sim

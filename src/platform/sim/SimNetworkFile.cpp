@@ -189,6 +189,36 @@ SimConnView ViewAt(const SimConn& c, std::int64_t nowMs) {
     return v;
 }
 
+std::int64_t NextChangeAfter(const SimConn& c, std::int64_t nowMs) {
+    // Every moment at which ViewAt may turn out differently; a moment that changes nothing costs one
+    // needless look only.
+    std::vector<std::int64_t> at;
+    for (const Step& s : Steps(c.isdn)) {
+        at.push_back(c.dialMs + s.atMs);
+    }
+    if (const auto failure = FailureOf(c)) {
+        at.push_back(c.dialMs + failure->atMs);
+        at.push_back(c.dialMs + failure->atMs + kFailedShownMs);
+        at.push_back(c.dialMs + failure->atMs + kFailedShownMs + kDisconnectedShownMs);
+    } else if (c.dropAfterSeconds > 0) {
+        at.push_back(c.dialMs + StepAt(c.isdn, RASCS_Connected) + std::int64_t{c.dropAfterSeconds} * 1000);
+    }
+    if (c.hangUpMs != 0) {
+        at.push_back(c.hangUpMs);
+        at.push_back(c.hangUpMs + kDisconnectedShownMs);
+    }
+    if (c.dropMs != 0) {
+        at.push_back(c.dropMs);
+    }
+    std::int64_t next = -1;
+    for (const std::int64_t t : at) {
+        if (t > nowMs && (next < 0 || t < next)) {
+            next = t;
+        }
+    }
+    return next;
+}
+
 const char* DeviceType(bool isdn) {
     return isdn ? "isdn" : "modem";
 }

@@ -58,6 +58,9 @@ struct SimConnView {
     std::uint32_t error = 0;
 };
 SimConnView ViewAt(const SimConn& conn, std::int64_t nowMs);
+// The first moment after nowMs (ms since the epoch) at which the connection may look different, or -1
+// when it stays as it is until someone writes to the network.
+std::int64_t NextChangeAfter(const SimConn& conn, std::int64_t nowMs);
 
 const char* DeviceType(bool isdn);
 const char* DeviceName(bool isdn);
