@@ -14,6 +14,7 @@
 #include "TestConfig.h"
 #include "app/ConnTrace.h"
 #include "platform/sim/SimModemNetwork.h"
+#include "support/ModemTool.h"
 
 using namespace km;
 using namespace km::platform::sim;
@@ -335,24 +336,11 @@ TEST_F(SimNet, EntryDialogCreatesAndEdits) {
 
 // ---- the real kaldometer-modem, in its own process
 
-struct ToolRun {
-    int code;
-    QString out;
-    QString err;
-};
+using km::test::ToolRun;
 
 class ModemTool : public ::testing::Test {
 protected:
-    ToolRun Tool(const QStringList& args) {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("KALDOMETER_HOME", dir.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KALDOMETER_BINARY_DIR "/kaldometer-modem"), args);
-        EXPECT_TRUE(p.waitForFinished(10000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    ToolRun Tool(const QStringList& args) { return km::test::RunModemTool(dir.path(), args); }
     QTemporaryDir dir;
 };
 

@@ -8,15 +8,14 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "TestConfig.h"
 #include "app/ConnTrace.h"
 #include "platform/sim/SimModemNetwork.h"
+#include "support/ModemTool.h"
 
 using namespace km;
 using namespace km::platform::sim;
@@ -50,15 +49,7 @@ struct Seen {
 // must tell of every state well before the strip could look stale.
 TEST(SimNoticeDelay, EveryChangeOfAnotherProcessReachesTheTracerWithin100ms) {
     QTemporaryDir dir;
-    const auto tool = [&](const QStringList& args) {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("KALDOMETER_HOME", dir.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KALDOMETER_BINARY_DIR "/kaldometer-modem"), args);
-        EXPECT_TRUE(p.waitForFinished(10000));
-        return p.exitCode();
-    };
+    const auto tool = [&](const QStringList& args) { return km::test::RunModemTool(dir.path(), args).code; };
     ASSERT_EQ(tool({"add-entry", "Hurtig", "--isdn"}), 0);
 
     SimModemNetwork net(dir.path().toStdString() + "/data/");
