@@ -328,13 +328,13 @@ void NmWatcher::Sync(const QStringList& active) {
             }
         }
         if (c == nullptr) {
-            NmConn fresh;
-            fresh.arrived = !loading_;
-            fresh.handle = cache_.NewHandle();
-            fresh.profilePath = info.profile;
-            fresh.name = Std(info.id);
-            fresh.devType = DeviceTypeText(profile != nullptr ? profile->type : Std(info.type));
-            cache_.conns.push_back(std::move(fresh));
+            NmConn added;
+            added.arrived = !loading_;
+            added.handle = cache_.NewHandle();
+            added.profilePath = info.profile;
+            added.name = Std(info.id);
+            added.devType = DeviceTypeText(profile != nullptr ? profile->type : Std(info.type));
+            cache_.conns.push_back(std::move(added));
             c = &cache_.conns.back();
         }
         Bind(*c, info);
