@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# CPU time and peak memory of the resident program over a stretch of idle time with no connection.
-# Offscreen, on the simulated network, in a temporary KALDOMETER_HOME.
+# How often the resident program wakes and how much CPU it takes, first idle with no connection, then
+# during a connected call on the simulated network; peak memory. Offscreen, in a temporary KALDOMETER_HOME.
 #
-#   bash bench/idle.sh [seconds]          (default 60; KALDOMETER_BUILD picks the build folder)
+#   bash bench/idle.sh [seconds]     (or IDLE_SECONDS=20; default 120 s for each window;
+#                                     KALDOMETER_BUILD picks the build folder)
 #
-# Goals: at most 0.1 s of CPU per minute, RSS at most 60 MB. Exit status 1 when a goal is missed.
+# Wake-ups are the context switches of all the program's threads (voluntary and not, from
+# /proc/<pid>/task/*/status); CPU is their run time (/proc/<pid>/task/*/schedstat).
+# Goals: idle at most 0.5 wake-ups per second and 0.01 s of CPU per minute; during a connected call at
+# most 2 wake-ups per second beyond the one-second tick; RSS at most 60 MB. Exit status 1 when one is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALDOMETER_BUILD:-$root/build}"
-seconds="${1:-60}"
+seconds="${1:-${IDLE_SECONDS:-120}}"
 program="$build/kaldometer"
-[ -x "$program" ] || { echo "no $program: build first" >&2; exit 2; }
+modem="$build/kaldometer-modem"
+[ -x "$program" ] && [ -x "$modem" ] || { echo "no $program or $modem: build first" >&2; exit 2; }
 
 home=$(mktemp -d)
 pid=
@@ -20,9 +25,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Ticks of user + system time (fields 14 and 15 of /proc/<pid>/stat; the name may hold spaces).
-ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-hz=$(getconf CLK_TCK)
+# Context switches of all threads now.
+switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+# Run time of all threads now, in nanoseconds.
+runtime_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
+
+# Prints "wakeups-per-second cpu-seconds-per-minute" over one window of $seconds.
+measure() {
+    local s0 c0 s1 c1
+    s0=$(switches "$pid")
+    c0=$(runtime_ns "$pid")
+    sleep "$seconds"
+    s1=$(switches "$pid")
+    c1=$(runtime_ns "$pid")
+    awk -v s=$((s1 - s0)) -v c=$((c1 - c0)) -v t="$seconds" \
+        'BEGIN { printf "%.2f %.4f\n", s / t, c / 1e9 * 60 / t }'
+}
+
+modem_tool() { KALDOMETER_HOME="$home" "$modem" "$@"; }
 
 # A tariff scheme for the demo entry, so that no question waits at start.
 env KALDOMETER_HOME="$home" KALDOMETER_NET=sim "$build/kaldometer-cli" reg import "$root/data/takster.km2" >/dev/null
@@ -35,19 +58,32 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 sleep 2
-start=$(ticks "$pid")
-sleep "$seconds"
-end=$(ticks "$pid")
-hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+read -r idle_wakeups idle_cpu < <(measure)
 
-cpu=$(awk -v t=$((end - start)) -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }')
-per_minute=$(awk -v c="$cpu" -v s="$seconds" 'BEGIN { printf "%.3f", c * 60 / s }')
+# A call dialed by another program, measured once it is connected.
+modem_tool dial "Demo Internet" >/dev/null
+for _ in $(seq 1 200); do
+    modem_tool status | grep -q $'\t8192\t' && break
+    sleep 0.1
+done
+modem_tool status | grep -q $'\t8192\t' || { echo "the call did not connect" >&2; exit 2; }
+sleep 2
+read -r call_wakeups call_cpu < <(measure)
+modem_tool hangup "Demo Internet" >/dev/null || true
+
+hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 peak_mb=$(awk -v k="$hwm_kb" 'BEGIN { printf "%.1f", k / 1024 }')
-rss_mb=$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
-echo "idle ${seconds} s: CPU ${cpu} s (${per_minute} s per minute), peak RSS ${peak_mb} MB, RSS now ${rss_mb} MB"
+call_beyond=$(awk -v w="$call_wakeups" 'BEGIN { printf "%.2f", w - 1 }')
+
+printf '%-16s %14s %14s   %s\n' "${seconds} s window" "wake-ups/s" "CPU s/minute" "goal"
+printf '%-16s %14s %14s   %s\n' "idle" "$idle_wakeups" "$idle_cpu" "<= 0.5 wake-ups/s, <= 0.01 s/minute"
+printf '%-16s %14s %14s   %s\n' "connected call" "$call_wakeups" "$call_cpu" \
+    "<= 2 wake-ups/s beyond the 1 s tick (here ${call_beyond})"
+echo "peak RSS ${peak_mb} MB (goal <= 60 MB)"
 
 ok=0
-awk -v c="$per_minute" 'BEGIN { exit !(c <= 0.1) }' || { echo "CPU goal missed (<= 0.1 s per minute)"; ok=1; }
-awk -v m="$peak_mb" 'BEGIN { exit !(m <= 60) }' || { echo "memory goal missed (<= 60 MB)"; ok=1; }
+awk -v w="$idle_wakeups" 'BEGIN { exit !(w <= 0.5) }' || { echo "idle wake-up goal missed"; ok=1; }
+awk -v c="$idle_cpu" 'BEGIN { exit !(c <= 0.01) }' || { echo "idle CPU goal missed"; ok=1; }
+awk -v w="$call_beyond" 'BEGIN { exit !(w <= 2) }' || { echo "call wake-up goal missed"; ok=1; }
+awk -v m="$peak_mb" 'BEGIN { exit !(m <= 60) }' || { echo "memory goal missed"; ok=1; }
 exit $ok
