@@ -68,7 +68,7 @@ void Ramme(QLabel* l) {
 TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, const StartDefaults& defaults, Dialogs& dialogs,
                                      Autostart& autostart, TProgLog& progLog, const PasswordHasher& hasher,
                                      Sound& sound, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmIndstil"));
     setWindowTitle(QStringLiteral("Tarnvig's Kaldometer - Indstillinger"));
     auto indtast = [this](const std::string& titel, const std::string& prompt, const std::string& start,
@@ -81,7 +81,7 @@ TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, const StartDefaults& 
         return vaerdi.toStdString();
     };
     model_ = std::make_unique<IndstillingerModel>(
-        IndstillingerPorte{store, defaults, dialogs, autostart, progLog, hasher, sound, indtast},
+        IndstillingerPorte{store, defaults, dialogs_, autostart, progLog, hasher, sound, indtast},
         static_cast<IndstillingerVisning&>(*this));
 
     auto* hoved = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "app/IndstillingerModel.h"
+#include "platform/qt/QtDialogs.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -78,6 +79,8 @@ private:
     void LavBrugere();
     void LavLog();
 
+    // Boxes of this window, over it while it is shown.
+    platform::OwnedDialogs dialogs_;
     std::unique_ptr<IndstillingerModel> model_;
     Adgang* adgang_ = nullptr;
     bool viser_ = false; // the model is rendering: the controls' signals are not edits

@@ -32,7 +32,7 @@ QLabel* Felt(QWidget* parent, const char* navn) {
 TfrmKonvertering::TfrmKonvertering(DurableFiles& files, Dialogs& dialogs, bool buLog,
                                    const std::string& destination, std::function<void()> hjaelp,
                                    QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmKonvertering"));
     setWindowTitle(QStringLiteral("Import af gamle logfiler"));
     auto* l = new QVBoxLayout(this);
@@ -99,7 +99,7 @@ TfrmKonvertering::TfrmKonvertering(DurableFiles& files, Dialogs& dialogs, bool b
             h();
         }
     });
-    model_ = std::make_unique<KonverteringModel>(files, dialogs, buLog, destination,
+    model_ = std::make_unique<KonverteringModel>(files, dialogs_, buLog, destination,
                                                  static_cast<KonverteringVisning&>(*this));
 }
 

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include "app/KonverteringModel.h"
+#include "platform/qt/QtDialogs.h"
 
 class QLabel;
 class QProgressBar;
@@ -43,6 +44,8 @@ private:
     QProgressBar* pbFremskridt_ = nullptr;
     QPushButton* cmdImporter_ = nullptr;
     QPushButton* cmdAnnuller_ = nullptr;
+    // Boxes of this window, over it while it is shown.
+    platform::OwnedDialogs dialogs_;
     std::unique_ptr<KonverteringModel> model_;
 };
 

@@ -99,7 +99,8 @@ void MaanedsGraf::paintEvent(QPaintEvent*) {
 
 // --- the window ---------------------------------------------------------------------------------
 
-TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), dialogs_(ctx.dialogs, this) {
     setObjectName(QStringLiteral("frmMaaneder"));
     setWindowTitle(QString::fromUtf8(kMaanedsTitel));
     lwMaaneder_ = new QTreeWidget(this);
@@ -165,7 +166,7 @@ bool TfrmMaaneder::Fyld() {
         graf_->Vis(m);
         return true;
     } catch (const DatafilFejl& e) {
-        ctx_.dialogs.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
         return false;
     }
 }

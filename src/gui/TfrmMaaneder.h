@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "calllog/Maaneder.h"
+#include "platform/qt/QtDialogs.h"
 
 class QLabel;
 class QTreeWidget;
@@ -63,6 +64,8 @@ public:
 
 private:
     MaanederKontekst ctx_;
+    // Boxes of this window, over it while it is shown.
+    platform::OwnedDialogs dialogs_;
     QTreeWidget* lwMaaneder_ = nullptr;
     QLabel* felt_[6] = {};
     MaanedsGraf* graf_ = nullptr;

@@ -51,9 +51,10 @@ QString Q(const std::string& s) {
 } // namespace
 
 TfrmOversigt::TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent)
-    : QMainWindow(parent), ctx_(ctx), data_(ctx.store, ctx.files, ctx.defaults.Text("Opkaldsmappe")) {
+    : QMainWindow(parent), ctx_(ctx), data_(ctx.store, ctx.files, ctx.defaults.Text("Opkaldsmappe")),
+      dialogs_(ctx.dialogs, this) {
     setObjectName(QStringLiteral("frmOversigt"));
-    model_ = std::make_unique<Oversigt>(OversigtPorte{data_, ctx_.dialogs, ctx_.clock, *this});
+    model_ = std::make_unique<Oversigt>(OversigtPorte{data_, dialogs_, ctx_.clock, *this});
     model_->Mellem = [n = 0]() mutable {
         if (++n % kPosterMellemHaendelser == 0) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -15,6 +15,7 @@
 #include "calllog/Eksport.h"
 #include "calllog/Opkaldsdata.h"
 #include "calllog/Oversigt.h"
+#include "platform/qt/QtDialogs.h"
 
 class QAction;
 class QPrinter;
@@ -144,6 +145,8 @@ private:
     TfrmKM* frmKM_ = nullptr;
     TfrmTilslut* frmTilslut_ = nullptr;
     Opkaldsdata data_;
+    // Boxes of this window, over it while it is shown.
+    platform::OwnedDialogs dialogs_;
     std::unique_ptr<Oversigt> model_;
     OversigtListe* liste_ = nullptr;
     std::map<QString, std::function<void()>> kommandoer_;

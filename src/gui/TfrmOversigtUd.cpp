@@ -38,7 +38,7 @@ void TfrmOversigt::EksporterSepareret(EksportStil stil) {
         return;
     }
     if (SkrivEksport(ctx_.files, fil.toStdString(), SepareretTekst(ValgteEllerAlle(*model_), stil))) {
-        ctx_.dialogs.Message(kFilfejl, "Filfejl", DlgButtons::Ok, DlgIcon::Warning);
+        dialogs_.Message(kFilfejl, "Filfejl", DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 
@@ -50,7 +50,7 @@ void TfrmOversigt::EksporterLog() {
     }
     if (const std::error_code ec =
             SkrivEksport(ctx_.files, fil.toStdString(), LogTekst(AlleRaekker(*model_)))) {
-        ctx_.dialogs.Message(fil.toStdString() + ": " + ec.message(), kProgramNavn, DlgButtons::Ok,
+        dialogs_.Message(fil.toStdString() + ": " + ec.message(), kProgramNavn, DlgButtons::Ok,
                              DlgIcon::Error);
     }
 }
@@ -66,7 +66,7 @@ void TfrmOversigt::UdskrivMedDialog() {
         return;
     }
     if (!Udskriv(printer)) {
-        ctx_.dialogs.Message("Udskriften kunne ikke startes.", kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message("Udskriften kunne ikke startes.", kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }
 

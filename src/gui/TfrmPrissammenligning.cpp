@@ -40,10 +40,10 @@ void FyldRaekke(QTreeWidgetItem* item, const SammenligningsRaekke& r) {
 
 TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dialogs, const Clock& clock,
                                              const std::string& takstFil, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPrissammenligning"));
     setWindowTitle(QStringLiteral("Tarnvig's Kaldometer - Prissammenligning"));
-    lager_ = std::make_unique<TakstLager>(store, dialogs);
+    lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
     auto* hoved = new QVBoxLayout(this);
     hoved->addWidget(new QLabel(QStringLiteral("Marker de takstordninger, du ønsker beregnet:"), this));
@@ -142,7 +142,7 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     resize(460, 440);
 
     model_ = std::make_unique<PrissammenligningModel>(
-        PrissammenligningPorte{store, *lager_, dialogs, clock, *this, takstFil, [this] {
+        PrissammenligningPorte{store, *lager_, dialogs_, clock, *this, takstFil, [this] {
                                    // Often enough for "Annuller" and the progress bar; a poll per call would
                                    // cost more than the prices.
                                    if (!pumpeur_.isValid() || pumpeur_.elapsed() >= 20) {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include "platform/qt/QtDialogs.h"
 #include "tariffs/Prissammenligning.h"
 
 class QDateEdit;
@@ -55,6 +56,8 @@ private:
     void SaetFremskridt(int maks, int position) override;
     void Luk() override;
 
+    // Boxes of this window, over it while it is shown.
+    platform::OwnedDialogs dialogs_;
     std::unique_ptr<TakstLager> lager_;
     std::unique_ptr<PrissammenligningModel> model_;
     QElapsedTimer pumpeur_;

@@ -85,7 +85,7 @@ private:
 
 TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, Dialogs& dialogs, ProgramValues& values, TfrmKM& frmKM,
                                  TfrmTilslut& tilslut, const std::string& brugerTakstfil, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPris"));
     setWindowTitle(QStringLiteral("Takst og programmer for"));
     if (const QScreen* s = screen()) {
@@ -93,7 +93,7 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, Dialogs& dialogs, Program
     }
     setFixedSize(S(521), S(398));
     forbindelse_ = std::make_unique<Forbindelse>(values, frmKM, tilslut, *this);
-    lager_ = std::make_unique<TakstLager>(store, dialogs);
+    lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
     panVenstre_ = new QLabel(QStringLiteral("     Tarnvig's Kaldometer Takst Wizard"), this);
     panVenstre_->setObjectName(QStringLiteral("panVenstre"));
@@ -121,7 +121,7 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, Dialogs& dialogs, Program
     LavBund();
 
     model_ = std::make_unique<TakstWizardModel>(
-        TakstWizardPorte{store, *lager_, dialogs, *this, *forbindelse_, values.TakstFil, brugerTakstfil});
+        TakstWizardPorte{store, *lager_, dialogs_, *this, *forbindelse_, values.TakstFil, brugerTakstfil});
 }
 
 TfrmTakstWizard::~TfrmTakstWizard() = default;

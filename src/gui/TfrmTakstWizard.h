@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include "platform/qt/QtDialogs.h"
 #include "tariffs/TakstWizard.h"
 
 class QButtonGroup;
@@ -97,6 +98,8 @@ private:
     void VaelgStartmappe();
 
     int ppi_ = 96;
+    // Boxes of this window, over it while it is shown.
+    platform::OwnedDialogs dialogs_;
     std::unique_ptr<Forbindelse> forbindelse_;
     std::unique_ptr<TakstLager> lager_;
     std::unique_ptr<TakstWizardModel> model_;

@@ -542,7 +542,11 @@ TEST(StatusOpkald, IntervalSoundPlaysEveryLydTidMinutesUntilTheEnd) {
     rig.Ring();
     EXPECT_EQ(rig.timere.Interval(TimerId::timLyd), 60000);
     rig.Koer(125000);
-    EXPECT_EQ(rig.sound.played, (std::vector<std::string>{"/lyd/15min.wav", "/lyd/15min.wav"}));
+    ASSERT_EQ(rig.sound.played.size(), 2u);
+    for (const auto& p : rig.sound.played) {
+        EXPECT_EQ(p.path, "/lyd/15min.wav");
+        EXPECT_FALSE(p.looped);
+    }
     rig.LaegPaa();
     EXPECT_FALSE(rig.timere.Aktiv(TimerId::timLyd));
 }

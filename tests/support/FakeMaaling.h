@@ -11,6 +11,7 @@
 #include "common/Sound.h"
 #include "metering/MaaleVisning.h"
 #include "support/Fakes.h"
+#include "support/RecordingSound.h"
 
 namespace km::test {
 
@@ -60,17 +61,6 @@ public:
     int skjult = 0;
     std::optional<std::string> valgt;
     int programstarter = 0;
-};
-
-class RecordingSound : public Sound {
-public:
-    bool Play(const std::string& path) override {
-        played.push_back(path);
-        return true;
-    }
-    bool PlayLooped(const std::string& path) override { return Play(path); }
-    void Stop() override {}
-    std::vector<std::string> played;
 };
 
 // Window timers on a FakeClock: Koer(ms) moves the clock and fires every timer that falls due, in
