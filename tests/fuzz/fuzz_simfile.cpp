@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t now = 1'790'000'000'000;
     for (const SimConn& c : state->conns) {
         ViewAt(c, now);
-        ConnectedAfterMs(c);
+        const std::int64_t next = NextChangeAfter(c, now);
+        km::fuzz::Require(next == -1 || next > now, "the next change of a connection lies in the past");
     }
     SimNetworkState pruned = *state;
     pruned.Prune(now);
