@@ -115,10 +115,10 @@ struct TRasConnTraceOptions {
     // false: no polling thread; the owner calls Timer() or Poll() itself (tests).
     bool startThread = true;
     // Runs on the polling thread before its first poll (raise its priority here).
-    std::function<void()> onThreadStart;
+    std::function<void()> onThreadStart{};
     // The tick count (Clock::TickCount), read on the polling thread when a poll sees the network; empty:
     // events carry no time.
-    std::function<std::int64_t()> tick;
+    std::function<std::int64_t()> tick{};
     // On a network that gives change notices, with every connection connected or disconnected (or none):
     // the longest wait for a notice before polling anyway.
     int idleIntervalMs = 5000;
