@@ -51,7 +51,7 @@ void TfrmOversigt::EksporterLog() {
     if (const std::error_code ec =
             SkrivEksport(ctx_.files, fil.toStdString(), LogTekst(AlleRaekker(*model_)))) {
         dialogs_.Message(fil.toStdString() + ": " + ec.message(), kProgramNavn, DlgButtons::Ok,
-                             DlgIcon::Error);
+                         DlgIcon::Error);
     }
 }
 

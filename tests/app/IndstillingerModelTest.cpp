@@ -6,6 +6,7 @@
 
 #include "app/Adgang.h"
 #include "app/IndstillingerModel.h"
+#include "common/Sound.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/StartDefaults.h"
 #include "support/FakeAutostart.h"
@@ -13,7 +14,6 @@
 #include "support/Fakes.h"
 #include "support/FileText.h"
 #include "support/PlainDurableFiles.h"
-#include "common/Sound.h"
 #include "support/TempDir.h"
 
 using namespace km;

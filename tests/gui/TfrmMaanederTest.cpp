@@ -36,9 +36,7 @@ struct TfrmMaanederTest : ::testing::Test {
         test::WriteRecords(dir.File("km011999.dat"), {test::Call(36175.5, 300, 500)});
         frm = std::make_unique<TfrmMaaneder>(MaanederKontekst{store, *defaults, dialogs, clock, files});
     }
-    QString Status(int i) {
-        return frm->findChild<QLabel*>(QStringLiteral("StatusBar1_%1").arg(i))->text();
-    }
+    QString Status(int i) { return frm->findChild<QLabel*>(QStringLiteral("StatusBar1_%1").arg(i))->text(); }
 };
 
 TEST_F(TfrmMaanederTest, ListsTheMonthsAndChartsTheSameNumbers) {

@@ -198,8 +198,8 @@ TEST(QtDialogs, ABoxOverAWindowAtTheScreensEdgeStaysOnTheScreen) {
         box.buttons().front()->click();
     });
     dialogs.MessageOver(&vindue, "Tekst", "Titel", DlgButtons::Ok, DlgIcon::None, DlgAnswer::Ok);
-    EXPECT_TRUE(area.contains(ramme)) << ramme.x() << "," << ramme.y() << " " << ramme.width() << "x"
-                                      << ramme.height();
+    EXPECT_TRUE(area.contains(ramme))
+        << ramme.x() << "," << ramme.y() << " " << ramme.width() << "x" << ramme.height();
 }
 
 // Records the boxes that reach it and answers them with a fixed answer.
@@ -242,9 +242,9 @@ TEST(AnsweringDialogs, AnAnswerIsGivenWithoutTheBoxAndEveryBoxIsLogged) {
         RecordingWindowDialogs inner;
         AnsweringDialogs dialogs(inner, c.answer, c.logged ? log : std::string());
         OwnedDialogs window(dialogs, &owner);
-        EXPECT_EQ(window.Message("Tilføj opkald?", "Opkald", DlgButtons::YesNo, DlgIcon::Question,
-                                 DlgAnswer::Yes),
-                  c.expected)
+        EXPECT_EQ(
+            window.Message("Tilføj opkald?", "Opkald", DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes),
+            c.expected)
             << c.answer;
         EXPECT_EQ(dialogs.Message("Anden", "Boks", DlgButtons::Ok, DlgIcon::None), c.expected) << c.answer;
         if (c.shown) {

@@ -17,8 +17,8 @@ public:
     // The answer from KALDOMETER_DIALOG_ANSWER, the log from KALDOMETER_DIALOG_LOG.
     static AnsweringDialogs FromEnvironment(WindowDialogs& inner);
 
-    DlgAnswer MessageOver(QWidget* owner, const std::string& text, const std::string& title, DlgButtons buttons,
-                          DlgIcon icon, DlgAnswer defaultAnswer) override;
+    DlgAnswer MessageOver(QWidget* owner, const std::string& text, const std::string& title,
+                          DlgButtons buttons, DlgIcon icon, DlgAnswer defaultAnswer) override;
 
 private:
     WindowDialogs& inner_;

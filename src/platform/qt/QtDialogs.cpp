@@ -129,8 +129,10 @@ private:
         const QPoint midte = owner_ != nullptr ? owner_->frameGeometry().center() : area.center();
         const QRect ramme = frameGeometry();
         QPoint hjoerne = midte - QPoint(ramme.width() / 2, ramme.height() / 2);
-        hjoerne.setX(std::clamp(hjoerne.x(), area.left(), std::max(area.left(), area.right() + 1 - ramme.width())));
-        hjoerne.setY(std::clamp(hjoerne.y(), area.top(), std::max(area.top(), area.bottom() + 1 - ramme.height())));
+        hjoerne.setX(
+            std::clamp(hjoerne.x(), area.left(), std::max(area.left(), area.right() + 1 - ramme.width())));
+        hjoerne.setY(
+            std::clamp(hjoerne.y(), area.top(), std::max(area.top(), area.bottom() + 1 - ramme.height())));
         move(hjoerne);
     }
 

@@ -26,8 +26,8 @@ public:
     // The program's main window: the parent of boxes without an owner (so they stay above it), which are
     // still centred on the screen.
     void SetMainWindow(QWidget* main) { main_ = main; }
-    DlgAnswer MessageOver(QWidget* owner, const std::string& text, const std::string& title, DlgButtons buttons,
-                          DlgIcon icon, DlgAnswer defaultAnswer) override;
+    DlgAnswer MessageOver(QWidget* owner, const std::string& text, const std::string& title,
+                          DlgButtons buttons, DlgIcon icon, DlgAnswer defaultAnswer) override;
 
 private:
     QPointer<QWidget> main_;
