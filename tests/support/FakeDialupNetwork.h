@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DialupNetwork.h"
+#include "app/RasRecords.h"
 
 namespace km::test {
 
@@ -106,8 +107,8 @@ public:
         const std::lock_guard lock(m_);
         ++enumCalls_;
         capacities_.push_back(buffer.size());
-        if (buffer.empty() || buffer[0].dwSize != sizeof(RasConnRecord)) {
-            return kRasErrInvalidSize;
+        if (const unsigned rc = CheckConnRecordSize(buffer); rc != kRasOk) {
+            return rc;
         }
         if (enumError_ != 0) {
             return enumError_;
@@ -130,8 +131,8 @@ public:
     unsigned GetConnectStatus(RasHandle conn, RasConnStatus& status) override {
         const std::lock_guard lock(m_);
         ++statusCalls_;
-        if (status.dwSize != sizeof(RasConnStatus)) {
-            return kRasErrInvalidSize;
+        if (const unsigned rc = CheckStatusSize(status); rc != kRasOk) {
+            return rc;
         }
         const Conn* c = Find(conn);
         if (c == nullptr || c->statusFails) {

@@ -1,7 +1,6 @@
 #include "platform/nm/NmDialupNetwork.h"
 
 #include <atomic>
-#include <cstring>
 #include <set>
 
 #include <QDBusObjectPath>
@@ -11,6 +10,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "app/RasRecords.h"
 #include "common/Text.h"
 #include "platform/nm/NmWatcher.h"
 
@@ -20,18 +20,6 @@ namespace {
 
 // Deleting may wait for the user to authorise it.
 constexpr int kDeleteTimeoutMs = 25000;
-
-void CopyField(char* dst, std::size_t size, const std::string& src) {
-    std::size_t n = src.size();
-    if (n > size - 1) {
-        n = size - 1;
-        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) {
-            --n;
-        }
-    }
-    std::memcpy(dst, src.data(), n);
-    std::memset(dst + n, 0, size - n);
-}
 
 QDBusConnection OpenBus(const std::string& address, const QString& name) {
     if (address.empty()) {
@@ -134,37 +122,23 @@ unsigned NmDialupNetwork::EnumEntries(std::vector<std::string>& names) {
 }
 
 unsigned NmDialupNetwork::EnumConnections(std::span<RasConnRecord> buffer, std::size_t& count) {
-    if (buffer.empty() || buffer[0].dwSize != sizeof(RasConnRecord)) {
-        return kRasErrInvalidSize;
+    if (const unsigned rc = CheckConnRecordSize(buffer); rc != kRasOk) {
+        return rc;
     }
     const std::lock_guard lock(d_->cache.mutex);
     const std::int64_t now = NmCache::NowMs();
-    std::size_t n = 0;
-    for (const NmConn& c : d_->cache.conns) {
-        n += d_->cache.Visible(c, now) ? 1 : 0;
-    }
-    count = n;
-    if (n > buffer.size()) {
-        return kRasErrBufferTooSmall;
-    }
-    std::size_t i = 0;
-    for (const NmConn& c : d_->cache.conns) {
-        if (!d_->cache.Visible(c, now)) {
-            continue;
-        }
-        RasConnRecord& r = buffer[i++];
-        r.dwSize = sizeof(RasConnRecord);
-        r.hrasconn = c.handle;
-        CopyField(r.szEntryName, sizeof r.szEntryName, c.name);
-        CopyField(r.szDeviceType, sizeof r.szDeviceType, c.devType);
-        CopyField(r.szDeviceName, sizeof r.szDeviceName, c.devName);
-    }
-    return kRasOk;
+    return FillConnRecords(buffer, count, d_->cache.conns,
+                           [&](const NmConn& c) -> std::optional<RasConnFields> {
+                               if (!d_->cache.Visible(c, now)) {
+                                   return std::nullopt;
+                               }
+                               return RasConnFields{c.handle, c.name, c.devType, c.devName};
+                           });
 }
 
 unsigned NmDialupNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status) {
-    if (status.dwSize != sizeof(RasConnStatus)) {
-        return kRasErrInvalidSize;
+    if (const unsigned rc = CheckStatusSize(status); rc != kRasOk) {
+        return rc;
     }
     const std::lock_guard lock(d_->cache.mutex);
     const NmConn* c = d_->cache.FindConn(conn);
@@ -173,8 +147,7 @@ unsigned NmDialupNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status
     }
     status.rasconnstate = RasStateOf(c->facts);
     status.dwError = RasErrorOf(c->facts);
-    CopyField(status.szDeviceType, sizeof status.szDeviceType, c->devType);
-    CopyField(status.szDeviceName, sizeof status.szDeviceName, c->devName);
+    FillStatusDevice(status, c->devType, c->devName);
     return kRasOk;
 }
 

@@ -14,24 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/RasRecords.h"
 #include "common/Text.h"
 
 namespace km::platform::sim {
 
 namespace {
-
-// Copies a text into a fixed zero-terminated field, cut at a character boundary.
-void CopyField(char* dst, std::size_t size, const char* src) {
-    std::size_t n = std::strlen(src);
-    if (n > size - 1) {
-        n = size - 1;
-        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) {
-            --n;
-        }
-    }
-    std::memcpy(dst, src, n);
-    std::memset(dst + n, 0, size - n);
-}
 
 // An exclusive lock on the lock file for one read-modify-write; released when it goes.
 class FileLock {
@@ -249,40 +237,27 @@ unsigned SimModemNetwork::EnumEntries(std::vector<std::string>& names) {
 }
 
 unsigned SimModemNetwork::EnumConnections(std::span<RasConnRecord> buffer, std::size_t& count) {
-    if (buffer.empty() || buffer[0].dwSize != sizeof(RasConnRecord)) {
-        return kRasErrInvalidSize;
+    if (const unsigned rc = CheckConnRecordSize(buffer); rc != kRasOk) {
+        return rc;
     }
     const std::lock_guard lock(mutex_);
     if (!Refresh()) {
         return kRasErrCannotOpenPhonebook;
     }
     const std::int64_t now = Now();
-    std::size_t n = 0;
-    for (const SimConn& c : cache_.conns) {
-        n += ViewAt(c, now).listed ? 1 : 0;
-    }
-    count = n;
-    if (n > buffer.size()) {
-        return kRasErrBufferTooSmall;
-    }
-    std::size_t i = 0;
-    for (const SimConn& c : cache_.conns) {
-        if (!ViewAt(c, now).listed) {
-            continue;
-        }
-        RasConnRecord& r = buffer[i++];
-        r.dwSize = sizeof(RasConnRecord);
-        r.hrasconn = c.handle;
-        CopyField(r.szEntryName, sizeof r.szEntryName, c.entry.c_str());
-        CopyField(r.szDeviceType, sizeof r.szDeviceType, DeviceType(c.isdn));
-        CopyField(r.szDeviceName, sizeof r.szDeviceName, DeviceName(c.isdn));
-    }
-    return kRasOk;
+    return FillConnRecords(
+        buffer, count, cache_.conns, [&](const SimConn& c) -> std::optional<RasConnFields> {
+            if (!ViewAt(c, now).listed) {
+                return std::nullopt;
+            }
+            // The name as a C text: it ends at its first zero byte.
+            return RasConnFields{c.handle, c.entry.c_str(), DeviceType(c.isdn), DeviceName(c.isdn)};
+        });
 }
 
 unsigned SimModemNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status) {
-    if (status.dwSize != sizeof(RasConnStatus)) {
-        return kRasErrInvalidSize;
+    if (const unsigned rc = CheckStatusSize(status); rc != kRasOk) {
+        return rc;
     }
     const std::lock_guard lock(mutex_);
     Refresh();
@@ -296,8 +271,7 @@ unsigned SimModemNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status
     }
     status.rasconnstate = v.state;
     status.dwError = v.error;
-    CopyField(status.szDeviceType, sizeof status.szDeviceType, DeviceType(c->isdn));
-    CopyField(status.szDeviceName, sizeof status.szDeviceName, DeviceName(c->isdn));
+    FillStatusDevice(status, DeviceType(c->isdn), DeviceName(c->isdn));
     return kRasOk;
 }
 
