@@ -94,7 +94,6 @@ public:
     void RequestTerminate();
     // RequestTerminate, then waits for the thread to end.
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
 private:
     void Run();

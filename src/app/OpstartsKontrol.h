@@ -22,7 +22,7 @@ struct OpstartsPorte {
     std::string programmappe; // ends with "/"
 };
 
-// What the checks reach in the windows. An empty hook is a window that does not exist (yet).
+// What the checks reach in the windows. An empty hook leaves its step out.
 struct OpstartsKroge {
     std::function<bool(int ret)> harAdgang;
     // The run-log review: fills the settings dialog's list; true when the improper-termination question is

@@ -382,22 +382,6 @@ void Oversigt::VedVisning() {
 
 // --- sorting ------------------------------------------------------------------------------------
 
-int Oversigt::SammenlignRaekker(const OversigtRaekke& a, const OversigtRaekke& b, int kolonne) const {
-    int res = 0;
-    if (kolonne == kPrisKolonne) {
-        res = Fortegn(static_cast<std::int64_t>(a.PrisTal) - b.PrisTal);
-    } else {
-        if (kolonne != 0) {
-            res = SorteringsNoegle(a, kolonne).compare(SorteringsNoegle(b, kolonne));
-            res = res < 0 ? -1 : (res > 0 ? 1 : 0);
-        }
-        if (res == 0) {
-            res = Fortegn(static_cast<std::int64_t>(a.Dag) - b.Dag);
-        }
-    }
-    return sorteringsretning_ ? -res : res;
-}
-
 void Oversigt::Sorter(int kolonne) {
     if (kolonne < 0 || kolonne >= kOversigtKolonner) {
         return;

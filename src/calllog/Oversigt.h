@@ -153,7 +153,6 @@ public:
     void VedVisning();
 
     // --- sorting
-    int SammenlignRaekker(const OversigtRaekke& a, const OversigtRaekke& b, int kolonne) const;
     void Sorter(int kolonne);
 
     // --- changes of stored calls

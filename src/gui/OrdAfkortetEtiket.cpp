@@ -26,12 +26,6 @@ OrdAfkortetEtiket::OrdAfkortetEtiket(const QString& text, QWidget* parent) : QLa
     Afkort();
 }
 
-void OrdAfkortetEtiket::SetFuldTekst(const QString& text) {
-    fuld_ = text;
-    setToolTip(fuld_);
-    Afkort();
-}
-
 void OrdAfkortetEtiket::resizeEvent(QResizeEvent* e) {
     QLabel::resizeEvent(e);
     Afkort();

@@ -14,8 +14,6 @@ class OrdAfkortetEtiket : public QLabel {
     Q_OBJECT
 public:
     explicit OrdAfkortetEtiket(const QString& text, QWidget* parent = nullptr);
-    void SetFuldTekst(const QString& text);
-    const QString& FuldTekst() const { return fuld_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -98,7 +98,7 @@ void TfrmKM::LavMenu() {
     QAction* afslut = Punkt(popFunktioner_, "mnuAfslut", QStringLiteral("&Afslut"));
     connect(afslut, &QAction::triggered, this, &QWidget::close);
 
-    // Items whose windows do not exist yet stay disabled until they are wired.
+    // Items that open another window stay disabled until that window wires them (SetKommando).
     for (const char* name : {"popPrissammenligning", "popMaaned", "popOversigt", "mnuForbindelser1",
                              "popBrugere", "popIndstil", "popPraesentation"}) {
         popFunktioner_->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);

@@ -195,7 +195,6 @@ public:
     std::int32_t Kind() const { return kind_; }
     const TTakstOrdning& Ordning() const { return ordning_; }
     OrdningsGruppe Gruppe() const { return gruppe_; }
-    int ValgtFane() const { return fane_; }
     // The selected standard scheme's name, empty when none is.
     std::string StandardNavn() const;
 
