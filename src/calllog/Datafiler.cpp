@@ -1,5 +1,6 @@
 #include "calllog/Datafiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -74,34 +75,69 @@ bool IDagene(int day, int firstDay, int lastDay) {
     return day >= firstDay && day <= lastDay;
 }
 
-MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, int firstDay, int lastDay) {
+// Whether the day of the month of a stored Start lies from firstDay to lastDay, exactly as
+// IDagene(DagAfStart(start), ...) decides, without decoding a date for each record. The records of a
+// file are mostly of one month: once a date of that month is decoded, the day of any other date of it is
+// a subtraction, and a start well inside the month's days in range needs two comparisons only.
+class DagFilter {
+public:
+    DagFilter(int firstDay, int lastDay) : firstDay_(firstDay), lastDay_(lastDay) {}
+
+    bool operator()(TDateTime start) {
+        // NaN fails both comparisons.
+        if (start >= inde_ && start < ude_) {
+            return true;
+        }
+        return IDagene(Dag(start), firstDay_, lastDay_);
+    }
+
+private:
+    // Far more than the half millisecond by which the rounding of a start can move it across midnight.
+    static constexpr double kMargen = 1e-6;
+
+    int Dag(TDateTime start) {
+        if (!ErDato(start)) {
+            return 0;
+        }
+        const std::int64_t dayNumber = Dagtal(start);
+        if (dayNumber < monthFirst_ || dayNumber >= monthEnd_) {
+            const CivilDate c = DecodeDate(start);
+            monthFirst_ = dayNumber - (c.day - 1);
+            monthEnd_ = monthFirst_ + DaysInMonth(c.year, c.month);
+            NyMaaned();
+        }
+        return static_cast<int>(dayNumber - monthFirst_) + 1;
+    }
+
+    void NyMaaned() {
+        const std::int64_t from = monthFirst_ + std::max(firstDay_, 1) - 1;
+        const std::int64_t to = monthFirst_ + std::min<std::int64_t>(lastDay_, monthEnd_ - monthFirst_);
+        // Only from 1899-12-30 on is the day of a start its whole part.
+        if (from >= 0 && from < to) {
+            inde_ = static_cast<double>(from) + kMargen;
+            ude_ = static_cast<double>(to) - kMargen;
+        } else {
+            inde_ = 1;
+            ude_ = 0;
+        }
+    }
+
+    int firstDay_;
+    int lastDay_;
+    std::int64_t monthFirst_ = 0;
+    std::int64_t monthEnd_ = 0; // exclusive
+    // The starts that lie in range for certain; empty until a month is known.
+    double inde_ = 1;
+    double ude_ = 0;
+};
+
+MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& iDagene) {
     std::uint32_t sek = 0;
     std::uint32_t oere = 0;
     std::int32_t antal = 0;
-    const std::size_t n = size / kOpkaldBytes;
-    const std::uint8_t* rec = data;
-    // The records of a file are mostly of one month: once a date of that month is decoded, the day of
-    // any other date of the month is a subtraction.
-    std::int64_t monthFirst = 0;
-    std::int64_t monthEnd = 0; // exclusive
-    for (std::size_t i = 0; i < n; ++i, rec += kOpkaldBytes) {
-        if (RaaStatus(rec) == 0) {
-            continue;
-        }
-        const TDateTime start = RaaStart(rec);
-        int day = 0;
-        if (ErDato(start)) {
-            const std::int64_t dayNumber = Dagtal(start);
-            if (dayNumber >= monthFirst && dayNumber < monthEnd) {
-                day = static_cast<int>(dayNumber - monthFirst) + 1;
-            } else {
-                const CivilDate c = DecodeDate(start);
-                day = c.day;
-                monthFirst = dayNumber - (c.day - 1);
-                monthEnd = monthFirst + DaysInMonth(c.year, c.month);
-            }
-        }
-        if (IDagene(day, firstDay, lastDay)) {
+    const std::uint8_t* const end = data + size - size % kOpkaldBytes;
+    for (const std::uint8_t* rec = data; rec != end; rec += kOpkaldBytes) {
+        if (RaaStatus(rec) != 0 && iDagene(RaaStart(rec))) {
             sek += RaaSek(rec);
             oere += RaaOere(rec);
             ++antal;
@@ -112,8 +148,9 @@ MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, int firstDay
 
 MaanedsSum SummerMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay) {
     MaanedsSum sum;
+    DagFilter iDagene(firstDay, lastDay);
     laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
-        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), firstDay, lastDay);
+        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), iDagene);
         sum.Sekunder = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Sekunder) +
                                                  static_cast<std::uint32_t>(del.Sekunder));
         sum.Oere = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Oere) +
@@ -128,6 +165,7 @@ bool LaesMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay,
                    const OpkaldModtager& modtager, const MellemPoster& mellem) {
     bool foerste = true;
     bool fuldfoert = true;
+    DagFilter iDagene(firstDay, lastDay);
     laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
         for (std::size_t i = 0; i < poster.size(); i += kOpkaldBytes) {
             if (!foerste && mellem && !mellem()) {
@@ -136,7 +174,7 @@ bool LaesMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay,
             }
             foerste = false;
             const std::uint8_t* rec = poster.data() + i;
-            if (IDagene(DagAfStart(RaaStart(rec)), firstDay, lastDay)) {
+            if (iDagene(RaaStart(rec))) {
                 modtager(LaesOpkald(rec));
             }
         }

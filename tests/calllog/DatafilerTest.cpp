@@ -144,6 +144,78 @@ TEST_F(DatafilTest, DayOfAStartNearMidnightIsTheDayItsDateShows) {
     }
 }
 
+TEST_F(DatafilTest, TotalsAndListsPickTheRecordsTheFullDecoderPicks) {
+    // The readers decide the day of most records by comparing the start with the bounds of the month they
+    // saw last. Around every bound that matters (midnight of a range's first and last day, of the month's
+    // ends, of 1899-12-30, of years 1 and 9999) and among records of other months, in shuffled orders, they
+    // must pick what decoding each record in full picks.
+    std::vector<double> starts = {std::nan(""),
+                                  1.0 / 0.0,
+                                  -1.0 / 0.0,
+                                  1e308,
+                                  -1e308,
+                                  5e-324,
+                                  -5e-324,
+                                  Day(1998, 7, 10) + 0.5,
+                                  Day(1, 1, 1),
+                                  Day(1, 1, 1) - 1e-9,
+                                  Day(9999, 12, 31) + 0.9999999,
+                                  Day(9999, 12, 31) + 1,
+                                  -1.25,
+                                  -0.5};
+    const double offsets[] = {-1e-5, -1.1e-6, -1e-6, -9e-7, -6e-9, -5.7e-9, -1e-9, 0,
+                              1e-9,  5.7e-9,  6e-9,  9e-7,  1e-6,  1.1e-6,  1e-5,  0.5};
+    const double midnights[] = {Day(1999, 2, 28), Day(1999, 3, 1),  Day(1999, 3, 2),   Day(1999, 3, 10),
+                                Day(1999, 3, 11), Day(1999, 3, 28), Day(1999, 3, 29),  Day(1999, 3, 30),
+                                Day(1999, 3, 31), Day(1999, 4, 1),  Day(1899, 12, 30), Day(1899, 12, 31),
+                                Day(1900, 1, 1),  Day(9999, 12, 1)};
+    for (const double midnight : midnights) {
+        for (const double offset : offsets) {
+            starts.push_back(midnight + offset);
+        }
+    }
+    for (int day = 1; day <= 31; ++day) {
+        starts.push_back(Day(1999, 3, 1) + day - 1 + 0.3);
+    }
+    const std::pair<int, int> ranges[] = {{1, 31},  {0, 40},  {1, 28},  {1, 30},  {2, 30},
+                                          {10, 10}, {10, 11}, {11, 10}, {29, 29}, {29, 31},
+                                          {30, 30}, {31, 31}, {30, 32}, {0, 0},   {1, 1}};
+    std::mt19937 rng(1999);
+    for (int round = 0; round < 8; ++round) {
+        std::shuffle(starts.begin(), starts.end(), rng);
+        std::vector<RecordBytes> records;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            records.push_back(
+                Call(starts[i], static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i * 7))
+                    .Status(static_cast<std::uint8_t>(i % 5 == 0   ? 0
+                                                      : i % 3 == 0 ? 255
+                                                                   : 1)));
+        }
+        WriteRecords(path, records);
+        for (const auto& [first, last] : ranges) {
+            MaanedsSum want;
+            std::vector<int> wantListed;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const TOpkald o = LaesOpkald(records[i].b);
+                const int day = DagAfStart(o.Start);
+                if (day < first || day > last) {
+                    continue;
+                }
+                wantListed.push_back(o.Sek);
+                if (o.Status != 0) {
+                    want.Sekunder += o.Sek;
+                    want.Oere += o.Oere;
+                    ++want.Antal;
+                }
+            }
+            std::vector<int> listed;
+            LaesMaaned(files, path, first, last, [&](const TOpkald& o) { listed.push_back(o.Sek); });
+            EXPECT_EQ(SummerMaaned(files, path, first, last), want) << first << ".." << last;
+            EXPECT_EQ(listed, wantListed) << first << ".." << last;
+        }
+    }
+}
+
 TEST_F(DatafilTest, SumsWrapAs32BitSignedIntegers) {
     // 33 000 records of 65 535 seconds pass 2^31.
     std::vector<RecordBytes> many(33000, Call(Day(1999, 3, 1), 65535, 65535));
