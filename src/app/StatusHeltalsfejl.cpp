@@ -1,5 +1,6 @@
 #include "app/StatusHeltalsfejl.h"
 
+#include "app/Forbindelsesliste.h"
 #include "app/TilslutPort.h"
 #include "common/Faelles.h"
 #include "common/Text.h"
@@ -19,8 +20,8 @@ void StatusHeltalsfejl::Heltalsfejl(const std::string& felt, const std::string& 
     }
     const auto liste = Tilslut->ListeTekster();
     const int valgt = Tilslut->ValgtIndeks();
-    // Item 0 is "Opret ny forbindelse", which has no section of its own.
-    if (valgt <= 0 || valgt >= static_cast<int>(liste.size())) {
+    // "Opret ny forbindelse" has no section of its own.
+    if (!Forbindelsesliste::ErForbindelse(valgt) || valgt >= static_cast<int>(liste.size())) {
         return;
     }
     store_.WriteString(ForbindelsesNoegle(Trim(liste[static_cast<std::size_t>(valgt)])), felt, vaerdi);

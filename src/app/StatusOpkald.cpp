@@ -148,8 +148,8 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.maaler.LaesForbrug(false);
     }
     p_.maaler.VisForbrug(false);
-    if (!StartBool(p_.store, "StartProgVForb")) {
-        p_.tilslut.StartProgrammer();
+    if (!StartBool(p_.store, "StartProgVForb") && p_.maaler.StartProgrammer) {
+        p_.maaler.StartProgrammer();
     }
     const std::int64_t nu = p_.clock.TickCount();
     if (fra && Betalt(*fra).tick <= nu) {

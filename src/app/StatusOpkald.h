@@ -22,7 +22,6 @@ class MaaleTimere;
 class Opkaldsdata;
 class SettingsStore;
 class StatusVisning;
-class TilslutVisning;
 struct ProgramValues;
 
 struct StatusOpkaldPorte {
@@ -33,7 +32,6 @@ struct StatusOpkaldPorte {
     ProgramValues& prog;
     Maaler& maaler;
     StatusVisning& status;
-    TilslutVisning& tilslut;
     MaaleTimere& timere;
 };
 

@@ -46,27 +46,41 @@ void GemPlacering(SettingsStore& store, const TilslutPlacering& p) {
 }
 
 ForbindelseMenuTilstand ForbindelseMenuVed(int valgtIndeks) {
-    const bool e = valgtIndeks >= 1;
+    const bool e = Forbindelsesliste::ErForbindelse(valgtIndeks);
     return {e, e, e, e};
 }
 
 bool PopupSynligVed(int valgtIndeks) {
-    return valgtIndeks >= 1;
+    return Forbindelsesliste::ErForbindelse(valgtIndeks);
 }
 
 FunktionerMenuTilstand FunktionerMenuVed(const std::array<ProgramSlot, 6>& slots, int valgtIndeks) {
     FunktionerMenuTilstand m;
+    const bool valgt = Forbindelsesliste::ErForbindelse(valgtIndeks);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const bool harSti = !slots[i].Sti.empty();
         m.Skille = m.Skille || harSti;
-        m.Program[i] = harSti && valgtIndeks >= 1;
+        m.Program[i] = harSti && valgt;
         m.Caption[i] = slots[i].Beskriv;
     }
-    m.Indstillinger = valgtIndeks >= 1;
+    m.Indstillinger = valgt;
     return m;
 }
 
-TilslutModel::TilslutModel(const TilslutPorte& porte) : p_(porte) {}
+TilslutModel::TilslutModel(const TilslutPorte& porte) : p_(porte) {
+    p_.maaler.StartProgrammer = [this] { StartProgrammer(); };
+    p_.maaler.OpkaldSlutForbindelse = [this] {
+        // After the call the connection selected in the list is the current one again.
+        if (ForbindelseValgt()) {
+            SaetForbindelse(ValgtNavn());
+        }
+    };
+}
+
+TilslutModel::~TilslutModel() {
+    p_.maaler.StartProgrammer = nullptr;
+    p_.maaler.OpkaldSlutForbindelse = nullptr;
+}
 
 void TilslutModel::Status(const std::string& tekst) {
     p_.skaerm.VisStatus(tekst);
@@ -75,11 +89,6 @@ void TilslutModel::Status(const std::string& tekst) {
 void TilslutModel::SaetForbindelse(const std::string& navn) {
     p_.prog.Forbindelsesnavn = navn;
     p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(navn);
-}
-
-std::string TilslutModel::ValgtNavn() const {
-    const int valgt = p_.skaerm.ValgtIndeks();
-    return valgt >= 1 ? p_.skaerm.EmneTekst(valgt) : std::string();
 }
 
 void TilslutModel::Opret() {
@@ -104,10 +113,15 @@ void TilslutModel::Opret() {
 
 void TilslutModel::FyldForbindelsesliste() {
     fylder_ = true;
-    const std::vector<std::string> navne = p_.skaerm.LaesTelefonbog();
-    p_.skaerm.SaetEmner(navne);
+    const Telefonbog telefonbog = LaesTelefonbog(p_.net);
+    if (telefonbog.fejl) {
+        Status(*telefonbog.fejl);
+    }
+    liste_.Saet(telefonbog.navne);
+    valgt_ = Forbindelsesliste::kIngen;
+    p_.skaerm.SaetEmner(liste_.Navne());
     fylder_ = false;
-    for (const std::string& navn : navne) {
+    for (const std::string& navn : liste_.Navne()) {
         if (Utf8Length(navn) > kMaxNavn) {
             p_.dialogs.Message("Forbindelsen '" + navn +
                                    "' er på mere end 32 karakterer. Dette medfører, at Kaldometer ikke "
@@ -117,38 +131,46 @@ void TilslutModel::FyldForbindelsesliste() {
         }
     }
     // Refilling drops the selection; that is no choice of the user's, so the current connection stays.
-    forrige_ = p_.skaerm.ValgtIndeks();
-    const bool valgt = forrige_ >= 1;
-    p_.skaerm.SaetForbindelseValgt(valgt);
-    p_.skaerm.SaetStatusKaldOp(valgt);
-    p_.skaerm.SaetStatuspanel(std::to_string(p_.skaerm.AntalEmner() - 1) + " forbindelse(r)");
+    p_.skaerm.SaetForbindelseValgt(false);
+    p_.skaerm.SaetStatusKaldOp(false);
+    VisAntal();
+}
+
+void TilslutModel::VisAntal() {
+    p_.skaerm.SaetStatuspanel(std::to_string(liste_.AntalForbindelser()) + " forbindelse(r)");
 }
 
 void TilslutModel::VaelgForbindelse(const std::string& navn) {
-    const int antal = p_.skaerm.AntalEmner();
-    if (navn.empty() && antal >= 2) {
-        p_.skaerm.VaelgEmne(1);
-        return;
-    }
-    for (int i = 1; i < antal; ++i) {
-        if (SameText(p_.skaerm.EmneTekst(i), navn)) {
-            p_.skaerm.VaelgEmne(i);
-            return;
-        }
+    const int emne = navn.empty() ? liste_.Foerste() : liste_.Find(navn);
+    if (emne != Forbindelsesliste::kIngen) {
+        VaelgEmne(emne);
     }
 }
 
-void TilslutModel::ValgAendret() {
-    if (fylder_) {
+void TilslutModel::VaelgEmne(int emne) {
+    if (emne == valgt_) {
         return;
     }
-    const int valgt = p_.skaerm.ValgtIndeks();
-    // The item whose selection changed: the newly selected entry, else the entry that lost it.
-    const int aendret = valgt >= 1 ? valgt : (forrige_ >= 1 ? forrige_ : valgt);
-    forrige_ = valgt;
+    const int forrige = valgt_;
+    valgt_ = emne;
+    p_.skaerm.VaelgEmne(emne);
+    NytValg(Forbindelsesliste::ErForbindelse(emne) ? emne : forrige);
+}
+
+void TilslutModel::ValgAendret(int emne) {
+    // The window's list reports the model's own changes too: those are handled already.
+    if (fylder_ || emne == valgt_) {
+        return;
+    }
+    const int forrige = valgt_;
+    valgt_ = emne;
+    NytValg(Forbindelsesliste::ErForbindelse(emne) ? emne : forrige);
+}
+
+void TilslutModel::NytValg(int aendret) {
     // While a call runs, its connection, scheme and totals stay those of the call.
     const bool opkald = p_.maaler.Koerer() || p_.prog.OpkaldMeldt;
-    if (!p_.prog.Afslutter && aendret >= 1 && !opkald) {
+    if (!p_.prog.Afslutter && Forbindelsesliste::ErForbindelse(aendret) && !opkald) {
         SaetForbindelse(ValgtNavn());
         LaesProgrammer();
         LaesAdgangsoplysninger();
@@ -159,11 +181,10 @@ void TilslutModel::ValgAendret() {
         p_.maaler.LaesForbrug(false);
         p_.maaler.VisForbrug(false);
     }
-    const bool entry = valgt >= 1;
-    p_.skaerm.SaetForbindelseValgt(entry);
-    p_.skaerm.SaetStatusKaldOp(entry);
+    p_.skaerm.SaetForbindelseValgt(ForbindelseValgt());
+    p_.skaerm.SaetStatusKaldOp(ForbindelseValgt());
     Status(p_.prog.Forbindelsesnavn);
-    p_.skaerm.SaetStatuspanel(std::to_string(p_.skaerm.AntalEmner() - 1) + " forbindelse(r)");
+    VisAntal();
     if (!kodeNote_.empty()) {
         Status(kodeNote_);
         kodeNote_.clear();
@@ -171,10 +192,9 @@ void TilslutModel::ValgAendret() {
 }
 
 void TilslutModel::DobbeltKlik() {
-    const int valgt = p_.skaerm.ValgtIndeks();
-    if (valgt == 0) {
+    if (Forbindelsesliste::ErOpret(valgt_)) {
         OpretForbindelse();
-    } else if (valgt >= 1) {
+    } else if (ForbindelseValgt()) {
         KaldOpOgLuk();
     }
 }
@@ -184,7 +204,7 @@ void TilslutModel::KaldOp(const std::string& telefon) {
         return;
     }
     // One call at a time from here: dialing another entry would take the running call's name and line.
-    if ((p_.maaler.Koerer() || p_.prog.OpkaldMeldt) && p_.skaerm.ValgtIndeks() >= 1 &&
+    if ((p_.maaler.Koerer() || p_.prog.OpkaldMeldt) && ForbindelseValgt() &&
         !SameText(ValgtNavn(), p_.prog.Forbindelsesnavn)) {
         Status("Der er allerede en forbindelse til " + p_.prog.Forbindelsesnavn);
         return;
@@ -192,11 +212,9 @@ void TilslutModel::KaldOp(const std::string& telefon) {
     p_.prog.EgetOpkald = true;
     p_.skaerm.HoldPaaSkaermen();
     p_.skaerm.VisStatuslinje();
-    if (p_.skaerm.ValgtIndeks() >= 1) {
+    if (ForbindelseValgt()) {
         SaetForbindelse(ValgtNavn());
     }
-    dialBruger_ = p_.skaerm.BrugerNavn();
-    dialKode_ = p_.skaerm.Adgangskode();
     const RasHandle aktiv = FindAktivForbindelse(p_.prog.Forbindelsesnavn);
     p_.maaler.SetRasConn(aktiv);
     if (aktiv != 0) {
@@ -207,8 +225,8 @@ void TilslutModel::KaldOp(const std::string& telefon) {
     RasDialParams params;
     params.entryName = p_.prog.Forbindelsesnavn;
     params.phoneNumber = telefon;
-    params.userName = dialBruger_;
-    params.password = dialKode_;
+    params.userName = bruger_;
+    params.password = kode_;
     // The notifications only post the news on; connection states reach the program through the tracer,
     // a failure that comes later through Notifikation.
     const unsigned nr = ++opkald_;
@@ -244,17 +262,16 @@ void TilslutModel::TelefonbogAendret() {
         return;
     }
     telefonbogVenter_ = false;
-    const int foer = p_.skaerm.ValgtIndeks();
+    const int foer = valgt_;
     const std::string navn = p_.prog.Forbindelsesnavn;
     FyldForbindelsesliste();
     VaelgForbindelse(navn);
-    if (p_.skaerm.ValgtIndeks() < 1) {
+    if (!ForbindelseValgt()) {
         VaelgForbindelse("");
     }
-    if (p_.skaerm.ValgtIndeks() < 1 && foer >= 1) {
+    if (!ForbindelseValgt() && Forbindelsesliste::ErForbindelse(foer)) {
         // No entry left: the vanished connection is no longer the current one.
-        forrige_ = foer;
-        ValgAendret();
+        NytValg(foer);
     }
 }
 
@@ -269,11 +286,7 @@ void TilslutModel::ForbindVedOpstart() {
 }
 
 void TilslutModel::Afbryd() {
-    if (p_.maaler.Tilstand().RasConn == 0) {
-        p_.maaler.SetRasConn(FindAktivForbindelse(p_.prog.Forbindelsesnavn));
-    }
-    Status(p_.maaler.Tilstand().StartTick == 0 ? "Afbrudt" : "Afbryder forbindelsen...");
-    p_.maaler.ForbindelseAfbrudt();
+    p_.maaler.Afbryd();
 }
 
 void TilslutModel::LaesAktiveForbindelser() {
@@ -337,8 +350,8 @@ void TilslutModel::RedigerForbindelse() {
 
 void TilslutModel::SletForbindelse() {
     const std::string navn = ValgtNavn();
-    const int valgt = p_.skaerm.ValgtIndeks();
-    if (valgt < 1) {
+    const int valgt = valgt_;
+    if (!ForbindelseValgt()) {
         return;
     }
     if (p_.dialogs.Message("Ønsker du at slette '" + navn + "'?", "Slet forbindelse", DlgButtons::YesNo,
@@ -353,10 +366,9 @@ void TilslutModel::SletForbindelse() {
     }
     FyldForbindelsesliste();
     VaelgForbindelse("");
-    if (p_.skaerm.ValgtIndeks() < 1) {
+    if (!ForbindelseValgt()) {
         // The last entry went: the deleted connection is no longer the current one.
-        forrige_ = valgt;
-        ValgAendret();
+        NytValg(valgt);
     }
 }
 
@@ -364,7 +376,10 @@ void TilslutModel::LaesAdgangsoplysninger() {
     const LaesteAdgangsoplysninger r =
         km::LaesAdgangsoplysninger(p_.store, p_.secrets, p_.prog.Forbindelsesnavn);
     const Adgangsoplysninger& o = r.oplysninger;
-    p_.skaerm.SaetAdgangsfelter(o.Brugernavn, o.GemKode ? o.Adgangskode : std::string(), o.GemKode);
+    bruger_ = o.Brugernavn;
+    kode_ = o.GemKode ? o.Adgangskode : std::string();
+    gemKode_ = o.GemKode;
+    p_.skaerm.SaetAdgangsfelter(bruger_, kode_, gemKode_);
     if (r.lagerUtilgaengeligt) {
         kodeNote_ = kKodeIkkeHentetTekst;
     }
@@ -386,7 +401,7 @@ void TilslutModel::GamleKoderFlyttet(const GamleKoder& gamle) {
 }
 
 void TilslutModel::GemAdgangsoplysninger() {
-    const Adgangsoplysninger data{p_.skaerm.BrugerNavn(), p_.skaerm.Adgangskode(), p_.skaerm.GemKode()};
+    const Adgangsoplysninger data{bruger_, kode_, gemKode_};
     const GemteAdgangsoplysninger r =
         km::GemAdgangsoplysninger(p_.store, p_.secrets, p_.prog.Forbindelsesnavn, data);
     if (r.kodeKunDenneKoersel && !kodeIkkeGemtMeldt_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DialupNetwork.h"
+#include "app/Forbindelsesliste.h"
 #include "app/KoerProgram.h"
 
 namespace km {
@@ -23,38 +24,31 @@ class Shell;
 class StartDefaults;
 struct ProgramValues;
 
-inline constexpr const char* kOpretNyForbindelse = "Opret ny forbindelse";
 inline constexpr int kMaxAktive = 11; // connection records of one enumeration
 
-// The window as the model drives it, and the status window's operations that it calls.
+// The window as the model drives it, and the status window's operations that it calls. Render calls
+// only: the window forwards what the user does to the model's events.
 class TilslutSkaerm {
 public:
     virtual ~TilslutSkaerm() = default;
 
     // --- the status window
-    // LaesTelefonbog: the phonebook's entry names (an error is shown by the status window).
-    virtual std::vector<std::string> LaesTelefonbog() = 0;
     virtual void VisStatus(const std::string& tekst) = 0;
     virtual void HoldPaaSkaermen() = 0;
     virtual void VisStatuslinje() = 0;
     // The status window's dial button follows "Kald op".
     virtual void SaetStatusKaldOp(bool aktiv) = 0;
 
-    // --- the list lwForbindelser; item 0 is "Opret ny forbindelse" and stays
-    virtual void SaetEmner(const std::vector<std::string>& navne) = 0; // items 1..n, in order
-    virtual int AntalEmner() const = 0;                                // item 0 included
-    virtual std::string EmneTekst(int index) const = 0;
-    virtual int ValgtIndeks() const = 0; // -1: nothing selected
-    // Selects an item; the window reports the change through TilslutModel::ValgAendret.
-    virtual void VaelgEmne(int index) = 0;
+    // --- the list lwForbindelser (see Forbindelsesliste)
+    // Items 1..n, in order, with nothing selected; item 0 stays.
+    virtual void SaetEmner(const std::vector<std::string>& navne) = 0;
+    virtual void VaelgEmne(int emne) = 0;
 
     // --- the rest of the window
     // "Kald op", "Takst og programmer" and panAdgangsopl.
     virtual void SaetForbindelseValgt(bool valgt) = 0;
     virtual void SaetStatuspanel(const std::string& tekst) = 0;
-    virtual std::string BrugerNavn() const = 0;  // txtBrugerNavn
-    virtual std::string Adgangskode() const = 0; // txtAdgangskode
-    virtual bool GemKode() const = 0;            // chkKode
+    // txtBrugerNavn, txtAdgangskode and chkKode.
     virtual void SaetAdgangsfelter(const std::string& bruger, const std::string& kode, bool gemKode) = 0;
     virtual void Luk() = 0; // closes (hides) the window
 };
@@ -71,7 +65,7 @@ struct TilslutPlacering {
 TilslutPlacering LaesPlacering(const SettingsStore& store);
 void GemPlacering(SettingsStore& store, const TilslutPlacering& p);
 
-// The menus as they open. valgtIndeks: the selected list item, -1 for none.
+// The menus as they open. valgtIndeks: the selected list item (see Forbindelsesliste).
 struct ForbindelseMenuTilstand {
     bool Egenskaber = false, Takst = false, Nulstil = false, Slet = false;
     bool operator==(const ForbindelseMenuTilstand&) const = default;
@@ -102,6 +96,9 @@ struct TilslutPorte {
 class TilslutModel {
 public:
     explicit TilslutModel(const TilslutPorte& porte);
+    ~TilslutModel();
+    TilslutModel(const TilslutModel&) = delete;
+    TilslutModel& operator=(const TilslutModel&) = delete;
 
     // The access check; unset: yes.
     std::function<bool(int ret)> HarAdgang;
@@ -115,10 +112,24 @@ public:
     void Opret();
 
     void FyldForbindelsesliste();
+    // Selects the entry named navn (without regard to case), the first entry when navn is empty.
     void VaelgForbindelse(const std::string& navn);
-    // The list's selection changed (after the window's own change).
-    void ValgAendret();
+    // Selects an item (the status window's menu of entries); the window shows it.
+    void VaelgEmne(int emne);
+
+    // --- the window's events
+    // The user changed the list's selection; emne: the selected item now.
+    void ValgAendret(int emne);
     void DobbeltKlik();
+    // The user edited txtBrugerNavn, txtAdgangskode or chkKode.
+    void BrugerNavnAendret(const std::string& tekst) { bruger_ = tekst; }
+    void AdgangskodeAendret(const std::string& tekst) { kode_ = tekst; }
+    void GemKodeAendret(bool gem) { gemKode_ = gem; }
+
+    // --- what the list shows
+    const Forbindelsesliste& Liste() const { return liste_; }
+    int ValgtEmne() const { return valgt_; }
+    bool ForbindelseValgt() const { return Forbindelsesliste::ErForbindelse(valgt_); }
 
     void KaldOp(const std::string& telefon = {});
     // "&Kald op" of the menus: KaldOp, then the window closes.
@@ -163,16 +174,16 @@ public:
     void NulstilForbrug();
     std::function<void()> VisIndstillingerGenerelt;
 
-    // The credentials handed to the dialer at the last dial.
-    const std::string& DialBruger() const { return dialBruger_; }
-    const std::string& DialKode() const { return dialKode_; }
-
 private:
     void SaetForbindelse(const std::string& navn);
     void Status(const std::string& tekst);
     // The dial failed: its error number and text, then the call is ended.
     void OpkaldMislykket(unsigned fejl);
-    std::string ValgtNavn() const; // the selected entry's caption, empty unless an entry is selected
+    std::string ValgtNavn() const { return liste_.Navn(valgt_); } // empty unless an entry is selected
+    // The selection moved; aendret: the item whose selection changed (the newly selected entry, else the
+    // entry that lost it).
+    void NytValg(int aendret);
+    void VisAntal();
     // Old scrambled passwords left the settings: out of the backup files too, and the user is told
     // once when one is kept for this run only.
     void GamleKoderFlyttet(const GamleKoder& gamle);
@@ -181,9 +192,11 @@ private:
     std::array<RasConnRecord, kMaxAktive> aktive_{};
     int antalAktive_ = 0;
     std::array<ProgramSlot, 6> programmer_{};
-    std::string dialBruger_;
-    std::string dialKode_;
-    int forrige_ = -1;       // the selection at the last change
+    Forbindelsesliste liste_;
+    int valgt_ = Forbindelsesliste::kIngen;
+    std::string bruger_; // the credentials as typed
+    std::string kode_;
+    bool gemKode_ = false;
     bool fylder_ = false;    // the list is being refilled: its selection changes are not the user's
     std::string kodeNote_;   // a note about the secret store, shown after the selection's status
     unsigned opkald_ = 0;    // the number of the last dial

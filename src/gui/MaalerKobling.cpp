@@ -156,8 +156,8 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
                                                    *data_, ctx_.values, *visning_, Tilslut(), *timere_,
                                                    &ctx_.frm.Heltalsfejl()});
     maaler_->SaetBudgetVisning(visning_.get());
-    start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{
-        ctx_.clock, ctx_.dialogs, ctx_.store, *data_, ctx_.values, *maaler_, *visning_, Tilslut(), *timere_});
+    start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{ctx_.clock, ctx_.dialogs, ctx_.store, *data_,
+                                                              ctx_.values, *maaler_, *visning_, *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
     start_->UdenRoeretLoeftes = [this] { return !ctx_.network.HasReceiverLiftedPhase(); };
     start_->AfbrudtTick = [this] { return ctx_.frm.RasConnTrace1().EventTick(); };
@@ -185,14 +185,6 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
 MaalerKobling::~MaalerKobling() {
     ctx_.frm.OnTilstand = nullptr;
     ctx_.frm.RasConnTrace1().OnDisconnected = nullptr;
-}
-
-void MaalerKobling::Opret() {
-    maaler_->Backup().GenskabVedStart();
-    const std::string navn = StartForbindelse(ctx_.store, ctx_.frm.Telefonbog());
-    if (!navn.empty()) {
-        maaler_->VaelgForbindelse(navn);
-    }
 }
 
 } // namespace km::gui

@@ -1,9 +1,8 @@
 #pragma once
 
 // The meter in the running program: the status window's labels, tray tip, title and wave player as
-// the meter's view, the window timers, the tracer's events into the call start, and the creation steps
-// of the connections window that concern metering. Without a connections window (the status window
-// on its own) the meter sees an empty one.
+// the meter's view, the window timers and the tracer's events into the call start. Without a connections
+// window (the status window on its own) the meter sees an empty one.
 
 #include <memory>
 #include <string>
@@ -47,10 +46,6 @@ class MaalerKobling : public QObject {
 public:
     explicit MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent = nullptr);
     ~MaalerKobling() override;
-
-    // Start-up: the recovery of a call cut short, then the connection of the setting "Forbindelse"
-    // (or the phonebook's first entry) becomes current.
-    void Opret();
 
     Maaler& maaler() { return *maaler_; }
     StatusOpkald& start() { return *start_; }

@@ -45,7 +45,7 @@ void TakstVinduer::SaetOpkaldsUdvalg(OpkaldsUdvalg* udvalg) {
 }
 
 void TakstVinduer::VisWizardForValgtForbindelse() {
-    if (tilslut_.ValgtIndeks() >= 1) {
+    if (tilslut_.Model().ForbindelseValgt()) {
         wizard_->VisModalt();
     }
 }

@@ -396,6 +396,10 @@ void TfrmKM::SaetOpkaldsknapper(bool ledig) {
     btnTilslut_->setVisible(k->btnTilslut);
 }
 
+void TfrmKM::SaetKaldOpAktiv(bool aktiv) {
+    btnTilslut_->setEnabled(aktiv);
+}
+
 std::string TfrmKM::DatafilNavn(TDateTime dato) const {
     return km::DatafilNavn(ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), dato);
 }

@@ -67,6 +67,8 @@ public:
     void VaelgRaekke(bool kvote);
     void AnvendFarver();
     void SaetOpkaldsknapper(bool ledig);
+    // The dial button follows the connections window's "Kald op".
+    void SaetKaldOpAktiv(bool aktiv);
     void HoldPaaSkaermen();
     std::string DatafilNavn(TDateTime dato) const;
     void LaesTelefonbog();

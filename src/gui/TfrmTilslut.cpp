@@ -105,18 +105,10 @@ struct TfrmTilslut::NotifikationsMaal {
 class TfrmTilslut::Skaerm : public TilslutSkaerm {
 public:
     explicit Skaerm(TfrmTilslut& w) : w_(w) {}
-    std::vector<std::string> LaesTelefonbog() override {
-        w_.ctx_.frmKM.LaesTelefonbog();
-        return w_.ctx_.frmKM.Telefonbog();
-    }
     void VisStatus(const std::string& t) override { w_.ctx_.frmKM.VisStatus(t); }
     void HoldPaaSkaermen() override { w_.ctx_.frmKM.HoldPaaSkaermen(); }
     void VisStatuslinje() override { w_.ctx_.frmKM.VisStatuslinje(); }
-    void SaetStatusKaldOp(bool aktiv) override {
-        if (auto* b = w_.ctx_.frmKM.findChild<QToolButton*>(QStringLiteral("btnTilslut"))) {
-            b->setEnabled(aktiv);
-        }
-    }
+    void SaetStatusKaldOp(bool aktiv) override { w_.ctx_.frmKM.SaetKaldOpAktiv(aktiv); }
     void SaetEmner(const std::vector<std::string>& navne) override {
         QListWidget* lw = w_.lwForbindelser_;
         for (int i = lw->count() - 1; i >= 1; --i) {
@@ -128,12 +120,6 @@ public:
             new QListWidgetItem(ikon, Q(navn), lw);
         }
     }
-    int AntalEmner() const override { return w_.lwForbindelser_->count(); }
-    std::string EmneTekst(int i) const override {
-        const QListWidgetItem* item = w_.lwForbindelser_->item(i);
-        return item != nullptr ? item->text().toStdString() : std::string();
-    }
-    int ValgtIndeks() const override { return w_.ValgtIndeks(); }
     void VaelgEmne(int i) override { w_.lwForbindelser_->setCurrentRow(i); }
     void SaetForbindelseValgt(bool valgt) override {
         w_.btnKaldOp_->setEnabled(valgt);
@@ -142,9 +128,6 @@ public:
         w_.OpdaterMenuer();
     }
     void SaetStatuspanel(const std::string& t) override { w_.panel0_->setText(Q(t)); }
-    std::string BrugerNavn() const override { return w_.txtBrugerNavn_->text().toStdString(); }
-    std::string Adgangskode() const override { return w_.txtAdgangskode_->text().toStdString(); }
-    bool GemKode() const override { return w_.chkKode_->isChecked(); }
     void SaetAdgangsfelter(const std::string& bruger, const std::string& kode, bool gemKode) override {
         w_.txtBrugerNavn_->setText(Q(bruger));
         w_.txtAdgangskode_->setText(Q(kode));
@@ -252,7 +235,11 @@ void TfrmTilslut::LavKontroller() {
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     lwForbindelser_->setPalette(pal);
     new QListWidgetItem(NyIkon(), QString::fromUtf8(kOpretNyForbindelse), lwForbindelser_);
-    connect(lwForbindelser_, &QListWidget::itemSelectionChanged, this, [this] { model_->ValgAendret(); });
+    connect(lwForbindelser_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> valgte = lwForbindelser_->selectedItems();
+        model_->ValgAendret(valgte.isEmpty() ? Forbindelsesliste::kIngen
+                                             : lwForbindelser_->row(valgte.front()));
+    });
     connect(lwForbindelser_, &QListWidget::itemDoubleClicked, this, [this] { model_->DobbeltKlik(); });
     connect(lwForbindelser_, &QListWidget::customContextMenuRequested, this, &TfrmTilslut::ListePopup);
     row->addWidget(lwForbindelser_, 1);
@@ -285,11 +272,16 @@ void TfrmTilslut::LavKontroller() {
     auto* stil = new StjerneStil;
     stil->setParent(txtAdgangskode_);
     txtAdgangskode_->setStyle(stil);
+    connect(txtBrugerNavn_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { model_->BrugerNavnAendret(t.toStdString()); });
+    connect(txtAdgangskode_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { model_->AdgangskodeAendret(t.toStdString()); });
     form->addRow(QStringLiteral("&Brugernavn:"), txtBrugerNavn_);
     form->addRow(QStringLiteral("&Adgangskode:"), txtAdgangskode_);
     pan->addLayout(form);
     chkKode_ = new QCheckBox(QStringLiteral("&Gem adgangskode"), panAdgangsopl_);
     chkKode_->setObjectName(QStringLiteral("chkKode"));
+    connect(chkKode_, &QCheckBox::toggled, this, [this](bool gem) { model_->GemKodeAendret(gem); });
     pan->addWidget(chkKode_);
     auto* gemRaekke = new QHBoxLayout;
     auto* gemTekst = new QLabel(QStringLiteral("Gem adgangsoplysninger:"), panAdgangsopl_);
@@ -366,20 +358,15 @@ void TfrmTilslut::hideEvent(QHideEvent* e) {
 // --- TilslutPort
 
 std::vector<std::string> TfrmTilslut::ListeTekster() const {
-    std::vector<std::string> tekster;
-    for (int i = 0; i < lwForbindelser_->count(); ++i) {
-        tekster.push_back(lwForbindelser_->item(i)->text().toStdString());
-    }
-    return tekster;
+    return model_->Liste().Tekster();
 }
 
 int TfrmTilslut::ValgtIndeks() const {
-    const QList<QListWidgetItem*> valgte = lwForbindelser_->selectedItems();
-    return valgte.isEmpty() ? -1 : lwForbindelser_->row(valgte.front());
+    return model_->ValgtEmne();
 }
 
 void TfrmTilslut::VaelgEmne(int index) {
-    lwForbindelser_->setCurrentRow(index);
+    model_->VaelgEmne(index);
     lwForbindelser_->setFocus();
 }
 
@@ -448,18 +435,6 @@ void TfrmTilslut::SkjulHvisSynlig() {
     if (isVisible()) {
         hide();
     }
-}
-
-std::optional<std::string> TfrmTilslut::ValgtForbindelse() const {
-    const int valgt = ValgtIndeks();
-    if (valgt < 1) {
-        return std::nullopt;
-    }
-    return lwForbindelser_->item(valgt)->text().toStdString();
-}
-
-void TfrmTilslut::StartProgrammer() {
-    model_->StartProgrammer();
 }
 
 } // namespace km::gui

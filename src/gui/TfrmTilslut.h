@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <QMainWindow>
@@ -98,8 +97,6 @@ public:
     void SaetListeAktiv(bool aktiv) override;
     void SaetKaldOpTekst(const std::string& tekst) override;
     void SkjulHvisSynlig() override;
-    std::optional<std::string> ValgtForbindelse() const override;
-    void StartProgrammer() override;
 
 protected:
     bool event(QEvent* e) override;

@@ -3,7 +3,6 @@
 // The ports through which the metering drives the windows: what the status window shows, the few
 // things the connections window does for a call, and the four timers of a call.
 
-#include <optional>
 #include <string>
 
 namespace km {
@@ -49,20 +48,14 @@ public:
     // The caption of the list's popup item for dialing: "Afbryd" during a call, "Tilslut" after.
     virtual void SaetKaldOpTekst(const std::string& tekst) = 0;
     virtual void SkjulHvisSynlig() = 0;
-    // The entry selected in the list, nothing when none is.
-    virtual std::optional<std::string> ValgtForbindelse() const = 0;
-    // Starts the programs of the current connection that are marked to run at connection.
-    virtual void StartProgrammer() = 0;
 };
 
-// No connections window (the status window on its own): nothing to show, nothing selected, no programs.
+// No connections window (the status window on its own): nothing to show.
 class IngenTilslutVisning : public TilslutVisning {
 public:
     void SaetListeAktiv(bool) override {}
     void SaetKaldOpTekst(const std::string&) override {}
     void SkjulHvisSynlig() override {}
-    std::optional<std::string> ValgtForbindelse() const override { return std::nullopt; }
-    void StartProgrammer() override {}
 };
 
 enum class TimerId {

@@ -47,18 +47,6 @@ void Maaler::IndlaesTakst() {
     p_.status.VaelgRaekke(Taksttype() == kInternetStik);
 }
 
-void Maaler::VaelgForbindelse(const std::string& navn) {
-    p_.prog.Forbindelsesnavn = navn;
-    p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(navn);
-    IndlaesTakst();
-    if (NyOpgoerelsesperiode()) {
-        MeldNyPeriode();
-    }
-    LaesForbrug(false);
-    VisForbrug(false);
-    p_.status.VisStatus(navn);
-}
-
 void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
     ForsoegVentende();
     s_.OverBilligSek = 0;
@@ -177,8 +165,8 @@ void Maaler::ForbindelseOprettet() {
     if (!StartBool(p_.store, "Titel")) {
         p_.timere.Start(TimerId::timForbundet, 2000);
     }
-    if (StartBool(p_.store, "StartProgVForb")) {
-        p_.tilslut.StartProgrammer();
+    if (StartBool(p_.store, "StartProgVForb") && StartProgrammer) {
+        StartProgrammer();
     }
     p_.prog.OpkaldMeldt = false;
 }
@@ -222,9 +210,8 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
     s_.PeriodeSek = s_.SamletSek;
     s_.PeriodeOere = s_.SamletOere;
     s_.OpkaldSek = 0;
-    if (const auto valgt = p_.tilslut.ValgtForbindelse()) {
-        p_.prog.Forbindelsesnavn = *valgt;
-        p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(*valgt);
+    if (OpkaldSlutForbindelse) {
+        OpkaldSlutForbindelse();
     }
     if (!StartBool(p_.store, "Titel")) {
         p_.status.SkjulStatuslinje();
@@ -392,14 +379,17 @@ bool Maaler::BudgetTrin() {
 
 void Maaler::Afbryd() {
     if (s_.RasConn == 0) {
+        // The line of the current connection, when it was dialed by another program.
         std::vector<RasConnRecord> buffer(11);
         std::size_t antal = 0;
-        if (p_.net.EnumConnections(buffer, antal) == kRasOk) {
-            for (std::size_t i = 0; i < antal && i < buffer.size(); ++i) {
-                if (SameText(buffer[i].szEntryName, p_.prog.Forbindelsesnavn)) {
-                    s_.RasConn = buffer[i].hrasconn;
-                    break;
-                }
+        const unsigned fejl = p_.net.EnumConnections(buffer, antal);
+        if (fejl != kRasOk) {
+            p_.status.VisStatus(Utf8Left(p_.net.ErrorText(fejl), 255));
+        }
+        for (std::size_t i = 0; fejl == kRasOk && i < antal && i < buffer.size(); ++i) {
+            if (SameText(buffer[i].szEntryName, p_.prog.Forbindelsesnavn)) {
+                s_.RasConn = buffer[i].hrasconn;
+                break;
             }
         }
     }
@@ -417,9 +407,7 @@ void Maaler::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
                            "! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, "
                            "næste gang du åbner Kaldometer, så kontakt programmøren.",
                        "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
-    const auto valgt = p_.tilslut.ValgtForbindelse();
-    const std::string navn = valgt ? *valgt : p_.prog.Forbindelsesnavn;
-    p_.store.WriteString(ForbindelsesNoegle(Trim(navn)), felt, vaerdi);
+    p_.store.WriteString(ForbindelsesNoegle(Trim(p_.prog.Forbindelsesnavn)), felt, vaerdi);
 }
 
 std::string StartForbindelse(const SettingsStore& store, const std::vector<std::string>& telefonbog) {

@@ -102,13 +102,14 @@ public:
     std::function<void(const TOpkald&)> TilfoejRaekke;
     // Called at the end of every ForbindelseAfbrudt: a connection that waited for the line may go on.
     std::function<void()> OpkaldSlut;
+    // The connections window's model: the programs of the current connection that are marked to run at
+    // connection, and, once a call has been recorded, the connection selected in its list made current.
+    std::function<void()> StartProgrammer;
+    std::function<void()> OpkaldSlutForbindelse;
 
     // Loads the scheme of the current connection (Forbindelsesnoegle), derives the tariff variables,
     // reads the quota period of an hour-quota scheme and picks the status window's row.
     void IndlaesTakst();
-    // A connection becomes the current one (the connections window's selection): its scheme, the
-    // status window's row, the accounting period check and the totals.
-    void VaelgForbindelse(const std::string& navn);
 
     // --- the call
     // Charged time begins now, or at fra (a call seen earlier whose metering starts late).
@@ -128,7 +129,8 @@ public:
     // The record of the running call. Under kind 9 a set KvoteSkift prices it 0; forbrugKvoteSkift
     // clears the flag then (the record that is stored), a backup leaves it.
     TOpkald DanOpkald(bool forbrugKvoteSkift = true);
-    // Hangs up the current call (the status window's hang-up button).
+    // Hangs up: the program's own line, else the current connection's line found by name; "Afbrudt" when
+    // no call was metered in this run, else "Afbryder forbindelsen...". The call is ended and recorded.
     void Afbryd();
     void SetRasConn(RasHandle conn) { s_.RasConn = conn; }
     // Charged time is running.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -24,13 +25,13 @@ struct TilslutRig {
     FallbackSecretStore keyring{secrets}; // as the program holds it
     RecordingShell shell;
     StartDefaults defaults;
-    FakeTilslutSkaerm skaerm{m.net};
+    FakeTilslutSkaerm skaerm;
     TilslutModel model{
         TilslutPorte{m.store, defaults, keyring, m.net, m.dialogs, shell, m.prog, *m.maaler, skaerm}};
 
     explicit TilslutRig(std::vector<std::string> entries = {}) {
         m.net.entries = std::move(entries);
-        skaerm.OnAendret = [this] { model.ValgAendret(); };
+        skaerm.model = &model;
     }
     int Beskeder(const std::string& title) const {
         int n = 0;
@@ -40,6 +41,10 @@ struct TilslutRig {
         return n;
     }
 };
+
+bool Viste(const std::vector<std::string>& linjer, const std::string& tekst) {
+    return std::find(linjer.begin(), linjer.end(), tekst) != linjer.end();
+}
 
 const std::string kLangtNavn = "Forbindelse med et meget langt nav"; // 34 characters
 const std::string k33 = "Forbindelse med et meget langt na";         // 33
@@ -54,7 +59,7 @@ TEST(TilslutModel, EmptyPhonebookShowsOnlyTheCreateItemAndSelectingItKeepsTheCon
     EXPECT_FALSE(r.skaerm.forbindelseValgt);
     EXPECT_FALSE(r.skaerm.statusKaldOp);
 
-    r.skaerm.VaelgEmne(0);
+    r.skaerm.Klik(0);
     EXPECT_EQ(r.skaerm.panel, "0 forbindelse(r)");
     EXPECT_FALSE(r.skaerm.forbindelseValgt);
     EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Gammel");
@@ -112,7 +117,7 @@ TEST(TilslutModel, ChoosingAnEntryMakesItCurrentAndLoadsItsProgramsCredentialsAn
     // The accounting period ran out before today (15 March): choosing advances it and says so.
     r.m.store.WriteDate("Start", "SlutDato", EncodeDate(2000, 3, 10));
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(2);
+    r.skaerm.Klik(2);
 
     EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Beta");
     EXPECT_EQ(r.m.prog.Forbindelsesnoegle, "KM_Beta");
@@ -134,7 +139,7 @@ TEST(TilslutModel, ChoosingAnEntryMakesItCurrentAndLoadsItsProgramsCredentialsAn
     EXPECT_EQ(r.skaerm.panel, "2 forbindelse(r)");
 
     // Back to item 0: the entry lost its selection, nothing is current and "Kald op" goes grey.
-    r.skaerm.VaelgEmne(0);
+    r.skaerm.Klik(0);
     EXPECT_EQ(r.m.prog.Forbindelsesnavn, "");
     EXPECT_FALSE(r.skaerm.forbindelseValgt);
     EXPECT_FALSE(r.skaerm.statusKaldOp);
@@ -145,7 +150,7 @@ TEST(TilslutModel, WhileClosingASelectionLoadsNothingButStillSetsTheButtons) {
     r.m.prog.Afslutter = true;
     r.m.prog.Forbindelsesnavn = "Andet";
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Andet");
     EXPECT_TRUE(r.skaerm.forbindelseValgt);
     EXPECT_EQ(r.skaerm.panel, "1 forbindelse(r)");
@@ -158,11 +163,11 @@ TEST(TilslutModel, DoubleClickCreatesOnItemZeroDialsOnAnEntryAndIgnoresNothing) 
     EXPECT_TRUE(r.m.net.dials.empty());
     EXPECT_EQ(r.skaerm.AntalEmner(), 2);
 
-    r.skaerm.VaelgEmne(0);
+    r.skaerm.Klik(0);
     r.model.DobbeltKlik();
     EXPECT_EQ(r.skaerm.emner.back(), "Ny forbindelse") << "the network's own new-entry dialog ran";
 
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.model.DobbeltKlik();
     ASSERT_EQ(r.m.net.dials.size(), 1u);
     EXPECT_EQ(r.m.net.dials[0].entryName, "Net");
@@ -172,9 +177,8 @@ TEST(TilslutModel, DoubleClickCreatesOnItemZeroDialsOnAnEntryAndIgnoresNothing) 
 TEST(TilslutModel, KaldOpDialsTheSelectedEntryWithTheTypedCredentials) {
     TilslutRig r({"Net"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
-    r.skaerm.bruger = "ole";
-    r.skaerm.kode = "hemmelig";
+    r.skaerm.Klik(1);
+    r.skaerm.Skriv("ole", "hemmelig", false);
     r.model.KaldOp();
 
     ASSERT_EQ(r.m.net.dials.size(), 1u);
@@ -199,7 +203,7 @@ TEST(TilslutModel, KaldOpRefusedByTheAccessCheckDoesNothing) {
         return false;
     };
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.model.KaldOp();
     EXPECT_EQ(spurgt, std::vector<int>{retOpkald});
     EXPECT_TRUE(r.m.net.dials.empty());
@@ -211,7 +215,7 @@ TEST(TilslutModel, AnEntryAlreadyConnectedIsNotDialedButTreatedAsConnected) {
     TilslutRig r({"Net"});
     r.m.net.Connect(55, "NET", RASCS_Connected);
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.model.KaldOp();
     EXPECT_TRUE(r.m.net.dials.empty());
     EXPECT_TRUE(r.skaerm.Viste("Forbindelsen er allerede aktiv"));
@@ -223,14 +227,14 @@ TEST(TilslutModel, AnEntryAlreadyConnectedIsNotDialedButTreatedAsConnected) {
 TEST(TilslutModel, DuringACallAnotherEntryIsNeitherMadeCurrentNorDialed) {
     TilslutRig r({"Net", "Wifi"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.model.KaldOp();
     r.m.trace->Poll();
     r.m.Tilstand(RASCS_ConnectDevice, 1000);
     ASSERT_TRUE(r.m.maaler->Koerer());
     const TDateTime start = r.m.maaler->Tilstand().StartTid;
     r.m.net.dialResult = kRasErrLineBusy; // a dial would fail and end the call
-    r.skaerm.VaelgEmne(2);
+    r.skaerm.Klik(2);
     r.model.KaldOp();
     EXPECT_EQ(r.m.net.dials.size(), 1u);
     EXPECT_EQ(r.skaerm.SidsteStatus(), "Der er allerede en forbindelse til Net");
@@ -244,7 +248,7 @@ TEST(TilslutModel, AFailedDialShowsNumberAndTextAndEndsTheCall) {
     TilslutRig r({"Net"});
     r.m.net.dialResult = kRasErrLineBusy;
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.model.KaldOp();
     EXPECT_EQ(r.skaerm.SidsteStatus(), "676 " + RasStandardErrorText(676));
     EXPECT_EQ(r.m.status.status.back(), "Net") << "ForbindelseAfbrudt ran and restored the idle status";
@@ -265,7 +269,7 @@ TEST(TilslutModel, ADialWhoseFailureArrivesThroughTheNotifierEndsAsAFailedDial) 
         posted.clear();
     };
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.model.KaldOp();
     ASSERT_EQ(r.m.net.notifiers.size(), 1u);
     // The tracer announces the call; then the network gives up.
@@ -302,7 +306,7 @@ TEST(TilslutModel, ADialWhoseFailureArrivesThroughTheNotifierEndsAsAFailedDial) 
 TEST(TilslutModel, APhonebookChangedElsewhereIsListedAgainAndAVanishedCurrentConnectionIsLeft) {
     TilslutRig r({"Alfa", "Beta"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(2);
+    r.skaerm.Klik(2);
     ASSERT_EQ(r.m.prog.Forbindelsesnavn, "Beta");
 
     r.m.net.entries = {"Gamma", "Beta"};
@@ -333,22 +337,22 @@ TEST(TilslutModel, APhonebookChangedElsewhereIsListedAgainAndAVanishedCurrentCon
 TEST(TilslutModel, AfbrydFindsTheConnectionByNameAndSaysWhetherACallWasMetered) {
     TilslutRig r({"Net"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.m.net.Connect(77, "net", RASCS_Connected);
     r.model.Afbryd();
-    EXPECT_TRUE(r.skaerm.Viste("Afbrudt"));
+    EXPECT_TRUE(Viste(r.m.status.status, "Afbrudt")) << "the meter hangs up and says so in the status row";
     EXPECT_EQ(r.m.net.hangUps, std::vector<RasHandle>{77});
 }
 
 TEST(TilslutModel, AfbrydAfterAMeteredCallSaysItIsHangingUp) {
     TilslutRig s({"Net"});
     s.model.FyldForbindelsesliste();
-    s.skaerm.VaelgEmne(1);
+    s.skaerm.Klik(1);
     s.model.KaldOp();
     s.m.maaler->StartMaaling();
     s.m.Koer(3000);
     s.model.Afbryd();
-    EXPECT_TRUE(s.skaerm.Viste("Afbryder forbindelsen..."));
+    EXPECT_TRUE(Viste(s.m.status.status, "Afbryder forbindelsen..."));
     EXPECT_EQ(s.m.net.hangUps, std::vector<RasHandle>{1000});
     EXPECT_EQ(s.m.Opkald().size(), 1u) << "the call was recorded once";
 }
@@ -381,7 +385,7 @@ TEST(TilslutModel, MoreThanElevenActiveConnectionsAreAnErrorAndListNothing) {
 TEST(TilslutModel, EntryDialogsRefillOnSuccessAndShowTheirError) {
     TilslutRig r({"Net"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.m.net.dialogResult = kRasErrCannotOpenPhonebook;
     r.model.OpretForbindelse();
     EXPECT_EQ(r.skaerm.SidsteStatus(), RasStandardErrorText(kRasErrCannotOpenPhonebook));
@@ -401,7 +405,7 @@ TEST(TilslutModel, DeletingWithYesErasesTheSectionAndTheEntryAndNoChangesNothing
     r.m.store.WriteString("KM_Beta", "Sti1", "/bin/true");
     r.m.store.WriteString("KM_Alfa", "Sti1", "/bin/false");
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(2);
+    r.skaerm.Klik(2);
     r.m.dialogs.shown.clear(); // no scheme chosen for the connection yet
 
     r.m.dialogs.answers.push_back(DlgAnswer::No);
@@ -434,21 +438,21 @@ TEST(TilslutModel, DeletingWithYesErasesTheSectionAndTheEntryAndNoChangesNothing
 TEST(TilslutModel, ASavedPasswordComesBackAndClearingTheBoxEmptiesItOnTheNextSelection) {
     TilslutRig r({"Alfa", "Beta"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
-    r.skaerm.SaetAdgangsfelter("ole", "hemmelig", true);
+    r.skaerm.Klik(1);
+    r.skaerm.Skriv("ole", "hemmelig", true);
     r.model.GemAdgangsoplysninger();
-    r.skaerm.VaelgEmne(2);
+    r.skaerm.Klik(2);
     EXPECT_EQ(r.skaerm.bruger, "");
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     EXPECT_EQ(r.skaerm.bruger, "ole");
     EXPECT_EQ(r.skaerm.kode, "hemmelig");
     EXPECT_TRUE(r.skaerm.gemKode);
     EXPECT_EQ(r.m.store.ReadString("KM_Alfa", "USER_ole", "?"), "") << "the hive holds no password";
 
-    r.skaerm.gemKode = false;
+    r.skaerm.Skriv(r.skaerm.bruger, r.skaerm.kode, false);
     r.model.GemAdgangsoplysninger();
-    r.skaerm.VaelgEmne(2);
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(2);
+    r.skaerm.Klik(1);
     EXPECT_EQ(r.skaerm.bruger, "ole");
     EXPECT_EQ(r.skaerm.kode, "");
     EXPECT_FALSE(r.skaerm.gemKode);
@@ -457,9 +461,9 @@ TEST(TilslutModel, ASavedPasswordComesBackAndClearingTheBoxEmptiesItOnTheNextSel
 TEST(TilslutModel, APasswordThatCannotReachTheKeyringIsReportedInABoxOnce) {
     TilslutRig r({"Alfa", "Beta"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.m.dialogs.shown.clear(); // beside them: no scheme chosen yet
-    r.skaerm.SaetAdgangsfelter("ole", "hemmelig", true);
+    r.skaerm.Skriv("ole", "hemmelig", true);
     r.model.GemAdgangsoplysninger();
     EXPECT_TRUE(r.m.dialogs.shown.empty()) << "stored in the keyring";
 
@@ -471,9 +475,9 @@ TEST(TilslutModel, APasswordThatCannotReachTheKeyringIsReportedInABoxOnce) {
     EXPECT_EQ(r.m.dialogs.shown[0].title, "Tarnvig's Kaldometer");
     EXPECT_EQ(r.m.dialogs.shown[0].icon, DlgIcon::Warning);
 
-    r.skaerm.VaelgEmne(2);
+    r.skaerm.Klik(2);
     r.m.dialogs.shown.clear();
-    r.skaerm.SaetAdgangsfelter("eva", "andet", true);
+    r.skaerm.Skriv("eva", "andet", true);
     r.model.GemAdgangsoplysninger();
     EXPECT_TRUE(r.m.dialogs.shown.empty()) << "told once in a run";
 }
@@ -499,8 +503,8 @@ TEST(TilslutModel, AnOldPasswordFromARestoredBackupDialsThisRunOnlyAndLeavesHive
     r.m.store.WriteString("Start", "BURegFil", ini);
     r.secrets.available = false;
     r.model.Opret();
-    r.skaerm.VaelgEmne(1);
-    r.skaerm.VaelgEmne(2);
+    r.skaerm.Klik(1);
+    r.skaerm.Klik(2);
 
     EXPECT_EQ(r.skaerm.bruger, "ole");
     EXPECT_EQ(r.skaerm.kode, "Gammel-42");
@@ -544,7 +548,7 @@ TEST(TilslutModel, StartProgrammerRunsTheFlaggedSlotsOnly) {
     r.m.store.WriteBool("KM_Net", "chk3", true);
     r.m.store.WriteString("KM_Net", "Sti4", "/bin/true");
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.m.dialogs.shown.clear(); // no scheme chosen for the connection yet
     r.model.StartProgrammer();
     ASSERT_EQ(r.shell.started.size(), 1u);
@@ -558,6 +562,31 @@ TEST(TilslutModel, StartProgrammerRunsTheFlaggedSlotsOnly) {
     EXPECT_EQ(r.shell.started.size(), 2u);
     r.model.KoerProgram(7); // no such slot
     EXPECT_EQ(r.shell.started.size(), 2u);
+}
+
+TEST(TilslutModel, TheMeterRunsTheFlaggedProgramsAtCallStartOrConnectionAndTheSelectionIsCurrentAfterward) {
+    for (const bool vedForbindelse : {false, true}) {
+        SCOPED_TRACE(vedForbindelse ? "at connection" : "at call start");
+        TilslutRig r({"Net", "Wifi"});
+        r.m.store.WriteString("KM_Net", "Sti1", "/bin/true");
+        r.m.store.WriteBool("KM_Net", "chk1", true);
+        r.m.store.WriteBool("Start", "StartProgVForb", vedForbindelse);
+        r.model.FyldForbindelsesliste();
+        r.skaerm.Klik(1);
+        r.m.Ring("Net");
+        EXPECT_EQ(r.shell.started.size(), vedForbindelse ? 0u : 1u);
+        r.m.Tilstand(RASCS_Connected);
+        ASSERT_EQ(r.shell.started.size(), 1u) << "once per call";
+        EXPECT_EQ(r.shell.started[0].program, "/bin/true");
+
+        r.skaerm.Klik(2); // during the call the call's connection stays current
+        EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Net");
+        r.m.LaegPaa();
+        EXPECT_EQ(r.m.prog.Forbindelsesnavn, "Wifi") << "the selected entry is current again";
+        EXPECT_EQ(r.m.prog.Forbindelsesnoegle, "KM_Wifi");
+        EXPECT_EQ(r.m.Opkald().size(), 1u);
+        EXPECT_EQ(r.m.Opkald()[0].Forbindelse, "Net");
+    }
 }
 
 TEST(TilslutModel, CreationRecoversTheCallSelectsTheStoredConnectionPlacesRestoresAndListsActive) {
@@ -652,7 +681,7 @@ TEST(TilslutModel, PresentationOpensThePageOrSaysItIsMissing) {
 TEST(TilslutModel, ForbindVedOpstartSaysSoAndDials) {
     TilslutRig r({"Net"});
     r.model.FyldForbindelsesliste();
-    r.skaerm.VaelgEmne(1);
+    r.skaerm.Klik(1);
     r.skaerm.status.clear();
     r.model.ForbindVedOpstart();
     ASSERT_FALSE(r.skaerm.status.empty());

@@ -53,14 +53,10 @@ public:
     void SaetListeAktiv(bool a) override { listeAktiv = a; }
     void SaetKaldOpTekst(const std::string& t) override { kaldOpTekst = t; }
     void SkjulHvisSynlig() override { ++skjult; }
-    std::optional<std::string> ValgtForbindelse() const override { return valgt; }
-    void StartProgrammer() override { ++programstarter; }
 
     bool listeAktiv = true;
     std::string kaldOpTekst;
     int skjult = 0;
-    std::optional<std::string> valgt;
-    int programstarter = 0;
 };
 
 // Window timers on a FakeClock: Koer(ms) moves the clock and fires every timer that falls due, in

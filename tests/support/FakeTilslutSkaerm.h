@@ -1,26 +1,16 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/DialupNetwork.h"
 #include "app/TilslutModel.h"
 
 namespace km::test {
 
-// The connections window as a list view behaves: refilling drops the selection, selecting reports a
-// change only when the selection moves. The phonebook is the network's.
+// The connections window as the model renders it, and the user's actions as the window forwards them:
+// a click reports a change only when the selection moves, as a list view does.
 class FakeTilslutSkaerm : public TilslutSkaerm {
 public:
-    explicit FakeTilslutSkaerm(DialupNetwork& net) : net_(net) {}
-
-    std::vector<std::string> LaesTelefonbog() override {
-        ++telefonbogLaest;
-        std::vector<std::string> navne;
-        net_.EnumEntries(navne);
-        return navne;
-    }
     void VisStatus(const std::string& t) override { status.push_back(t); }
     void HoldPaaSkaermen() override { ++holdt; }
     void VisStatuslinje() override { ++statuslinje; }
@@ -29,26 +19,12 @@ public:
     void SaetEmner(const std::vector<std::string>& navne) override {
         emner.assign(1, kOpretNyForbindelse);
         emner.insert(emner.end(), navne.begin(), navne.end());
-        if (valgt >= 1) {
-            valgt = -1;
-            Aendret();
-        }
+        valgt = -1;
     }
-    int AntalEmner() const override { return static_cast<int>(emner.size()); }
-    std::string EmneTekst(int i) const override { return emner.at(static_cast<std::size_t>(i)); }
-    int ValgtIndeks() const override { return valgt; }
-    void VaelgEmne(int i) override {
-        if (i != valgt) {
-            valgt = i;
-            Aendret();
-        }
-    }
+    void VaelgEmne(int i) override { valgt = i; }
 
     void SaetForbindelseValgt(bool v) override { forbindelseValgt = v; }
     void SaetStatuspanel(const std::string& t) override { panel = t; }
-    std::string BrugerNavn() const override { return bruger; }
-    std::string Adgangskode() const override { return kode; }
-    bool GemKode() const override { return gemKode; }
     void SaetAdgangsfelter(const std::string& b, const std::string& k, bool g) override {
         bruger = b;
         kode = k;
@@ -56,6 +32,28 @@ public:
     }
     void Luk() override { ++lukket; }
 
+    // --- the user
+    void Klik(int i) {
+        if (i != valgt) {
+            valgt = i;
+            if (model != nullptr) {
+                model->ValgAendret(i);
+            }
+        }
+    }
+    // Typing into the credential fields and ticking the box.
+    void Skriv(const std::string& b, const std::string& k, bool g) {
+        bruger = b;
+        kode = k;
+        gemKode = g;
+        if (model != nullptr) {
+            model->BrugerNavnAendret(b);
+            model->AdgangskodeAendret(k);
+            model->GemKodeAendret(g);
+        }
+    }
+
+    int AntalEmner() const { return static_cast<int>(emner.size()); }
     std::string SidsteStatus() const { return status.empty() ? std::string() : status.back(); }
     bool Viste(const std::string& t) const {
         for (const auto& s : status) {
@@ -66,11 +64,10 @@ public:
         return false;
     }
 
-    std::function<void()> OnAendret; // the model's ValgAendret
+    TilslutModel* model = nullptr; // where the user's actions go
     std::vector<std::string> emner{kOpretNyForbindelse};
     int valgt = -1;
     std::vector<std::string> status;
-    int telefonbogLaest = 0;
     int holdt = 0;
     int statuslinje = 0;
     bool statusKaldOp = false;
@@ -80,14 +77,6 @@ public:
     std::string kode;
     bool gemKode = false;
     int lukket = 0;
-
-private:
-    void Aendret() {
-        if (OnAendret) {
-            OnAendret();
-        }
-    }
-    DialupNetwork& net_;
 };
 
 } // namespace km::test

@@ -84,7 +84,7 @@ struct MaaleRig {
         maaler = std::make_unique<Maaler>(
             MaalerPorte{clock, dialogs, sound, store, net, data, prog, status, tilslut, timere, nullptr});
         start = std::make_unique<StatusOpkald>(
-            StatusOpkaldPorte{clock, dialogs, store, data, prog, *maaler, status, tilslut, timere});
+            StatusOpkaldPorte{clock, dialogs, store, data, prog, *maaler, status, timere});
         start->FindForbindelse = [this](RasHandle h) -> std::optional<std::string> {
             RasConnRecord r;
             if (trace && trace->FindConnection(h, r)) {
