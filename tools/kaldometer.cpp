@@ -23,6 +23,7 @@
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
 #include "common/Regional.h"
+#include "gui/FoersteBillede.h"
 #include "gui/MaalerKobling.h"
 #include "gui/ProgramTitel.h"
 #include "gui/TakstVinduer.h"
@@ -192,15 +193,24 @@ int main(int argc, char** argv) {
     qtDialogs.SetMainWindow(&frmKM);
     // The system asks the program to close: the same steps, without questions. Also inside the loop of a
     // dialog that is open, which quit() ends.
+    const auto lukAfSystemet = [&frmKM] {
+        frmKM.LukAfSystemet();
+        QCoreApplication::exit(0); // every loop, also before the main loop runs
+    };
     std::optional<QSocketNotifier> signalNotifier;
     if (signalsInstalled) {
         signalNotifier.emplace(signalFds[1], QSocketNotifier::Read);
-        QObject::connect(&*signalNotifier, &QSocketNotifier::activated, &frmKM, [&frmKM] {
+        QObject::connect(&*signalNotifier, &QSocketNotifier::activated, &frmKM, [lukAfSystemet] {
             char c = 0;
             [[maybe_unused]] const ssize_t n = ::read(signalFds[1], &c, 1);
-            frmKM.LukAfSystemet();
-            QCoreApplication::exit(0); // every loop, also before the main loop runs
+            lukAfSystemet();
         });
+    }
+    // bench/startup.sh: the first frame of the status window is marked, then the program closes as on a
+    // signal.
+    std::optional<gui::FoersteBillede> foersteBillede;
+    if (const QString fil = qEnvironmentVariable(gui::kFoersteBilledeVariabel); !fil.isEmpty()) {
+        foersteBillede.emplace(frmKM, fil.toStdString(), lukAfSystemet);
     }
     // A dial request that comes before the connections window exists waits for it.
     gui::TfrmTilslut* frmTilslut = nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -140,6 +141,27 @@ TEST_F(ResidentProgram, AKilledRunLeavesItsRecordOpenAndDoesNotBlockTheNextStart
     ASSERT_EQ(log.size(), 2u);
     EXPECT_TRUE(log[0].Open()); // read as an incorrect shutdown from now on
     EXPECT_FALSE(log[1].Open());
+}
+
+TEST_F(ResidentProgram, MarksTheFirstFrameOfItsStatusWindowAndClosesAsOnASignal) {
+    // The switch of bench/startup.sh: monotonic time, VmRSS and VmHWM, then the usual closing steps.
+    const std::string mark = dir.File("mark");
+    std::vector<std::string> env = km::test::ResidentEnv(home, dump);
+    env.push_back("KALDOMETER_EXIT_WHEN_SHOWN=" + mark);
+    pid_t pid = -1;
+    ASSERT_EQ(km::test::Spawn({"kaldometer", {}, env, "", dir.File("kaldometer.err")}, pid), 0);
+    EXPECT_EQ(WaitExit(pid, 20s), 0) << FileContents(dir.File("kaldometer.err"));
+
+    const auto lines = SplitLines(FileContents(mark));
+    ASSERT_EQ(lines.size(), 1u);
+    long long ns = 0, rss = 0, hwm = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "%lld %lld %lld", &ns, &rss, &hwm), 3) << lines[0];
+    EXPECT_GT(ns, 0);
+    EXPECT_GT(rss, 1000); // kB: a Qt program takes megabytes
+    EXPECT_GE(hwm, rss);
+    const auto log = RunLog(runLog);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_FALSE(log[0].Open());
 }
 
 } // namespace
