@@ -116,6 +116,16 @@ std::int32_t SekunderAfTid(TDateTime t) {
 
 std::string MaanedKode(TDateTime date) {
     const CivilDate d = DecodeDate(date);
+    if (d.month >= 1 && d.month <= 12 && d.year >= 0 && d.year <= 9999) {
+        // Every data file's name is made here: digits without the cost of a format string.
+        std::string code(6, '0');
+        code[0] = static_cast<char>('0' + d.month / 10);
+        code[1] = static_cast<char>('0' + d.month % 10);
+        for (int i = 5, y = d.year; i >= 2; --i, y /= 10) {
+            code[static_cast<std::size_t>(i)] = static_cast<char>('0' + y % 10);
+        }
+        return code;
+    }
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d%04d", d.month, d.year);
     return buf;

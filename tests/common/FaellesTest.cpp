@@ -69,6 +69,9 @@ TEST(SekunderAfTid, DropsMilliseconds) {
 TEST(MaanedKode, MonthThenFourDigitYear) {
     EXPECT_EQ(MaanedKode(EncodeDate(1999, 3, 14)), "031999");
     EXPECT_EQ(MaanedKode(EncodeDate(2000, 12, 31)), "122000");
+    EXPECT_EQ(MaanedKode(EncodeDate(1, 1, 1)), "010001");
+    EXPECT_EQ(MaanedKode(EncodeDate(987, 10, 5)), "100987");
+    EXPECT_EQ(MaanedKode(EncodeDate(9999, 12, 31) + 0.99), "129999");
 }
 
 TEST(DageIMaaned, GregorianLeapYears) {

@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -131,6 +133,43 @@ TEST_F(PosixDurableFilesTest, KillAfterTrueLosesNothing) {
 
 // Two processes appending to one month's file, which neither has created yet, each 1000 calls: every
 // append reports success and all 2000 records are in the file, whole, each process's in its own order.
+TEST_F(PosixDurableFilesTest, ReadsFindTheEndTheFileHasNotTheOneItHadWhenOpened) {
+    test::WriteFile(path, std::vector<std::uint8_t>(300, 1));
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> file = files.OpenForReading(path, ec);
+    ASSERT_TRUE(file) << ec.message();
+    std::vector<std::uint8_t> into(1000);
+    auto read = [&](std::uint64_t at, std::size_t size) {
+        std::size_t got = 0;
+        EXPECT_FALSE(file->ReadAt(at, std::span(into).first(size), got));
+        return got;
+    };
+    EXPECT_EQ(read(0, 1000), 300u);
+    EXPECT_EQ(read(100, 100), 100u);
+
+    // Another process appends after the opening.
+    {
+        std::ofstream more(path, std::ios::binary | std::ios::app);
+        more << std::string(500, 'x');
+    }
+    EXPECT_EQ(read(0, 1000), 800u);
+    EXPECT_EQ(read(250, 1000), 550u);
+    EXPECT_EQ(into[549], 'x');
+
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+    EXPECT_EQ(read(0, 1000), 100u);
+    EXPECT_EQ(read(200, 10), 0u);
+
+    // Under the lock, what this file wrote beyond its old end is read back whole.
+    const std::unique_ptr<OpenFile> locked = files.OpenLocked(path, false, ec);
+    ASSERT_TRUE(locked) << ec.message();
+    ASSERT_FALSE(locked->WriteAt(400, std::vector<std::uint8_t>(200, 9)));
+    std::size_t got = 0;
+    EXPECT_FALSE(locked->ReadAt(0, into, got));
+    EXPECT_EQ(got, 600u);
+    EXPECT_EQ(into[599], 9);
+}
+
 TEST_F(PosixDurableFilesTest, TwoProcessesAppendingToOneFileLoseNothing) {
     constexpr int kEach = 1000;
     int go[2];

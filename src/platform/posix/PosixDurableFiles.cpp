@@ -1,5 +1,6 @@
 #include "platform/posix/PosixDurableFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -90,6 +91,19 @@ class PosixOpenFile : public OpenFile {
 public:
     explicit PosixOpenFile(int fd) : fd_(fd) {}
 
+    // Refuses anything but a regular file; keeps the size the file has now.
+    std::error_code CheckRegular() {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) != 0) {
+            return LastError();
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return IkkeAlmindeligFil();
+        }
+        end_ = static_cast<std::uint64_t>(st.st_size);
+        return {};
+    }
+
     std::error_code Size(std::uint64_t& size) override {
         struct stat st {};
         if (::fstat(fd_.get(), &st) != 0) {
@@ -114,6 +128,11 @@ public:
                 break;
             }
             got += static_cast<std::size_t>(n);
+            // A regular file reads short only at its end. Past the end it had when opened (or after this
+            // file's own last write) the next read would only find that end: it is not made.
+            if (offset + got >= end_) {
+                break;
+            }
         }
         return {};
     }
@@ -122,20 +141,14 @@ public:
         if (std::error_code ec = WriteAll(fd_.get(), data.data(), data.size(), static_cast<off_t>(offset))) {
             return ec;
         }
+        end_ = std::max<std::uint64_t>(end_, offset + data.size());
         return SyncFile(fd_.get());
     }
 
 private:
     Fd fd_; // closing it also releases the lock
+    std::uint64_t end_ = 0;
 };
-
-std::error_code RegularFile(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return LastError();
-    }
-    return S_ISREG(st.st_mode) ? std::error_code{} : IkkeAlmindeligFil();
-}
 
 std::error_code LockExclusive(int fd) {
     while (::flock(fd, LOCK_EX) != 0) {
@@ -219,7 +232,7 @@ std::unique_ptr<OpenFile> PosixDurableFiles::OpenForReading(const std::string& p
         return nullptr;
     }
     auto file = std::make_unique<PosixOpenFile>(raw);
-    ec = RegularFile(raw);
+    ec = file->CheckRegular();
     return ec ? nullptr : std::move(file);
 }
 
@@ -241,7 +254,7 @@ std::unique_ptr<OpenFile> PosixDurableFiles::OpenLocked(const std::string& path,
         return nullptr;
     }
     auto file = std::make_unique<PosixOpenFile>(raw);
-    ec = RegularFile(raw);
+    ec = file->CheckRegular();
     if (!ec) {
         ec = LockExclusive(raw);
     }
