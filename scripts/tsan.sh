@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the test programs that run threads with clang's ThreadSanitizer and runs their threaded tests:
-# the connection tracer and its hand-over to the UI thread, the simulated network's notifier and its file
-# shared between instances. Fails on any report; the only suppressions are in tests/tsan/suppressions.txt,
-# each with the reason it is no race. The NetworkManager and modem tool tests start their helpers with
-# QProcess, whose clone() this sanitizer's runtime cannot follow (it stops in its fork handler), so they
-# are not among them.
+# the connection tracer and its hand-over to the UI thread, the NetworkManager watcher on its own thread,
+# the simulated network's notifier and its file shared between instances and with the modem tool. Fails
+# on any report; the only suppressions are in tests/tsan/suppressions.txt, each with the reason it is no
+# race. Child processes start through posix_spawn (tests/support/Process.h): QProcess's vfork-style
+# clone stops this runtime in its fork handler.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALDOMETER_TSAN_BUILD:-$root/build-tsan}"
@@ -14,7 +14,9 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target tests_app tests_platform kaldometer-modem
 # exitcode: a report fails the test even when the test itself passed.
-export TSAN_OPTIONS="suppressions=$root/tests/tsan/suppressions.txt second_deadlock_stack=1 exitcode=66"
+# ignore_noninstrumented_modules: Qt is not instrumented (see the suppressions file).
+export TSAN_OPTIONS="suppressions=$root/tests/tsan/suppressions.txt second_deadlock_stack=1 exitcode=66 \
+ignore_noninstrumented_modules=1"
 export QT_QPA_PLATFORM=offscreen
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300 \
-  -R '^(app\.(TraceFixture|ConnTrace)|platform\.(QtUiInvoker|SimNet)\.)')
+threaded='^(app\.(TraceFixture|ConnTrace)|platform\.(QtUiInvoker|SimNet|SimNoticeDelay|NmNetwork|NetworkFactory|ModemTool)\.)'
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R "$threaded")

@@ -2,7 +2,8 @@
 
 // A private D-Bus daemon with python3-dbusmock's NetworkManager template on it, and the calls a test
 // uses to play NetworkManager: profiles, devices, active connections and their states. Every wait is
-// bounded; both processes belong to this object and end with it.
+// bounded; both processes belong to this object and end with it. They start through posix_spawn (see
+// Child), so that the tests also run under ThreadSanitizer.
 
 #include <chrono>
 #include <functional>
@@ -16,9 +17,11 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include "support/FileText.h"
+#include "support/Process.h"
 
 namespace km::test {
 
@@ -48,7 +51,7 @@ public:
         if (!busName_.isEmpty()) {
             QDBusConnection::disconnectFromBus(busName_);
         }
-        End(daemon_);
+        daemon_.End();
     }
     NmMockBus(const NmMockBus&) = delete;
     NmMockBus& operator=(const NmMockBus&) = delete;
@@ -61,7 +64,7 @@ public:
         }
         for (const QString& py :
              {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-            if (!py.isEmpty() && Runs(py, {"-c", "import dbusmock"})) {
+            if (!py.isEmpty() && Runs(py.toStdString(), {"-c", "import dbusmock"})) {
                 python_ = py;
                 break;
             }
@@ -69,16 +72,17 @@ public:
         if (python_.isEmpty()) {
             return "python3-dbusmock is not installed";
         }
-        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        daemon_.start(dbus, {"--session", "--nofork", "--print-address=1"});
-        if (!daemon_.waitForStarted(5000)) {
+        // Its address comes as one line on its standard output.
+        const std::string printed = log_.toStdString() + ".address";
+        if (daemon_.Start({dbus.toStdString(),
+                           {"--session", "--nofork", "--print-address=1"},
+                           EnvironmentWith({}),
+                           printed,
+                           {}}) != 0) {
             return "dbus-daemon does not start";
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!daemon_.canReadLine() && std::chrono::steady_clock::now() < end) {
-            daemon_.waitForReadyRead(100);
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        WaitFor([&] { return FileContents(printed).find('\n') != std::string::npos; });
+        address_ = QString::fromStdString(FileContents(printed)).trimmed();
         if (address_.isEmpty()) {
             return "dbus-daemon gave no address";
         }
@@ -90,32 +94,22 @@ public:
 
     // NetworkManager's mock on the bus; empty when it answers.
     std::string StartMock() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-        mock_.setProcessEnvironment(env);
-        mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock_.setStandardOutputFile(QProcess::nullDevice());
-        mock_.start(python_, {"-m", "dbusmock", "--session", "--template", "networkmanager", "-l", log_});
-        if (!mock_.waitForStarted(5000)) {
+        if (StartPython({"-m", "dbusmock", "--session", "--template", "networkmanager", "-l",
+                         log_.toStdString()}) != 0) {
             return "the NetworkManager mock does not start";
         }
         const bool up = WaitFor([&] { return HasOwner(); }, 15000);
         return up ? std::string() : "the NetworkManager mock does not appear on the bus";
     }
 
-    void StopMock() { End(mock_); }
+    void StopMock() { mock_.End(); }
 
     // The name taken, but none of NetworkManager's objects exported yet, as right after its start;
     // ExportObjects brings them.
     std::string StartBareMock() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-        mock_.setProcessEnvironment(env);
-        mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock_.setStandardOutputFile(QProcess::nullDevice());
-        mock_.start(python_, {"-m", "dbusmock", "--session", "-l", log_, QString(kNm), "/org/freedesktop",
-                              QString(kNm)});
-        if (!mock_.waitForStarted(5000) || !WaitFor([&] { return HasOwner(); }, 15000)) {
+        if (StartPython({"-m", "dbusmock", "--session", "-l", log_.toStdString(), kNm, "/org/freedesktop",
+                         kNm}) != 0 ||
+            !WaitFor([&] { return HasOwner(); }, 15000)) {
             return "the bare NetworkManager mock does not appear on the bus";
         }
         return {};
@@ -223,26 +217,18 @@ public:
     }
 
 private:
-    static bool Runs(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, args);
-        if (!p.waitForFinished(10000)) {
-            p.kill();
-            p.waitForFinished(2000);
-            return false;
-        }
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    static bool Runs(const std::string& program, const std::vector<std::string>& args) {
+        pid_t pid = -1;
+        Spawn({program, args, EnvironmentWith({}), "/dev/null", "/dev/null"}, pid);
+        return WaitExit(pid, std::chrono::seconds(10)) == 0;
     }
-    static void End(QProcess& p) {
-        if (p.state() == QProcess::NotRunning) {
-            return;
-        }
-        p.terminate();
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
+    // The mock on the private bus; its standard output is dropped.
+    int StartPython(const std::vector<std::string>& args) {
+        return mock_.Start({python_.toStdString(),
+                            args,
+                            EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + address_.toStdString()}),
+                            "/dev/null",
+                            {}});
     }
 
     QString log_;
@@ -250,8 +236,8 @@ private:
     QString address_;
     QString busName_;
     QDBusConnection bus_{QString()};
-    QProcess daemon_;
-    QProcess mock_;
+    Child daemon_;
+    Child mock_;
 };
 
 } // namespace km::test

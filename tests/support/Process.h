@@ -100,8 +100,29 @@ inline std::vector<std::string> ResidentEnv(const std::string& home, const std::
     return env;
 }
 
+// This process's environment with the assignments of extra ("NAME=value") put over it.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    const auto overridden = [&](const std::string& e) {
+        for (const std::string& x : extra) {
+            const std::size_t eq = x.find('=');
+            if (e.compare(0, eq + 1, x, 0, eq + 1) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (!overridden(*e)) {
+            env.emplace_back(*e);
+        }
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
 struct Launch {
-    std::string program; // a name ProgramPath knows
+    std::string program; // a name ProgramPath knows, or an absolute path
     std::vector<std::string> args;
     std::vector<std::string> env; // the child's whole environment
     std::string out;              // stdout replaces this file; inherited when empty
@@ -109,6 +130,8 @@ struct Launch {
 };
 
 // Starts l in the background; posix_spawn's result (0 or an error number). pid stays -1 on failure.
+// posix_spawn rather than fork: the children of the threaded tests must also start under
+// ThreadSanitizer, whose runtime cannot follow the vfork-style clone of QProcess.
 inline int Spawn(const Launch& l, pid_t& pid) {
     std::vector<std::string> env = l.env;
     std::vector<char*> envp;
@@ -116,7 +139,7 @@ inline int Spawn(const Launch& l, pid_t& pid) {
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::string path = ProgramPath(l.program);
+    std::string path = l.program.starts_with('/') ? l.program : ProgramPath(l.program);
     std::vector<std::string> args = l.args;
     std::vector<char*> argv{path.data()};
     for (auto& a : args) {
@@ -162,5 +185,31 @@ inline void KillAndReap(pid_t pid, int sig) {
     int status = 0;
     ::waitpid(pid, &status, 0);
 }
+
+// A child that belongs to its owner: asked to end (SIGTERM) with it, killed when it does not within 3 s,
+// always reaped.
+class Child {
+public:
+    Child() = default;
+    ~Child() { End(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // posix_spawn's result; a child still running is ended first.
+    int Start(const Launch& l) {
+        End();
+        return Spawn(l, pid_);
+    }
+    void End() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            WaitExit(pid_, std::chrono::seconds(3));
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 } // namespace km::test

@@ -1,12 +1,18 @@
 #include "platform/nm/NmDialupNetwork.h"
 
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <set>
 
 #include <QDBusObjectPath>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -26,6 +32,36 @@ QDBusConnection OpenBus(const std::string& address, const QString& name) {
         return QDBusConnection::systemBus();
     }
     return QDBusConnection::connectToBus(QString::fromStdString(address), name);
+}
+
+// Runs program with args to its end, this thread's events going on meanwhile; its standard channels are
+// ours. False when it cannot be started, else whether it ended with status 0. posix_spawn, not QProcess:
+// its vfork-style clone is more than ThreadSanitizer's runtime can follow in the threaded tests.
+bool RunWhileEventsGoOn(const std::string& program, const std::vector<std::string>& args, bool& started) {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    started = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    if (!started) {
+        return false;
+    }
+    // The system call itself: this C library's header for it lacks C linkage.
+    if (const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); fd >= 0) {
+        QSocketNotifier ended(fd, QSocketNotifier::Read); // readable once the child has ended
+        QEventLoop loop;
+        QObject::connect(&ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        loop.exec();
+        ::close(fd);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QString UniqueBusName() {
@@ -296,23 +332,12 @@ unsigned NmDialupNetwork::RunEditor(const std::vector<std::string>& args, bool& 
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         return kNmErrNoEditor;
     }
-    QStringList list;
-    for (const std::string& a : args) {
-        list << QString::fromStdString(a);
-    }
-    QProcess editor;
-    editor.setProcessChannelMode(QProcess::ForwardedChannels);
-    editor.start(program, list);
-    if (!editor.waitForStarted(5000)) {
+    // Modal like the system's own dialog, but the calls are still metered while it is open.
+    bool started = false;
+    ran = RunWhileEventsGoOn(program.toStdString(), args, started);
+    if (!started) {
         return kNmErrNoEditor;
     }
-    // Modal like the system's own dialog, but the calls are still metered while it is open.
-    QEventLoop loop;
-    QObject::connect(&editor, &QProcess::finished, &loop, &QEventLoop::quit);
-    if (editor.state() != QProcess::NotRunning) {
-        loop.exec();
-    }
-    ran = editor.exitStatus() == QProcess::NormalExit && editor.exitCode() == 0;
     QMetaObject::invokeMethod(
         d_->watcher.get(), [w = d_->watcher.get()] { w->ReloadProfiles(); }, Qt::BlockingQueuedConnection);
     return kRasOk;
