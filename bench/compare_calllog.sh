@@ -4,7 +4,9 @@
 #   - sqlite3 summing the same rows from a table (goal: faster than sqlite3), as whole processes;
 #   - in one process: SummerPeriode against reading the files only (Google Benchmark);
 #   - kaldometer-cli sum over 1, 10 and 100 years against plain_reader, which reads every file of the
-#     folder into a page-aligned buffer and touches nothing (goal: at most 1.3 x at 10 and 100 years).
+#     folder into a page-aligned buffer and touches nothing (goal: at most 1.3 x at 10 and 100 years),
+#     beside the start-up of each (`true`, the CLI summing no month, plain_reader of an empty folder) and
+#     the ratio of the two with each one's start-up taken off.
 # Usage: bench/compare_calllog.sh [build-folder]   (default: build-bench, configured as Release)
 #   CLI=path uses another kaldometer-cli (an older build, for a figure before a change).
 set -euo pipefail
@@ -71,19 +73,31 @@ for name, us in b.items():
     print(f"  {name:18s} {us:10.1f} us")
 print(f"  SummerPeriode / reading only = {b['BM_SummerPeriode'] / b['BM_ReadFilesOnly']:.2f}")
 
-def min_ms(cmd, n):
-    for _ in range(3):
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
-    best = float("inf")
+def min_ms(cmds, n):
+    # Interleaved, so that a busy moment of the machine weighs on every command alike.
+    for cmd in cmds:
+        for _ in range(3):
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+    best = [float("inf")] * len(cmds)
     for _ in range(n):
-        t = time.perf_counter()
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
-        best = min(best, (time.perf_counter() - t) * 1000)
+        for i, cmd in enumerate(cmds):
+            t = time.perf_counter()
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+            best[i] = min(best[i], (time.perf_counter() - t) * 1000)
     return best
 env_home = work + "/home"
 os.environ["KALDOMETER_HOME"] = env_home
-print("\nkaldometer-cli sum against plain_reader, whole processes, minimum of the runs:")
-print(f"  {'years':>5s} {'MB':>8s} {'sum ms':>9s} {'plain ms':>9s} {'ratio':>6s}")
+empty = work + "/empty"
+os.makedirs(empty, exist_ok=True)
+# A range that ends before it starts visits no month: the CLI's start-up and nothing else.
+noop = [cli, "sum", "--folder", empty, "--from", "2000-01-01", "--to", "1999-01-01"]
+t_true, t_noop, t_empty = min_ms([["true"], noop, [plain, empty]], runs)
+print("\nstart-up, whole processes, minimum of the runs:")
+print(f"  true {t_true:.3f} ms   kaldometer-cli sum over no month {t_noop:.3f} ms   "
+      f"plain_reader of an empty folder {t_empty:.3f} ms")
+print("\nkaldometer-cli sum against plain_reader, whole processes, minimum of the runs;")
+print("'reading' is each minus its own start-up above:")
+print(f"  {'years':>5s} {'MB':>8s} {'sum ms':>9s} {'plain ms':>9s} {'ratio':>6s} {'reading ratio':>14s}")
 for years, folder in ((1, work + "/data1"), (10, work + "/data"), (100, work + "/data100")):
     size = sum(os.path.getsize(f) for f in glob.glob(folder + "/*.dat"))
     n = max(10, min(runs, 2000 // years))
@@ -92,8 +106,8 @@ for years, folder in ((1, work + "/data1"), (10, work + "/data"), (100, work + "
     ours = subprocess.run([bench, "--sum", folder, str(years)], capture_output=True, text=True, check=True).stdout
     if total != ours:
         sys.exit(f"the totals differ at {years} years: {total!r} {ours!r}")
-    s = min_ms([cli, "sum", "--folder", folder, "--from", "2000-01-01", "--to", f"{1999 + years}-12-31"], n)
-    p = min_ms([plain, folder], n)
+    s, p = min_ms([[cli, "sum", "--folder", folder, "--from", "2000-01-01", "--to", f"{1999 + years}-12-31"],
+                   [plain, folder]], n)
     goal = "  (goal <= 1.3)" if years >= 10 else ""
-    print(f"  {years:5d} {size / 1e6:8.1f} {s:9.3f} {p:9.3f} {s / p:6.2f}{goal}")
+    print(f"  {years:5d} {size / 1e6:8.1f} {s:9.3f} {p:9.3f} {s / p:6.2f} {(s - t_noop) / (p - t_empty):14.2f}{goal}")
 PY
