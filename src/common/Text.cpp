@@ -1,5 +1,6 @@
 #include "common/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -137,10 +138,16 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
-    std::string out;
-    out.reserve(cp1252.size() + cp1252.size() / 4);
-    for (const char c : cp1252) {
-        AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(c)));
+    // Most stored texts are ASCII, which both encodings write alike: that part is copied as it is.
+    const auto high = std::find_if(cp1252.begin(), cp1252.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    std::string out(cp1252.begin(), high);
+    if (high == cp1252.end()) {
+        return out;
+    }
+    out.reserve(cp1252.size() + 2 * static_cast<std::size_t>(cp1252.end() - high));
+    for (auto it = high; it != cp1252.end(); ++it) {
+        AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(*it)));
     }
     return out;
 }

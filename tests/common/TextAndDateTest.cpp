@@ -54,6 +54,8 @@ TEST(Cp1252, RoundTripsDanishAndMarksWhatItCannotHold) {
     const std::string bytes = Utf8ToCp1252(utf8);
     EXPECT_EQ(bytes, "H\xF8jde \xE6\xF8\xE5 \xC6\xD8\xC5 \x80 \x96 \xE9");
     EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
+    EXPECT_EQ(Cp1252ToUtf8("Forbindelse nr. 12 \xE6\x80x"), "Forbindelse nr. 12 æ€x");
+    EXPECT_EQ(Cp1252ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
     EXPECT_EQ(Utf8ToCp1252("a\u4E2Db\xFF"
                            "c"),
               "a?b?c");
