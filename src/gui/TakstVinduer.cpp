@@ -10,20 +10,28 @@ namespace km::gui {
 
 TakstVinduer::TakstVinduer(SettingsStore& store, Dialogs& dialogs, const Clock& clock, ProgramValues& values,
                            TfrmKM& frmKM, TfrmTilslut& tilslut, const std::string& brugerTakstfil)
-    : store_(store), dialogs_(dialogs), clock_(clock), values_(values), tilslut_(tilslut),
-      wizard_(std::make_unique<TfrmTakstWizard>(store, dialogs, values, frmKM, tilslut, brugerTakstfil)) {
-    wizard_->StandardOrdningerIndlaest = [this] {
-        if (sammenligning_) {
-            sammenligning_->Model().GenopfyldOrdninger();
-        }
-    };
+    : store_(store), dialogs_(dialogs), clock_(clock), values_(values), frmKM_(frmKM), tilslut_(tilslut),
+      brugerTakstfil_(brugerTakstfil) {
     // The connections window asks HarAdgang(retTakstWizard) before it runs the command.
-    tilslut.SetKommando(QStringLiteral("mnuTakst"), [this] { wizard_->VisModalt(); });
+    tilslut.SetKommando(QStringLiteral("mnuTakst"), [this] { Wizard().VisModalt(); });
     tilslut.SetKommando(QStringLiteral("mnuPrissammenligning"), [this] { VisPrissammenligning(); });
     frmKM.SetKommando(QStringLiteral("popPrissammenligning"), [this] { VisPrissammenligning(); });
 }
 
 TakstVinduer::~TakstVinduer() = default;
+
+TfrmTakstWizard& TakstVinduer::Wizard() {
+    if (!wizard_) {
+        wizard_ =
+            std::make_unique<TfrmTakstWizard>(store_, dialogs_, values_, frmKM_, tilslut_, brugerTakstfil_);
+        wizard_->StandardOrdningerIndlaest = [this] {
+            if (sammenligning_) {
+                sammenligning_->Model().GenopfyldOrdninger();
+            }
+        };
+    }
+    return *wizard_;
+}
 
 TfrmPrissammenligning& TakstVinduer::Prissammenligning() {
     if (!sammenligning_) {
@@ -46,7 +54,7 @@ void TakstVinduer::SaetOpkaldsUdvalg(OpkaldsUdvalg* udvalg) {
 
 void TakstVinduer::VisWizardForValgtForbindelse() {
     if (tilslut_.Model().ForbindelseValgt()) {
-        wizard_->VisModalt();
+        Wizard().VisModalt();
     }
 }
 

@@ -30,8 +30,8 @@ public:
     TakstVinduer(const TakstVinduer&) = delete;
     TakstVinduer& operator=(const TakstVinduer&) = delete;
 
-    TfrmTakstWizard& Wizard() { return *wizard_; }
-    // The comparison, created at its first use.
+    // Both created at their first use.
+    TfrmTakstWizard& Wizard();
     TfrmPrissammenligning& Prissammenligning();
     void VisPrissammenligning();
     // The call overview (nothing while it is closed down): the comparison's overview mode reads its
@@ -45,7 +45,9 @@ private:
     Dialogs& dialogs_;
     const Clock& clock_;
     ProgramValues& values_;
+    TfrmKM& frmKM_;
     TfrmTilslut& tilslut_;
+    const std::string brugerTakstfil_;
     OpkaldsUdvalg* udvalg_ = nullptr;
     std::unique_ptr<TfrmTakstWizard> wizard_;
     std::unique_ptr<TfrmPrissammenligning> sammenligning_;
