@@ -83,7 +83,15 @@ TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, const StartDefaults& 
     model_ = std::make_unique<IndstillingerModel>(
         IndstillingerPorte{store, defaults, dialogs_, autostart, progLog, hasher, sound, indtast},
         static_cast<IndstillingerVisning&>(*this));
+}
 
+TfrmIndstillinger::~TfrmIndstillinger() = default;
+
+void TfrmIndstillinger::LavKontroller() {
+    if (!venter_) {
+        return;
+    }
+    viser_ = true; // made after the model has loaded: nothing a control signals while it is made is an edit
     auto* hoved = new QVBoxLayout(this);
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName(QStringLiteral("pageControl"));
@@ -108,9 +116,35 @@ TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, const StartDefaults& 
     hoved->addLayout(knapper);
     connect(ok, &QPushButton::clicked, this, [this] { model_->OK(); });
     connect(annuller, &QPushButton::clicked, this, &TfrmIndstillinger::reject);
-}
+    viser_ = false;
 
-TfrmIndstillinger::~TfrmIndstillinger() = default;
+    // What the model rendered before the controls existed, in one go: each call sets its control whole.
+    const std::unique_ptr<Venter> v = std::move(venter_);
+    for (const auto& [navn, vaerdi] : v->tal) {
+        VisTal(navn, vaerdi);
+    }
+    for (const auto& [navn, tekst] : v->tekst) {
+        VisTekst(navn, tekst);
+    }
+    for (const auto& [navn, dato] : v->dato) {
+        VisDato(navn, dato);
+    }
+    for (const auto& [kontrol, aktiv] : v->aktiv) {
+        SaetAktiv(kontrol, aktiv);
+    }
+    if (v->brugere) {
+        VisBrugere(v->brugere->first, v->brugere->second);
+    }
+    if (v->rettigheder) {
+        VisRettigheder(*v->rettigheder);
+    }
+    if (v->progLog) {
+        VisProgLog(*v->progLog);
+    }
+    if (v->sider) {
+        VisSider(v->sider->brugere, v->sider->log, v->sider->aktiv);
+    }
+}
 
 QWidget* TfrmIndstillinger::Side(IndstilSideId id, const QString& titel) {
     auto* side = new QWidget;
@@ -527,6 +561,7 @@ void TfrmIndstillinger::LavLog() {
 }
 
 bool TfrmIndstillinger::VisModalt(IndstilAabner aabner) {
+    LavKontroller();
     if (adgang_ == nullptr || !model_->Aabn(aabner, *adgang_)) {
         return false;
     }
@@ -544,6 +579,10 @@ void TfrmIndstillinger::Luk() {
 }
 
 void TfrmIndstillinger::VisTal(const std::string& navn, std::int32_t vaerdi) {
+    if (venter_) {
+        venter_->tal[navn] = vaerdi;
+        return;
+    }
     viser_ = true;
     if (auto it = bokse_.find(navn); it != bokse_.end()) {
         it->second->setChecked(vaerdi != 0);
@@ -565,12 +604,20 @@ void TfrmIndstillinger::VisTal(const std::string& navn, std::int32_t vaerdi) {
 }
 
 void TfrmIndstillinger::VisTekst(const std::string& navn, const std::string& tekst) {
+    if (venter_) {
+        venter_->tekst[navn] = tekst;
+        return;
+    }
     if (auto it = tekster_.find(navn); it != tekster_.end()) {
         it->second->setText(Q(tekst));
     }
 }
 
 void TfrmIndstillinger::VisDato(const std::string& navn, TDateTime dato) {
+    if (venter_) {
+        venter_->dato[navn] = dato;
+        return;
+    }
     viser_ = true;
     if (auto it = datoer_.find(navn); it != datoer_.end()) {
         it->second->setDate(TilQDate(dato));
@@ -579,12 +626,20 @@ void TfrmIndstillinger::VisDato(const std::string& navn, TDateTime dato) {
 }
 
 void TfrmIndstillinger::SaetAktiv(IndstilKontrol kontrol, bool aktiv) {
+    if (venter_) {
+        venter_->aktiv[kontrol] = aktiv;
+        return;
+    }
     for (QWidget* w : kontroller_[kontrol]) {
         w->setEnabled(aktiv);
     }
 }
 
 void TfrmIndstillinger::VisSider(bool brugere, bool log, IndstilSideId aktiv) {
+    if (venter_) {
+        venter_->sider = Venter::Sider{brugere, log, aktiv};
+        return;
+    }
     for (const auto& [id, side] : sider_) {
         const bool synlig = (id != IndstilSideId::Brugere || brugere) && (id != IndstilSideId::Log || log);
         pageControl_->setTabVisible(pageControl_->indexOf(side), synlig);
@@ -593,6 +648,10 @@ void TfrmIndstillinger::VisSider(bool brugere, bool log, IndstilSideId aktiv) {
 }
 
 void TfrmIndstillinger::VisBrugere(const std::vector<std::string>& navne, int valgt) {
+    if (venter_) {
+        venter_->brugere.emplace(navne, valgt);
+        return;
+    }
     viser_ = true;
     lwBrugere_->clear();
     for (const std::string& n : navne) {
@@ -603,6 +662,10 @@ void TfrmIndstillinger::VisBrugere(const std::vector<std::string>& navne, int va
 }
 
 void TfrmIndstillinger::VisRettigheder(const std::array<bool, kAntalRettigheder>& valgt) {
+    if (venter_) {
+        venter_->rettigheder = valgt;
+        return;
+    }
     viser_ = true;
     for (std::size_t i = 0; i < valgt.size(); ++i) {
         clbRettigheder_->item(static_cast<int>(i))->setCheckState(valgt[i] ? Qt::Checked : Qt::Unchecked);
@@ -611,6 +674,10 @@ void TfrmIndstillinger::VisRettigheder(const std::array<bool, kAntalRettigheder>
 }
 
 void TfrmIndstillinger::VisProgLog(const std::vector<ProgLogRaekke>& raekker) {
+    if (venter_) {
+        venter_->progLog = raekker;
+        return;
+    }
     lwProgLog_->clear();
     for (const ProgLogRaekke& r : raekker) {
         auto* i = new QTreeWidgetItem(lwProgLog_, {Q(r.aabnet), Q(r.afsluttet)});

@@ -1,11 +1,16 @@
 #pragma once
 
-// The settings dialog: created once at start, shown modally by its openers. Every rule is in
+// The settings dialog: created once at start with its model, shown modally by its openers; its controls are
+// made at the first opening (what the model rendered before waits for them). Every rule is in
 // IndstillingerModel; this window renders what the model says and forwards each edit.
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QDialog>
 
@@ -45,6 +50,8 @@ public:
     void SaetAdgang(Adgang* adgang) { adgang_ = adgang; }
     // Shows the dialog modally for an opener after its access check. False when it was refused.
     bool VisModalt(IndstilAabner aabner);
+    // The controls, made once; VisModalt makes them before it opens.
+    void LavKontroller();
 
     void reject() override;
 
@@ -79,11 +86,28 @@ private:
     void LavBrugere();
     void LavLog();
 
+    // The last of each render call made before the controls exist.
+    struct Venter {
+        struct Sider {
+            bool brugere, log;
+            IndstilSideId aktiv;
+        };
+        std::map<std::string, std::int32_t> tal;
+        std::map<std::string, std::string> tekst;
+        std::map<std::string, TDateTime> dato;
+        std::map<IndstilKontrol, bool> aktiv;
+        std::optional<Sider> sider;
+        std::optional<std::pair<std::vector<std::string>, int>> brugere;
+        std::optional<std::array<bool, kAntalRettigheder>> rettigheder;
+        std::optional<std::vector<ProgLogRaekke>> progLog;
+    };
+
     // Boxes of this window, over it while it is shown.
     platform::OwnedDialogs dialogs_;
     std::unique_ptr<IndstillingerModel> model_;
     Adgang* adgang_ = nullptr;
     bool viser_ = false; // the model is rendering: the controls' signals are not edits
+    std::unique_ptr<Venter> venter_ = std::make_unique<Venter>(); // none once the controls exist
     QTabWidget* pageControl_ = nullptr;
     std::map<IndstilSideId, QWidget*> sider_;
     std::map<std::string, QCheckBox*> bokse_;

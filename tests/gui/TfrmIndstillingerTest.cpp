@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -50,7 +54,11 @@ struct Rig {
     std::unique_ptr<TfrmIndstillinger> frm;
     std::unique_ptr<Adgang> adgang;
 
-    Rig() {
+    // foer: settings stored before the dialog is made.
+    explicit Rig(const std::function<void(SettingsStore&)>& foer = {}) {
+        if (foer) {
+            foer(store);
+        }
         TRasConnTraceOptions options;
         options.startThread = false;
         frmKM = std::make_unique<TfrmKM>(
@@ -106,6 +114,25 @@ TEST(TfrmIndstillinger, ASettingChangedInTheDialogIsStoredAndApplied) {
     EXPECT_TRUE(r.TabVist("Brugere"));
     EXPECT_FALSE(r.store.ReadBool("Start", "Titel", false));
     EXPECT_FALSE(r.Find<QCheckBox>("chkTitel")->isChecked());
+}
+
+TEST(TfrmIndstillinger, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore) {
+    Rig r([](SettingsStore& store) {
+        store.WriteInteger("Start", "RoeretLoeftes", 20);
+        store.WriteInteger("Start", "Titel", 1);
+        store.WriteInteger("Start", "Sikkerhed", static_cast<int>(Sikkerhed::Aldrig));
+        store.WriteDate("Start", "StartDato", EncodeDate(2026, 3, 1));
+    });
+    EXPECT_EQ(r.Find<QCheckBox>("chkTitel"), nullptr); // the model is loaded, the controls wait
+    r.frm->LavKontroller();
+    EXPECT_TRUE(r.Find<QCheckBox>("chkTitel")->isChecked());
+    EXPECT_EQ(r.Find<QSpinBox>("updRoeretLoeftes")->value(), 20);
+    EXPECT_TRUE(r.Find<QRadioButton>("optAldrig")->isChecked());
+    EXPECT_FALSE(r.Find<QCheckBox>("chkIDAfslut")->isEnabled()); // no identification, nothing to time
+    EXPECT_EQ(r.Find<QDateEdit>("dtpStartDato")->date(), QDate(2026, 3, 1));
+    // Nothing the controls signalled while they were made reached the model.
+    EXPECT_EQ(r.frm->Model().Tal("RoeretLoeftes"), 20);
+    EXPECT_EQ(r.frm->Model().Tal("Sikkerhed"), static_cast<int>(Sikkerhed::Aldrig));
 }
 
 } // namespace
