@@ -22,4 +22,16 @@ struct StatusEventResult {
 StatusEventResult MeldTilstand(ProgramValues& values, std::uint32_t newState,
                                const std::optional<std::string>& entryName);
 
+// A call of connection navn is announced (its first state, or a waiting connection that takes the line
+// over): OpkaldMeldt, Forbindelsesnavn and Forbindelsesnoegle (nothing: the previous call's name stays);
+// the text is "Ringer op til %s...".
+std::string MeldOpkald(ProgramValues& values, const std::optional<std::string>& navn);
+
+// The status window without a meter follows a call only: MeldTilstand, and a call that connected or ended
+// is no longer the one announced.
+StatusEventResult FoelgTilstand(ProgramValues& values, std::uint32_t newState,
+                                const std::optional<std::string>& entryName);
+// ... and a line that vanished ends it too.
+void FoelgForbindelseVaek(ProgramValues& values);
+
 } // namespace km

@@ -123,10 +123,7 @@ void StatusOpkald::OvertagAnden() {
     const AndenForbindelse a = andre_.front();
     andre_.erase(andre_.begin());
     opkald_ = a.handle;
-    p_.prog.OpkaldMeldt = true;
-    p_.prog.Forbindelsesnavn = a.navn;
-    p_.prog.Forbindelsesnoegle = ForbindelsesNoegle(a.navn);
-    p_.status.VisStatus("Ringer op til " + a.navn + "...");
+    p_.status.VisStatus(MeldOpkald(p_.prog, a.navn));
     Opkaldsstart(a.set);
     if (a.tilstand == RASCS_Connected) {
         p_.maaler.ForbindelseOprettet();

@@ -120,10 +120,6 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     LavMenu();
     gemtBredde_ = S(kGemtBredde96);
 
-    ctx_.values.OpkaldMeldt = false;
-    ctx_.values.Afslutter = false;
-    ctx_.values.EgetOpkald = false;
-
     trace_ = std::make_unique<TRasConnTrace>(ctx_.network, ctx_.ui, ctx_.traceOptions);
     trace_->OnStateChange = [this](TRasConnTrace&, RasHandle h, int oldState, int newState) {
         StateChange(h, oldState, newState);
@@ -422,15 +418,13 @@ void TfrmKM::StateChange(RasHandle conn, int oldState, int newState) {
     if (trace_->FindConnection(conn, rec)) {
         navn = std::string(rec.szEntryName);
     }
-    const StatusEventResult r = MeldTilstand(ctx_.values, static_cast<std::uint32_t>(newState), navn);
+    const StatusEventResult r = FoelgTilstand(ctx_.values, static_cast<std::uint32_t>(newState), navn);
     VisStatus(r.tekst);
     // Without metering the window only follows the call: hang-up button while it lasts.
     if (r.nytOpkald) {
         SaetOpkaldsknapper(false);
     }
-    if (newState == static_cast<int>(RASCS_Connected)) {
-        ctx_.values.OpkaldMeldt = false;
-    } else if (newState == static_cast<int>(RASCS_Disconnected)) {
+    if (newState == static_cast<int>(RASCS_Disconnected)) {
         ForbindelseVaek();
     }
 }
@@ -439,7 +433,7 @@ void TfrmKM::ForbindelseVaek() {
     if (OnTilstand) {
         return; // the metering decides when a call has ended
     }
-    ctx_.values.OpkaldMeldt = false;
+    FoelgForbindelseVaek(ctx_.values);
     SaetOpkaldsknapper(true);
 }
 

@@ -80,7 +80,7 @@ struct MaaleRig {
         trace.reset();
         start.reset();
         maaler.reset();
-        prog.OpkaldMeldt = false; // as the status window's creation sets it
+        prog.OpkaldMeldt = false; // as a new run begins
         maaler = std::make_unique<Maaler>(
             MaalerPorte{clock, dialogs, sound, store, net, data, prog, status, tilslut, timere, nullptr});
         start = std::make_unique<StatusOpkald>(
