@@ -2,7 +2,8 @@
 # Start-up of the resident program against a minimal Qt Widgets program with one label (bench/minimal_qt):
 # the time from exec to the first frame of the status window and of the label, and the resident memory at
 # that moment. Runs alternate between the two, side by side; min and median of N runs each. Offscreen, then
-# under xvfb-run when it is installed. In a temporary KALDOMETER_HOME on the simulated network.
+# under xvfb-run (and dbus-run-session) when it is installed. In a temporary KALDOMETER_HOME on the simulated
+# network.
 #
 #   bash bench/startup.sh [runs]     (or STARTUP_RUNS; default 20; KALDOMETER_BUILD picks the build folder)
 #
@@ -56,7 +57,7 @@ measure_platform() {
                 sort(a, n[k]); sort(b, n[k]); sort(c, n[k])
                 tmin[k] = a[1]; tmed[k] = median(a, n[k]); rmed[k] = median(b, n[k]); hmed[k] = median(c, n[k])
             }
-            printf "%s, %d runs each      %10s %10s %10s %10s\n", label, runs, "min ms", "median ms", "VmRSS MB", "VmHWM MB"
+            printf "%-30s %10s %10s %10s %10s\n", label ", " runs " runs each", "min ms", "median ms", "VmRSS MB", "VmHWM MB"
             printf "  %-28s %10.1f %10.1f %10.1f %10.1f\n", "kaldometer", tmin[1], tmed[1], rmed[1], hmed[1]
             printf "  %-28s %10.1f %10.1f %10.1f %10.1f\n", "minimal Qt program", tmin[2], tmed[2], rmed[2], hmed[2]
             printf "  %-28s %10.2f %10.2f %10.2f %10.2f   goal <= 1.3 (median time, VmRSS)\n", "ratio", \
@@ -78,9 +79,16 @@ fi
 ok=0
 QT_QPA_PLATFORM=offscreen measure_platform offscreen || ok=1
 if command -v xvfb-run >/dev/null; then
+    # Without a session bus (libdbus then autolaunches one over X11 for the tray's D-Bus check), and with
+    # one of its own, as on a desktop.
+    xvfb=(env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a -s "-screen 0 1280x1024x24")
     echo
-    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
-        bash "$0" --inside xvfb "$runs" || ok=1
+    "${xvfb[@]}" bash "$0" --inside "xvfb" "$runs" || ok=1
+    if command -v dbus-run-session >/dev/null; then
+        echo
+        "${xvfb[@]}" dbus-run-session -- bash "$0" --inside "xvfb, session bus" "$runs" \
+            2> >(grep -v "Failed to set fd limit" >&2) || ok=1
+    fi
 fi
 [ $ok = 0 ] || echo "a goal is missed"
 exit $ok
