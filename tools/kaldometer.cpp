@@ -364,11 +364,7 @@ int main(int argc, char** argv) {
                     QApplication::restoreOverrideCursor();
                 }
             },
-            [&frmOversigt] {
-                if (auto* indlaes = frmOversigt.findChild<QAction*>(QStringLiteral("mnuIndlaes"))) {
-                    indlaes->trigger();
-                }
-            });
+            [&frmOversigt] { frmOversigt.IndlaesUdvalgte(); });
     };
     tilslutVindue.SetKommando(QStringLiteral("mnuOpdater"), opdaterDataformat);
     frmOversigt.SetKommando(QStringLiteral("mnuOpdaterDataformat"), opdaterDataformat);

@@ -3,7 +3,6 @@
 #include <array>
 
 #include <QApplication>
-#include <QLabel>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -55,9 +54,7 @@ class MaalerKobling::Visning : public StatusVisning, public BudgetVisning {
 public:
     explicit Visning(TfrmKM& frm) : frm_(frm) {}
     void SaetEtiket(Etiket e, const std::string& tekst) override {
-        if (auto* l = frm_.findChild<QLabel*>(QString::fromLatin1(Navn(e)))) {
-            l->setText(Q(tekst));
-        }
+        frm_.SaetEtiket(QString::fromLatin1(Navn(e)), Q(tekst));
     }
     void SaetTip(const std::string& tekst) override {
         if (TTrayIcon* t = frm_.TrayIcon1()) {
@@ -83,15 +80,7 @@ public:
             t->SystemTrayIcon()->showMessage(QStringLiteral("Budget"), Q(tekst), QSystemTrayIcon::Warning);
         }
         // The value labels in each other's colours until the call ends.
-        for (QLabel* l : frm_.findChildren<QLabel*>()) {
-            if (l->autoFillBackground()) {
-                QPalette p = l->palette();
-                const QColor bag = p.color(QPalette::Window);
-                p.setColor(QPalette::Window, p.color(QPalette::WindowText));
-                p.setColor(QPalette::WindowText, bag);
-                l->setPalette(p);
-            }
-        }
+        frm_.BytFarver();
     }
     void BudgetSlut() override { frm_.AnvendFarver(); }
 

@@ -380,6 +380,24 @@ void TfrmKM::AnvendFarver() {
     }
 }
 
+void TfrmKM::SaetEtiket(const QString& navn, const QString& tekst) {
+    if (auto* l = findChild<QLabel*>(navn)) {
+        l->setText(tekst);
+    }
+}
+
+void TfrmKM::BytFarver() {
+    for (QLabel* l : findChildren<QLabel*>()) {
+        if (l->autoFillBackground()) {
+            QPalette p = l->palette();
+            const QColor bag = p.color(QPalette::Window);
+            p.setColor(QPalette::Window, p.color(QPalette::WindowText));
+            p.setColor(QPalette::WindowText, bag);
+            l->setPalette(p);
+        }
+    }
+}
+
 void TfrmKM::SaetOpkaldsknapper(bool ledig) {
     // The visibility as set, also while the window itself is hidden.
     const auto k = km::SaetOpkaldsknapper(ledig, !btnTilslut_->isHidden());

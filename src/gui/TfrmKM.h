@@ -66,6 +66,10 @@ public:
     void SaetTitellinje(bool titel, bool visSamlet);
     void VaelgRaekke(bool kvote);
     void AnvendFarver();
+    // One of the value labels ("lblTid", "lblForbrug", ...) shows tekst.
+    void SaetEtiket(const QString& navn, const QString& tekst);
+    // The value labels in each other's colours (the budget's warning) until AnvendFarver.
+    void BytFarver();
     void SaetOpkaldsknapper(bool ledig);
     // The dial button follows the connections window's "Kald op".
     void SaetKaldOpAktiv(bool aktiv);
@@ -85,6 +89,9 @@ public:
     // A menu command whose window exists now ("popPrissammenligning", "popOversigt", "popBrugere",
     // "popIndstil", ...): enables the item and runs handler when it is chosen.
     void SetKommando(const QString& item, std::function<void()> handler);
+    // Whether a command of the menu can run now, and running it as its item does (nothing when it cannot).
+    bool KommandoAktiv(const QString& item) const;
+    void KoerKommando(const QString& item);
     // Each state event of the tracer; the handler shows the status text itself (it knows which connection is
     // the call). Empty: the window shows the text and only returns to idle at the end of a call.
     std::function<void(RasHandle conn, int oldState, int newState)> OnTilstand;

@@ -130,6 +130,17 @@ void TfrmKM::SetKommando(const QString& item, std::function<void()> handler) {
     }
 }
 
+bool TfrmKM::KommandoAktiv(const QString& item) const {
+    const QAction* a = popFunktioner_->findChild<QAction*>(item);
+    return a != nullptr && a->isEnabled();
+}
+
+void TfrmKM::KoerKommando(const QString& item) {
+    if (QAction* a = popFunktioner_->findChild<QAction*>(item); a != nullptr && a->isEnabled()) {
+        a->trigger();
+    }
+}
+
 void TfrmKM::PopFunktionerPopup() {
     std::array<ProgramPunkt, 6> programmer{};
     int valgt = -1;

@@ -377,6 +377,10 @@ void TfrmOversigt::Indlaes() {
     model_->IndlaesOpkald(Valg());
 }
 
+void TfrmOversigt::IndlaesUdvalgte() {
+    A("mnuIndlaes")->trigger();
+}
+
 void TfrmOversigt::AabnFil() {
     const QString fil =
         QFileDialog::getOpenFileName(this, QStringLiteral("Åbn opkaldsoversigt"), Q(data_.Mappe()),
@@ -522,11 +526,8 @@ void TfrmOversigt::VisHint(const std::string& hint) {
 }
 
 void TfrmOversigt::AabnModal() {
-    QAction* aabn = frmKM_ != nullptr
-                        ? frmKM_->popFunktioner()->findChild<QAction*>(QStringLiteral("popOversigt"))
-                        : nullptr;
-    if (aabn != nullptr) {
-        aabn->trigger();
+    if (frmKM_ != nullptr) {
+        frmKM_->KoerKommando(QStringLiteral("popOversigt"));
     } else {
         Vis();
     }

@@ -77,6 +77,8 @@ public:
     // A menu command whose window exists now ("mnuMaaned", "mnuPrissammenligning", "mnuImport",
     // "mnuOpdaterDataformat"): the item (and its tool button) is enabled and runs handler.
     void SetKommando(const QString& item, std::function<void()> handler);
+    // "I&ndlæs udvalgte opkald", as its item runs it (nothing while it is disabled).
+    void IndlaesUdvalgte();
     // Prints the page of the selected rows (or all) on printer: the status bar's first section reads
     // "Udskriver..." meanwhile and is put back. False when the printer could not be started.
     bool Udskriv(QPrinter& printer);

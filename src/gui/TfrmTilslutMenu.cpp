@@ -20,10 +20,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QAction* StatusvindueAction(TfrmKM& frm, const char* item) {
-    return frm.findChild<QAction*>(QString::fromLatin1(item));
-}
-
 } // namespace
 
 QAction* TfrmTilslut::Punkt(QMenu* menu, const char* name, const QString& caption,
@@ -186,14 +182,11 @@ void TfrmTilslut::SetKommando(const QString& item, std::function<void()> handler
 }
 
 bool TfrmTilslut::StatusvinduesPunktAktivt(const char* item) const {
-    const QAction* a = StatusvindueAction(ctx_.frmKM, item);
-    return a != nullptr && a->isEnabled();
+    return ctx_.frmKM.KommandoAktiv(QString::fromLatin1(item));
 }
 
 void TfrmTilslut::StatusvinduesPunkt(const char* item) {
-    if (QAction* a = StatusvindueAction(ctx_.frmKM, item); a != nullptr && a->isEnabled()) {
-        a->trigger();
-    }
+    ctx_.frmKM.KoerKommando(QString::fromLatin1(item));
 }
 
 // The enabling that the menus compute as they open; also run after each change of the selection, so
