@@ -4,6 +4,14 @@
 
 namespace km {
 
+Forbindelsesliste Forbindelsesliste::FraTekster(const std::vector<std::string>& tekster) {
+    Forbindelsesliste l;
+    if (tekster.size() > kOpret + 1) {
+        l.navne_.assign(tekster.begin() + kOpret + 1, tekster.end());
+    }
+    return l;
+}
+
 std::vector<std::string> Forbindelsesliste::Tekster() const {
     std::vector<std::string> tekster{kOpretNyForbindelse};
     tekster.insert(tekster.end(), navne_.begin(), navne_.end());

@@ -20,6 +20,9 @@ public:
     static bool ErForbindelse(int emne) { return emne > kOpret; }
     static bool ErOpret(int emne) { return emne == kOpret; }
 
+    // The list of every item's caption (as Tekster gives them); an empty one has no entries.
+    static Forbindelsesliste FraTekster(const std::vector<std::string>& tekster);
+
     void Saet(std::vector<std::string> navne) { navne_ = std::move(navne); }
     // The entries, items 1..n.
     const std::vector<std::string>& Navne() const { return navne_; }

@@ -1,9 +1,11 @@
 #include "app/StatusWindowModel.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "app/DialupNetwork.h"
+#include "app/Forbindelsesliste.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -68,7 +70,7 @@ std::optional<Opkaldsknapper> SaetOpkaldsknapper(bool ledig, bool tilslutSynlig)
 
 FunktionsMenu PopFunktionerVed(const std::array<ProgramPunkt, 6>& programmer, int valgtIndeks) {
     FunktionsMenu m;
-    const bool valgt = valgtIndeks > 0;
+    const bool valgt = Forbindelsesliste::ErForbindelse(valgtIndeks);
     for (std::size_t n = 0; n < programmer.size(); ++n) {
         const bool harSti = !programmer[n].sti.empty();
         if (harSti) {
@@ -81,20 +83,13 @@ FunktionsMenu PopFunktionerVed(const std::array<ProgramPunkt, 6>& programmer, in
 }
 
 std::vector<std::string> KaldOpPunkter(const std::vector<std::string>& liste) {
-    std::vector<std::string> captions;
-    for (std::size_t n = 1; n <= kKaldOpPunkter && n < liste.size(); ++n) {
-        captions.push_back(liste[n]);
-    }
-    return captions;
+    const std::vector<std::string> navne = Forbindelsesliste::FraTekster(liste).Navne();
+    return {navne.begin(),
+            navne.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(navne.size(), kKaldOpPunkter))};
 }
 
 int KaldOpEmne(const std::vector<std::string>& liste, const std::string& caption) {
-    for (std::size_t i = 1; i < liste.size(); ++i) {
-        if (SameText(liste[i], caption)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return Forbindelsesliste::FraTekster(liste).Find(caption);
 }
 
 Farve FraWindowsFarve(std::int32_t bgr) {
