@@ -108,6 +108,7 @@ for years, folder in ((1, work + "/data1"), (10, work + "/data"), (100, work + "
         sys.exit(f"the totals differ at {years} years: {total!r} {ours!r}")
     s, p = min_ms([[cli, "sum", "--folder", folder, "--from", "2000-01-01", "--to", f"{1999 + years}-12-31"],
                    [plain, folder]], n)
-    goal = "  (goal <= 1.3)" if years >= 10 else ""
-    print(f"  {years:5d} {size / 1e6:8.1f} {s:9.3f} {p:9.3f} {s / p:6.2f} {(s - t_noop) / (p - t_empty):14.2f}{goal}")
+    # A year reads too little for the difference of two minimums to mean anything.
+    reading = f"{(s - t_noop) / (p - t_empty):14.2f}  (goal: ratio <= 1.3)" if years >= 10 else f"{'-':>14s}"
+    print(f"  {years:5d} {size / 1e6:8.1f} {s:9.3f} {p:9.3f} {s / p:6.2f} {reading}")
 PY

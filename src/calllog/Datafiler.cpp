@@ -146,21 +146,6 @@ MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& i
     return MaanedsSum{static_cast<std::int32_t>(sek), static_cast<std::int32_t>(oere), antal};
 }
 
-MaanedsSum SummerMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay) {
-    MaanedsSum sum;
-    DagFilter iDagene(firstDay, lastDay);
-    laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
-        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), iDagene);
-        sum.Sekunder = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Sekunder) +
-                                                 static_cast<std::uint32_t>(del.Sekunder));
-        sum.Oere = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Oere) +
-                                             static_cast<std::uint32_t>(del.Oere));
-        sum.Antal += del.Antal;
-        return true;
-    });
-    return sum;
-}
-
 bool LaesMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay,
                    const OpkaldModtager& modtager, const MellemPoster& mellem) {
     bool foerste = true;
@@ -238,6 +223,21 @@ std::optional<std::uint64_t> DatafilLaeser::Gennemgaa(OpenFile& file, const std:
     }
 }
 
+MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay) {
+    MaanedsSum sum;
+    DagFilter iDagene(firstDay, lastDay);
+    laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
+        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), iDagene);
+        sum.Sekunder = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Sekunder) +
+                                                 static_cast<std::uint32_t>(del.Sekunder));
+        sum.Oere = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Oere) +
+                                             static_cast<std::uint32_t>(del.Oere));
+        sum.Antal += del.Antal;
+        return true;
+    });
+    return sum;
+}
+
 bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {
     try {
         std::error_code ec;
@@ -307,7 +307,7 @@ void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& pat
 
 MaanedsSum SummerMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay) {
     DatafilLaeser laeser(files);
-    return SummerMaanedMed(laeser, path, firstDay, lastDay);
+    return SummerMaaned(laeser, path, firstDay, lastDay);
 }
 
 bool LaesMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
@@ -356,7 +356,7 @@ PeriodeSum SummerPeriode(DurableFiles& files, std::string_view mappe, TDateTime 
     DatafilLaeser laeser(files);
     GennemgaaMaaneder(start, slut, [&](int year, int month, int firstDay, int lastDay) {
         const MaanedsSum m =
-            SummerMaanedMed(laeser, DatafilNavn(mappe, EncodeDate(year, month, 1)), firstDay, lastDay);
+            SummerMaaned(laeser, DatafilNavn(mappe, EncodeDate(year, month, 1)), firstDay, lastDay);
         sek += static_cast<std::uint32_t>(m.Sekunder);
         oere += static_cast<std::uint32_t>(m.Oere);
         return true;

@@ -81,6 +81,8 @@ private:
 // Sek, Oere and the count of the active records (Status non-zero) whose day of the month lies from
 // firstDay to lastDay. Sums wrap as 32-bit signed integers. Zeros for a missing file. Throws DatafilFejl.
 MaanedsSum SummerMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay);
+// The same through a reader that is used for many files.
+MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay);
 
 // Receives every record handed over.
 using OpkaldModtager = std::function<void(const TOpkald&)>;

@@ -41,8 +41,9 @@ MaanedsOversigt FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateT
     std::int64_t oere = 0;
     int tomme = 0;
     std::optional<MaanedsSum> denne;
+    DatafilLaeser laeser(files);
     for (TDateTime maaned = DateOf(idag);; maaned = MaanedenFoer(maaned)) {
-        const MaanedsSum s = SummerMaaned(files, DatafilNavn(mappe, maaned), 1, DageIMaaned(maaned));
+        const MaanedsSum s = SummerMaaned(laeser, DatafilNavn(mappe, maaned), 1, DageIMaaned(maaned));
         if (!denne) {
             denne = s;
         }
