@@ -148,22 +148,25 @@ void TilslutModel::VaelgForbindelse(const std::string& navn) {
 }
 
 void TilslutModel::VaelgEmne(int emne) {
+    Vaelg(emne, true);
+}
+
+void TilslutModel::ValgAendret(int emne) {
+    if (!fylder_) {
+        Vaelg(emne, false);
+    }
+}
+
+void TilslutModel::Vaelg(int emne, bool vis) {
+    // The window's list reports the model's own changes too: those are handled already.
     if (emne == valgt_) {
         return;
     }
     const int forrige = valgt_;
     valgt_ = emne;
-    p_.skaerm.VaelgEmne(emne);
-    NytValg(Forbindelsesliste::ErForbindelse(emne) ? emne : forrige);
-}
-
-void TilslutModel::ValgAendret(int emne) {
-    // The window's list reports the model's own changes too: those are handled already.
-    if (fylder_ || emne == valgt_) {
-        return;
+    if (vis) {
+        p_.skaerm.VaelgEmne(emne);
     }
-    const int forrige = valgt_;
-    valgt_ = emne;
     NytValg(Forbindelsesliste::ErForbindelse(emne) ? emne : forrige);
 }
 

@@ -180,6 +180,8 @@ private:
     // The dial failed: its error number and text, then the call is ended.
     void OpkaldMislykket(unsigned fejl);
     std::string ValgtNavn() const { return liste_.Navn(valgt_); } // empty unless an entry is selected
+    // The selection becomes emne (vis: the window is told, else it was the user's change there).
+    void Vaelg(int emne, bool vis);
     // The selection moved; aendret: the item whose selection changed (the newly selected entry, else the
     // entry that lost it).
     void NytValg(int aendret);
