@@ -22,6 +22,8 @@ for f in share/kaldometer/takster.km2 share/kaldometer/15min.wav share/kaldomete
   [ -f "$tree/$f" ] || fail "$f is missing"
   [ ! -x "$tree/$f" ] || fail "$f is a data file but executable"
 done
+# Qt Multimedia's part of the sound, loaded from there at the first sound.
+[ -f "$tree/lib/kaldometer/kaldometer-lyd.so" ] || fail "lib/kaldometer/kaldometer-lyd.so is missing"
 # Data only where it belongs: nothing but the programs in bin/, no desktop file among the data.
 [ "$(ls "$tree/bin" | sort | tr '\n' ' ')" = "kaldometer kaldometer-cli kaldometer-modem " ] ||
   fail "bin/ holds $(ls "$tree/bin")"

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include "TestConfig.h"
+#include "platform/qt/LydUdgang.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/SystemClock.h"
 
@@ -86,6 +87,12 @@ TEST(QtSound, AGoodFilePlaysExactlyWhenThereIsAnAudioOutput) {
     // Play never waits for the sound to end.
     EXPECT_LT(clock.TickCount() - before, 500);
     sound.Stop();
+}
+
+TEST(QtSound, ItsQtMultimediaPartIsLoadedFromTheModuleBesideTheProgram) {
+    const std::unique_ptr<LydUdgang> udgang = LaesLydModul();
+    ASSERT_NE(udgang, nullptr);
+    EXPECT_EQ(udgang->HarUdgang(), !QMediaDevices::audioOutputs().isEmpty());
 }
 
 TEST(SystemClock, NowIsLocalDateTimeAndTicksDoNotGoBack) {

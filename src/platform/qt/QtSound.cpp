@@ -1,12 +1,15 @@
 #include "platform/qt/QtSound.h"
 
-#include <QAudioDevice>
+#include <filesystem>
+#include <system_error>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QUrl>
 #include <QtEndian>
+
+#include "platform/qt/LydUdgang.h"
 
 namespace km::platform {
 
@@ -63,6 +66,24 @@ bool IsPcmWave(const QByteArray& b) {
     return false;
 }
 
+std::unique_ptr<LydUdgang> LaesLydModul() {
+    std::error_code ec;
+    const std::filesystem::path mappe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const std::filesystem::path& fil :
+         {mappe / kLydModul, mappe / ".." / "lib" / "kaldometer" / kLydModul}) {
+        if (!std::filesystem::exists(fil, ec)) {
+            continue;
+        }
+        QLibrary modul(QString::fromStdString(fil.string()));
+        if (const auto opret = reinterpret_cast<OpretLydUdgang>(modul.resolve(kOpretLydUdgang))) {
+            return std::unique_ptr<LydUdgang>(opret()); // the module stays loaded
+        }
+        qWarning("kaldometer: %s", qPrintable(modul.errorString()));
+    }
+    qWarning("kaldometer: the sound module %s is missing: no sound", kLydModul);
+    return nullptr;
+}
+
 QtSound::QtSound() = default;
 QtSound::~QtSound() = default;
 
@@ -75,8 +96,8 @@ bool QtSound::PlayLooped(const std::string& path) {
 }
 
 void QtSound::Stop() {
-    if (effect_) {
-        effect_->stop();
+    if (udgang_) {
+        udgang_->Stop();
     }
 }
 
@@ -88,19 +109,14 @@ bool QtSound::Start(const QString& path, bool loop) {
     if (!IsPcmWave(file.readAll())) {
         return false;
     }
-    if (QMediaDevices::audioOutputs().isEmpty()) {
+    if (!udgangLaest_) {
+        udgangLaest_ = true;
+        udgang_ = LaesLydModul();
+    }
+    if (!udgang_ || !udgang_->HarUdgang()) {
         return false;
     }
-    if (!effect_) {
-        effect_ = std::make_unique<QSoundEffect>();
-    }
-    effect_->stop();
-    const QUrl url = UrlOf(path);
-    if (effect_->source() != url) {
-        effect_->setSource(url);
-    }
-    effect_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
-    effect_->play();
+    udgang_->Spil(UrlOf(path), loop);
     return true;
 }
 

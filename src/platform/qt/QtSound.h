@@ -7,13 +7,17 @@
 
 #include "common/Sound.h"
 
-class QSoundEffect;
-
 namespace km::platform {
+
+class LydUdgang;
 
 // True for a RIFF/WAVE image with a PCM "fmt " chunk (1 or 2 channels, 8 or 16 bits) and a non-empty
 // "data" chunk: what the sound output can play.
 bool IsPcmWave(const QByteArray& image);
+
+// Qt Multimedia's part of the sound, from its module beside the program (the build tree) or in
+// lib/kaldometer/ of the installed tree; nothing (and a warning) when it is missing.
+std::unique_ptr<LydUdgang> LaesLydModul();
 
 // Sound through Qt Multimedia. Play checks the file and the audio output at once and returns; the sound
 // plays from the event loop.
@@ -30,7 +34,9 @@ public:
 
 private:
     bool Start(const QString& path, bool loop);
-    std::unique_ptr<QSoundEffect> effect_;
+    // Qt Multimedia's part, loaded at the first sound that can play.
+    std::unique_ptr<LydUdgang> udgang_;
+    bool udgangLaest_ = false;
 };
 
 } // namespace km::platform
