@@ -153,6 +153,34 @@ TEST_F(TfrmTilslutTest, AnEmptyPhonebookShowsOnlyTheCreateItemWithNothingSelecte
     EXPECT_TRUE(values_.Forbindelsesnavn.empty());
 }
 
+TEST_F(TfrmTilslutTest, ClicksAndTheStatusWindowsChoiceReachTheModelAndTheListShowsWhatTheModelHolds) {
+    Entry("Alfa");
+    Entry("Beta");
+    store_.WriteString("KM_Alfa", "Brugernavn", "ole");
+    store_.WriteString("KM_Beta", "Brugernavn", "eva");
+    TfrmTilslut& w = Start();
+    w.show();
+    QLineEdit* bruger = Find<QLineEdit>(w, "txtBrugerNavn");
+    ASSERT_EQ(w.Model().ValgtEmne(), 1) << "the stored connection, else the first entry";
+
+    Vaelg(2); // the user's click
+    EXPECT_EQ(w.Model().ValgtEmne(), 2);
+    EXPECT_EQ(values_.Forbindelsesnavn, "Beta");
+    EXPECT_EQ(bruger->text(), QStringLiteral("eva"));
+    EXPECT_TRUE(Find<QToolButton>(*km_, "btnTilslut")->isEnabled());
+
+    w.VaelgEmne(1); // the status window's menu of entries
+    EXPECT_EQ(Liste()->currentRow(), 1);
+    EXPECT_EQ(w.Model().ValgtEmne(), 1);
+    EXPECT_EQ(values_.Forbindelsesnavn, "Alfa");
+    EXPECT_EQ(bruger->text(), QStringLiteral("ole"));
+    EXPECT_EQ(w.ListeTekster(), (std::vector<std::string>{"Opret ny forbindelse", "Alfa", "Beta"}));
+
+    Vaelg(0); // "Opret ny forbindelse": no entry, the status window's dial button goes grey
+    EXPECT_EQ(w.ValgtIndeks(), 0);
+    EXPECT_FALSE(Find<QToolButton>(*km_, "btnTilslut")->isEnabled());
+}
+
 TEST_F(TfrmTilslutTest, ANameOfThirtyThreeCharactersWarnsOnceAndIsListed) {
     const std::string navn = "Internet med et meget langt navn!"; // 33 characters
     ASSERT_EQ(navn.size(), 33u);
