@@ -11,8 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QDir>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -39,6 +38,7 @@
 #include "platform/NetworkFactory.h"
 #include "platform/Paths.h"
 #include "platform/keychain/KeychainSecretStore.h"
+#include "platform/posix/LokalServer.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/qt/AnsweringDialogs.h"
 #include "platform/qt/QtDialogs.h"
@@ -67,41 +67,30 @@ constexpr const char* kRestore = "restore\n";
 // --dial: the running instance dials its selected connection as at start-up.
 constexpr const char* kDial = "dial\n";
 
-// Per user and per home: two test runs with different KALDOMETER_HOME never meet.
-QString ServerName() {
+// Per user and per home: two test runs with different KALDOMETER_HOME never meet. In the temporary folder.
+std::string ServerPath() {
     const QByteArray home = QByteArray::fromStdString(platform::ConfigFolder());
     const QByteArray hash = QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("TfrmKM-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
-}
-
-bool TellRunningInstance(const QString& name, const char* message) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(1000)) {
-        return false;
-    }
-    socket.write(message);
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return true;
+    const QString name = QStringLiteral("TfrmKM-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+    return (QDir::cleanPath(QDir::tempPath()) + u'/' + name).toStdString();
 }
 
 // Listens unless another instance answers. A socket left by a crashed run answers nothing: it is removed.
 // Nothing when another instance is running (it has been told to restore itself).
-std::unique_ptr<QLocalServer> SingleInstance(const char* message) {
-    const QString name = ServerName();
-    auto server = std::make_unique<QLocalServer>();
-    // Without socket options the socket is bound in place, so a running instance's socket makes listen
-    // fail instead of being replaced. It lives in the user's runtime folder.
-    if (server->listen(name)) {
+std::unique_ptr<platform::LokalServer> SingleInstance(const char* message) {
+    const std::string path = ServerPath();
+    // Bound in place, so a running instance's socket makes listening fail instead of being replaced.
+    auto server = std::make_unique<platform::LokalServer>(path);
+    if (server->Lytter()) {
         return server;
     }
-    if (TellRunningInstance(name, message)) {
+    if (platform::SendTilLokalServer(path, message, 1000)) {
         return nullptr;
     }
-    QLocalServer::removeServer(name);
-    if (!server->listen(name)) {
-        qWarning("kaldometer: cannot listen on %s: %s", qPrintable(name), qPrintable(server->errorString()));
+    platform::FjernLokalServer(path);
+    server = std::make_unique<platform::LokalServer>(path);
+    if (!server->Lytter()) {
+        qWarning("kaldometer: cannot listen on %s: %s", path.c_str(), server->Fejl().c_str());
     }
     return server;
 }
@@ -133,7 +122,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kaldometer"));
     QApplication::setApplicationVersion(QStringLiteral(KALDOMETER_VERSION));
     const bool dial = QCoreApplication::arguments().contains(QStringLiteral("--dial"));
-    const std::unique_ptr<QLocalServer> server = SingleInstance(dial ? kDial : kRestore);
+    const std::unique_ptr<platform::LokalServer> server = SingleInstance(dial ? kDial : kRestore);
     if (!server) {
         return 0;
     }
@@ -215,25 +204,21 @@ int main(int argc, char** argv) {
     // A dial request that comes before the connections window exists waits for it.
     gui::TfrmTilslut* frmTilslut = nullptr;
     bool dialVenter = dial;
-    QObject::connect(server.get(), &QLocalServer::newConnection, &frmKM, [&] {
-        while (QLocalSocket* peer = server->nextPendingConnection()) {
-            QObject::connect(peer, &QLocalSocket::readyRead, &frmKM,
-                             [peer, &frmKM, &frmTilslut, &dialVenter] {
-                                 const QByteArray besked = peer->readAll();
-                                 if (besked.contains("restore")) {
-                                     frmKM.GendanFraAndenStart();
-                                 }
-                                 if (besked.contains("dial")) {
-                                     if (frmTilslut != nullptr) {
-                                         frmTilslut->ForbindVedOpstart();
-                                     } else {
-                                         dialVenter = true;
-                                     }
-                                 }
-                             });
-            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    server->Modtaget = [&frmKM, &frmTilslut, &dialVenter](const std::string& besked) {
+        if (besked.find("restore") != std::string::npos) {
+            frmKM.GendanFraAndenStart();
         }
-    });
+        if (besked.find("dial") != std::string::npos) {
+            if (frmTilslut != nullptr) {
+                frmTilslut->ForbindVedOpstart();
+            } else {
+                dialVenter = true;
+            }
+        }
+    };
+    // The handler reaches the windows of this scope; the server outlives them.
+    const std::unique_ptr<platform::LokalServer, void (*)(platform::LokalServer*)> serverVagt(
+        server.get(), [](platform::LokalServer* s) { s->Modtaget = nullptr; });
     if (!hive.error.empty()) {
         dialogs.Message(hive.error, kTitel, DlgButtons::Ok, DlgIcon::Error);
     }
