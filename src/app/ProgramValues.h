@@ -28,7 +28,8 @@ struct ProgramValues {
     // StatusEvent sets it when a call is announced; the meter clears it once the call is connected or over
     // (without a meter, FoelgTilstand does).
     bool OpkaldMeldt = false; // the current call has been announced
-    // TilslutModel sets it when it dials after the access check; StatusOpkald's connected step uses it up.
+    // TilslutModel sets it when it dials after the access check and clears it when the dial fails;
+    // StatusOpkald's connected step uses it up, and an end before that step drops it.
     bool EgetOpkald = false; // the current call was dialed by the program after an access check
     bool Afslutter = false;  // ShutdownSequence: closing goes ahead
     // main: the settings hive could not be opened: the settings live in memory for this run only and must

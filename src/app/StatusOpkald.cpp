@@ -44,9 +44,21 @@ void StatusOpkald::OnStateChange(RasHandle hConn, int /*oldState*/, int newState
     if (!p_.prog.OpkaldMeldt && state != RASCS_Disconnected && FindForbindelse) {
         navn = FindForbindelse(hConn);
     }
+    const bool meldt = p_.prog.OpkaldMeldt;
     const StatusEventResult svar = MeldTilstand(p_.prog, state, navn);
     p_.status.VisStatus(svar.tekst);
     EfterTilstand(hConn, newState, svar.nytOpkald);
+    if (meldt && state == RASCS_Disconnected) {
+        GlemEgetOpkald();
+    }
+}
+
+void StatusOpkald::GlemEgetOpkald() {
+    // A call of the program's own that ends before its connected step must not lend its access check to
+    // the next call, which may be dialed by another program. A pending connected step uses it up itself.
+    if (!p_.timere.Aktiv(TimerId::timForbundet)) {
+        p_.prog.EgetOpkald = false;
+    }
 }
 
 void StatusOpkald::EfterTilstand(RasHandle hConn, int newState, bool nytOpkald) {
@@ -80,6 +92,7 @@ void StatusOpkald::OnDisconnected(RasHandle hConn) {
     }
     p_.status.VisStatus(TilstandTekst(RASCS_Disconnected));
     p_.maaler.ForbindelseAfbrudt(AfbrudtTick ? AfbrudtTick() : std::nullopt);
+    GlemEgetOpkald();
 }
 
 void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {

@@ -80,6 +80,7 @@ private:
     };
 
     void EfterTilstand(RasHandle hConn, int newState, bool nytOpkald);
+    void GlemEgetOpkald();
     // A call is announced, waits for the receiver or is metered.
     bool OpkaldIGang() const;
     void AndenTilstand(RasHandle hConn, std::uint32_t state);

@@ -248,6 +248,8 @@ void TilslutModel::KaldOp(const std::string& telefon) {
 
 void TilslutModel::OpkaldMislykket(unsigned fejl) {
     Status(std::to_string(fejl) + " " + Utf8Left(p_.net.ErrorText(fejl), 255));
+    // The failed dial's access check must not carry over to a call dialed by another program.
+    p_.prog.EgetOpkald = false;
     p_.maaler.ForbindelseAfbrudt();
 }
 

@@ -461,6 +461,55 @@ TEST(StatusOpkald, CallDialedElsewhereDoesNotTouchTipOrTitle) {
     EXPECT_EQ(rig.net.statusCalls(), traced); // the meter does not poll a line it did not dial
 }
 
+// The program's own dial is exempt from the access check at the connected step; that exemption belongs to
+// that one call. A dial that ends before its connected step, or is cut off in it, must not pass it on to the
+// next call, dialed by another program without the right to call.
+TEST(StatusOpkald, AnOwnDialThatEndsEarlyLendsNoAccessCheckToTheNextCall) {
+    const std::string kHangUp =
+        "Kaldometer har afbrudt forbindelsen, da du ikke har indtastet en gyldig adgangskode.";
+    struct Case {
+        const char* name;
+        bool connected; // the own call reached "connected" before it ended
+        int msConnected;
+    };
+    const Case cases[] = {
+        {"ended while dialing", false, 0},
+        {"ended inside the connected step", true, 500},
+        {"ended after the connected step", true, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaaleRig rig;
+        rig.Ordning(TypeI());
+        int spurgt = 0;
+        rig.start->HarOpkaldsret = [&] {
+            ++spurgt;
+            return false;
+        };
+        rig.prog.EgetOpkald = true; // as the connections window sets it when it dials
+        rig.Ring();
+        if (c.connected) {
+            rig.maaler->SetRasConn(kOpkald);
+            rig.Tilstand(RASCS_Connected);
+            rig.Koer(c.msConnected);
+        }
+        rig.LaegPaa();
+        rig.Koer(3000);
+        EXPECT_EQ(spurgt, 0) << "the own call is never checked";
+        rig.dialogs.shown.clear();
+
+        constexpr RasHandle kAndet = 77;
+        rig.Ring(kNet, kAndet);
+        rig.Tilstand(RASCS_Connected, kAndet);
+        rig.Koer(2000);
+        EXPECT_EQ(spurgt, 1);
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_EQ(rig.dialogs.shown[0].text, kHangUp);
+        ASSERT_FALSE(rig.net.hangUps.empty());
+        EXPECT_EQ(rig.net.hangUps.back(), kAndet);
+    }
+}
+
 TEST(StatusOpkald, AccountingPeriodAdvancesAtTheConnectedTimerAndIsToldAtTheEnd) {
     MaaleRig rig;
     rig.store.WriteDate("Start", "StartDato", EncodeDate(2000, 2, 1));

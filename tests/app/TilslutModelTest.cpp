@@ -254,6 +254,7 @@ TEST(TilslutModel, AFailedDialShowsNumberAndTextAndEndsTheCall) {
     EXPECT_EQ(r.m.status.status.back(), "Net") << "ForbindelseAfbrudt ran and restored the idle status";
     EXPECT_TRUE(r.m.net.hangUps.empty());
     EXPECT_EQ(r.m.maaler->Tilstand().RasConn, 0u);
+    EXPECT_FALSE(r.m.prog.EgetOpkald) << "the next call, dialed elsewhere, is checked again";
 }
 
 TEST(TilslutModel, ADialWhoseFailureArrivesThroughTheNotifierEndsAsAFailedDial) {
@@ -286,6 +287,7 @@ TEST(TilslutModel, ADialWhoseFailureArrivesThroughTheNotifierEndsAsAFailedDial) 
     EXPECT_FALSE(r.m.prog.OpkaldMeldt);
     EXPECT_EQ(r.m.net.hangUps, std::vector<RasHandle>{1000});
     EXPECT_EQ(r.m.maaler->Tilstand().RasConn, 0u);
+    EXPECT_FALSE(r.m.prog.EgetOpkald);
 
     // The same failure again, or one of an earlier dial after a new one, is not shown.
     r.m.net.notifiers[0](RASCS_Disconnected, kRasErrLineBusy);
