@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -74,6 +76,38 @@ TEST_F(LokalServerTest, TheSocketOfAKilledRunAnswersNothingUntilItIsRemoved) {
     LokalServer server(path);
     ASSERT_TRUE(server.Lytter());
     Lyt(server);
+    EXPECT_TRUE(SendTilLokalServer(path, "restore\n", 1000));
+    EXPECT_TRUE(VentPaa("restore\n"));
+}
+
+// The socket sits in the shared temporary folder: another user who can reach it (a lax umask, a
+// folder opened up) must neither make the running instance dial nor pass for one.
+TEST_F(LokalServerTest, AnotherUserIsNeitherHeardNorTakenForARunningInstance) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    LokalServer server(path);
+    ASSERT_TRUE(server.Lytter()) << server.Fejl();
+    Lyt(server);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "only the owner may connect";
+    // Opened up on purpose, so the check of the peer is what stands in the way.
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 0: the other user took the server for no instance of its own; 1: it thought it had told one.
+        const bool sendt = ::setuid(65534) == 0 && SendTilLokalServer(path, "dial\n", 1000);
+        ::_exit(sendt ? 1 : 0);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+    EXPECT_FALSE(VentPaa("dial\n")) << "another user's message reached the instance";
     EXPECT_TRUE(SendTilLokalServer(path, "restore\n", 1000));
     EXPECT_TRUE(VentPaa("restore\n"));
 }

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,6 +15,14 @@
 namespace km::platform {
 
 namespace {
+
+// Only this user's processes may tell a running instance to dial, or stand in for one: the socket sits in
+// the shared temporary folder.
+bool SammeBruger(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
+}
 
 // False when the path does not fit an address.
 bool Adresse(const std::string& path, sockaddr_un& a) {
@@ -39,9 +48,15 @@ LokalServer::LokalServer(std::string path) : path_(std::move(path)) {
         fejl_ = std::strerror(errno);
         return;
     }
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 || ::listen(fd, 50) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
         fejl_ = std::strerror(errno);
         ::close(fd);
+        return;
+    }
+    if (::chmod(path_.c_str(), 0600) != 0 || ::listen(fd, 50) != 0) {
+        fejl_ = std::strerror(errno);
+        ::close(fd);
+        ::unlink(path_.c_str());
         return;
     }
     fd_ = fd;
@@ -66,6 +81,10 @@ void LokalServer::Accepter() {
         const int peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (peer < 0) {
             return; // EAGAIN: every waiting connection is taken
+        }
+        if (!SammeBruger(peer)) {
+            ::close(peer);
+            continue;
         }
         auto notifier = std::make_unique<QSocketNotifier>(peer, QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
@@ -124,7 +143,7 @@ bool SendTilLokalServer(const std::string& path, const std::string& besked, int 
     bool forbundet = false;
     for (;;) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) == 0) {
-            forbundet = true;
+            forbundet = SammeBruger(fd);
             break;
         }
         // A full backlog: the server has not taken the waiting connections yet.
