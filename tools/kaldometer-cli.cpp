@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include <QCoreApplication>
-
 #include "cli/Command.h"
 
 namespace km::cli {
@@ -35,8 +33,6 @@ const std::vector<Command>& Commands() {
 
 int main(int argc, char** argv) {
     using namespace km::cli;
-    // Some adapters (paths, the hive) use Qt's core facilities; no display is needed.
-    QCoreApplication app(argc, argv);
     if (argc < 2) {
         PrintUsage(stderr);
         return kUsage;

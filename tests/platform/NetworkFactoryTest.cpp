@@ -8,23 +8,12 @@
 #include "platform/nm/NmState.h"
 #include "platform/sim/SimModemNetwork.h"
 #include "support/NmMockBus.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
-struct Env {
-    std::vector<std::pair<const char*, QByteArray>> old;
-    void Set(const char* name, const QByteArray& value) {
-        old.emplace_back(name, qgetenv(name));
-        qputenv(name, value);
-    }
-    ~Env() {
-        for (auto it = old.rbegin(); it != old.rend(); ++it) {
-            it->second.isNull() ? qunsetenv(it->first) : qputenv(it->first, it->second);
-        }
-    }
-};
+using Env = km::test::ScopedEnv;
 
 TEST(NetworkFactory, WithoutNetworkManagerAutoRunsOnTheSimulatedNetwork) {
     QTemporaryDir home;

@@ -7,9 +7,9 @@
 #include <QtEndian>
 
 #include "TestConfig.h"
+#include "platform/posix/SystemClock.h"
 #include "platform/qt/LydUdgang.h"
 #include "platform/qt/QtSound.h"
-#include "platform/qt/SystemClock.h"
 
 namespace km::platform {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/Clock.h"
 #include "common/Dialogs.h"
-#include "platform/qt/SystemClock.h"
+#include "platform/posix/SystemClock.h"
 
 namespace km::cli {
 

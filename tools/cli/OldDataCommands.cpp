@@ -11,7 +11,7 @@
 #include "cli/Command.h"
 #include "platform/Paths.h"
 #include "platform/posix/PosixDurableFiles.h"
-#include "platform/qt/SystemClock.h"
+#include "platform/posix/SystemClock.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"

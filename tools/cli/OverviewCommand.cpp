@@ -21,7 +21,7 @@
 #include "common/Text.h"
 #include "platform/Paths.h"
 #include "platform/posix/PosixDurableFiles.h"
-#include "platform/qt/SystemClock.h"
+#include "platform/posix/SystemClock.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"

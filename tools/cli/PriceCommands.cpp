@@ -13,7 +13,7 @@
 #include "metering/HolyDays.h"
 #include "metering/PrisKontekst.h"
 #include "platform/Paths.h"
-#include "platform/qt/SystemClock.h"
+#include "platform/posix/SystemClock.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"

@@ -8,7 +8,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "common/DateTime.h"
-#include "platform/qt/SystemClock.h"
+#include "platform/posix/SystemClock.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"

@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include <QDateTime>
 #include <sqlite3.h>
 
 #include "common/Text.h"
@@ -96,8 +96,11 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
 }
 
 std::string FreeAsideName(const std::string& file) {
-    const std::string stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string name = file + ".ulæselig-" + stamp;
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(name, ec); ++n) {
