@@ -185,6 +185,12 @@ std::string FoldCase(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
+        if (const char c = utf8[i]; static_cast<unsigned char>(c) < 0x80) {
+            // Most names are plain ASCII.
+            out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+            ++i;
+            continue;
+        }
         const std::size_t start = i;
         const char32_t cp = NextCodePoint(utf8, i);
         if (cp == kInvalid) {

@@ -8,19 +8,16 @@ namespace km {
 
 std::vector<std::string> SplitKeyPath(const std::string& path) {
     std::vector<std::string> parts;
-    std::string part;
-    for (const char c : path) {
-        if (c == '\\') {
-            if (!part.empty()) {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += c;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t to = path.find('\\', from);
+        if (to == std::string::npos) {
+            to = path.size();
         }
-    }
-    if (!part.empty()) {
-        parts.push_back(part);
+        if (to > from) {
+            parts.emplace_back(path, from, to - from);
+        }
+        from = to + 1;
     }
     return parts;
 }
@@ -41,14 +38,20 @@ MemoryRegistry::~MemoryRegistry() = default;
 MemoryRegistry::Key* MemoryRegistry::Walk(const std::string& path, bool create) {
     Key* key = &root_;
     for (const std::string& part : SplitKeyPath(path)) {
-        const std::string folded = FoldCase(part);
+        // Names are unique without regard to case, so a child spelt alike is the one; most are.
         auto it = std::find_if(key->children.begin(), key->children.end(),
-                               [&](const auto& child) { return FoldCase(child->name) == folded; });
+                               [&](const auto& child) { return child->name == part; });
+        const std::string folded = it == key->children.end() ? FoldCase(part) : std::string();
+        if (it == key->children.end()) {
+            it = std::find_if(key->children.begin(), key->children.end(),
+                              [&](const auto& child) { return child->folded == folded; });
+        }
         if (it != key->children.end()) {
             key = it->get();
         } else if (create) {
             key->children.push_back(std::make_unique<Key>());
             key->children.back()->name = part;
+            key->children.back()->folded = folded;
             key = key->children.back().get();
         } else {
             return nullptr;
@@ -66,9 +69,13 @@ MemoryRegistry::Key* MemoryRegistry::FindOrCreate(const std::string& path) {
 }
 
 MemoryRegistry::Value* MemoryRegistry::FindValue(Key& key, const std::string& name) {
-    const std::string folded = FoldCase(name);
-    auto it = std::find_if(key.values.begin(), key.values.end(),
-                           [&](const Value& v) { return FoldCase(v.name) == folded; });
+    auto it =
+        std::find_if(key.values.begin(), key.values.end(), [&](const Value& v) { return v.name == name; });
+    if (it == key.values.end()) {
+        const std::string folded = FoldCase(name);
+        it = std::find_if(key.values.begin(), key.values.end(),
+                          [&](const Value& v) { return v.folded == folded; });
+    }
     return it == key.values.end() ? nullptr : &*it;
 }
 
@@ -76,7 +83,7 @@ MemoryRegistry::Value& MemoryRegistry::ValueFor(const std::string& path, const s
     Key* key = FindOrCreate(path);
     Value* value = FindValue(*key, name);
     if (value == nullptr) {
-        key->values.push_back(Value{name, false, {}, {}});
+        key->values.push_back(Value{name, FoldCase(name), false, {}, {}});
         value = &key->values.back();
     }
     ++writes_;
@@ -158,7 +165,7 @@ bool MemoryRegistry::DeleteValue(const std::string& path, const std::string& nam
     }
     const std::string folded = FoldCase(name);
     const auto before = key->values.size();
-    std::erase_if(key->values, [&](const Value& v) { return FoldCase(v.name) == folded; });
+    std::erase_if(key->values, [&](const Value& v) { return v.folded == folded; });
     return key->values.size() != before;
 }
 
@@ -178,7 +185,7 @@ bool MemoryRegistry::DeleteKey(const std::string& path) {
         return false;
     }
     const auto before = parent->children.size();
-    std::erase_if(parent->children, [&](const auto& child) { return FoldCase(child->name) == last; });
+    std::erase_if(parent->children, [&](const auto& child) { return child->folded == last; });
     return parent->children.size() != before;
 }
 

@@ -32,14 +32,17 @@ public:
     int WriteCount() const { return writes_; }
 
 private:
+    // Each name is kept folded too, so that a lookup folds only the name it looks for.
     struct Value {
         std::string name;
+        std::string folded;
         bool binary = false;
         std::string text;
         Bytes bytes;
     };
     struct Key {
         std::string name;
+        std::string folded;
         std::vector<Value> values;
         std::vector<std::unique_ptr<Key>> children;
     };
