@@ -164,7 +164,7 @@ BENCHMARK(BM_OpdaterStatistik)->Unit(benchmark::kMillisecond);
 void BM_FyldMaaneder(benchmark::State& state) {
     Rig& rig = Faelles();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FyldMaaneder(rig.files, rig.mappe, Til(), rig.regional).Raekker.size());
+        benchmark::DoNotOptimize(FyldMaaneder(rig.files, rig.mappe, Til(), rig.regional)->Raekker.size());
     }
 }
 BENCHMARK(BM_FyldMaaneder)->Unit(benchmark::kMillisecond);
@@ -185,7 +185,7 @@ int Sammenlign() {
     const double stat = Ms([&] { rig.model.OpdaterStatistik(true); });
     std::size_t maaneder = 0;
     const double fyld =
-        Ms([&] { maaneder = FyldMaaneder(rig.files, rig.mappe, Til(), rig.regional).Raekker.size(); });
+        Ms([&] { maaneder = FyldMaaneder(rig.files, rig.mappe, Til(), rig.regional)->Raekker.size(); });
     std::printf("rows %d\n", rig.model.Antal());
     std::printf("read bytes only      %8.2f ms\n", raat);
     std::printf("read records only    %8.2f ms   (each record decoded, no row made)\n", laes);

@@ -322,9 +322,9 @@ void IndstillingerModel::SletBruger() {
 }
 
 void IndstillingerModel::SikkerhedskopiNu() {
-    const BackupResult r = EksporterIndstillinger(p_.store, tekst_["BURegFil"]);
+    const Udfald r = EksporterIndstillinger(p_.store, tekst_["BURegFil"]);
     if (!r) {
-        Besked(r.message, "Lav sikkerhedskopi", DlgIcon::Error);
+        Besked(r.Besked(), "Lav sikkerhedskopi", DlgIcon::Error);
     }
 }
 
@@ -341,9 +341,9 @@ void IndstillingerModel::GendanNu() {
         Besked(*fejl, "Gendan Registreringsdatabasen", DlgIcon::Warning);
         return;
     }
-    const BackupResult r = ImporterIndstillinger(p_.store, fil);
+    const Udfald r = ImporterIndstillinger(p_.store, fil);
     if (!r) {
-        Besked(r.message, "Gendan Registreringsdatabasen", DlgIcon::Error);
+        Besked(r.Besked(), "Gendan Registreringsdatabasen", DlgIcon::Error);
     }
     const int valgt = valgt_;
     Indlaes();

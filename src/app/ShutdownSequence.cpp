@@ -56,9 +56,9 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
     if (values_.MidlertidigeIndstillinger) {
         return true;
     }
-    const BackupResult backup = SikkerhedskopierVedAfslutning(store_, defaults_);
+    const Udfald backup = SikkerhedskopierVedAfslutning(store_, defaults_);
     if (!backup && interaktiv) {
-        dialogs_.Message(backup.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(backup.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
     }
     return true;
 }

@@ -100,9 +100,9 @@ void TilslutModel::Opret() {
         AnvendPlacering(LaesPlacering(p_.store));
     }
     if (p_.defaults.ReadBool(p_.store, "GendanReg")) {
-        const BackupResult r = GendanVedStart(p_.store, p_.defaults);
+        const Udfald r = GendanVedStart(p_.store, p_.defaults);
         if (!r) {
-            p_.dialogs.Message(r.message, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+            p_.dialogs.Message(r.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         }
         // A backup of an older installation may bring digit-scrambled passwords into the hive.
         GamleKoderFlyttet(FlytAlleGamleKoder(p_.store, p_.secrets));

@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
     throw DatafilFejl(path + ": " + ec.message());
 }
 
+Udfald IkkeGemt(const std::string& path, const std::error_code& ec) {
+    return Udfald::Fejlet(path + ": " + (ec ? ec.message() : std::string("kan ikke åbnes")));
+}
+
 bool Mangler(const std::error_code& ec) {
     return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
 }
@@ -238,27 +242,31 @@ MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firs
     return sum;
 }
 
-bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {
+Udfald GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {
     try {
         std::error_code ec;
         // Locked from finding the last whole record until the copy is done, so that another process
         // appending to the same month neither overwrites this record nor gets it overwritten.
         const std::unique_ptr<OpenFile> file = files.OpenLocked(path, true, ec);
+        if (!file) {
+            return IkkeGemt(path, ec);
+        }
         std::uint64_t size = 0;
-        if (!file || file->Size(size)) {
-            return false;
+        if (const std::error_code sec = file->Size(size)) {
+            return IkkeGemt(path, sec);
         }
         const OpkaldBytes bytes = KodOpkald(record);
-        if (file->WriteAt(size - size % kOpkaldBytes, bytes)) {
-            return false;
+        if (const std::error_code wec = file->WriteAt(size - size % kOpkaldBytes, bytes)) {
+            return IkkeGemt(path, wec);
         }
         if (buLog) {
             // The record is safe already; a missing backup copy is not worth a failure.
             (void)files.ReplaceWithCopy(path, BakNavn(path));
         }
-        return true;
-    } catch (...) {
-        return false;
+        return {};
+    } catch (const std::exception& e) {
+        // An adapter out of memory: the call stays unrecorded, and its caller keeps it.
+        return Udfald::Fejlet(path + ": " + e.what());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "calllog/DurableFiles.h"
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
+#include "common/Udfald.h"
 
 // The monthly call data files: a plain sequence of 148-byte records, no header, in the order written.
 // A trailing fragment shorter than a record is not a record.
@@ -33,9 +34,9 @@ std::string BakNavn(const std::string& datafil);
 // Appends record at the last whole record boundary (a trailing fragment of an earlier crash is
 // overwritten), creating the file but never its folder, in one write flushed to disk, holding the file's
 // lock from finding that boundary to the end of the copy, so two processes appending at once lose nothing.
-// When buLog is on the whole file then replaces its ".bak" copy; a failed copy is ignored. True only when the
-// record is on disk; every failure gives false and nothing else.
-bool GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files);
+// When buLog is on the whole file then replaces its ".bak" copy; a failed copy is ignored. Succeeds only when
+// the record is on disk; a failure names the file and the system's reason.
+Udfald GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files);
 
 // Overwrites in place the first record that matches old: same calendar day of Start and equal
 // Klokken, Forbindelse, Tid, Pris, Bruger and Note as stored short strings, under the file's lock; among

@@ -34,7 +34,9 @@ std::int32_t Forventet(std::int32_t oere, TDateTime idag) {
     return Hold32(static_cast<std::int64_t>(oere) * DageIMaaned(idag) / dag);
 }
 
-MaanedsOversigt FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateTime idag, const Regional& r) {
+namespace {
+
+MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag, const Regional& r) {
     MaanedsOversigt m;
     std::int64_t antal = 0;
     std::int64_t sek = 0;
@@ -84,6 +86,17 @@ MaanedsOversigt FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateT
         m.Forventet = "Forventet: Kr. " + BeloebTekst(Forventet(denne->Oere, idag));
     }
     return m;
+}
+
+} // namespace
+
+Resultat<MaanedsOversigt> FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateTime idag,
+                                       const Regional& r) {
+    try {
+        return Fyld(files, mappe, idag, r);
+    } catch (const DatafilFejl& e) {
+        return Resultat<MaanedsOversigt>::Fejlet(e.what());
+    }
 }
 
 } // namespace km

@@ -10,6 +10,7 @@
 #include "calllog/DurableFiles.h"
 #include "common/DateTime.h"
 #include "common/Regional.h"
+#include "common/Udfald.h"
 
 // The month overview: one row per month back from the current one, until the fourth empty month in a row,
 // with the averages per month and a forecast of the current month. Reads the data files directly.
@@ -38,10 +39,10 @@ inline constexpr const char* kMaanedsTitel = "Månedsoversigt (alle opkald)";
 inline constexpr const char* kSnitMaaned = "Snit/måned:";
 inline constexpr const char* kMaanedsKolonne[5] = {"Måned/år", "Antal", "Tid", "Forbrug (kr.)", "Pris/minut"};
 
-// The rows and averages from the data files in mappe, today's month first. Throws DatafilFejl on a read
-// failure; a missing file is an empty month.
-MaanedsOversigt FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateTime idag,
-                             const Regional& r = Regional::Current());
+// The rows and averages from the data files in mappe, today's month first; a missing file is an empty
+// month. A read failure gives its message and no rows.
+Resultat<MaanedsOversigt> FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateTime idag,
+                                       const Regional& r = Regional::Current());
 
 // The øre of the month so far spread over the whole month: oere × days in the month div today's day.
 std::int32_t Forventet(std::int32_t oere, TDateTime idag);

@@ -27,7 +27,7 @@ std::string Opkaldsdata::DatafilNavn(TDateTime dato) const {
     return km::DatafilNavn(Mappe(), dato);
 }
 
-bool Opkaldsdata::GemOpkald(const TOpkald& record, const std::string& path) const {
+Udfald Opkaldsdata::GemOpkald(const TOpkald& record, const std::string& path) const {
     return km::GemOpkald(record, path, BULog(), files_);
 }
 

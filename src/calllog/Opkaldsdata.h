@@ -19,7 +19,7 @@ public:
     bool BULog() const;
     std::string DatafilNavn(TDateTime dato) const;
 
-    bool GemOpkald(const TOpkald& record, const std::string& path) const;
+    Udfald GemOpkald(const TOpkald& record, const std::string& path) const;
     void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path) const;
     bool IndlaesPeriode(TDateTime start, TDateTime slut, const OpkaldModtager& modtager,
                         const MellemPoster& mellem = {}) const;

@@ -589,12 +589,10 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
             ErstatSikkert(old, neu);
             TilfoejRaekke(neu, index);
             FjernRaekke(index + 1);
-        } else {
-            const std::string path = p_.data.DatafilNavn(neu.Start);
+        } else if (const std::string path = p_.data.DatafilNavn(neu.Start); !p_.data.GemOpkald(neu, path)) {
             // The old record is marked deleted only once the call is safe in its new month.
-            if (!p_.data.GemOpkald(neu, path)) {
-                throw DatafilFejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
-            }
+            Fejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
+        } else {
             TOpkald slettet = old;
             slettet.Status = 0;
             ErstatSikkert(old, slettet);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "common/Shell.h"
 
@@ -73,7 +74,7 @@ bool HeltalAfTekst(std::string_view s, std::int32_t& out) {
     return true;
 }
 
-std::int32_t TiendeleAfTekst(std::string_view text) {
+std::optional<std::int32_t> LaesTiendele(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
@@ -96,17 +97,24 @@ std::int32_t TiendeleAfTekst(std::string_view text) {
     const std::string_view before = text.substr(0, sep);
     whole = 0;
     if (!before.empty() && !HeltalAfTekst(before, whole)) {
-        throw EConvertError("'" + std::string(text) + "' er ikke et gyldigt tal");
+        return std::nullopt;
     }
     int tenths = 0;
     if (sep + 1 < text.size()) {
         const char d = text[sep + 1];
         if (d < '0' || d > '9') {
-            throw EConvertError("'" + std::string(text) + "' er ikke et gyldigt tal");
+            return std::nullopt;
         }
         tenths = d - '0';
     }
     return static_cast<std::int32_t>(static_cast<std::int64_t>(whole) * 10 + tenths);
+}
+
+std::int32_t TiendeleAfTekst(std::string_view text) {
+    if (const std::optional<std::int32_t> t = LaesTiendele(text)) {
+        return *t;
+    }
+    throw EConvertError("'" + std::string(text) + "' er ikke et gyldigt tal");
 }
 
 std::int32_t SekunderAfTid(TDateTime t) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ std::int32_t TalAfTekst(std::string_view text);
 // A whole integer as a strict conversion reads it: leading blanks, an optional sign, digits only,
 // within 32 bits. False for anything else.
 bool HeltalAfTekst(std::string_view text, std::int32_t& out);
-// A number with one decimal as tenths ("12,5" gives 125). Throws EConvertError when malformed.
+// A number with one decimal as tenths ("12,5" gives 125); nothing when malformed.
+std::optional<std::int32_t> LaesTiendele(std::string_view text);
+// The same, throwing EConvertError when malformed.
 std::int32_t TiendeleAfTekst(std::string_view text);
 // Whole seconds of the time of day of t; milliseconds are dropped.
 std::int32_t SekunderAfTid(TDateTime t);

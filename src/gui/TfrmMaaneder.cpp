@@ -144,31 +144,31 @@ TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
 }
 
 bool TfrmMaaneder::Fyld() {
-    try {
-        const MaanedsOversigt m =
-            FyldMaaneder(ctx_.files, ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), ctx_.clock.Now());
-        lwMaaneder_->setUpdatesEnabled(false);
-        lwMaaneder_->clear();
-        for (const MaanedsRaekke& r : m.Raekker) {
-            auto* item = new QTreeWidgetItem(lwMaaneder_);
-            for (int k = 0; k < 5; ++k) {
-                item->setText(k, Q(r.Tekst[static_cast<std::size_t>(k)]));
-                item->setTextAlignment(k, kJustering[k]);
-            }
-        }
-        lwMaaneder_->setUpdatesEnabled(true);
-        for (int i = 0; i < 4; ++i) {
-            if (const auto& s = m.Snit[static_cast<std::size_t>(i)]) {
-                felt_[i + 1]->setText(Q(*s));
-            }
-        }
-        felt_[5]->setText(Q(m.Forventet));
-        graf_->Vis(m);
-        return true;
-    } catch (const DatafilFejl& e) {
-        dialogs_.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+    const Resultat<MaanedsOversigt> fyldt =
+        FyldMaaneder(ctx_.files, ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), ctx_.clock.Now());
+    if (!fyldt.Ok()) {
+        dialogs_.Message(fyldt.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
         return false;
     }
+    const MaanedsOversigt& m = *fyldt;
+    lwMaaneder_->setUpdatesEnabled(false);
+    lwMaaneder_->clear();
+    for (const MaanedsRaekke& r : m.Raekker) {
+        auto* item = new QTreeWidgetItem(lwMaaneder_);
+        for (int k = 0; k < 5; ++k) {
+            item->setText(k, Q(r.Tekst[static_cast<std::size_t>(k)]));
+            item->setTextAlignment(k, kJustering[k]);
+        }
+    }
+    lwMaaneder_->setUpdatesEnabled(true);
+    for (int i = 0; i < 4; ++i) {
+        if (const auto& s = m.Snit[static_cast<std::size_t>(i)]) {
+            felt_[i + 1]->setText(Q(*s));
+        }
+    }
+    felt_[5]->setText(Q(m.Forventet));
+    graf_->Vis(m);
+    return true;
 }
 
 void TfrmMaaneder::VisMaanedsoversigt() {

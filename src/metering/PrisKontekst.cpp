@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/Clock.h"
@@ -53,6 +55,25 @@ std::int32_t SekunderIPeriodeFra(std::int32_t n, std::int32_t b, std::int32_t c,
     return c - t0;
 }
 
+// The scheme's texts as numbers, in order; false at the first malformed one, the values before it set.
+bool LaesTakstVariabler(const TTakstOrdning& o, TTakstVariabler& v) {
+    std::int32_t minutter = 0;
+    const auto tiendele = [](const std::string& tekst, std::int32_t& ud) {
+        const std::optional<std::int32_t> t = LaesTiendele(tekst);
+        if (t) {
+            ud = *t;
+        }
+        return t.has_value();
+    };
+    if (!tiendele(o.Opkaldstakst, v.Opkaldstakst) || !tiendele(o.RabatTakst, v.RabatTakst) ||
+        !HeltalAfTekst(o.MinTilRabat, minutter)) {
+        return false;
+    }
+    v.RabatEfterSek = Som32(static_cast<std::int64_t>(minutter) * 60);
+    return tiendele(o.Takst1, v.Takst1) && tiendele(o.Takst2, v.Takst2) && tiendele(o.Takst3, v.Takst3) &&
+           tiendele(o.Takst4, v.Takst4);
+}
+
 } // namespace
 
 std::int32_t SekunderIPeriode(std::int32_t n, std::int32_t b, std::int32_t c, TDateTime start) {
@@ -65,19 +86,7 @@ PrisKontekst::PrisKontekst(const Clock& clock, const THolyDays& holyDays, Dialog
       kvote_(kvote), tiderKilde_{kIngen, kIngen, kIngen, kIngen, kIngen}, dagKilde_(kIngen) {}
 
 void PrisKontekst::BeregnTakstVariabler() {
-    try {
-        var_.Opkaldstakst = TiendeleAfTekst(ordning_.Opkaldstakst);
-        var_.RabatTakst = TiendeleAfTekst(ordning_.RabatTakst);
-        std::int32_t minutter = 0;
-        if (!HeltalAfTekst(ordning_.MinTilRabat, minutter)) {
-            throw EConvertError("'" + ordning_.MinTilRabat + "' er ikke et gyldigt heltal");
-        }
-        var_.RabatEfterSek = Som32(static_cast<std::int64_t>(minutter) * 60);
-        var_.Takst1 = TiendeleAfTekst(ordning_.Takst1);
-        var_.Takst2 = TiendeleAfTekst(ordning_.Takst2);
-        var_.Takst3 = TiendeleAfTekst(ordning_.Takst3);
-        var_.Takst4 = TiendeleAfTekst(ordning_.Takst4);
-    } catch (const EConvertError&) {
+    if (!LaesTakstVariabler(ordning_, var_)) {
         dialogs_.Message(
             "Alvorlig fejl i BeregnTakstVariabler.\n\nSkriv venligst til programmøren (adressen står "
             "under Om Kaldometer) og fortæl, hvilken takstordning du bruger.",

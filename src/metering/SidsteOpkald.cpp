@@ -81,7 +81,7 @@ bool SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
     // One batch: the hive makes the whole backup durable at once when the batch ends. Within it the
     // order still puts "Registreret" false before anything of the new call, so even a store that
     // writes value by value never shows a half-written call as recorded.
-    const RegistryBatch batch(store_.registry());
+    RegistryBatch batch(store_.registry());
     bool ok = true;
     if (foersteKopi || Registreret(true)) {
         ok = store_.WriteBool(kSidsteOpkald, "Registreret", false) &&
@@ -90,11 +90,13 @@ bool SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
              store_.WriteString(kSidsteOpkald, "Forbindelse", record.Forbindelse);
     }
     // A hive held by another program fails at the first write; the rest would only fail too.
-    return ok && store_.WriteString(kSidsteOpkald, "Tid", record.Tid) &&
-           store_.WriteString(kSidsteOpkald, "Pris", record.Pris) &&
-           store_.WriteString(kSidsteOpkald, "Bruger", record.Bruger) &&
-           store_.WriteInteger(kSidsteOpkald, "Sek", record.Sek) &&
-           store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere);
+    const bool skrevet = ok && store_.WriteString(kSidsteOpkald, "Tid", record.Tid) &&
+                         store_.WriteString(kSidsteOpkald, "Pris", record.Pris) &&
+                         store_.WriteString(kSidsteOpkald, "Bruger", record.Bruger) &&
+                         store_.WriteInteger(kSidsteOpkald, "Sek", record.Sek) &&
+                         store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere);
+    // Every write may say true and the batch still be lost at its end.
+    return batch.Afslut() && skrevet;
 }
 
 void SidsteOpkald::SaetRegistreret(bool registreret) {

@@ -96,7 +96,8 @@ bool GemBrugere(SettingsStore& store, const TBrugere& brugere) {
     for (std::size_t i = 0; i < brugere.size(); ++i) {
         ok = store.WriteBinaryData(PostNavn(i), DanBrugerPost(brugere[i])) && ok;
     }
-    return store.WriteInteger("Start", "Brugere", static_cast<std::int32_t>(brugere.size())) && ok;
+    ok = store.WriteInteger("Start", "Brugere", static_cast<std::int32_t>(brugere.size())) && ok;
+    return batch.Afslut() && ok;
 }
 
 std::string OpgraderRettigheder(std::string_view rettigheder) {

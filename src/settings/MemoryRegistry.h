@@ -26,7 +26,7 @@ public:
     bool DeleteValue(const std::string& path, const std::string& name) override;
     bool DeleteKey(const std::string& path) override;
     void BeginBatch() override {}
-    void EndBatch() override {}
+    bool EndBatch() override { return true; }
 
     // Counts writes, so a test can see that something was (not) written.
     int WriteCount() const { return writes_; }

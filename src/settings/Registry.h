@@ -37,21 +37,35 @@ public:
     // Deletes the key with every key and value below it.
     virtual bool DeleteKey(const std::string& path) = 0;
 
-    // Bulk work: writes between Begin and End may become durable together at End. Nests.
+    // Bulk work: writes between Begin and End may become durable together at End. Nests. The outermost End
+    // returns false when the writes of the batch did not become durable (they are then all lost, though
+    // each write said true); an inner End returns true.
     virtual void BeginBatch() = 0;
-    virtual void EndBatch() = 0;
+    virtual bool EndBatch() = 0;
 };
 
 // Groups the writes of one bulk operation (an import of hundreds of values) into one durable step.
 class RegistryBatch {
 public:
     explicit RegistryBatch(Registry& registry) : registry_(registry) { registry_.BeginBatch(); }
-    ~RegistryBatch() { registry_.EndBatch(); }
+    // A batch left early, by a failed write, ends here; that failure is reported already.
+    ~RegistryBatch() {
+        if (!afsluttet_) {
+            (void)registry_.EndBatch();
+        }
+    }
     RegistryBatch(const RegistryBatch&) = delete;
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 
+    // Ends the batch: false when its writes were lost.
+    [[nodiscard]] bool Afslut() {
+        afsluttet_ = true;
+        return registry_.EndBatch();
+    }
+
 private:
     Registry& registry_;
+    bool afsluttet_ = false;
 };
 
 // Splits "A\B\C" into its parts, dropping empty ones.

@@ -39,7 +39,7 @@ std::string BackupFileName(const std::string& file) {
     return p.string();
 }
 
-BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file) {
+Udfald ErstatMedBackup(const std::string& fresh, const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string bak = BackupFileName(file);
@@ -48,25 +48,25 @@ BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file) 
         fs::rename(file, bak, ec);
         if (ec) {
             fs::remove(fresh, ec);
-            return BackupResult::Failure("Den forrige sikkerhedskopi " + Quoted(file) +
-                                         " kunne ikke omdøbes til " + Quoted(bak) + ".");
+            return Udfald::Fejlet("Den forrige sikkerhedskopi " + Quoted(file) + " kunne ikke omdøbes til " +
+                                  Quoted(bak) + ".");
         }
     }
     fs::rename(fresh, file, ec);
     if (ec) {
         fs::remove(fresh, ec);
-        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
+        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
     }
     return {};
 }
 
-BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& file) {
+Udfald EksporterIndstillinger(SettingsStore& store, const std::string& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
-        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
+        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
     }
     IniFile ini;
-    BackupResult result;
+    Udfald result;
     for (const std::string& section : store.ReadSections()) {
         for (const std::string& name : store.ReadSection(section)) {
             if (IsBinaryDateName(name)) {
@@ -74,9 +74,8 @@ BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& fil
             }
             const auto text = store.registry().ReadString(store.KeyPath(section), name);
             if (!text) {
-                result =
-                    BackupResult::Failure("Værdien " + Quoted(name) + " i sektionen " + Quoted(section) +
-                                          " kan ikke læses som tekst. Sikkerhedskopien er ufuldstændig.");
+                result = Udfald::Fejlet("Værdien " + Quoted(name) + " i sektionen " + Quoted(section) +
+                                        " kan ikke læses som tekst. Sikkerhedskopien er ufuldstændig.");
                 break;
             }
             ini.Write(section, name, *text);
@@ -87,7 +86,7 @@ BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& fil
     }
     const std::string fresh = file + ".ny";
     if (!ini.Save(fresh)) {
-        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke skrives.");
+        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
     }
     // A backup that says what the last one says changes nothing, so the ".bak" keeps the copy before it.
     const std::optional<std::string> old = Contents(file);
@@ -95,18 +94,18 @@ BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& fil
         std::filesystem::remove(fresh, ec);
         return result;
     }
-    const BackupResult placed = ErstatMedBackup(fresh, file);
+    const Udfald placed = ErstatMedBackup(fresh, file);
     return placed ? result : placed;
 }
 
-BackupResult ImporterIndstillinger(SettingsStore& store, const std::string& file) {
+Udfald ImporterIndstillinger(SettingsStore& store, const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         return {};
     }
     const auto ini = IniFile::Load(file);
     if (!ini) {
-        return BackupResult::Failure("Filen " + Quoted(file) + " kunne ikke læses.");
+        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke læses.");
     }
     RegistryBatch batch(store.registry());
     for (const IniFile::Section& section : ini->Sections()) {
@@ -116,31 +115,34 @@ BackupResult ImporterIndstillinger(SettingsStore& store, const std::string& file
         }
         for (const IniFile::Value& value : section.values) {
             if (!store.WriteString(section.name, value.name, value.text)) {
-                return BackupResult::Failure(
-                    "Værdien " + Quoted(value.name) + " i sektionen " + Quoted(section.name) +
-                    " kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.");
+                return Udfald::Fejlet("Værdien " + Quoted(value.name) + " i sektionen " +
+                                      Quoted(section.name) +
+                                      " kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.");
             }
         }
+    }
+    if (!batch.Afslut()) {
+        return Udfald::Fejlet("Indstillingerne fra " + Quoted(file) + " kunne ikke gemmes.");
     }
     return {};
 }
 
-BackupResult SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults) {
+Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults) {
     if (!defaults.ReadBool(store, "BUReg")) {
         return {};
     }
     return EksporterIndstillinger(store, defaults.ReadString(store, "BURegFil"));
 }
 
-BackupResult GendanVedStart(SettingsStore& store, const StartDefaults& defaults) {
+Udfald GendanVedStart(SettingsStore& store, const StartDefaults& defaults) {
     if (!defaults.ReadBool(store, "GendanReg")) {
         return {};
     }
-    BackupResult result = ImporterIndstillinger(store, defaults.ReadString(store, "BURegFil"));
+    Udfald result = ImporterIndstillinger(store, defaults.ReadString(store, "BURegFil"));
     // Written also after a failed import: the version of a half-read backup must not start the first run.
     if (!store.WriteString("Start", "Version", kProgramVersion)) {
         if (result) {
-            result = BackupResult::Failure("Værdien 'Version' i sektionen 'Start' kunne ikke skrives.");
+            result = Udfald::Fejlet("Værdien 'Version' i sektionen 'Start' kunne ikke skrives.");
         }
     }
     return result;

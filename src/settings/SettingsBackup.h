@@ -2,42 +2,36 @@
 
 #include <string>
 
+#include "common/Udfald.h"
 #include "settings/SettingsStore.h"
 
+// A copy between the settings and an initialization file fails with a Danish text (Udfald).
 namespace km {
 
 class StartDefaults;
-
-// The outcome of a copy between the settings and an initialization file: a Danish text when it failed.
-struct BackupResult {
-    bool ok = true;
-    std::string message;
-    explicit operator bool() const { return ok; }
-    static BackupResult Failure(std::string text) { return BackupResult{false, std::move(text)}; }
-};
 
 // The name of the previous copy: the extension replaced by ".bak", or ".bak" appended when there is none.
 std::string BackupFileName(const std::string& file);
 
 // Puts the completely written file fresh in place of file; the file present before becomes the ".bak"
 // file (an older one is deleted first). fresh is removed when it cannot be put in place.
-BackupResult ErstatMedBackup(const std::string& fresh, const std::string& file);
+Udfald ErstatMedBackup(const std::string& fresh, const std::string& file);
 
 // Copies every string value of every key directly below the settings root into the file, one section per
 // key, leaving out the binary dates ("StartDato", "SlutDato", "Dato"), the root's own values and every
 // deeper key. The file present before becomes the ".bak" file, unless it holds exactly the new backup. The
 // new file is written completely before it replaces the old one. A value that cannot be read as text ends the
 // copy with an error; the sections copied before it are written.
-BackupResult EksporterIndstillinger(SettingsStore& store, const std::string& file);
+Udfald EksporterIndstillinger(SettingsStore& store, const std::string& file);
 
 // Writes every value of the file, in file order, as a string value below the settings root; a section with
 // backslashes reaches deeper keys. Nothing is deleted. A missing file does nothing. All writes form one
 // batch; a value that cannot be written ends the copy with an error, and what was written stays.
-BackupResult ImporterIndstillinger(SettingsStore& store, const std::string& file);
+Udfald ImporterIndstillinger(SettingsStore& store, const std::string& file);
 
 // At program end: the export into "BURegFil" when "BUReg" is on.
-BackupResult SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults);
+Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults);
 // At start-up: the import from "BURegFil" when "GendanReg" is on, then this version as "Version" in "Start".
-BackupResult GendanVedStart(SettingsStore& store, const StartDefaults& defaults);
+Udfald GendanVedStart(SettingsStore& store, const StartDefaults& defaults);
 
 } // namespace km

@@ -483,9 +483,9 @@ void TakstWizardModel::BundDobbeltklik() {
 }
 
 void TakstWizardModel::SkrivTakstfil(const std::string& navn) {
-    const BackupResult r = km::SkrivTakstfil(p_.store, p_.lager, ordning_, navn, p_.brugerTakstfil);
+    const Udfald r = km::SkrivTakstfil(p_.store, p_.lager, ordning_, navn, p_.brugerTakstfil);
     if (!r) {
-        p_.dialogs.Message(r.message, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        p_.dialogs.Message(r.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
         return;
     }
     FyldStandardListe(StandardNavn());

@@ -211,6 +211,12 @@ TakstfilResultat ImporterTakstfil(SettingsStore& store, const std::string& takst
     if (u.stempel) {
         skriv(kStart, kStempel, *u.stempel);
     }
+    if (!batch.Afslut() && r.ok) {
+        // Nothing of the batch stayed.
+        r.ok = false;
+        r.fejl = "Taksterne fra " + Citeret(takstFil) + " kunne ikke gemmes i indstillingerne.";
+        r.ordninger = 0;
+    }
     return r;
 }
 
@@ -258,10 +264,10 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
     return indlaest;
 }
 
-BackupResult SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdning& ordning,
-                           const std::string& navn, const std::string& fil) {
+Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdning& ordning,
+                     const std::string& navn, const std::string& fil) {
     if (!GyldigtOrdningsnavn(navn)) {
-        return BackupResult::Failure("Navnet " + Citeret(navn) + " kan ikke bruges til en takstordning.");
+        return Udfald::Fejlet("Navnet " + Citeret(navn) + " kan ikke bruges til en takstordning.");
     }
     const std::string section = kRod + navn;
     const TDateTime idag = store.clock().Today();
@@ -289,7 +295,7 @@ BackupResult SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakst
     std::filesystem::create_directories(std::filesystem::path(fil).parent_path(), ec);
     const std::string fresh = fil + ".ny";
     if (!ini.Save(fresh)) {
-        return BackupResult::Failure("Filen " + Citeret(fil) + " kunne ikke skrives.");
+        return Udfald::Fejlet("Filen " + Citeret(fil) + " kunne ikke skrives.");
     }
     return ErstatMedBackup(fresh, fil);
 }

@@ -19,7 +19,11 @@ struct MaanederTest : ::testing::Test {
     void Month(int year, int month, const std::vector<RecordBytes>& calls) {
         WriteRecords(DatafilNavn(dir.path.string() + "/", EncodeDate(year, month, 1)), calls);
     }
-    MaanedsOversigt Fill(TDateTime idag) { return FyldMaaneder(files, dir.path.string() + "/", idag, r); }
+    Resultat<MaanedsOversigt> Filled(TDateTime idag) {
+        return FyldMaaneder(files, dir.path.string() + "/", idag, r);
+    }
+    // A failure throws its message, which fails the test that did not expect it.
+    MaanedsOversigt Fill(TDateTime idag) { return Filled(idag).Vaerdi(); }
     static std::vector<std::string> Months(const MaanedsOversigt& m) {
         std::vector<std::string> out;
         for (const MaanedsRaekke& row : m.Raekker) {
@@ -100,7 +104,9 @@ TEST_F(MaanederTest, TheForecastSpreadsTheMonthSoFarOverItsDays) {
 TEST_F(MaanederTest, AReadFailureEndsTheFilling) {
     Month(1999, 3, {Call(EncodeDate(1999, 3, 2), 600, 1000)});
     std::filesystem::create_directory(DatafilNavn(dir.path.string() + "/", EncodeDate(1999, 2, 1)));
-    EXPECT_THROW(Fill(EncodeDate(1999, 3, 15)), DatafilFejl);
+    const Resultat<MaanedsOversigt> m = Filled(EncodeDate(1999, 3, 15));
+    ASSERT_FALSE(m.Ok());
+    EXPECT_NE(m.Besked().find("km021999.dat"), std::string::npos) << m.Besked();
 }
 
 } // namespace

@@ -146,6 +146,35 @@ TEST(SidsteOpkald, UnwritableDataFileIsReportedAndOfferedAgain) {
     EXPECT_EQ(rig.Backup("Registreret"), "0");
 }
 
+// The disk fills while the first backup of a call is made durable. Taken as written, the next backup
+// would wait for the next "BUSekunder" interval, and a crash before it would find the previous call's
+// backup, recorded, and lose this call; so the backup is written again at the next second.
+TEST(SidsteOpkald, ABackupLostWithItsBatchIsWrittenAgainAtTheNextSecond) {
+    MaaleRig rig;
+    TTakstOrdning o;
+    rig.Ordning(o);
+    rig.Ring();
+    rig.Koer(20000);
+    rig.LaegPaa();
+    ASSERT_EQ(rig.Backup("Registreret"), "1");
+    rig.clock.Set(EncodeDateTime(2000, 3, 16, 9, 0, 0));
+    rig.registry.tabBatch = true;
+    rig.Ring();
+    rig.Koer(1000);
+    EXPECT_EQ(rig.Backup("Registreret"), "1"); // nothing of the new call is stored yet
+    rig.registry.tabBatch = false;
+    rig.Koer(1000);
+    EXPECT_EQ(rig.Backup("Registreret"), "0");
+    rig.Opret();
+    rig.dialogs.answers.push_back(DlgAnswer::Ok);
+    rig.maaler->Backup().GenskabVedStart();
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].title, "Tilføj opkald");
+    EXPECT_NE(rig.dialogs.shown[0].text.find("16-03-2000 kl. 09:00"), std::string::npos)
+        << rig.dialogs.shown[0].text;
+    EXPECT_EQ(rig.Opkald().size(), 2u);
+}
+
 TEST(SidsteOpkald, BackupKeyValuesAndDefaults) {
     MaaleRig rig;
     SidsteOpkald& key = rig.maaler->Backup();

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "settings/Bruger.h"
 #include "settings/IniFile.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsBackup.h"
 #include "settings/StartDefaults.h"
 #include "support/Fakes.h"
 #include "support/FileText.h"
+#include "support/TabtBatchRegistry.h"
 #include "support/TempDir.h"
 
 using namespace km;
@@ -46,7 +48,10 @@ public:
             ++batches;
         }
     }
-    void EndBatch() override { --depth; }
+    bool EndBatch() override {
+        --depth;
+        return true;
+    }
 };
 
 struct BackupFixture : ::testing::Test {
@@ -196,12 +201,31 @@ TEST_F(BackupFixture, MissingFileImportsNothingAndExportCreatesIt) {
 TEST_F(BackupFixture, AWriteThatFailsEndsTheImportAndKeepsWhatWasWritten) {
     WriteFileContents(ini, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
     registry.failAfterWrites = 2;
-    const BackupResult r = ImporterIndstillinger(store, ini);
+    const Udfald r = ImporterIndstillinger(store, ini);
     EXPECT_FALSE(r);
-    EXPECT_NE(r.message.find("'z'"), std::string::npos) << r.message;
+    EXPECT_NE(r.Besked().find("'z'"), std::string::npos) << r.Besked();
     EXPECT_EQ(store.ReadString("A", "y", ""), "2");
     EXPECT_FALSE(store.ValueExists("B", "z"));
     EXPECT_EQ(registry.depth, 0);
+}
+
+// The disk fills while an import or the users are made durable: every write said true, yet nothing stayed.
+TEST(SettingsBatch, ABatchLostAtItsEndIsAFailure) {
+    test::TempDir dir;
+    test::TabtBatchRegistry registry;
+    test::FakeClock clock;
+    SettingsStore store{registry, clock};
+    const std::string ini = dir.File("kaldomtr.ini");
+    WriteFileContents(ini, "[A]\r\nx=1\r\n");
+    registry.tabBatch = true;
+    const Udfald r = ImporterIndstillinger(store, ini);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.Besked().find(ini), std::string::npos) << r.Besked();
+    EXPECT_FALSE(GemBrugere(store, TBrugere{}));
+    registry.tabBatch = false;
+    EXPECT_TRUE(ImporterIndstillinger(store, ini));
+    EXPECT_EQ(store.ReadString("A", "x", ""), "1");
+    EXPECT_TRUE(GemBrugere(store, TBrugere{}));
 }
 
 TEST_F(BackupFixture, AValueThatIsNotTextEndsTheExportWithTheEarlierSectionsWritten) {
@@ -210,9 +234,9 @@ TEST_F(BackupFixture, AValueThatIsNotTextEndsTheExportWithTheEarlierSectionsWrit
     registry.WriteBinary(store.KeyPath("B"), "Klump", Bytes{1, 2, 3});
     store.WriteString("B", "after", "3");
     store.WriteString("C", "z", "4");
-    const BackupResult r = EksporterIndstillinger(store, ini);
+    const Udfald r = EksporterIndstillinger(store, ini);
     EXPECT_FALSE(r);
-    EXPECT_NE(r.message.find("'Klump'"), std::string::npos) << r.message;
+    EXPECT_NE(r.Besked().find("'Klump'"), std::string::npos) << r.Besked();
     const auto back = IniFile::Load(ini);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Read("A", "x"), "1");
@@ -223,9 +247,9 @@ TEST_F(BackupFixture, AValueThatIsNotTextEndsTheExportWithTheEarlierSectionsWrit
 TEST_F(BackupFixture, AnUnwritableTargetFailsAndLeavesTheOldBackupsAlone) {
     store.WriteString("Start", "Version", "gammel");
     ASSERT_TRUE(EksporterIndstillinger(store, ini));
-    const BackupResult missingFolder = EksporterIndstillinger(store, dir.File("no/such/folder.ini"));
+    const Udfald missingFolder = EksporterIndstillinger(store, dir.File("no/such/folder.ini"));
     EXPECT_FALSE(missingFolder);
-    EXPECT_FALSE(missingFolder.message.empty());
+    EXPECT_FALSE(missingFolder.Besked().empty());
     std::filesystem::create_directory(dir.File("folder.ini"));
     EXPECT_FALSE(EksporterIndstillinger(store, dir.File("folder.ini")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));

@@ -23,6 +23,7 @@
 #include "support/FakeMaaling.h"
 #include "support/Fakes.h"
 #include "support/PlainDurableFiles.h"
+#include "support/TabtBatchRegistry.h"
 #include "support/TempDir.h"
 #include "tariffs/TakstOrdning.h"
 
@@ -49,7 +50,7 @@ private:
 struct MaaleRig {
     TempDir dir;
     FakeClock clock;
-    MemoryRegistry registry;
+    TabtBatchRegistry registry;
     SettingsStore store{registry, clock}; // over hive instead when one is given
     RecordingDialogs dialogs;
     RecordingSound sound;

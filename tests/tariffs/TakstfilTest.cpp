@@ -6,6 +6,7 @@
 #include "settings/MemoryRegistry.h"
 #include "support/Fakes.h"
 #include "support/FileText.h"
+#include "support/TabtBatchRegistry.h"
 #include "support/TempDir.h"
 #include "tariffs/TakstOrdning.h"
 #include "tariffs/Takstfil.h"
@@ -16,7 +17,7 @@ namespace {
 
 struct TakstfilFixture : ::testing::Test {
     test::TempDir dir;
-    MemoryRegistry registry;
+    test::TabtBatchRegistry registry;
     test::FakeClock clock;
     SettingsStore store{registry, clock};
     test::RecordingDialogs dialogs;
@@ -212,6 +213,19 @@ TEST_F(ImportFixture, AnUnusableFileIsRefusedWithAMessageAndChangesNothing) {
     }
 }
 
+// The disk fills while the import is made durable: every write said true, yet nothing stayed.
+TEST_F(ImportFixture, AnImportLostAtTheEndOfItsBatchLoadedNothing) {
+    test::WriteFileContents(fil, Fil());
+    registry.tabBatch = true;
+    const TakstfilResultat r = ImporterTakstfil(store, fil, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.ordninger, 0u);
+    EXPECT_NE(r.fejl.find(fil), std::string::npos) << r.fejl;
+    registry.tabBatch = false;
+    ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);
+    EXPECT_EQ(lager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta"}));
+}
+
 TEST_F(ImportFixture, AUtf8FileWithoutAByteOrderMarkKeepsItsLetters) {
     test::WriteFileContents(fil, Fil("[Takster\\Tele S\xC3\xB8nderjylland]\r\nTakst1=2\r\n"));
     ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);
@@ -234,7 +248,7 @@ TEST_F(ImportFixture, TheWrittenFileIsAUsableSchemesFileWithoutTheUsersOtherSett
     const std::string bytes = test::FileContents(ud);
     EXPECT_EQ(bytes.find("hemmelig"), std::string::npos);
     EXPECT_EQ(bytes.find("KM_Modem"), std::string::npos);
-    EXPECT_EQ(SkrivTakstfil(store, lager, ny, "..\\KM_Modem", ud).ok, false);
+    EXPECT_EQ(SkrivTakstfil(store, lager, ny, "..\\KM_Modem", ud).Ok(), false);
 
     MemoryRegistry andenRegistry;
     SettingsStore anden{andenRegistry, clock};

@@ -82,25 +82,25 @@ int Run(const Args& args) {
     }
     const Regional r = Regional::Danish();
     platform::PosixDurableFiles files;
-    try {
-        const TDateTime dag = idag.value_or(ur.Today());
-        const MaanedsOversigt m = FyldMaaneder(files, *folder, dag, r);
-        if (json) {
-            UdskrivJson(m, dag);
-            return kOk;
-        }
-        for (const MaanedsRaekke& row : m.Raekker) {
-            std::printf("%s\t%s\t%s\t%s\t%s\n", row.Tekst[0].c_str(), row.Tekst[1].c_str(),
-                        row.Tekst[2].c_str(), row.Tekst[3].c_str(), row.Tekst[4].c_str());
-        }
-        std::printf("snit");
-        for (const auto& s : m.Snit) {
-            std::printf("\t%s", s.value_or("").c_str());
-        }
-        std::printf("\nforventet\t%s\n", m.Forventet.c_str());
-    } catch (const DatafilFejl& e) {
-        return Failure(e.what());
+    const TDateTime dag = idag.value_or(ur.Today());
+    const Resultat<MaanedsOversigt> fyldt = FyldMaaneder(files, *folder, dag, r);
+    if (!fyldt.Ok()) {
+        return Failure(fyldt.Besked());
     }
+    const MaanedsOversigt& m = *fyldt;
+    if (json) {
+        UdskrivJson(m, dag);
+        return kOk;
+    }
+    for (const MaanedsRaekke& row : m.Raekker) {
+        std::printf("%s\t%s\t%s\t%s\t%s\n", row.Tekst[0].c_str(), row.Tekst[1].c_str(), row.Tekst[2].c_str(),
+                    row.Tekst[3].c_str(), row.Tekst[4].c_str());
+    }
+    std::printf("snit");
+    for (const auto& s : m.Snit) {
+        std::printf("\t%s", s.value_or("").c_str());
+    }
+    std::printf("\nforventet\t%s\n", m.Forventet.c_str());
     return kOk;
 }
 

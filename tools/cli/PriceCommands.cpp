@@ -109,8 +109,8 @@ int RunPrice(const Args& args) {
     PricingClock clock(now ? std::optional<TDateTime>(*date + *now) : std::nullopt);
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
-    if (const BackupResult imported = ImporterIndstillinger(store, schemes); !imported) {
-        return Failure(imported.message);
+    if (const Udfald imported = ImporterIndstillinger(store, schemes); !imported) {
+        return Failure(imported.Besked());
     }
     const std::string section = "Takster\\" + scheme;
     if (!store.SectionExists(section)) {

@@ -162,9 +162,9 @@ int Run(const Args& a) {
         ErrorLine("Filen '" + a[1] + "' findes ikke; intet er indlæst.");
         return kOk;
     }
-    const BackupResult result =
+    const Udfald result =
         verb == "export" ? EksporterIndstillinger(store, a[1]) : ImporterIndstillinger(store, a[1]);
-    return result ? kOk : Failure(result.message);
+    return result ? kOk : Failure(result.Besked());
 }
 
 const Registration registration{"reg", kUsageText, &Run};

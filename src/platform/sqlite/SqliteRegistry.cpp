@@ -123,7 +123,7 @@ SqliteRegistry::SqliteRegistry(sqlite3* db, std::string file) : db_(db), file_(s
 
 SqliteRegistry::~SqliteRegistry() {
     while (batchDepth_ > 0) {
-        EndBatch();
+        (void)EndBatch();
     }
     st_.reset();
     sqlite3_close_v2(db_);
@@ -358,14 +358,18 @@ void SqliteRegistry::BeginBatch() {
     }
 }
 
-void SqliteRegistry::EndBatch() {
+bool SqliteRegistry::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
-        return;
+        return true;
     }
-    if (!batchFailed_ && !Exec("COMMIT")) {
-        Exec("ROLLBACK");
-    }
+    // Without a transaction every write went on its own and told its own outcome.
+    const bool begun = !batchFailed_;
     batchFailed_ = false;
+    if (!begun || Exec("COMMIT")) {
+        return true;
+    }
+    Exec("ROLLBACK");
+    return false;
 }
 
 std::optional<std::int64_t> SqliteRegistry::FindKey(const std::string& path) {

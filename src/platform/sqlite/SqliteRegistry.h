@@ -51,7 +51,7 @@ public:
     bool DeleteValue(const std::string& path, const std::string& name) override;
     bool DeleteKey(const std::string& path) override;
     void BeginBatch() override;
-    void EndBatch() override;
+    bool EndBatch() override;
 
     const std::string& file() const { return file_; }
     // The connection's synchronous level (2 = FULL) and journal mode, for checks.
