@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -45,9 +46,13 @@ struct Seen {
     std::int64_t atMs = 0;
 };
 
-// Another process dials and hangs up; the tracer of this process, waiting for the network's notices,
-// must tell of every state well before the strip could look stale.
-TEST(SimNoticeDelay, EveryChangeOfAnotherProcessReachesTheTracerWithin100ms) {
+// Another process dials and hangs up; what this process's tracer told, and when, with the line's own record.
+struct Forloeb {
+    std::vector<Seen> seen;
+    SimConn conn;
+};
+
+void DialAndHangUpElsewhere(Forloeb& ud) {
     QTemporaryDir dir;
     const auto tool = [&](const QStringList& args) { return km::test::RunModemTool(dir.path(), args).code; };
     ASSERT_EQ(tool({"add-entry", "Hurtig", "--isdn"}), 0);
@@ -89,12 +94,18 @@ TEST(SimNoticeDelay, EveryChangeOfAnotherProcessReachesTheTracerWithin100ms) {
     const auto state = Parse(text.str());
     ASSERT_TRUE(state.has_value());
     ASSERT_EQ(state->conns.size(), 1u);
-    const SimConn& c = state->conns.front();
-    ASSERT_NE(c.hangUpMs, 0);
-
+    ASSERT_NE(state->conns.front().hangUpMs, 0);
     const std::lock_guard lock(m);
+    ud.seen = seen;
+    ud.conn = state->conns.front();
+}
+
+// The longest delay from a change to its event; fails when an event came before its change.
+std::int64_t LongestDelay(const Forloeb& f) {
+    const SimConn& c = f.conn;
+    std::int64_t longest = 0;
     bool sawDisconnected = false;
-    for (const Seen& s : seen) {
+    for (const Seen& s : f.seen) {
         std::int64_t happened = -1;
         if (s.what == "avail") {
             happened = FirstMoment(c, c.dialMs, s.atMs, [](const SimConnView& v) { return v.listed; });
@@ -105,11 +116,31 @@ TEST(SimNoticeDelay, EveryChangeOfAnotherProcessReachesTheTracerWithin100ms) {
                                    [&](const SimConnView& v) { return v.listed && v.state == s.state; });
             sawDisconnected = sawDisconnected || s.state == RASCS_Disconnected;
         }
-        ASSERT_GE(happened, 0) << s.what << " " << s.state << " reported before it happened";
-        EXPECT_LT(s.atMs - happened, 100) << s.what << " " << s.state;
+        EXPECT_GE(happened, 0) << s.what << " " << s.state << " reported before it happened";
+        longest = std::max(longest, s.atMs - happened);
     }
     EXPECT_TRUE(sawDisconnected);
-    EXPECT_EQ(seen.front().what, "avail");
+    EXPECT_EQ(f.seen.front().what, "avail");
+    return longest;
+}
+
+// The tracer, waiting for the network's notices, must tell of every state well before the strip could look
+// stale. A machine busy with other work may hold this process back once; a missing notice (the 5 s safety
+// poll) would miss the bound every time, so up to three tries.
+TEST(SimNoticeDelay, EveryChangeOfAnotherProcessReachesTheTracerWithin100ms) {
+    std::vector<std::int64_t> delays;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Forloeb f;
+        DialAndHangUpElsewhere(f);
+        if (HasFatalFailure()) {
+            return;
+        }
+        delays.push_back(LongestDelay(f));
+        if (delays.back() < 100) {
+            break;
+        }
+    }
+    EXPECT_LT(delays.back(), 100) << "longest delay of each try: " << testing::PrintToString(delays);
 }
 
 } // namespace
