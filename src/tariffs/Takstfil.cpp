@@ -188,8 +188,11 @@ TakstfilResultat ImporterTakstfil(SettingsStore& store, const std::string& takst
                                 u.sprunget, 0};
     }
     RegistryBatch batch(store.registry());
-    if (erstat) {
-        store.EraseSection("Takster");
+    // Schemes left behind by a failed erase would stay offered as if the file still held them.
+    if (erstat && store.SectionExists("Takster") && !store.EraseSection("Takster")) {
+        r.ok = false;
+        r.fejl = "Sektionen 'Takster' kunne ikke slettes i indstillingerne. Indlæsningen er afbrudt.";
+        return r;
     }
     auto skriv = [&](const std::string& section, const std::string& name, const std::string& text) {
         if (store.WriteString(section, name, text)) {

@@ -226,6 +226,27 @@ TEST_F(ImportFixture, AnImportLostAtTheEndOfItsBatchLoadedNothing) {
     EXPECT_EQ(lager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta"}));
 }
 
+// A replacing import whose erase of the old schemes fails writes nothing and says so.
+TEST(TakstfilErstat, AFailedEraseOfTheOldSchemesStopsTheImport) {
+    struct SletterIkke : MemoryRegistry {
+        bool DeleteKey(const std::string&) override { return false; }
+    };
+    test::TempDir dir;
+    SletterIkke registry;
+    test::FakeClock clock;
+    SettingsStore store{registry, clock};
+    store.WriteString("Takster\\Gammel", "Takst1", "5");
+    const std::string fil = dir.File("takster.km2");
+    test::WriteFileContents(fil, ImportFixture::Fil());
+    const TakstfilResultat r = ImporterTakstfil(store, fil, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.ordninger, 0u);
+    EXPECT_NE(r.fejl.find("'Takster'"), std::string::npos) << r.fejl;
+    EXPECT_EQ(store.ReadSubSections("Takster"), std::vector<std::string>{"Gammel"});
+    // Adding at start-up erases nothing.
+    EXPECT_TRUE(ImporterTakstfil(store, fil, false).ok);
+}
+
 TEST_F(ImportFixture, AUtf8FileWithoutAByteOrderMarkKeepsItsLetters) {
     test::WriteFileContents(fil, Fil("[Takster\\Tele S\xC3\xB8nderjylland]\r\nTakst1=2\r\n"));
     ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);
