@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const test::FakeClock clock;
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
-    ImporterIndstillinger(store, file);
+    // Any bytes may be refused; what they did import must survive the round trip below.
+    (void)ImporterIndstillinger(store, file);
 
     const std::string exported = (fuzz::Scratch() / "export.ini").string();
     if (EksporterIndstillinger(store, exported)) {
