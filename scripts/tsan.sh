@@ -9,7 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALDOMETER_TSAN_BUILD:-$root/build-tsan}"
 if [ ! -f "$build/build.ninja" ]; then
+  # One compilation per batch of files, line tables only: what the reports need, at a part of the cost.
   CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
     -DKALDOMETER_TSAN=ON -DKALDOMETER_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" --target tests_app tests_platform kaldometer-modem
@@ -18,5 +20,5 @@ cmake --build "$build" --target tests_app tests_platform kaldometer-modem
 export TSAN_OPTIONS="suppressions=$root/tests/tsan/suppressions.txt second_deadlock_stack=1 exitcode=66 \
 ignore_noninstrumented_modules=1"
 export QT_QPA_PLATFORM=offscreen
-threaded='^(app\.(TraceFixture|ConnTrace)|platform\.(QtUiInvoker|SimNet|SimNoticeDelay|NmNetwork|NetworkFactory|ModemTool)\.)'
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R "$threaded")
+# This build holds only the threaded tests of these two programs (tests/CMakeLists.txt): all of them run.
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -R '^(app|platform)\.')

@@ -19,7 +19,7 @@ constexpr std::array<const char*, 6> kRetTekst = {
     "at lukke Kaldometer",
 };
 
-constexpr const char* kRetTitel = "Meddelelse om rettigheder";
+constexpr const char* kRettighedsTitel = "Meddelelse om rettigheder";
 
 } // namespace
 
@@ -43,14 +43,14 @@ void Adgang::AfvisAdgang(int ret) {
         dialogs_.Message(
             "Du har ikke tilladelse til at foretage opkald, da du ikke har identificeret dig med "
             "en gyldig adgangskode.",
-            kRetTitel, DlgButtons::Ok, DlgIcon::Warning);
+            kRettighedsTitel, DlgButtons::Ok, DlgIcon::Warning);
         return;
     }
     if (ret < 0 || ret >= static_cast<int>(kRetTekst.size())) {
         return;
     }
     dialogs_.Message(std::string("Den indtastede kode giver ikke adgang til ") + kRetTekst[ret] + ".",
-                     kRetTitel, DlgButtons::Ok, DlgIcon::Information);
+                     kRettighedsTitel, DlgButtons::Ok, DlgIcon::Information);
 }
 
 bool Adgang::HarAdgang(int ret) {

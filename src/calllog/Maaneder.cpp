@@ -10,11 +10,6 @@ namespace km {
 
 namespace {
 
-std::int32_t Hold32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 std::string MedStortForbogstav(std::string s) {
     if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') {
         s[0] = static_cast<char>(s[0] - 'a' + 'A');

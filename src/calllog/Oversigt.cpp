@@ -20,12 +20,6 @@ namespace km {
 
 namespace {
 
-// Totals of many calls can pass 32 bits; the texts are made of the nearest value that fits.
-std::int32_t Hold32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 int Fortegn(std::int64_t d) {
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }

@@ -1,5 +1,6 @@
 #include "common/Faelles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -16,6 +17,11 @@ std::string VarighedTekst(std::int32_t s, const Regional& r) {
     std::snprintf(buf, sizeof buf, "%.2d%s%.2d%s%.2d", hours, r.timeSeparator.c_str(), minutes,
                   r.timeSeparator.c_str(), seconds);
     return buf;
+}
+
+std::int32_t Hold32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string BeloebTekst(std::int32_t oere) {

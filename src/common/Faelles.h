@@ -26,6 +26,8 @@ public:
 std::string VarighedTekst(std::int32_t seconds, const Regional& r = Regional::Current());
 // Kroner, a comma and two digits of øre: 1250 gives 12,50.
 std::string BeloebTekst(std::int32_t oere);
+// Totals of many calls can pass 32 bits; their texts are made of the nearest value that fits.
+std::int32_t Hold32(std::int64_t v);
 // The decimal digits of the text read as one integer; a minus directly before the first digit negates.
 std::int32_t TalAfTekst(std::string_view text);
 // A whole integer as a strict conversion reads it: leading blanks, an optional sign, digits only,

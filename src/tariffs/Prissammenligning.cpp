@@ -190,7 +190,7 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
         if (!raekker_[i].Valgt) {
             continue;
         }
-        const std::string section = "Takster\\" + raekker_[i].Navn;
+        const std::string section = kTaksterRod + raekker_[i].Navn;
         const std::string dato = p_.lager.LaesTakstOrdning(section, kontekst_->Ordning());
         if (!p_.store.ValueExists(section, "Dato")) {
             p_.dialogs.Message(IndlaesningsfejlTekst(p_.takstFil), "Fejl under indlæsning", DlgButtons::Ok,

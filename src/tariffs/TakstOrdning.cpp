@@ -11,8 +11,6 @@ namespace km {
 
 namespace {
 
-const std::string kStandardRod = "Takster\\";
-
 // The separators every scheme is read and written with, whatever the locale says.
 Regional MedFasteSkilletegn(const Regional& user) {
     Regional r = user;
@@ -113,13 +111,13 @@ std::string TakstLager::LaesForbindelsesOrdning(const std::string& noegle, TTaks
     switch (store_.ReadInteger(noegle, "Gruppe", static_cast<std::int32_t>(OrdningsGruppe::Standard))) {
     case static_cast<std::int32_t>(OrdningsGruppe::Standard): {
         const std::string name = store_.ReadString(noegle, "OrdningNavn", "TeleDanmark");
-        if (!store_.SectionExists(kStandardRod + name)) {
+        if (!store_.SectionExists(kTaksterRod + name)) {
             dialogs_.Message("Kaldometer kan ikke finde takstordningen " + name +
                                  ". Vælg en anden takstordning.",
                              "Takstordning ikke fundet", DlgButtons::Ok, DlgIcon::Warning);
             return {};
         }
-        return LaesTakstOrdning(kStandardRod + name, o);
+        return LaesTakstOrdning(kTaksterRod + name, o);
     }
     case static_cast<std::int32_t>(OrdningsGruppe::Bruger):
         return LaesTakstOrdning(noegle, o);
@@ -142,7 +140,7 @@ void TakstLager::GemOrdningsValg(const std::string& noegle, OrdningsGruppe grupp
         store_.WriteInteger(noegle, "Taksttype", kGratis);
         break;
     case OrdningsGruppe::Standard:
-        GemTakstOrdning(kStandardRod + name, o);
+        GemTakstOrdning(kTaksterRod + name, o);
         store_.WriteString(noegle, "OrdningNavn", name);
         break;
     }

@@ -13,6 +13,9 @@ namespace km {
 class Dialogs;
 class SettingsStore;
 
+// The settings key under which the schemes are stored, one subkey each.
+inline const std::string kTaksterRod = "Takster\\";
+
 // Scheme kinds (Taksttype).
 inline constexpr std::int32_t kTaksttypeI = 1;
 inline constexpr std::int32_t kTaksttypeII = 2;

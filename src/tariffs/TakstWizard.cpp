@@ -11,7 +11,6 @@ namespace km {
 
 namespace {
 
-const std::string kRod = "Takster\\";
 constexpr const char* kGratisTekst = "Gratis/Ingen registrering";
 
 bool ErTakst(TekstFelt f) {
@@ -162,7 +161,7 @@ void TakstWizardModel::FyldStandardListe(const std::string& vaelg) {
 void TakstWizardModel::OpdaterBeskrivelser() {
     const std::string navn = StandardNavn();
     const std::int32_t art =
-        navn.empty() ? kTaksttypeI : p_.store.ReadInteger(kRod + navn, "Taksttype", kTaksttypeI);
+        navn.empty() ? kTaksttypeI : p_.store.ReadInteger(kTaksterRod + navn, "Taksttype", kTaksttypeI);
     p_.visning.SaetBeskrivelser(StandardBeskrivelse(art), BrugerBeskrivelse(brugerValgt_));
 }
 
@@ -241,7 +240,7 @@ void TakstWizardModel::BestemArt() {
         side_ = kWizardSider;
         break;
     case OrdningsGruppe::Standard: {
-        const std::string section = kRod + StandardNavn();
+        const std::string section = kTaksterRod + StandardNavn();
         kind_ = p_.store.ReadInteger(section, "Taksttype", kTaksttypeI);
         p_.lager.LaesTakstOrdning(section, ordning_);
         break;

@@ -20,7 +20,6 @@ constexpr const char* kStart = "Start";
 constexpr const char* kStempel = "TakstfilDato";
 constexpr const char* kTitel = "Tarnvig's Kaldometer";
 constexpr const char* kIndlaesTitel = "Indlæs standardordninger";
-const std::string kRod = "Takster\\";
 
 std::string Citeret(const std::string& s) {
     return "'" + s + "'";
@@ -134,8 +133,9 @@ Udvalg Udvaelg(const IniFile& ini) {
                     ++u.sprunget;
                 }
             }
-        } else if (s.name.size() > kRod.size() && SameText(s.name.substr(0, kRod.size()), kRod) &&
-                   GyldigtOrdningsnavn(s.name.substr(kRod.size())) && !s.values.empty()) {
+        } else if (s.name.size() > kTaksterRod.size() &&
+                   SameText(s.name.substr(0, kTaksterRod.size()), kTaksterRod) &&
+                   GyldigtOrdningsnavn(s.name.substr(kTaksterRod.size())) && !s.values.empty()) {
             // A scheme without values would be counted as loaded yet never be stored.
             u.ordninger.push_back(&s);
         } else {
@@ -272,7 +272,7 @@ Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdnin
     if (!GyldigtOrdningsnavn(navn)) {
         return Udfald::Fejlet("Navnet " + Citeret(navn) + " kan ikke bruges til en takstordning.");
     }
-    const std::string section = kRod + navn;
+    const std::string section = kTaksterRod + navn;
     const TDateTime idag = store.clock().Today();
     store.WriteString(section, "Dato", DateToStr(idag));
     lager.GemTakstOrdning(section, ordning);
@@ -286,7 +286,7 @@ Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdnin
     IniFile ini;
     ini.Write(kStart, kStempel, stempel);
     for (const std::string& n : lager.HentStandardOrdninger()) {
-        const std::string s = kRod + n;
+        const std::string s = kTaksterRod + n;
         ini.AddSection(s);
         for (const std::string& v : store.ReadSection(s)) {
             if (const auto text = store.registry().ReadString(store.KeyPath(s), v)) {

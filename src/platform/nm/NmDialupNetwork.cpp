@@ -118,6 +118,12 @@ NmDialupNetwork::NmDialupNetwork(NmOptions options) : d_(std::make_unique<Impl>(
     d_->watcher = std::make_unique<NmWatcher>(d_->bus, d_->cache, d_->options.callTimeoutMs);
     d_->thread.setObjectName(QStringLiteral("NetworkManager"));
     d_->watcher->moveToThread(&d_->thread);
+    // The thread's last act takes the cache's lock, and so does the destructor after the wait: what the
+    // thread wrote is then ordered before the destruction also for ThreadSanitizer, which does not see the
+    // wait for a QThread (Qt waits on futexes of its own).
+    QObject::connect(
+        &d_->thread, &QThread::finished, &d_->thread,
+        [c = &d_->cache] { const std::lock_guard last(c->mutex); }, Qt::DirectConnection);
     d_->thread.start();
     d_->Wait(&NmWatcher::Start);
 }
@@ -126,6 +132,7 @@ NmDialupNetwork::~NmDialupNetwork() {
     d_->Wait(&NmWatcher::Stop);
     d_->thread.quit();
     d_->thread.wait();
+    { const std::lock_guard after(d_->cache.mutex); }
     d_->watcher.reset();
     if (!d_->busName.isEmpty()) {
         QDBusConnection::disconnectFromBus(d_->busName);
