@@ -9,9 +9,6 @@ namespace {
 
 std::atomic<TRasConnTrace*> theTracer = nullptr;
 
-// Unwinds a poll whose hand-over to the UI thread was interrupted by Stop().
-struct PollAborted {};
-
 bool Listed(std::span<const RasConnRecord> conns, RasHandle h) {
     return std::any_of(conns.begin(), conns.end(), [h](const RasConnRecord& c) { return c.hrasconn == h; });
 }
@@ -238,9 +235,9 @@ void TRasConnTrace::Stop() {
     thread_.Terminate();
 }
 
-void TRasConnTrace::Raise(std::function<void()> fn) {
+bool TRasConnTrace::Raise(std::function<void()> fn) {
     if (stopped_) {
-        throw PollAborted{};
+        return false;
     }
     std::string problem;
     try {
@@ -248,30 +245,25 @@ void TRasConnTrace::Raise(std::function<void()> fn) {
         const std::optional<std::int64_t> seen = pollTick_;
         // Owned by the hand-over: a UI thread that runs it after the wait gave up must not reach into this
         // frame.
-        if (ui_.InvokeAndWait([this, fn = std::move(fn), seen] {
-                eventTick_ = seen;
-                struct Clear {
-                    std::optional<std::int64_t>& t;
-                    ~Clear() { t.reset(); }
-                } clear{eventTick_};
-                fn();
-            })) {
-            return;
-        }
-        throw PollAborted{};
+        return ui_.InvokeAndWait([this, fn = std::move(fn), seen] {
+            eventTick_ = seen;
+            struct Clear {
+                std::optional<std::int64_t>& t;
+                ~Clear() { t.reset(); }
+            } clear{eventTick_};
+            fn();
+        });
     } catch (const std::exception& e) {
         // A failed handler must not stop the bookkeeping, or its event would come again at every poll.
         problem = e.what();
     }
-    if (stopped_ || !ui_.InvokeAndWait([this, problem] {
-            try {
-                DoError(problem);
-            } catch (const std::exception&) {
-                // The error's own handler failed; nothing more to tell.
-            }
-        })) {
-        throw PollAborted{};
-    }
+    return !stopped_ && ui_.InvokeAndWait([this, problem] {
+        try {
+            DoError(problem);
+        } catch (const std::exception&) {
+            // The error's own handler failed; nothing more to tell.
+        }
+    });
 }
 
 void TRasConnTrace::Poll() {
@@ -292,71 +284,74 @@ void TRasConnTrace::Poll() {
     }
     pollTick_ = tick_ ? std::optional<std::int64_t>(tick_()) : std::nullopt;
 
-    try {
-        // 2. Connections that have gone, last to first.
-        for (int i = list_.Count() - 1; i >= 0; --i) {
-            const RasHandle h = list_.GetHandle(i);
-            if (Listed(conns, h)) {
-                continue;
-            }
-            if (list_.GetState(i) != RASCS_Disconnected) {
-                Raise([this, h] { DoDisconnected(h); });
-            }
-            Raise([this, h] { DoConnectionLost(h); });
+    // Each step below ends the poll when Stop() interrupted a hand-over: no further event.
+    // 2. Connections that have gone, last to first.
+    for (int i = list_.Count() - 1; i >= 0; --i) {
+        const RasHandle h = list_.GetHandle(i);
+        if (Listed(conns, h)) {
+            continue;
+        }
+        if (list_.GetState(i) != RASCS_Disconnected && !Raise([this, h] { DoDisconnected(h); })) {
+            return;
+        }
+        if (!Raise([this, h] { DoConnectionLost(h); })) {
+            return;
+        }
+        const std::lock_guard lock(listMutex_);
+        list_.Delete(i);
+        std::erase_if(firstSeen_, [h](const auto& e) { return e.first == h; });
+    }
+
+    // 3. New connections, stored with the first state the network reports and no state change; the
+    // states it went through after that are reported as changes in step 4.
+    carried_.clear();
+    for (const RasConnRecord& c : conns) {
+        if (list_.IndexOfHandle(c.hrasconn) >= 0) {
+            continue;
+        }
+        const bool read = network_.GetConnectSteps(c.hrasconn, steps_) == kRasOk && !steps_.empty();
+        {
             const std::lock_guard lock(listMutex_);
-            list_.Delete(i);
-            std::erase_if(firstSeen_, [h](const auto& e) { return e.first == h; });
+            list_.Add(c, read ? steps_.front().state : TRasConnList::kUnknownState,
+                      read ? steps_.front().error : 0);
+            firstSeen_.emplace_back(c.hrasconn,
+                                    std::chrono::steady_clock::now() -
+                                        std::chrono::milliseconds(read ? steps_.front().ageMs : 0));
         }
+        for (std::size_t k = 1; read && k < steps_.size(); ++k) {
+            carried_.push_back({c.hrasconn, steps_[k]});
+        }
+        const RasHandle h = c.hrasconn;
+        if (!Raise([this, h] { DoConnectionAvail(h); })) {
+            return;
+        }
+    }
 
-        // 3. New connections, stored with the first state the network reports and no state change; the
-        // states it went through after that are reported as changes in step 4.
-        carried_.clear();
-        for (const RasConnRecord& c : conns) {
-            if (list_.IndexOfHandle(c.hrasconn) >= 0) {
-                continue;
-            }
-            const bool read = network_.GetConnectSteps(c.hrasconn, steps_) == kRasOk && !steps_.empty();
-            {
-                const std::lock_guard lock(listMutex_);
-                list_.Add(c, read ? steps_.front().state : TRasConnList::kUnknownState,
-                          read ? steps_.front().error : 0);
-                firstSeen_.emplace_back(c.hrasconn,
-                                        std::chrono::steady_clock::now() -
-                                            std::chrono::milliseconds(read ? steps_.front().ageMs : 0));
-            }
-            for (std::size_t k = 1; read && k < steps_.size(); ++k) {
-                carried_.push_back({c.hrasconn, steps_[k]});
-            }
-            const RasHandle h = c.hrasconn;
-            Raise([this, h] { DoConnectionAvail(h); });
+    // 4. State changes, each step in the order the network saw it.
+    for (const RasConnRecord& c : conns) {
+        const RasHandle h = c.hrasconn;
+        const bool read = network_.GetConnectSteps(h, steps_) == kRasOk;
+        const int i = list_.IndexOfHandle(h);
+        if (i < 0) {
+            continue;
         }
-
-        // 4. State changes, each step in the order the network saw it.
-        for (const RasConnRecord& c : conns) {
-            const RasHandle h = c.hrasconn;
-            const bool read = network_.GetConnectSteps(h, steps_) == kRasOk;
-            const int i = list_.IndexOfHandle(h);
-            if (i < 0) {
-                continue;
-            }
-            for (const auto& [of, step] : carried_) {
-                if (of == h) {
-                    Report(i, h, step);
-                }
-            }
-            for (std::size_t k = 0; read && k < steps_.size(); ++k) {
-                Report(i, h, steps_[k]);
+        for (const auto& [of, step] : carried_) {
+            if (of == h && !Report(i, h, step)) {
+                return;
             }
         }
-    } catch (const PollAborted&) {
-        // Shutting down: no further event.
+        for (std::size_t k = 0; read && k < steps_.size(); ++k) {
+            if (!Report(i, h, steps_[k])) {
+                return;
+            }
+        }
     }
 }
 
-void TRasConnTrace::Report(int i, RasHandle h, const RasStateStep& step) {
+bool TRasConnTrace::Report(int i, RasHandle h, const RasStateStep& step) {
     const std::uint32_t newState = step.state;
     if (list_.GetState(i) == (newState & 0xFFFFu)) {
-        return;
+        return true;
     }
     const int oldState = static_cast<int>(list_.GetState(i));
     {
@@ -364,12 +359,15 @@ void TRasConnTrace::Report(int i, RasHandle h, const RasStateStep& step) {
         const std::lock_guard lock(listMutex_);
         list_.SetError(i, step.error);
     }
-    Raise([this, h, oldState, newState] { DoStateChange(h, oldState, static_cast<int>(newState)); });
-    if (newState == RASCS_Disconnected) {
-        Raise([this, h] { DoDisconnected(h); });
+    if (!Raise([this, h, oldState, newState] { DoStateChange(h, oldState, static_cast<int>(newState)); })) {
+        return false;
+    }
+    if (newState == RASCS_Disconnected && !Raise([this, h] { DoDisconnected(h); })) {
+        return false;
     }
     const std::lock_guard lock(listMutex_);
     list_.SetState(i, newState);
+    return true;
 }
 
 void TRasConnTrace::Timer() {
@@ -393,8 +391,8 @@ void TRasConnTrace::PollReporting() {
         problem = e.what();
     }
     try {
-        Raise([this, problem] { DoError(problem); });
-    } catch (const PollAborted&) {
+        // A stopped tracer tells nothing more.
+        (void)Raise([this, problem] { DoError(problem); });
     } catch (const std::exception&) {
         // A handler of the error itself failed; nothing more to tell.
     }

@@ -179,12 +179,13 @@ protected:
 private:
     static constexpr std::size_t kBufferRecords = 64;
 
-    // Hands fn to the UI thread and waits; unwinds the poll when the hand-over was interrupted.
-    void Raise(std::function<void()> fn);
+    // Hands fn to the UI thread and waits; false when Stop() interrupted the hand-over, which ends the poll.
+    [[nodiscard]] bool Raise(std::function<void()> fn);
     // Poll, with failures reported through OnError.
     void PollReporting();
     // One state step of the connection at list index i: a change is raised (and the disconnection).
-    void Report(int i, RasHandle h, const RasStateStep& step);
+    // False when the poll must end.
+    [[nodiscard]] bool Report(int i, RasHandle h, const RasStateStep& step);
 
     DialupNetwork& network_;
     UiInvoker& ui_;
