@@ -286,10 +286,15 @@ bool Maaler::Vent(const TOpkald& record) {
 
 bool Maaler::ForsoegVentende() {
     for (const SidsteOpkald::Ventende& v : backup_.LaesVentende()) {
-        if (!p_.data.GemOpkald(v.record, p_.data.DatafilNavn(v.record.Start))) {
+        if (!backup_.SidstIDatafil(v.record) &&
+            !p_.data.GemOpkald(v.record, p_.data.DatafilNavn(v.record.Start))) {
             return false;
         }
-        backup_.FjernVentende(v.navn);
+        // Still waiting, it would be appended once more: the calls after it wait too, so that it stays the
+        // last of its file and is known there next time.
+        if (!backup_.FjernVentende(v.navn)) {
+            return false;
+        }
     }
     ventendeMeldt_ = false;
     return true;

@@ -149,8 +149,19 @@ std::vector<SidsteOpkald::Ventende> SidsteOpkald::LaesVentende() const {
     return ud;
 }
 
-void SidsteOpkald::FjernVentende(const std::string& navn) {
-    store_.registry().DeleteValue(store_.KeyPath(kVentendeOpkald), navn);
+bool SidsteOpkald::FjernVentende(const std::string& navn) {
+    return store_.registry().DeleteValue(store_.KeyPath(kVentendeOpkald), navn);
+}
+
+bool SidsteOpkald::SidstIDatafil(const TOpkald& record) const {
+    try {
+        const std::optional<TOpkald> sidste =
+            LaesSidsteOpkald(data_.files(), data_.DatafilNavn(record.Start));
+        return sidste && KodOpkald(*sidste) == KodOpkald(record);
+    } catch (const DatafilFejl&) {
+        // Unreadable: the append that follows fails too, and the call keeps waiting.
+        return false;
+    }
 }
 
 bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r, bool& tilfoejet) {

@@ -47,7 +47,11 @@ public:
     // Keeps the record durably; false when the settings cannot be written.
     bool GemVentende(const TOpkald& record);
     std::vector<Ventende> LaesVentende() const;
-    void FjernVentende(const std::string& navn);
+    // False when the settings cannot delete it.
+    bool FjernVentende(const std::string& navn);
+    // Whether the last whole record of the call's data file is exactly this call: a waiting call appended
+    // once already, whose removal from the settings then failed. False also for a file that cannot be read.
+    bool SidstIDatafil(const TOpkald& record) const;
 
     // Called with a call cut short that the recovery has appended to the call data.
     std::function<void(const TOpkald&)> Genskabt;

@@ -688,6 +688,36 @@ TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
+// Appended to its file at last, a waiting call that the settings cannot delete is appended no second time:
+// counted twice, it would make the period's totals too high.
+TEST(StatusOpkald, AWaitingCallThatCannotLeaveTheSettingsIsAppendedOnce) {
+    MaaleRig rig;
+    rig.Ordning(TypeI());
+    const std::string mappe = rig.dir.path.string() + "/senere/";
+    rig.store.WriteString("Start", "Opkaldsmappe", mappe);
+    rig.prog.Opkaldsfil = rig.data.DatafilNavn(rig.clock.Today());
+    rig.Ring();
+    rig.Koer(20500);
+    rig.LaegPaa();
+    std::filesystem::create_directories(mappe);
+    rig.registry.sletFejler = true;
+    rig.Koer(60000);
+    rig.Ring();
+    rig.Koer(5500);
+    rig.LaegPaa();
+    rig.registry.sletFejler = false;
+    rig.Koer(60000);
+    rig.Ring();
+    rig.Koer(3500);
+    rig.LaegPaa();
+    std::vector<int> sek;
+    for (const TOpkald& o : rig.Opkald()) {
+        sek.push_back(o.Sek);
+    }
+    EXPECT_EQ(sek, (std::vector<int>{20, 5, 3}));
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
 TEST(StatusOpkald, AnalogueCallFirstSeenBeforeMidnightIsStoredInTheFileOfItsStart) {
     MaaleRig rig(EncodeDateTime(2000, 3, 31, 23, 59, 55));
     rig.store.WriteBool("Start", "ISDN", false);

@@ -8,9 +8,11 @@ namespace km::test {
 
 // A hive whose batches can be lost at their end, as when the disk fills while a batch is made durable:
 // while tabBatch is on, every write inside a batch says true and is dropped, and the batch ends false.
+// While sletFejler is on, no value can be deleted.
 class TabtBatchRegistry : public MemoryRegistry {
 public:
     bool tabBatch = false;
+    bool sletFejler = false;
 
     void BeginBatch() override { ++dybde_; }
     bool EndBatch() override { return --dybde_ > 0 || !tabBatch; }
@@ -22,7 +24,7 @@ public:
         return Tabes() || MemoryRegistry::WriteBinary(path, name, value);
     }
     bool DeleteValue(const std::string& path, const std::string& name) override {
-        return Tabes() || MemoryRegistry::DeleteValue(path, name);
+        return !sletFejler && (Tabes() || MemoryRegistry::DeleteValue(path, name));
     }
     bool DeleteKey(const std::string& path) override { return Tabes() || MemoryRegistry::DeleteKey(path); }
 
