@@ -667,8 +667,8 @@ TEST(StatusOpkald, CallsThatFindNoDataFolderAreKeptWholeAndOfferedAtTheNextStart
     EXPECT_EQ(rig.Opkald().size(), 2u);
 }
 
-TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
-    MaaleRig rig;
+// A call of 20 s that waits in the settings, its folder not there yet; then the folder appears.
+void VentendeOpkald(MaaleRig& rig) {
     rig.Ordning(TypeI());
     const std::string mappe = rig.dir.path.string() + "/senere/";
     rig.store.WriteString("Start", "Opkaldsmappe", mappe);
@@ -677,6 +677,11 @@ TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
     rig.Koer(20500);
     rig.LaegPaa();
     std::filesystem::create_directories(mappe);
+}
+
+TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
+    MaaleRig rig;
+    VentendeOpkald(rig);
     rig.Koer(60000);
     rig.Ring();
     rig.Koer(5500);
@@ -692,14 +697,7 @@ TEST(StatusOpkald, FailedRecordIsAppendedBeforeTheNextCallOverwritesItsBackup) {
 // counted twice, it would make the period's totals too high.
 TEST(StatusOpkald, AWaitingCallThatCannotLeaveTheSettingsIsAppendedOnce) {
     MaaleRig rig;
-    rig.Ordning(TypeI());
-    const std::string mappe = rig.dir.path.string() + "/senere/";
-    rig.store.WriteString("Start", "Opkaldsmappe", mappe);
-    rig.prog.Opkaldsfil = rig.data.DatafilNavn(rig.clock.Today());
-    rig.Ring();
-    rig.Koer(20500);
-    rig.LaegPaa();
-    std::filesystem::create_directories(mappe);
+    VentendeOpkald(rig);
     rig.registry.sletFejler = true;
     rig.Koer(60000);
     rig.Ring();
