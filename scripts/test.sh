@@ -15,7 +15,9 @@ export QT_QPA_PLATFORM=offscreen
 if [ "${KALDOMETER_SKIP_SANITIZERS:-0}" != 1 ]; then
   asan="${KALDOMETER_ASAN_BUILD:-$root/build-asan}"
   if [ ! -f "$asan/build.ninja" ]; then
-    cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDOMETER_ASAN=ON -DKALDOMETER_BENCH=OFF
+    # clang, the core library compiled in batches of files: a third of the time of a file-by-file build.
+    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_UNITY_BUILD=ON -DKALDOMETER_ASAN=ON -DKALDOMETER_BENCH=OFF >/dev/null
   fi
   core_tests=(tests_common tests_settings tests_tariffs tests_metering tests_calllog tests_app)
   cmake --build "$asan" --target "${core_tests[@]}"
