@@ -69,7 +69,7 @@ std::vector<ValgtOpkald> Opkaldene() {
 
 // Twenty schemes of every kind but the free one.
 void Ordninger(SettingsStore& store) {
-    const std::int32_t kinds[] = {1, 2, 3, 4, 9};
+    const TakstArt kinds[] = {TakstArt::I, TakstArt::II, TakstArt::III, TakstArt::IV, TakstArt::InternetStik};
     for (int i = 0; i < kOrdninger; ++i) {
         const std::string s = "Takster\\Ordning " + std::to_string(i + 10);
         TTakstOrdning o;
@@ -119,7 +119,7 @@ void BM_PlainLoop(benchmark::State& state) {
     for (const ValgtOpkald& o : opkald) {
         start.push_back(*StrToTime(o.Klokken + ":00"));
     }
-    const std::int32_t kinds[] = {1, 2, 3, 4, 9};
+    const TakstArt kinds[] = {TakstArt::I, TakstArt::II, TakstArt::III, TakstArt::IV, TakstArt::InternetStik};
     for (auto _ : state) {
         std::int64_t sum = 0;
         for (int s = 0; s < kOrdninger; ++s) {

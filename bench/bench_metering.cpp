@@ -101,7 +101,7 @@ public:
     bool Aktiv(TimerId) const override { return false; }
 };
 
-void Tick(benchmark::State& state, int taksttype) {
+void Tick(benchmark::State& state, TakstArt art) {
     StepClock clock;
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
@@ -119,7 +119,7 @@ void Tick(benchmark::State& state, int taksttype) {
     store.WriteBool("Start", "ISDN", true);
     store.WriteInteger("Start", "BUSekunder", 1); // a backup at every tick
     store.WriteInteger("KM_Net", "Gruppe", 2);
-    store.WriteInteger("KM_Net", "Taksttype", taksttype);
+    GemTakstArt(store, "KM_Net", art);
     Maaler maaler(MaalerPorte{clock, dialogs, sound, store, net, data, prog, view, tilslut, timers, nullptr});
     maaler.IndlaesTakst();
     maaler.StartMaaling();
@@ -131,13 +131,13 @@ void Tick(benchmark::State& state, int taksttype) {
 }
 
 void BM_TickTypeI(benchmark::State& state) {
-    Tick(state, 1);
+    Tick(state, TakstArt::I);
 }
 void BM_TickTypeIV(benchmark::State& state) {
-    Tick(state, 4);
+    Tick(state, TakstArt::IV);
 }
 void BM_TickQuota(benchmark::State& state) {
-    Tick(state, 9);
+    Tick(state, TakstArt::InternetStik);
 }
 BENCHMARK(BM_TickTypeI);
 BENCHMARK(BM_TickTypeIV);

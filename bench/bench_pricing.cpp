@@ -59,7 +59,7 @@ std::array<Opkald, 1024> Opkaldene() {
 }
 
 void BM_BeregnPris(benchmark::State& state) {
-    const auto kind = static_cast<std::int32_t>(state.range(0));
+    const TakstArt kind = TakstArtAfKode(static_cast<std::int32_t>(state.range(0)));
     static const std::array<Opkald, 1024> calls = Opkaldene();
     FixedClock clock;
     THolyDays holyDays;
@@ -83,7 +83,7 @@ void BM_BeregnPris(benchmark::State& state) {
 
 // The live meter: one call priced again at every tick, the same date and start each time.
 void BM_BeregnPrisLive(benchmark::State& state) {
-    const auto kind = static_cast<std::int32_t>(state.range(0));
+    const TakstArt kind = TakstArtAfKode(static_cast<std::int32_t>(state.range(0)));
     FixedClock clock;
     THolyDays holyDays;
     SilentDialogs dialogs;

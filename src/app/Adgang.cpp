@@ -23,10 +23,20 @@ constexpr const char* kRettighedsTitel = "Meddelelse om rettigheder";
 
 } // namespace
 
+Sikkerhed SikkerhedAfKode(int kode) {
+    switch (kode) {
+    case SikkerhedKode(Sikkerhed::VedProgramstart):
+        return Sikkerhed::VedProgramstart;
+    case SikkerhedKode(Sikkerhed::VedOpkald):
+        return Sikkerhed::VedOpkald;
+    default:
+        return Sikkerhed::Aldrig;
+    }
+}
+
 AdgangsIndstillinger LaesAdgangsIndstillinger(const SettingsStore& store) {
     AdgangsIndstillinger a;
-    const int s = StartInteger(store, "Sikkerhed");
-    a.sikkerhed = s == 1 ? Sikkerhed::VedProgramstart : s == 2 ? Sikkerhed::VedOpkald : Sikkerhed::Aldrig;
+    a.sikkerhed = SikkerhedAfKode(StartInteger(store, "Sikkerhed"));
     a.idAfslut = StartBool(store, "IDAfslut");
     // A damaged value must not make the dialog close before anyone can type.
     a.sekTilID = std::clamp(StartInteger(store, "SekTilID"), 5, 120);

@@ -20,7 +20,13 @@ inline constexpr int retOversigt = 3;
 inline constexpr int retTakstWizard = 4;
 inline constexpr int retAfslut = 5;
 
+// "Sikkerhed": when a user must identify.
 enum class Sikkerhed { Aldrig = 0, VedProgramstart = 1, VedOpkald = 2 };
+// The stored number of a level and the level of a stored number (one that is none of them: Aldrig).
+constexpr int SikkerhedKode(Sikkerhed s) {
+    return static_cast<int>(s);
+}
+Sikkerhed SikkerhedAfKode(int kode);
 
 // "Sikkerhed", "IDAfslut" and "SekTilID" of "Start".
 struct AdgangsIndstillinger {

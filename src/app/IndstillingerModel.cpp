@@ -152,7 +152,7 @@ void IndstillingerModel::Vis() {
 }
 
 void IndstillingerModel::VisIdentifikation() {
-    const bool aktiv = tal_["Sikkerhed"] != static_cast<int>(Sikkerhed::Aldrig);
+    const bool aktiv = tal_["Sikkerhed"] != SikkerhedKode(Sikkerhed::Aldrig);
     v_.SaetAktiv(IndstilKontrol::IDAfslut, aktiv);
     v_.SaetAktiv(IndstilKontrol::SekTilID, aktiv);
 }
@@ -393,8 +393,7 @@ bool IndstillingerModel::ProgLogVisVedStart() {
 }
 
 void IndstillingerModel::OK() {
-    const bool aldrigUdenBrugere =
-        tal_["Sikkerhed"] == static_cast<int>(Sikkerhed::Aldrig) && brugere_.empty();
+    const bool aldrigUdenBrugere = tal_["Sikkerhed"] == SikkerhedKode(Sikkerhed::Aldrig) && brugere_.empty();
     if (!aldrigUdenBrugere && !NogenMaaAendreBrugere(brugere_)) {
         Besked("Der skal være mindst én bruger med ret til at ændre i brugeropsætningen, for at opsætningen "
                "er gyldig.",

@@ -10,6 +10,7 @@
 
 #include "common/DateTime.h"
 #include "common/Regional.h"
+#include "tariffs/TakstArt.h"
 
 // The call record: one stored call, in memory and as the 148-byte record of the monthly data files.
 namespace km {
@@ -81,13 +82,13 @@ int DagAfStart(TDateTime start);
 // What DanOpkald reads from the running call at the moment it is recorded. The metering code
 // fills it from its own state.
 struct MaaltOpkald {
-    TDateTime StartTid = 0;       // start of charged time
-    std::int32_t OpkaldSek = 0;   // charged seconds
-    std::string Forbindelsesnavn; // phonebook entry of the call
-    std::string AktuelBruger;     // identified user ("Ikke-identificeret" when nobody is)
-    int Taksttype = 1;            // kind of the connection's tariff scheme
-    std::string TidTekst;         // the text shown in lblTid (not used under kind 9)
-    std::string ForbrugTekst;     // the text shown in lblForbrug (not used under kind 9)
+    TDateTime StartTid = 0;           // start of charged time
+    std::int32_t OpkaldSek = 0;       // charged seconds
+    std::string Forbindelsesnavn;     // phonebook entry of the call
+    std::string AktuelBruger;         // identified user ("Ikke-identificeret" when nobody is)
+    TakstArt Taksttype = TakstArt::I; // kind of the connection's tariff scheme
+    std::string TidTekst;             // the text shown in lblTid (not used under kind 9)
+    std::string ForbrugTekst;         // the text shown in lblForbrug (not used under kind 9)
 
     // Kind 9 (hour quota) only: the quota state and the pricing of the part beyond the quota.
     std::int32_t RestNormalSek = 0;

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/Adgang.h"
 #include "app/StatusWindowModel.h"
 #include "common/Faelles.h"
 #include "gui/IndtastBoks.h"
@@ -190,15 +191,13 @@ QSpinBox* TfrmIndstillinger::Tal(QWidget* side, const char* navn, const char* ob
     return s;
 }
 
-QButtonGroup* TfrmIndstillinger::Gruppe(const char* navn,
-                                        const std::vector<std::pair<const char*, QString>>& knapper,
-                                        QWidget* side, std::vector<QWidget*>& ud) {
+QButtonGroup* TfrmIndstillinger::Gruppe(const char* navn, const std::vector<Valg>& knapper, QWidget* side,
+                                        std::vector<QWidget*>& ud) {
     auto* g = new QButtonGroup(this);
-    int id = 0;
-    for (const auto& [objekt, tekst] : knapper) {
-        auto* r = new QRadioButton(tekst, side);
-        r->setObjectName(QString::fromLatin1(objekt));
-        g->addButton(r, id++);
+    for (const Valg& v : knapper) {
+        auto* r = new QRadioButton(v.tekst, side);
+        r->setObjectName(QString::fromLatin1(v.objekt));
+        g->addButton(r, v.kode);
         ud.push_back(r);
     }
     grupper_[navn] = g;
@@ -288,8 +287,8 @@ void TfrmIndstillinger::LavGenerelt() {
     auto* ml = new QVBoxLayout(medie);
     std::vector<QWidget*> knapper;
     Gruppe("ISDN",
-           {{"optAnalog", QStringLiteral("Opkald via analogt modem")},
-            {"optISDN", QStringLiteral("Opkald via ISDN")}},
+           {{"optAnalog", QStringLiteral("Opkald via analogt modem"), 0},
+            {"optISDN", QStringLiteral("Opkald via ISDN"), 1}},
            medie, knapper);
     ml->addWidget(knapper[1]);
     ml->addWidget(knapper[0]);
@@ -309,9 +308,11 @@ void TfrmIndstillinger::LavVis() {
     auto* sl = new QVBoxLayout(status);
     std::vector<QWidget*> knapper;
     Gruppe("Statusvindue",
-           {{"optBevar", QStringLiteral("Bevar uændret")},
-            {"optPopOp", QStringLiteral("&Pop-op ved opkald/Minimér ved opkaldsophør")},
-            {"optMinimer", QStringLiteral("Minimér ved opkald/Pop-op ved opkaldsophør")}},
+           {{"optBevar", QStringLiteral("Bevar uændret"), static_cast<int>(Statusvindue::Bevar)},
+            {"optPopOp", QStringLiteral("&Pop-op ved opkald/Minimér ved opkaldsophør"),
+             static_cast<int>(Statusvindue::PopOp)},
+            {"optMinimer", QStringLiteral("Minimér ved opkald/Pop-op ved opkaldsophør"),
+             static_cast<int>(Statusvindue::Minimer)}},
            status, knapper);
     for (QWidget* k : knapper) {
         sl->addWidget(k);
@@ -455,9 +456,9 @@ void TfrmIndstillinger::LavBrugere() {
     auto* il = new QVBoxLayout(id);
     std::vector<QWidget*> knapper;
     Gruppe("Sikkerhed",
-           {{"optAldrig", QStringLiteral("Aldrig")},
-            {"optProgStart", QStringLiteral("Ved programstart")},
-            {"optVedOpkald", QStringLiteral("Ved opkald mv.")}},
+           {{"optAldrig", QStringLiteral("Aldrig"), SikkerhedKode(Sikkerhed::Aldrig)},
+            {"optProgStart", QStringLiteral("Ved programstart"), SikkerhedKode(Sikkerhed::VedProgramstart)},
+            {"optVedOpkald", QStringLiteral("Ved opkald mv."), SikkerhedKode(Sikkerhed::VedOpkald)}},
            id, knapper);
     for (QWidget* k : knapper) {
         il->addWidget(k);

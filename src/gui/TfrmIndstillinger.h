@@ -72,8 +72,14 @@ private:
     QCheckBox* Boks(QWidget* side, const char* navn, const char* objekt, const QString& tekst);
     QSpinBox* Tal(QWidget* side, const char* navn, const char* objekt, int min, int max, int trin,
                   bool kunKnapper);
-    QButtonGroup* Gruppe(const char* navn, const std::vector<std::pair<const char*, QString>>& knapper,
-                         QWidget* side, std::vector<QWidget*>& ud);
+    // One radio button of a group: its object name, its text and the stored number it stands for.
+    struct Valg {
+        const char* objekt;
+        QString tekst;
+        int kode;
+    };
+    QButtonGroup* Gruppe(const char* navn, const std::vector<Valg>& knapper, QWidget* side,
+                         std::vector<QWidget*>& ud);
     QLabel* Felt(QWidget* side, const char* objekt);
     QPushButton* Knap(QWidget* side, const char* objekt, const QString& tekst);
     QPushButton* Farve(QWidget* side, const char* navn, const char* objekt);

@@ -190,8 +190,8 @@ QWidget* TfrmOversigt::LavUdvaelgelse() {
     dtpFra_->setCalendarPopup(true);
     dtpTil_->setCalendarPopup(true);
     // The accounting period as the settings hold it.
-    dtpFra_->setDate(TilQDate(ctx_.store.ReadDate("Start", "StartDato")));
-    dtpTil_->setDate(TilQDate(ctx_.store.ReadDate("Start", "SlutDato")));
+    dtpFra_->setDate(TilQDate(ctx_.defaults.ReadDate(ctx_.store, "StartDato")));
+    dtpTil_->setDate(TilQDate(ctx_.defaults.ReadDate(ctx_.store, "SlutDato")));
     p->addRow(QStringLiteral("fr&a:"), dtpFra_);
     p->addRow(QStringLiteral("&til:"), dtpTil_);
     connect(dtpFra_, &QDateEdit::dateChanged, this, [this] { optPeriode_->setChecked(true); });

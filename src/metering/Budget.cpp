@@ -32,8 +32,8 @@ BudgetSvar BudgetVagt::Tjek(std::int32_t samletOere) {
     if (advar <= 0 || samletOere < advar) {
         return {};
     }
-    const std::int32_t periode = Dag(store_.ReadDate(kStart, "StartDato"));
-    if (store_.ReadInteger(kStart, kAdvaretPeriode, -1) == periode) {
+    const std::int32_t periode = Dag(StartDate(store_, "StartDato"));
+    if (StartInteger(store_, kAdvaretPeriode) == periode) {
         return {};
     }
     store_.WriteInteger(kStart, kAdvaretPeriode, periode);

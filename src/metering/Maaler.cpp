@@ -41,10 +41,10 @@ void Maaler::IndlaesTakst() {
     takster_.LaesForbindelsesOrdning(p_.prog.Forbindelsesnoegle, kontekst_.Ordning());
     kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
     kontekst_.BeregnTakstVariabler();
-    if (Taksttype() == kInternetStik) {
+    if (Taksttype() == TakstArt::InternetStik) {
         LaesKvoteperiode();
     }
-    p_.status.VaelgRaekke(Taksttype() == kInternetStik);
+    p_.status.VaelgRaekke(Taksttype() == TakstArt::InternetStik);
 }
 
 void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
@@ -106,7 +106,7 @@ void Maaler::MaalTil(std::int64_t tick) {
     // The whole call is priced by the day it began, as a stored call is: the amount never jumps at midnight.
     const std::int32_t pris =
         kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid);
-    if (Taksttype() == kInternetStik) {
+    if (Taksttype() == TakstArt::InternetStik) {
         KvoteTrin();
     } else {
         VisOpkald(pris);
@@ -122,7 +122,7 @@ void Maaler::SikkerhedskopiNu() {
 }
 
 void Maaler::GemSikkerhedskopi(bool altid) {
-    if (!StartBool(p_.store, "OpkaldsBU") || Taksttype() == kGratis) {
+    if (!StartBool(p_.store, "OpkaldsBU") || Taksttype() == TakstArt::Gratis) {
         return;
     }
     const std::int32_t interval = std::max(1, StartInteger(p_.store, "BUSekunder"));
@@ -139,7 +139,7 @@ void Maaler::GemSikkerhedskopi(bool altid) {
 }
 
 void Maaler::VisOpkald(std::int32_t pris) {
-    if (Taksttype() == kGratis) {
+    if (Taksttype() == TakstArt::Gratis) {
         pris = 0;
         s_.SamletSek = s_.PeriodeSek;
     } else {
@@ -247,7 +247,7 @@ void Maaler::RegistrerOpkald() {
         return;
     }
     s_.OpkaldRegistreret = true;
-    if (Taksttype() == kGratis) {
+    if (Taksttype() == TakstArt::Gratis) {
         return;
     }
     const TOpkald record = DanOpkald(true);
@@ -255,7 +255,7 @@ void Maaler::RegistrerOpkald() {
         backup_.SaetRegistreret(true);
         return;
     }
-    if (Taksttype() == kInternetStik) {
+    if (Taksttype() == TakstArt::InternetStik) {
         GemKvote();
     }
     if (TilfoejRaekke) {
@@ -313,8 +313,8 @@ void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& s
         std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
     PrisKontekst ctx(p_.clock, holyDays_, p_.dialogs);
     LaesKontekst(navn, start.tid, ctx);
-    const std::int32_t kind = ctx.Ordning().Taksttype;
-    if (kind == kGratis) {
+    const TakstArt kind = ctx.Ordning().Taksttype;
+    if (kind == TakstArt::Gratis) {
         return;
     }
     const std::int32_t pris = ctx.BeregnPris(sek, kind, DateOf(start.tid), start.tid);

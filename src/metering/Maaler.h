@@ -95,7 +95,7 @@ public:
     const MaaleTilstand& Tilstand() const { return s_; }
     PrisKontekst& Kontekst() { return kontekst_; }
     const TTakstOrdning& Ordning() const { return kontekst_.Ordning(); }
-    std::int32_t Taksttype() const { return kontekst_.Ordning().Taksttype; }
+    TakstArt Taksttype() const { return kontekst_.Ordning().Taksttype; }
     SidsteOpkald& Backup() { return backup_; }
 
     // Called with every record appended to the call data (the call overview adds its row).

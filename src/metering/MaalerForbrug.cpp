@@ -56,8 +56,8 @@ void Maaler::LaesForbrug(bool reset) {
         s_.SamletOere = 0;
     } else {
         try {
-            const PeriodeSum sum = p_.data.SummerPeriode(p_.store.ReadDate(kStart, "StartDato"),
-                                                         p_.store.ReadDate(kStart, "SlutDato"));
+            const PeriodeSum sum =
+                p_.data.SummerPeriode(StartDate(p_.store, "StartDato"), StartDate(p_.store, "SlutDato"));
             s_.SamletSek = sum.Sekunder;
             s_.SamletOere = sum.Oere;
         } catch (const DatafilFejl& e) {
@@ -72,7 +72,7 @@ void Maaler::LaesForbrug(bool reset) {
 }
 
 void Maaler::VisForbrug(bool totalsOnly) {
-    if (Taksttype() == kInternetStik) {
+    if (Taksttype() == TakstArt::InternetStik) {
         BeregnKvote();
         VisKvote();
     } else if (totalsOnly) {
@@ -84,10 +84,10 @@ void Maaler::VisForbrug(bool totalsOnly) {
 }
 
 bool Maaler::NyOpgoerelsesperiode() {
-    if (Taksttype() == kInternetStik) {
+    if (Taksttype() == TakstArt::InternetStik) {
         return false;
     }
-    const TDateTime slut = p_.store.ReadDate(kStart, "SlutDato");
+    const TDateTime slut = StartDate(p_.store, "SlutDato");
     if (p_.clock.Today() <= DateOf(slut)) {
         return false;
     }
@@ -99,8 +99,8 @@ bool Maaler::NyOpgoerelsesperiode() {
 }
 
 void Maaler::MeldNyPeriode() {
-    const std::string start = DateToStr(p_.store.ReadDate(kStart, "StartDato"));
-    const std::string slut = DateToStr(p_.store.ReadDate(kStart, "SlutDato"));
+    const std::string start = DateToStr(StartDate(p_.store, "StartDato"));
+    const std::string slut = DateToStr(StartDate(p_.store, "SlutDato"));
     p_.dialogs.Message(
         "Den nuværende opgørelsesperiode er udløbet.\rKaldometer har sat den nye periode til " + start + "-" +
             slut + ".\r\rDu kan ændre opgørelsesperioden under Indstillinger.",
@@ -288,10 +288,10 @@ void Maaler::KvoteForOpkald(const TOpkald& record) {
     const TDateTime start = p_.store.ReadDate(periodeNoegle, "StartDato");
     const TDateTime slut = p_.store.ReadDate(periodeNoegle, "SlutDato");
     const TDateTime dag = DateOf(record.Start);
-    if (ctx.Ordning().Taksttype != kInternetStik || dag < DateOf(start) || dag > DateOf(slut)) {
+    if (ctx.Ordning().Taksttype != TakstArt::InternetStik || dag < DateOf(start) || dag > DateOf(slut)) {
         return;
     }
-    ctx.BeregnPris(record.Sek, kInternetStik, dag, record.Start);
+    ctx.BeregnPris(record.Sek, TakstArt::InternetStik, dag, record.Start);
     const std::string kode = MaanedKode(slut);
     for (const auto& [navn, sek] :
          {std::pair{"NormalTid ", andel.normal}, std::pair{"BilligTid ", andel.billig}}) {

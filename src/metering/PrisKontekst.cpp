@@ -128,8 +128,7 @@ bool PrisKontekst::StartetINedsatTakst(TDateTime date, TDateTime time) const {
     return s > t.p2 || s < t.p1;
 }
 
-std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, std::int32_t kind, TDateTime date,
-                                      TDateTime start) {
+std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, TakstArt kind, TDateTime date, TDateTime start) {
     std::int32_t n = seconds;
     if (!ordning_.RoeretLoeftes && !isdn_) {
         n = n >= kRoeretLoeftesSek ? n - kRoeretLoeftesSek : 0;
@@ -137,13 +136,13 @@ std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, std::int32_t kind, T
     const Dag dag = DagAf(date);
     const Tider& t = TiderAf();
     const std::int32_t t0 = SekunderAfTid(start);
-    if (kind == kTaksttypeIII || kind == kTaksttypeIV) {
+    if (kind == TakstArt::III || kind == TakstArt::IV) {
         return PrisFlerePerioder(n, kind, dag, t, t0);
     }
     const std::int32_t p1 = NormalSekunder(n, dag, t, t0);
     const std::int32_t p2 = n - p1;
     const std::int32_t pris = PrisToPerioder(p1, p2, dag, t);
-    if (kind == kInternetStik && kvote_ != nullptr) {
+    if (kind == TakstArt::InternetStik && kvote_ != nullptr) {
         kvote_->FlytKvote(p1, p2);
     }
     return pris;
@@ -186,7 +185,7 @@ bool PrisKontekst::RabatGaelder(std::int32_t n, TDateTime date) const {
 
 bool PrisKontekst::RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) const {
     const TTakstOrdning& o = ordning_;
-    if (o.Taksttype != kTaksttypeII || n <= var_.RabatEfterSek) {
+    if (o.Taksttype != TakstArt::II || n <= var_.RabatEfterSek) {
         return false;
     }
     if ((o.Soendag && dag.soendag) || dag.helligdag || (o.Loerdag && dag.loerdag)) {
@@ -214,8 +213,8 @@ std::int32_t PrisKontekst::OpkaldsafgiftFlerePerioder(std::int32_t n) const {
     return ordning_.OpkaldVForb && n == 0 ? 0 : var_.Opkaldstakst / 10;
 }
 
-std::int32_t PrisKontekst::PrisFlerePerioder(std::int32_t n, std::int32_t kind, const Dag& dag,
-                                             const Tider& t, std::int32_t t0) const {
+std::int32_t PrisKontekst::PrisFlerePerioder(std::int32_t n, TakstArt kind, const Dag& dag, const Tider& t,
+                                             std::int32_t t0) const {
     const TTakstVariabler& v = var_;
     // Period 1: ordinary days only.
     const std::int32_t p1 =
@@ -226,12 +225,12 @@ std::int32_t PrisKontekst::PrisFlerePerioder(std::int32_t n, std::int32_t kind, 
         if (!dag.loerdag) {
             p2 = SekunderIPeriodeFra(n, t.p2, t.p3, t0);
         } else {
-            p2 = SekunderIPeriodeFra(n, t.p1, kind == kTaksttypeIII ? t.p2 : t.p3, t0);
+            p2 = SekunderIPeriodeFra(n, t.p1, kind == TakstArt::III ? t.p2 : t.p3, t0);
         }
     }
     // Period 4 (kind IV): every second after midnight, else from Periode4 to Periode1; every day.
     std::int32_t p4 = 0;
-    if (kind == kTaksttypeIV) {
+    if (kind == TakstArt::IV) {
         const std::int64_t e = static_cast<std::int64_t>(t0) + n;
         p4 = e > kSekunderPrDoegn ? Som32(e - kSekunderPrDoegn) : SekunderIPeriodeFra(n, t.p4, t.p1, t0);
     }

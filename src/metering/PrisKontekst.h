@@ -62,7 +62,7 @@ public:
 
     // Price in øre of a call of seconds that began at the time of day of start; date decides weekday
     // and holiday. kind is the scheme's Taksttype.
-    std::int32_t BeregnPris(std::int32_t seconds, std::int32_t kind, TDateTime date, TDateTime start);
+    std::int32_t BeregnPris(std::int32_t seconds, TakstArt kind, TDateTime date, TDateTime start);
 
     // Two-period price of p1 seconds in period 1 and p2 in period 2, discount and call charge included.
     std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, TDateTime date);
@@ -87,7 +87,7 @@ private:
     std::int32_t NormalSekunder(std::int32_t n, const Dag& dag, const Tider& t, std::int32_t t0) const;
     bool RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) const;
     std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag, const Tider& t);
-    std::int32_t PrisFlerePerioder(std::int32_t n, std::int32_t kind, const Dag& dag, const Tider& t,
+    std::int32_t PrisFlerePerioder(std::int32_t n, TakstArt kind, const Dag& dag, const Tider& t,
                                    std::int32_t t0) const;
 
     const Clock& clock_;

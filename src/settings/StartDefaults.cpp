@@ -52,8 +52,9 @@ std::vector<StartDefaults::Entry> BuildTable(const StartContext& c) {
         {"TakstfilSidstSpurgt", T::Text, ""},
         {"Version", T::Text, ""},
         {"Forbindelse", T::Text, ""},
-        {"BudgetAdvarOere", T::Integer, "0"},  // 0: no warning
-        {"BudgetAfbrydOere", T::Integer, "0"}, // 0: no hang-up
+        {"BudgetAdvarOere", T::Integer, "0"},       // 0: no warning
+        {"BudgetAfbrydOere", T::Integer, "0"},      // 0: no hang-up
+        {"BudgetAdvaretPeriode", T::Integer, "-1"}, // the period whose warning was shown; -1: none
         {"Top", T::Integer, "0"},
         {"Left", T::Integer, std::to_string(c.screenWidth - c.windowWidth), true},
     };
@@ -142,6 +143,10 @@ bool StartBool(const SettingsStore& store, std::string_view name) {
 
 std::string StartText(const SettingsStore& store, std::string_view name) {
     return PlainDefaults(name).ReadString(store, name);
+}
+
+TDateTime StartDate(const SettingsStore& store, std::string_view name) {
+    return PlainDefaults(name).ReadDate(store, name);
 }
 
 Statusvindue StartStatusvindue(const SettingsStore& store) {

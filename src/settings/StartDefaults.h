@@ -76,6 +76,7 @@ const std::string& StartDefault(std::string_view name);
 std::int32_t StartInteger(const SettingsStore& store, std::string_view name);
 bool StartBool(const SettingsStore& store, std::string_view name);
 std::string StartText(const SettingsStore& store, std::string_view name);
+TDateTime StartDate(const SettingsStore& store, std::string_view name);
 
 // "Statusvindue": what a call does to the status window (at its start / at its end).
 enum class Statusvindue {

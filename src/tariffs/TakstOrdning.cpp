@@ -48,7 +48,7 @@ std::string TakstLager::IDag() const {
 
 std::string TakstLager::LaesTakstOrdning(const std::string& s, TTakstOrdning& o) const {
     const TTakstOrdning d;
-    o.Taksttype = store_.ReadInteger(s, "Taksttype", d.Taksttype);
+    o.Taksttype = LaesTakstArt(store_, s, d.Taksttype);
     o.Opkaldstakst = store_.ReadString(s, "Opkaldstakst", d.Opkaldstakst);
     o.Takst1 = store_.ReadString(s, "Takst1", d.Takst1);
     o.Takst2 = store_.ReadString(s, "Takst2", d.Takst2);
@@ -79,7 +79,7 @@ std::string TakstLager::LaesTakstOrdning(const std::string& s, TTakstOrdning& o)
 }
 
 void TakstLager::GemTakstOrdning(const std::string& s, const TTakstOrdning& o) {
-    store_.WriteInteger(s, "Taksttype", o.Taksttype);
+    GemTakstArt(store_, s, o.Taksttype);
     store_.WriteString(s, "Opkaldstakst", o.Opkaldstakst);
     store_.WriteString(s, "Takst1", o.Takst1);
     store_.WriteString(s, "Takst2", o.Takst2);
@@ -122,7 +122,7 @@ std::string TakstLager::LaesForbindelsesOrdning(const std::string& noegle, TTaks
     case static_cast<std::int32_t>(OrdningsGruppe::Bruger):
         return LaesTakstOrdning(noegle, o);
     case static_cast<std::int32_t>(OrdningsGruppe::Gratis):
-        o.Taksttype = store_.ReadInteger(noegle, "Taksttype", kGratis);
+        o.Taksttype = LaesTakstArt(store_, noegle, TakstArt::Gratis);
         return {};
     default:
         return {};
@@ -137,7 +137,7 @@ void TakstLager::GemOrdningsValg(const std::string& noegle, OrdningsGruppe grupp
         store_.WriteString(noegle, "OrdningNavn", name);
         break;
     case OrdningsGruppe::Gratis:
-        store_.WriteInteger(noegle, "Taksttype", kGratis);
+        GemTakstArt(store_, noegle, TakstArt::Gratis);
         break;
     case OrdningsGruppe::Standard:
         GemTakstOrdning(kTaksterRod + name, o);

@@ -7,6 +7,7 @@
 
 #include "common/DateTime.h"
 #include "common/Regional.h"
+#include "tariffs/TakstArt.h"
 
 namespace km {
 
@@ -16,21 +17,13 @@ class SettingsStore;
 // The settings key under which the schemes are stored, one subkey each.
 inline const std::string kTaksterRod = "Takster\\";
 
-// Scheme kinds (Taksttype).
-inline constexpr std::int32_t kTaksttypeI = 1;
-inline constexpr std::int32_t kTaksttypeII = 2;
-inline constexpr std::int32_t kTaksttypeIII = 3;
-inline constexpr std::int32_t kTaksttypeIV = 4;
-inline constexpr std::int32_t kInternetStik = 9;
-inline constexpr std::int32_t kGratis = 10;
-
 // A connection's choice of scheme ("Gruppe").
 enum class OrdningsGruppe : std::int32_t { Standard = 1, Bruger = 2, Gratis = 3 };
 
 // A tariff scheme. Amounts and counts keep the text they were typed and stored as (the engine
 // converts them when it prices); times of day are day fractions.
 struct TTakstOrdning {
-    std::int32_t Taksttype = kTaksttypeI;
+    TakstArt Taksttype = TakstArt::I;
     std::string Opkaldstakst = "12,5";
     std::string Takst1 = "29";
     std::string Takst2 = "14,5";

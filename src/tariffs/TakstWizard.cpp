@@ -46,11 +46,11 @@ bool TastTilladt(TekstFelt felt, char32_t tast) {
     return beloeb && tast == U',';
 }
 
-std::string StandardBeskrivelse(std::int32_t taksttype) {
-    if (taksttype >= kTaksttypeII && taksttype <= kTaksttypeIV) {
-        return std::to_string(taksttype) + " takstperioder. Mængderabat ved lange opkald.";
+std::string StandardBeskrivelse(TakstArt art) {
+    if (art == TakstArt::II || art == TakstArt::III || art == TakstArt::IV) {
+        return std::to_string(TakstArtKode(art)) + " takstperioder. Mængderabat ved lange opkald.";
     }
-    if (taksttype == kInternetStik) {
+    if (art == TakstArt::InternetStik) {
         return "Du har et bestemt antal timers opkobling i en given periode.";
     }
     return "2 takstperioder.";
@@ -70,14 +70,14 @@ std::string FaneTekst(const ProgramSlot& slot, int slot1) {
     return slot.Beskriv.empty() ? "Program " + std::to_string(slot1) : slot.Beskriv;
 }
 
-TakstGitter BeregnTakstGitter(const TTakstOrdning& o, std::int32_t kind) {
+TakstGitter BeregnTakstGitter(const TTakstOrdning& o, TakstArt kind) {
     TakstGitter g;
     g.pris = {o.Takst1, o.Takst2, o.Takst3, o.Takst4};
-    if (kind == kTaksttypeIII || kind == kTaksttypeIV) {
+    if (kind == TakstArt::III || kind == TakstArt::IV) {
         g.takst[0] = {1, 2, 3};
-        g.takst[1] = {2, kind == kTaksttypeIII ? 3 : 2, 3};
+        g.takst[1] = {2, kind == TakstArt::III ? 3 : 2, 3};
         g.takst[2] = {3, 3, 3};
-        g.takst[3] = kind == kTaksttypeIV ? std::array<int, 3>{4, 4, 4} : std::array<int, 3>{0, 0, 0};
+        g.takst[3] = kind == TakstArt::IV ? std::array<int, 3>{4, 4, 4} : std::array<int, 3>{0, 0, 0};
     } else {
         g.takst[0] = {1, o.Loerdag ? 2 : 1, 2};
         g.takst[1] = {2, 2, 2};
@@ -85,14 +85,14 @@ TakstGitter BeregnTakstGitter(const TTakstOrdning& o, std::int32_t kind) {
     return g;
 }
 
-SideLayout LayoutFor(std::int32_t kind) {
+SideLayout LayoutFor(TakstArt kind) {
     SideLayout l;
-    l.afgiftOgNedsat = kind == kTaksttypeI || kind == kTaksttypeII;
-    l.takst3 = kind == kTaksttypeIII || kind == kTaksttypeIV;
-    l.takst4 = kind == kTaksttypeIV;
-    l.kvote = kind == kInternetStik;
-    l.rabat = kind >= kTaksttypeII && kind <= kTaksttypeIV;
-    l.rabatEfter = kind == kTaksttypeII;
+    l.afgiftOgNedsat = kind == TakstArt::I || kind == TakstArt::II;
+    l.takst3 = kind == TakstArt::III || kind == TakstArt::IV;
+    l.takst4 = kind == TakstArt::IV;
+    l.kvote = kind == TakstArt::InternetStik;
+    l.rabat = kind >= TakstArt::II && kind <= TakstArt::IV;
+    l.rabatEfter = kind == TakstArt::II;
     return l;
 }
 
@@ -160,8 +160,7 @@ void TakstWizardModel::FyldStandardListe(const std::string& vaelg) {
 
 void TakstWizardModel::OpdaterBeskrivelser() {
     const std::string navn = StandardNavn();
-    const std::int32_t art =
-        navn.empty() ? kTaksttypeI : p_.store.ReadInteger(kTaksterRod + navn, "Taksttype", kTaksttypeI);
+    const TakstArt art = navn.empty() ? TakstArt::I : LaesTakstArt(p_.store, kTaksterRod + navn, TakstArt::I);
     p_.visning.SaetBeskrivelser(StandardBeskrivelse(art), BrugerBeskrivelse(brugerValgt_));
 }
 
@@ -228,7 +227,7 @@ void TakstWizardModel::BestemArt() {
     switch (gruppe_) {
     case OrdningsGruppe::Bruger: {
         const BrugerArt& art = kBrugerArter[static_cast<std::size_t>(brugerValgt_)];
-        kind_ = art.kode;
+        kind_ = art.art;
         const std::string gemt = p_.store.ReadString(noegle_, "OrdningNavn", "TeleDanmark");
         if (SameText(art.navn, gemt)) {
             p_.lager.LaesTakstOrdning(noegle_, ordning_);
@@ -236,12 +235,12 @@ void TakstWizardModel::BestemArt() {
         break;
     }
     case OrdningsGruppe::Gratis:
-        kind_ = kGratis;
+        kind_ = TakstArt::Gratis;
         side_ = kWizardSider;
         break;
     case OrdningsGruppe::Standard: {
         const std::string section = kTaksterRod + StandardNavn();
-        kind_ = p_.store.ReadInteger(section, "Taksttype", kTaksttypeI);
+        kind_ = LaesTakstArt(p_.store, section, TakstArt::I);
         p_.lager.LaesTakstOrdning(section, ordning_);
         break;
     }
@@ -307,8 +306,8 @@ void TakstWizardModel::Udfoer() {
         return; // the status row and the totals are those of the connection now current
     }
     p_.forbindelse.VisForbrug(true);
-    p_.forbindelse.VaelgRaekke(kind_ == kInternetStik);
-    if (kind_ == kInternetStik) {
+    p_.forbindelse.VaelgRaekke(kind_ == TakstArt::InternetStik);
+    if (kind_ == TakstArt::InternetStik) {
         p_.forbindelse.LaesForbrug(false);
         p_.forbindelse.VisForbrug(true);
     }

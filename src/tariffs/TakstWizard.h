@@ -25,13 +25,13 @@ inline constexpr const char* kUdfoerTekst = "Udfør";
 // The user kinds in the order of their list, with their codes.
 struct BrugerArt {
     const char* navn;
-    std::int32_t kode;
+    TakstArt art;
 };
-inline constexpr std::array<BrugerArt, 5> kBrugerArter{{{"Taksttype I", kTaksttypeI},
-                                                        {"Taksttype II", kTaksttypeII},
-                                                        {"Taksttype III", kTaksttypeIII},
-                                                        {"Taksttype IV", kTaksttypeIV},
-                                                        {"InternetStik", kInternetStik}}};
+inline constexpr std::array<BrugerArt, 5> kBrugerArter{{{"Taksttype I", TakstArt::I},
+                                                        {"Taksttype II", TakstArt::II},
+                                                        {"Taksttype III", TakstArt::III},
+                                                        {"Taksttype IV", TakstArt::IV},
+                                                        {"InternetStik", TakstArt::InternetStik}}};
 // -1 for a caption that is not one of them.
 int BrugerArtIndeks(const std::string& navn);
 
@@ -67,7 +67,7 @@ bool TastTilladt(TekstFelt felt, char32_t tast);
 inline constexpr char32_t kBackspace = 0x08;
 
 // The description under each list.
-std::string StandardBeskrivelse(std::int32_t taksttype);
+std::string StandardBeskrivelse(TakstArt art);
 std::string BrugerBeskrivelse(int indeks);
 
 // "Program " + slot when the description is empty.
@@ -79,7 +79,7 @@ struct TakstGitter {
     std::array<std::array<int, 3>, 4> takst{};
     std::array<std::string, 4> pris; // the price text of rates 1..4
 };
-TakstGitter BeregnTakstGitter(const TTakstOrdning& ordning, std::int32_t kind);
+TakstGitter BeregnTakstGitter(const TTakstOrdning& ordning, TakstArt kind);
 
 // What page 2 and 3 show for a kind.
 struct SideLayout {
@@ -90,7 +90,7 @@ struct SideLayout {
     bool rabat = false;          // the discount block (kinds 2, 3, 4)
     bool rabatEfter = false;     // "Hverdage efter kl.:" (kind 2)
 };
-SideLayout LayoutFor(std::int32_t kind);
+SideLayout LayoutFor(TakstArt kind);
 
 // The wizard as the model drives it. Write-only.
 class TakstWizardVisning {
@@ -192,7 +192,7 @@ public:
     void Lukket();
 
     int Side() const { return side_; }
-    std::int32_t Kind() const { return kind_; }
+    TakstArt Kind() const { return kind_; }
     const TTakstOrdning& Ordning() const { return ordning_; }
     OrdningsGruppe Gruppe() const { return gruppe_; }
     // The selected standard scheme's name, empty when none is.
@@ -215,7 +215,7 @@ private:
     std::string navn_;   // the connection the wizard was opened for
     std::string noegle_; // ... and its section
     TTakstOrdning ordning_;
-    std::int32_t kind_ = kTaksttypeI;
+    TakstArt kind_ = TakstArt::I;
     OrdningsGruppe gruppe_ = OrdningsGruppe::Standard;
     std::vector<std::string> standard_;
     int standardValgt_ = -1;

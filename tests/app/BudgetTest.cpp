@@ -16,7 +16,7 @@ public:
 
 TTakstOrdning TypeI() {
     TTakstOrdning o;
-    o.Taksttype = kTaksttypeI;
+    o.Taksttype = TakstArt::I;
     return o;
 }
 

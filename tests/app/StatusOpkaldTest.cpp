@@ -15,7 +15,7 @@ namespace {
 // Wednesday 15 March 2000 12:00, normal time: 29 øre a minute, a call charge of 12 øre.
 TTakstOrdning TypeI() {
     TTakstOrdning o;
-    o.Taksttype = kTaksttypeI;
+    o.Taksttype = TakstArt::I;
     return o;
 }
 
@@ -374,7 +374,7 @@ TEST(StatusOpkald, FreeSchemeRunsTheTimeButNoAmountTotalsOrRecord) {
     rig.store.WriteBool("SidsteOpkald", "Registreret", true);
     rig.store.WriteString(ForbindelsesNoegle(kNet), "Gruppe", "3");
     rig.Ring();
-    ASSERT_EQ(rig.maaler->Taksttype(), kGratis);
+    ASSERT_EQ(rig.maaler->Taksttype(), TakstArt::Gratis);
     const int writes = rig.registry.WriteCount();
     rig.Koer(125000);
     EXPECT_EQ(rig.status.Tekst(Etiket::lblTid), "00:02:05");
@@ -580,7 +580,7 @@ TEST(StatusOpkald, CallAcrossMidnightIsPricedByTheDayItBegan) {
     sammenligning.BeregnTakstVariabler();
     sammenligning.SetStartetNedsat(
         sammenligning.StartetINedsatTakst(DateOf(opkald[0].Start), opkald[0].Start));
-    EXPECT_EQ(sammenligning.BeregnPris(63000, kTaksttypeI, DateOf(opkald[0].Start), opkald[0].Start), 15237);
+    EXPECT_EQ(sammenligning.BeregnPris(63000, TakstArt::I, DateOf(opkald[0].Start), opkald[0].Start), 15237);
 }
 
 TEST(StatusOpkald, IntervalSoundPlaysEveryLydTidMinutesUntilTheEnd) {

@@ -121,7 +121,7 @@ MaaltOpkald Maalt(int taksttype) {
     m.OpkaldSek = 600;
     m.Forbindelsesnavn = "Net";
     m.AktuelBruger = "Ikke-identificeret";
-    m.Taksttype = taksttype;
+    m.Taksttype = TakstArtAfKode(taksttype);
     m.TidTekst = "00:10:00";
     m.ForbrugTekst = "2,40";
     return m;

@@ -177,7 +177,7 @@ TEST_F(TakstVinduerTest, TheWizardIsWalkedFromTheConnectionsWindowAndFinished) {
     EXPECT_EQ(store_.ReadString(km, "Takst3", ""), "4,5");
     EXPECT_EQ(store_.ReadString(km, "Beskriv1", ""), "Post");
     // The live scheme is the one stored, and the connections window's programs follow.
-    EXPECT_EQ(tilslut_->Maaling().maaler().Ordning().Taksttype, kTaksttypeIII);
+    EXPECT_EQ(tilslut_->Maaling().maaler().Ordning().Taksttype, TakstArt::III);
     EXPECT_EQ(tilslut_->Maaling().maaler().Ordning().Takst3, "4,5");
     EXPECT_EQ(tilslut_->Model().Programmer()[0].Beskriv, "Post");
 }

@@ -8,7 +8,7 @@ namespace {
 // An hour-quota scheme on "Net" with its quota period stored under the connection's own name.
 TTakstOrdning Kvote(const char* normal = "30", const char* billig = "60", int maaneder = 3) {
     TTakstOrdning o;
-    o.Taksttype = kInternetStik;
+    o.Taksttype = TakstArt::InternetStik;
     o.NormalTimer = normal;
     o.BilligTimer = billig;
     o.Maaneder = maaneder;

@@ -32,10 +32,10 @@ struct PrisFixture : ::testing::Test {
 
     // Prices a call as a stored call is priced: variables, StartetNedsat, then the scheme's own kind.
     std::int32_t Pris(std::int32_t kind, TDateTime date, TDateTime start, std::int32_t seconds) {
-        ctx.Ordning().Taksttype = kind;
+        ctx.Ordning().Taksttype = TakstArtAfKode(kind);
         ctx.BeregnTakstVariabler();
         ctx.SetStartetNedsat(ctx.StartetINedsatTakst(date, start));
-        return ctx.BeregnPris(seconds, kind, date, start);
+        return ctx.BeregnPris(seconds, TakstArtAfKode(kind), date, start);
     }
 };
 
@@ -289,18 +289,19 @@ TEST_F(PrisFixture, HourQuotaMovesOnlyTheOwnersCounters) {
 }
 
 TEST_F(PrisFixture, AComparisonContextNeverTouchesTheLiveOne) {
-    ctx.Ordning().Taksttype = 9;
+    ctx.Ordning().Taksttype = TakstArt::InternetStik;
     ctx.BeregnTakstVariabler();
     ctx.SetStartetNedsat(true);
     const TTakstVariabler before = ctx.Variabler();
 
     PrisKontekst sammenligning{clock, holyDays, dialogs};
-    sammenligning.Ordning().Taksttype = 9;
+    sammenligning.Ordning().Taksttype = TakstArt::InternetStik;
     sammenligning.Ordning().Takst1 = "99";
     sammenligning.Ordning().Opkaldstakst = "50";
     sammenligning.BeregnTakstVariabler();
     sammenligning.SetStartetNedsat(sammenligning.StartetINedsatTakst(kMandag, Kl(10, 0)));
-    EXPECT_EQ(sammenligning.BeregnPris(600, 9, kMandag, Kl(10, 0)), 50 + 600 * 990 / 600);
+    EXPECT_EQ(sammenligning.BeregnPris(600, TakstArt::InternetStik, kMandag, Kl(10, 0)),
+              50 + 600 * 990 / 600);
 
     EXPECT_EQ(kvote.moves, 0);
     EXPECT_TRUE(ctx.StartetNedsat());
@@ -313,15 +314,15 @@ TEST_F(PrisFixture, LongCallsKeepTheirPriceAndOnlyTheFinalAmountIsHeldTo32Bits) 
     // 858 994 s at 2,50 kr/min: the sum of seconds times tenths passes 2^31 before the division.
     struct Case {
         const char* name;
-        std::int32_t kind;
+        TakstArt kind;
         const char* rate;
         std::int32_t seconds;
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"two periods", kTaksttypeI, "250", 858994, 12 + 3579141},
-        {"several periods", kTaksttypeIV, "250", 858994, 12 + 3579141},
-        {"beyond 32 bits of øre", kTaksttypeI, "100000", 2147483647, 2147483647},
+        {"two periods", TakstArt::I, "250", 858994, 12 + 3579141},
+        {"several periods", TakstArt::IV, "250", 858994, 12 + 3579141},
+        {"beyond 32 bits of øre", TakstArt::I, "100000", 2147483647, 2147483647},
     };
     for (const Case& c : cases) {
         ctx.Ordning() = TTakstOrdning{};
@@ -330,7 +331,7 @@ TEST_F(PrisFixture, LongCallsKeepTheirPriceAndOnlyTheFinalAmountIsHeldTo32Bits) 
                                &ctx.Ordning().Takst4, &ctx.Ordning().RabatTakst}) {
             *t = c.rate;
         }
-        EXPECT_EQ(Pris(c.kind, kMandag, Kl(8, 0), c.seconds), c.expected) << c.name;
+        EXPECT_EQ(Pris(TakstArtKode(c.kind), kMandag, Kl(8, 0), c.seconds), c.expected) << c.name;
     }
 }
 

@@ -22,7 +22,7 @@ TEST(HeldHive, BackupsWaitForTheHiveWithoutFreezingAndCatchUpWithTheNewestState)
     ASSERT_TRUE(opened.registry) << opened.error;
     test::MaaleRig rig(EncodeDateTime(2000, 3, 15, 12, 0, 0), opened.registry.get());
     TTakstOrdning ordning;
-    ordning.Taksttype = kTaksttypeI;
+    ordning.Taksttype = TakstArt::I;
     rig.Ordning(ordning);
     rig.store.WriteInteger("Start", "BUSekunder", 10);
     rig.Ring();

@@ -63,6 +63,7 @@ TEST_F(EmptyHive, EveryValueOfStartReadsItsDefault) {
         {"Forbindelse", ""},
         {"BudgetAdvarOere", "0"},
         {"BudgetAfbrydOere", "0"},
+        {"BudgetAdvaretPeriode", "-1"},
         {"Top", "0"},
         {"Left", "824"},
     };

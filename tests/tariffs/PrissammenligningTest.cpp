@@ -240,7 +240,7 @@ TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
     struct Udfald {
         MaaleTilstand tilstand;
         std::map<Etiket, std::string> etiketter;
-        std::int32_t taksttype = 0;
+        TakstArt taksttype = TakstArt::I;
         std::size_t beskeder = 0;
         std::vector<TOpkald> opkald;
     };
@@ -248,7 +248,7 @@ TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
         test::MaaleRig rig;
         EXPECT_TRUE(ImporterTakstfil(rig.store, kFil, true).ok);
         TTakstOrdning kvote;
-        kvote.Taksttype = kInternetStik;
+        kvote.Taksttype = TakstArt::InternetStik;
         kvote.NormalTimer = "1";
         rig.Ordning(kvote);
         rig.store.WriteDate(test::kNet, "StartDato", EncodeDate(2000, 3, 1));
@@ -293,7 +293,7 @@ TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
     EXPECT_EQ(a.BilligTid, b.BilligTid);
     EXPECT_EQ(a.OverNormalSek, b.OverNormalSek);
     EXPECT_EQ(a.RestNormalSek, b.RestNormalSek);
-    EXPECT_EQ(med.taksttype, kInternetStik);
+    EXPECT_EQ(med.taksttype, TakstArt::InternetStik);
     EXPECT_EQ(med.etiketter, uden.etiketter);
     ASSERT_EQ(med.opkald.size(), 1u);
     EXPECT_EQ(med.opkald, uden.opkald);

@@ -102,7 +102,7 @@ TEST_F(FilFixture, EverySchemeHasADateAndPricesACall) {
         const std::int32_t lang = ctx.BeregnPris(3600, ctx.Ordning().Taksttype, mandag, start);
         EXPECT_GT(kort, 0) << name;
         EXPECT_GT(lang, kort) << name;
-        kinds.insert(ctx.Ordning().Taksttype);
+        kinds.insert(TakstArtKode(ctx.Ordning().Taksttype));
     }
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(kinds, (std::set<std::int32_t>{1, 2, 3, 4, 9}));

@@ -39,7 +39,7 @@ struct LagerFixture : ::testing::Test {
 
     static TTakstOrdning Anderledes() {
         TTakstOrdning o;
-        o.Taksttype = 4;
+        o.Taksttype = TakstArt::IV;
         o.Opkaldstakst = "25";
         o.Takst1 = "31,5";
         o.Takst2 = "16";
@@ -165,7 +165,7 @@ TEST_F(LagerFixture, NewConnectionUsesTeleDanmark) {
     TTakstOrdning o = Anderledes();
     EXPECT_EQ(lager.LaesForbindelsesOrdning("KM_Net", o), "01.01.2000");
     EXPECT_EQ(o.Takst1, "33");
-    EXPECT_EQ(o.Taksttype, 1);
+    EXPECT_EQ(TakstArtKode(o.Taksttype), 1);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -187,7 +187,7 @@ TEST_F(LagerFixture, UserAndFreeChoices) {
     EXPECT_EQ(Raw("KM_Net", "Taksttype"), "10");
     // A free connection loaded after a kind-4 scheme is of kind 10.
     EXPECT_EQ(lager.LaesForbindelsesOrdning("KM_Net", loaded), "");
-    EXPECT_EQ(loaded.Taksttype, 10);
+    EXPECT_EQ(TakstArtKode(loaded.Taksttype), 10);
 }
 
 TEST_F(LagerFixture, SavingAStandardChoiceReplacesTheSharedScheme) {

@@ -121,7 +121,7 @@ TEST_F(WizardFixture, TheFreeGroupSkipsPagesTwoAndThreeBothWays) {
     wizard.Naeste();
     EXPECT_EQ(vis.side, 4);
     EXPECT_EQ(vis.naeste, "Udfør");
-    EXPECT_EQ(wizard.Kind(), kGratis);
+    EXPECT_EQ(wizard.Kind(), TakstArt::Gratis);
     wizard.Tilbage();
     EXPECT_EQ(vis.side, 1);
     EXPECT_FALSE(vis.tilbage);
@@ -143,12 +143,12 @@ TEST_F(WizardFixture, AnotherUserKindStartsFromTheValuesLoadedNotTheStoredOnes) 
     wizard.VaelgBruger(2); // "Taksttype III"
     wizard.Naeste();
     EXPECT_EQ(wizard.Ordning().Takst1, "55");
-    EXPECT_EQ(wizard.Kind(), kTaksttypeIII);
+    EXPECT_EQ(wizard.Kind(), TakstArt::III);
     wizard.Tilbage();
     wizard.VaelgBruger(1); // the stored one
     wizard.Naeste();
     EXPECT_EQ(wizard.Ordning().Takst1, "77");
-    EXPECT_EQ(wizard.Ordning().Taksttype, kTaksttypeII);
+    EXPECT_EQ(wizard.Ordning().Taksttype, TakstArt::II);
 }
 
 TEST_F(WizardFixture, EnteringPageTwoAgainReloadsTheStandardScheme) {
@@ -181,7 +181,7 @@ TEST(TakstGitter, CellsFollowTheKindAndSaturday) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         o.Loerdag = c.loerdag;
-        EXPECT_EQ(BeregnTakstGitter(o, c.kind).takst, c.takst);
+        EXPECT_EQ(BeregnTakstGitter(o, TakstArtAfKode(c.kind)).takst, c.takst);
     }
 }
 
@@ -195,8 +195,9 @@ TEST(TakstWizardRegler, KeyFiltersAndDescriptions) {
     EXPECT_EQ(BrugerBeskrivelse(0), "2 takstperioder.");
     EXPECT_EQ(BrugerBeskrivelse(3), "4 takstperioder. Mængderabat ved lange opkald.");
     EXPECT_EQ(BrugerBeskrivelse(4), "Du har et bestemt antal timers opkobling i en given periode.");
-    EXPECT_EQ(StandardBeskrivelse(9), "Du har et bestemt antal timers opkobling i en given periode.");
-    EXPECT_EQ(StandardBeskrivelse(10), "2 takstperioder.");
+    EXPECT_EQ(StandardBeskrivelse(TakstArtAfKode(9)),
+              "Du har et bestemt antal timers opkobling i en given periode.");
+    EXPECT_EQ(StandardBeskrivelse(TakstArtAfKode(10)), "2 takstperioder.");
 }
 
 TEST_F(WizardFixture, AnEmptyFieldBecomesZeroWhenLeft) {
@@ -261,12 +262,12 @@ TEST_F(WizardFixture, FinishingStoresTheChoiceForEachGroup) {
         OrdningsGruppe gruppe;
         int indeks;
         const char* ordningNavn;
-        std::int32_t taksttype;
+        TakstArt taksttype;
         const char* raekke;
     } cases[] = {
-        {"standard", OrdningsGruppe::Standard, 0, "Alfa", kTaksttypeIII, "VaelgRaekke(hoved)"},
-        {"user", OrdningsGruppe::Bruger, 4, "InternetStik", kInternetStik, "VaelgRaekke(kvote)"},
-        {"free", OrdningsGruppe::Gratis, 0, "InternetStik", kGratis, "VaelgRaekke(hoved)"},
+        {"standard", OrdningsGruppe::Standard, 0, "Alfa", TakstArt::III, "VaelgRaekke(hoved)"},
+        {"user", OrdningsGruppe::Bruger, 4, "InternetStik", TakstArt::InternetStik, "VaelgRaekke(kvote)"},
+        {"free", OrdningsGruppe::Gratis, 0, "InternetStik", TakstArt::Gratis, "VaelgRaekke(hoved)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,11 +290,11 @@ TEST_F(WizardFixture, FinishingStoresTheChoiceForEachGroup) {
         EXPECT_EQ(store.ReadInteger(km, "Gruppe", 0), static_cast<int>(c.gruppe));
         EXPECT_EQ(store.ReadString(km, "OrdningNavn", ""), c.ordningNavn);
         const std::string kilde = c.gruppe == OrdningsGruppe::Standard ? "Takster\\Alfa" : km;
-        EXPECT_EQ(store.ReadInteger(kilde, "Taksttype", 0), c.taksttype);
+        EXPECT_EQ(store.ReadInteger(kilde, "Taksttype", 0), TakstArtKode(c.taksttype));
         EXPECT_EQ(store.ReadString(km, "Sti1", ""), std::string("/bin/") + c.name);
         EXPECT_EQ(store.ReadString(km, "chk6", ""), "0");
         std::vector<std::string> ventet = {"IndlaesTakst", "VisForbrug(true)", c.raekke};
-        if (c.taksttype == kInternetStik) {
+        if (c.taksttype == TakstArt::InternetStik) {
             ventet.insert(ventet.end(), {"LaesForbrug(false)", "VisForbrug(true)"});
         }
         EXPECT_EQ(forb.kald, ventet); // the live scheme reloaded once, before the totals
@@ -338,7 +339,7 @@ TEST_F(WizardFixture, ACallOnAnotherConnectionMeanwhileDoesNotTakeTheChoice) {
     wizard.Naeste();
     wizard.Lukket();
     EXPECT_EQ(store.ReadInteger(km, "Gruppe", 0), 3);
-    EXPECT_EQ(store.ReadInteger(km, "Taksttype", 0), kGratis);
+    EXPECT_EQ(store.ReadInteger(km, "Taksttype", 0), TakstArtKode(TakstArt::Gratis));
     EXPECT_FALSE(store.SectionExists(ForbindelsesNoegle("Andet")));
     // The live scheme is reloaded for the current connection; its row and totals are left as they are.
     EXPECT_EQ(forb.kald, (std::vector<std::string>{"IndlaesTakst"}));

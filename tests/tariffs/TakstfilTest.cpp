@@ -258,7 +258,7 @@ TEST_F(ImportFixture, TheWrittenFileIsAUsableSchemesFileWithoutTheUsersOtherSett
     ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);
     store.WriteString("KM_Modem", "Adgangskode", "hemmelig");
     TTakstOrdning ny;
-    ny.Taksttype = kTaksttypeIV;
+    ny.Taksttype = TakstArt::IV;
     ny.Takst4 = "3,5";
     const std::string ud = dir.File("bruger/takster.km2");
     ASSERT_TRUE(SkrivTakstfil(store, lager, ny, "Ny", ud));
@@ -278,7 +278,7 @@ TEST_F(ImportFixture, TheWrittenFileIsAUsableSchemesFileWithoutTheUsersOtherSett
     EXPECT_EQ(andenLager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta", "Ny"}));
     TTakstOrdning laest;
     EXPECT_EQ(andenLager.LaesTakstOrdning("Takster\\Ny", laest), DateToStr(clock.Today()));
-    EXPECT_EQ(laest.Taksttype, kTaksttypeIV);
+    EXPECT_EQ(laest.Taksttype, TakstArt::IV);
     EXPECT_EQ(laest.Takst4, "3,5");
     EXPECT_EQ(anden.ReadString("Takster\\Beta", "Dato", ""), "01.11.2026");
     // The stamp never goes back behind the one loaded.

@@ -85,7 +85,7 @@ struct Session {
 void PrintSchemes(const SettingsStore& store, const TakstLager& lager) {
     for (const std::string& navn : lager.HentStandardOrdninger()) {
         const std::string s = "Takster\\" + navn;
-        std::printf("%s\t%d\t%s\n", navn.c_str(), store.ReadInteger(s, "Taksttype", kTaksttypeI),
+        std::printf("%s\t%d\t%s\n", navn.c_str(), TakstArtKode(LaesTakstArt(store, s, TakstArt::I)),
                     store.ReadString(s, "Dato", "").c_str());
     }
 }
