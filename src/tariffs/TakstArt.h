@@ -8,9 +8,9 @@ namespace km {
 class SettingsStore;
 
 // The kind of a tariff scheme, stored as "Taksttype" (in the settings, the schemes file and the backup).
-// A stored number that is none of these is kept as it is and prices as none of the named kinds do.
+// A stored number that is none of these is kept as it is; it prices as kind I.
 enum class TakstArt : std::int32_t {
-    I = 1,            // two periods, call charge
+    I = 1,            // two periods
     II = 2,           // two periods, discount after a number of minutes
     III = 3,          // three periods
     IV = 4,           // four periods
