@@ -18,7 +18,6 @@
 namespace km {
 
 namespace {
-constexpr const char* kStart = "Start";
 constexpr std::int64_t kMsPrDag = 86400000;
 } // namespace
 

@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "app/Adgang.h"
+#include "app/Hjaelp.h"
 #include "app/ProgramValues.h"
-#include "app/StatusWindowModel.h"
+#include "app/Telefonbog.h"
+#include "app/VinduesGeometri.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Shell.h"

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/Adgang.h"
-#include "app/StatusWindowModel.h"
+#include "app/Farve.h"
 #include "common/Faelles.h"
 #include "gui/IndtastBoks.h"
 #include "gui/KmBilleder.h"

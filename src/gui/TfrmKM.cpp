@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/Farve.h"
 #include "app/StatusEvent.h"
 #include "app/TilslutPort.h"
 #include "calllog/Datafiler.h"

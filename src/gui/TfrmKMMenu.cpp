@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "app/Hjaelp.h"
 #include "app/TilslutPort.h"
 #include "gui/TfrmKM.h"
 

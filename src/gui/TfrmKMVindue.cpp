@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "app/StartPlads.h"
 #include "gui/TfrmKM.h"
 #include "gui/TrayIcon.h"
 

@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QTableView>
 
-#include "app/StatusWindowModel.h"
+#include "app/Hjaelp.h"
 #include "common/Shell.h"
 #include "gui/TfrmOversigt.h"
 

@@ -24,7 +24,7 @@
 #include <QToolButton>
 
 #include "app/ProgramValues.h"
-#include "app/StatusWindowModel.h"
+#include "app/VinduesGeometri.h"
 #include "common/DateTime.h"
 #include "gui/MaalerKobling.h"
 #include "gui/QtDato.h"

@@ -25,6 +25,7 @@
 
 #include "app/Adgang.h"
 #include "app/ProgramValues.h"
+#include "app/VinduesGeometri.h"
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
 #include "gui/OrdAfkortetEtiket.h"

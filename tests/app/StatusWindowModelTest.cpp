@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/ConnTrace.h"
+#include "app/Farve.h"
+#include "app/Hjaelp.h"
+#include "app/StartPlads.h"
 #include "app/StatusEvent.h"
+#include "app/StatusGeometri.h"
 #include "app/StatusWindowModel.h"
+#include "app/Telefonbog.h"
 #include "common/Faelles.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"

@@ -22,8 +22,8 @@
 #include <QTreeWidget>
 
 #include "TestConfig.h"
-#include "app/StatusWindowModel.h"
 #include "app/UiInvoker.h"
+#include "app/VinduesGeometri.h"
 #include "gui/MaalerKobling.h"
 #include "gui/TakstVinduer.h"
 #include "gui/TfrmKM.h"

@@ -1,0 +1,17 @@
+#include "app/Hjaelp.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace km {
+
+std::string HjaelpFil(const std::string& programmappe) {
+    return programmappe + "help/index.html";
+}
+
+bool HjaelpFindes(const std::string& programmappe) {
+    std::error_code fejl;
+    return std::filesystem::exists(HjaelpFil(programmappe), fejl);
+}
+
+} // namespace km
