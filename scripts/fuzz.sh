@@ -8,12 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-15}
 shift || true
 build="${KALDOMETER_FUZZ_BUILD:-$root/build-fuzz}"
-if [ ! -f "$build/build.ninja" ]; then
-  # Optimised and with line tables as fuzzing builds usually are; one compilation per batch of files.
-  CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
-    -DKALDOMETER_FUZZ=ON -DKALDOMETER_TESTS=OFF -DKALDOMETER_BENCH=OFF >/dev/null
-fi
+. "$root/scripts/werror.sh"
+# Optimised and with line tables as fuzzing builds usually are; one compilation per batch of files.
+CC=clang-14 CXX=clang++-14 test_build "$build" -S "$root" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+  -DKALDOMETER_FUZZ=ON -DKALDOMETER_TESTS=OFF -DKALDOMETER_BENCH=OFF
 cmake --build "$build" --target fuzz
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -8,12 +8,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALDOMETER_TSAN_BUILD:-$root/build-tsan}"
-if [ ! -f "$build/build.ninja" ]; then
-  # One compilation per batch of files, line tables only: what the reports need, at a part of the cost.
-  CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
-    -DKALDOMETER_TSAN=ON -DKALDOMETER_BENCH=OFF >/dev/null
-fi
+. "$root/scripts/werror.sh"
+# One compilation per batch of files, line tables only: what the reports need, at a part of the cost.
+CC=clang-14 CXX=clang++-14 test_build "$build" -S "$root" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+  -DKALDOMETER_TSAN=ON -DKALDOMETER_BENCH=OFF
 cmake --build "$build" --target tests_app tests_platform kaldometer-modem
 # exitcode: a report fails the test even when the test itself passed.
 # ignore_noninstrumented_modules: Qt is not instrumented (see the suppressions file).
