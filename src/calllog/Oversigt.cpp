@@ -563,6 +563,26 @@ void Oversigt::Rediger(RedOpkaldDialog& dialog) {
     RedigerOpkald(valgte.front(), dialog);
 }
 
+bool Oversigt::FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const std::string& nyFil) {
+    TOpkald slettet = old;
+    slettet.Status = 0;
+    try {
+        ErstatSikkert(old, slettet);
+        return true;
+    } catch (const std::exception& e) {
+        // The call is in its new month already: it must not count in both.
+        TOpkald tilbage = neu;
+        tilbage.Status = 0;
+        try {
+            ErstatSikkert(neu, tilbage);
+            Fejl(std::string(e.what()) + " Opkaldet er ikke flyttet.");
+        } catch (const std::exception&) {
+            Fejl(std::string(e.what()) + " Opkaldet findes nu også i " + nyFil + ".");
+        }
+        return false;
+    }
+}
+
 void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
     if (index < 0 || index >= Antal()) {
         return;
@@ -586,10 +606,7 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
         } else if (const std::string path = p_.data.DatafilNavn(neu.Start); !p_.data.GemOpkald(neu, path)) {
             // The old record is marked deleted only once the call is safe in its new month.
             Fejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
-        } else {
-            TOpkald slettet = old;
-            slettet.Status = 0;
-            ErstatSikkert(old, slettet);
+        } else if (FlytFraGammelMaaned(old, neu, path)) {
             FjernRaekke(index);
         }
     } catch (const std::exception& e) {

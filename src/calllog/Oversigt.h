@@ -192,6 +192,8 @@ private:
     std::size_t Poster(const Udvaelgelse& u, bool fraFil, const std::string& fil) const;
     void SaetTitel(const std::string& hale);
     void Fejl(const std::string& tekst);
+    // Marks the moved call's old record deleted; on failure takes the new copy back and says so.
+    bool FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const std::string& nyFil);
     void ErstatSikkert(const TOpkald& old, const TOpkald& neu) const;
     void Genberegn();
 

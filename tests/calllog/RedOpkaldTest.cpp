@@ -136,6 +136,23 @@ TEST_F(RedOpkaldTest, AMoveWhoseNewMonthCannotBeWrittenKeepsTheCall) {
     EXPECT_EQ(dialogs.shown[0].icon, DlgIcon::Error);
 }
 
+// Appended to April, but March's record cannot be marked deleted: the call must not count in both months.
+TEST_F(RedOpkaldTest, AMoveWhoseOldRecordCannotBeMarkedDeletedTakesTheNewCopyBack) {
+    files.failWritesTo = Fil(3, 1999);
+    model.VaelgRaekker({1});
+    dialog.edits = {[](OpkaldFelter& f) { f.Dato = Day(1999, 4, 1); }};
+    model.Rediger(dialog);
+    const std::vector<TOpkald> marts = Records(Fil(3, 1999));
+    EXPECT_EQ(marts[1].Status, 1);
+    const std::vector<TOpkald> april = Records(Fil(4, 1999));
+    ASSERT_EQ(april.size(), 1u);
+    EXPECT_EQ(april[0].Status, 0) << "the copy in April is marked deleted again";
+    EXPECT_EQ(model.Antal(), 2);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, DlgIcon::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.ends_with(" Opkaldet er ikke flyttet.")) << dialogs.shown[0].text;
+}
+
 TEST_F(RedOpkaldTest, EditingADeletedCallMakesItActiveWhileItsRowStays) {
     model.VaelgRaekker({0});
     ASSERT_TRUE(model.SkiftStatus(false));

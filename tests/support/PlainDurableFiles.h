@@ -13,9 +13,9 @@ namespace km::test {
 // An open file over a plain stream; no lock (core tests run in one process).
 class PlainOpenFile : public OpenFile {
 public:
-    PlainOpenFile(const std::string& path, int& writes, const bool& failWrite)
+    PlainOpenFile(const std::string& path, int& writes, const bool& failWrite, bool failThis = false)
         : path_(path), f_(path, std::ios::in | std::ios::out | std::ios::binary), writes_(writes),
-          failWrite_(failWrite) {}
+          failWrite_(failWrite), failThis_(failThis) {}
     bool ok() const { return static_cast<bool>(f_); }
 
     std::error_code Size(std::uint64_t& size) override {
@@ -32,7 +32,7 @@ public:
     }
     std::error_code WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
         ++writes_;
-        if (failWrite_) {
+        if (failWrite_ || failThis_) {
             return std::make_error_code(std::errc::no_space_on_device);
         }
         f_.clear();
@@ -47,6 +47,7 @@ private:
     std::fstream f_;
     int& writes_;
     const bool& failWrite_;
+    bool failThis_;
 };
 
 // The durable-write port over plain streams (no flush to disk), for core tests. It records what it
@@ -57,6 +58,7 @@ public:
     int copies = 0;
     bool failWrite = false;
     bool failCopy = false;
+    std::string failWritesTo; // a file whose writes fail, while the others' go through
 
     std::unique_ptr<OpenFile> OpenForReading(const std::string& path, std::error_code& ec) override {
         return Open(path, false, ec);
@@ -68,7 +70,7 @@ public:
     std::error_code WriteAt(const std::string& path, std::uint64_t offset,
                             std::span<const std::uint8_t> data) override {
         ++writes;
-        if (failWrite) {
+        if (failWrite || path == failWritesTo) {
             return std::make_error_code(std::errc::no_space_on_device);
         }
         if (!std::filesystem::exists(path)) {
@@ -108,7 +110,7 @@ private:
             ec = IkkeAlmindeligFil();
             return nullptr;
         }
-        auto file = std::make_unique<PlainOpenFile>(path, writes, failWrite);
+        auto file = std::make_unique<PlainOpenFile>(path, writes, failWrite, path == failWritesTo);
         if (!file->ok()) {
             ec = std::make_error_code(std::errc::permission_denied);
             return nullptr;
