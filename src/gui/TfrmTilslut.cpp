@@ -1,6 +1,7 @@
 #include "gui/TfrmTilslut.h"
 
 #include <mutex>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -102,6 +104,23 @@ struct TfrmTilslut::NotifikationsMaal {
     QObject* maal = nullptr;
 };
 
+// What the model rendered before the controls existed: the last call for each control, which sets it whole.
+struct TfrmTilslut::Venter {
+    struct Adgangsfelter {
+        std::string bruger;
+        std::string kode;
+        bool gemKode = false;
+    };
+    std::optional<std::vector<std::string>> emner;
+    std::optional<int> valgt; // after emner, which drops the selection
+    std::optional<bool> forbindelseValgt;
+    std::optional<std::string> statuspanel;
+    std::optional<Adgangsfelter> adgangsfelter;
+    std::optional<bool> listeAktiv;
+    std::optional<std::string> kaldOpTekst;
+    bool listeFokus = false;
+};
+
 // What the model drives: this window's controls and the status window's operations.
 class TfrmTilslut::Skaerm : public TilslutSkaerm {
 public:
@@ -111,6 +130,11 @@ public:
     void VisStatuslinje() override { w_.ctx_.frmKM.VisStatuslinje(); }
     void SaetStatusKaldOp(bool aktiv) override { w_.ctx_.frmKM.SaetKaldOpAktiv(aktiv); }
     void SaetEmner(const std::vector<std::string>& navne) override {
+        if (w_.venter_) {
+            w_.venter_->emner = navne;
+            w_.venter_->valgt.reset();
+            return;
+        }
         QListWidget* lw = w_.lwForbindelser_;
         for (int i = lw->count() - 1; i >= 1; --i) {
             delete lw->takeItem(i);
@@ -121,15 +145,35 @@ public:
             new QListWidgetItem(ikon, Q(navn), lw);
         }
     }
-    void VaelgEmne(int i) override { w_.lwForbindelser_->setCurrentRow(i); }
+    void VaelgEmne(int i) override {
+        if (w_.venter_) {
+            w_.venter_->valgt = i;
+            return;
+        }
+        w_.lwForbindelser_->setCurrentRow(i);
+    }
     void SaetForbindelseValgt(bool valgt) override {
+        if (w_.venter_) {
+            w_.venter_->forbindelseValgt = valgt;
+            return;
+        }
         w_.btnKaldOp_->setEnabled(valgt);
         w_.btnTakst_->setEnabled(valgt && w_.HarKommando(QStringLiteral("mnuTakst")));
         w_.panAdgangsopl_->setEnabled(valgt);
         w_.OpdaterMenuer();
     }
-    void SaetStatuspanel(const std::string& t) override { w_.panel0_->setText(Q(t)); }
+    void SaetStatuspanel(const std::string& t) override {
+        if (w_.venter_) {
+            w_.venter_->statuspanel = t;
+            return;
+        }
+        w_.panel0_->setText(Q(t));
+    }
     void SaetAdgangsfelter(const std::string& bruger, const std::string& kode, bool gemKode) override {
+        if (w_.venter_) {
+            w_.venter_->adgangsfelter = Venter::Adgangsfelter{bruger, kode, gemKode};
+            return;
+        }
         w_.txtBrugerNavn_->setText(Q(bruger));
         w_.txtAdgangskode_->setText(Q(kode));
         w_.chkKode_->setChecked(gemKode);
@@ -142,7 +186,8 @@ private:
 
 TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
     : QMainWindow(parent), ctx_(context), dialogs_(ctx_.dialogs, this),
-      skaerm_(std::make_unique<Skaerm>(*this)), notifikationer_(std::make_shared<NotifikationsMaal>()) {
+      skaerm_(std::make_unique<Skaerm>(*this)), notifikationer_(std::make_shared<NotifikationsMaal>()),
+      venter_(std::make_unique<Venter>()) {
     setObjectName(QStringLiteral("frmTilslut"));
     notifikationer_->maal = this;
     maaling_ = std::make_unique<MaalerKobling>(MaalerKoblingKontekst{ctx_.frmKM, ctx_.values, ctx_.store,
@@ -175,8 +220,6 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
 
     // 1. Glyphs and caption.
     setWindowTitle(QStringLiteral("Tarnvig's Kaldometer - Forbindelser"));
-    LavKontroller();
-    LavMenu();
     ctx_.frmKM.SetTilslut(this);
     // 2. to 7.
     model_->Opret();
@@ -215,6 +258,56 @@ QToolButton* TfrmTilslut::Knap(const char* name, const QString& hint, QAction* a
 }
 
 void TfrmTilslut::LavKontroller() {
+    if (!venter_) {
+        return;
+    }
+    LavFlade();
+    const std::unique_ptr<Venter> v = std::move(venter_);
+    LavMenu();
+    VisVenter(*v);
+}
+
+void TfrmTilslut::VisVenter(const Venter& v) {
+    // The model holds these already: the controls' echo of them is no edit.
+    const QSignalBlocker liste(lwForbindelser_);
+    const QSignalBlocker bruger(txtBrugerNavn_);
+    const QSignalBlocker kode(txtAdgangskode_);
+    const QSignalBlocker gemKode(chkKode_);
+    if (v.listeAktiv) {
+        SaetListeAktiv(*v.listeAktiv);
+    }
+    if (v.emner) {
+        skaerm_->SaetEmner(*v.emner);
+    }
+    if (v.valgt) {
+        skaerm_->VaelgEmne(*v.valgt);
+    }
+    if (v.forbindelseValgt) {
+        skaerm_->SaetForbindelseValgt(*v.forbindelseValgt);
+    }
+    if (v.statuspanel) {
+        skaerm_->SaetStatuspanel(*v.statuspanel);
+    }
+    if (v.adgangsfelter) {
+        skaerm_->SaetAdgangsfelter(v.adgangsfelter->bruger, v.adgangsfelter->kode, v.adgangsfelter->gemKode);
+    }
+    if (v.kaldOpTekst) {
+        SaetKaldOpTekst(*v.kaldOpTekst);
+    }
+    VisAdgangsopl(adgangsoplVist_);
+    if (v.listeFokus) {
+        lwForbindelser_->setFocus();
+    }
+}
+
+void TfrmTilslut::setVisible(bool visible) {
+    if (visible) {
+        LavKontroller();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TfrmTilslut::LavFlade() {
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
@@ -317,6 +410,9 @@ void TfrmTilslut::LavKontroller() {
 
 void TfrmTilslut::VisAdgangsopl(bool vis) {
     adgangsoplVist_ = vis;
+    if (venter_) {
+        return;
+    }
     panAdgangsopl_->setVisible(vis);
     A("mnuAdgangsopl")->setChecked(vis);
 }
@@ -368,6 +464,10 @@ int TfrmTilslut::ValgtIndeks() const {
 
 void TfrmTilslut::VaelgEmne(int index) {
     model_->VaelgEmne(index);
+    if (venter_) {
+        venter_->listeFokus = true;
+        return;
+    }
     lwForbindelser_->setFocus();
 }
 
@@ -420,7 +520,11 @@ void TfrmTilslut::Praesentation() {
 // --- TilslutVisning
 
 void TfrmTilslut::SaetListeAktiv(bool aktiv) {
-    lwForbindelser_->setEnabled(aktiv);
+    if (venter_) {
+        venter_->listeAktiv = aktiv;
+    } else {
+        lwForbindelser_->setEnabled(aktiv);
+    }
     if (aktiv && model_ && model_->TelefonbogVenter()) {
         // The call is ending right now; the phonebook is read again once that is done.
         QMetaObject::invokeMethod(
@@ -429,6 +533,10 @@ void TfrmTilslut::SaetListeAktiv(bool aktiv) {
 }
 
 void TfrmTilslut::SaetKaldOpTekst(const std::string& tekst) {
+    if (venter_) {
+        venter_->kaldOpTekst = tekst;
+        return;
+    }
     A("popKaldOp")->setText(Q(tekst));
 }
 

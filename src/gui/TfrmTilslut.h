@@ -67,6 +67,9 @@ public:
 
     TilslutModel& Model() { return *model_; }
     MaalerKobling& Maaling() { return *maaling_; }
+    // The widgets and menus, made once, after the model: the first show makes them. Until then what the
+    // model renders is kept, the last call for each control, and shown as they are made.
+    void LavKontroller();
 
     // A menu command whose window exists now ("mnuTakst", "mnuPrissammenligning", "mnuMaaned", "mnuImport",
     // "mnuOpdater", "mnuSikkerhedskopi", "mnuNulstil" for the settings dialog on its page "Generelt"): the
@@ -98,6 +101,8 @@ public:
     void SaetKaldOpTekst(const std::string& tekst) override;
     void SkjulHvisSynlig() override;
 
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -105,9 +110,11 @@ protected:
 private:
     class Skaerm;
     struct NotifikationsMaal;
+    struct Venter;
 
-    void LavKontroller();
+    void LavFlade();
     void LavMenu();
+    void VisVenter(const Venter& v);
     QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QToolButton* Knap(const char* name, const QString& hint, QAction* action, const QPixmap& glyph);
     void ForbindelseMenuPopup();
@@ -131,6 +138,7 @@ private:
     std::shared_ptr<NotifikationsMaal> notifikationer_;
     std::map<QString, std::function<void()>> kommandoer_;
     bool adgangsoplVist_ = true;
+    std::unique_ptr<Venter> venter_; // none once the controls exist
 
     QListWidget* lwForbindelser_ = nullptr;
     QWidget* panAdgangsopl_ = nullptr;

@@ -192,6 +192,9 @@ void TfrmTilslut::StatusvinduesPunkt(const char* item) {
 // The enabling that the menus compute as they open; also run after each change of the selection, so
 // that the shortcuts of visible items work without opening the menu first.
 void TfrmTilslut::OpdaterMenuer() {
+    if (venter_) {
+        return; // the menus are made with the controls
+    }
     ForbindelseMenuPopup();
     FunktionerMenuPopup();
     const bool entry = PopupSynligVed(ValgtIndeks());

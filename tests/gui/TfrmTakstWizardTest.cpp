@@ -69,6 +69,7 @@ protected:
                                                            shell_, clock_, options, dir_.File("status.txt")});
         tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
             *km_, values_, store_, *defaults_, dialogs_, shell_, clock_, *net_, files_, secrets_});
+        tilslut_->LavKontroller(); // as the first show makes them
         vinduer_ = std::make_unique<TakstVinduer>(store_, dialogs_, clock_, values_, *km_, *tilslut_,
                                                   dir_.File("bruger/takster.km2"));
     }

@@ -81,6 +81,9 @@ protected:
                                                            *shell_, clock_, options, dump_});
         tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
             *km_, values_, store_, *defaults_, *boxes_, *shell_, clock_, *net_, files_, secrets_});
+        if (kontrollerVedStart_) {
+            tilslut_->LavKontroller(); // as the first show makes them
+        }
         km_->show();
         return *tilslut_;
     }
@@ -131,6 +134,7 @@ protected:
     std::string dump_;
     std::unique_ptr<TfrmKM> km_;
     std::unique_ptr<TfrmTilslut> tilslut_;
+    bool kontrollerVedStart_ = true;
 };
 
 TEST_F(TfrmTilslutTest, AnEmptyPhonebookShowsOnlyTheCreateItemWithNothingSelected) {
@@ -179,6 +183,41 @@ TEST_F(TfrmTilslutTest, ClicksAndTheStatusWindowsChoiceReachTheModelAndTheListSh
     Vaelg(0); // "Opret ny forbindelse": no entry, the status window's dial button goes grey
     EXPECT_EQ(w.ValgtIndeks(), 0);
     EXPECT_FALSE(Find<QToolButton>(*km_, "btnTilslut")->isEnabled());
+}
+
+TEST_F(TfrmTilslutTest, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore) {
+    Entry("Alfa");
+    Entry("Beta");
+    store_.WriteString("KM_Beta", "Brugernavn", "eva");
+    store_.WriteBool("Tilslut", "Adgangsopl", false);
+    kontrollerVedStart_ = false;
+    TfrmTilslut& w = Start();
+    EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("lwForbindelser")), nullptr)
+        << "the model is made at start, the controls wait for the first show";
+    EXPECT_EQ(w.Model().ValgtEmne(), 1);
+    w.VaelgEmne(2);          // the status window's menu of entries
+    w.SaetListeAktiv(false); // the meter at a call's start
+    w.SaetKaldOpTekst("Afbryd");
+    ASSERT_EQ(values_.Forbindelsesnavn, "Beta");
+
+    w.show();
+    QListWidget* lw = Liste();
+    ASSERT_EQ(lw->count(), 3);
+    EXPECT_EQ(lw->item(2)->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(lw->currentRow(), 2);
+    EXPECT_FALSE(lw->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(w, "txtBrugerNavn")->text(), QStringLiteral("eva"));
+    EXPECT_TRUE(Find<QToolButton>(w, "btnKaldOp")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(w, "panAdgangsopl")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(w, "panAdgangsopl")->isVisible());
+    EXPECT_FALSE(Item("mnuAdgangsopl")->isChecked());
+    EXPECT_EQ(Panel0(), QStringLiteral("2 forbindelse(r)"));
+    EXPECT_EQ(Item("popKaldOp")->text(), QStringLiteral("Afbryd"));
+    EXPECT_TRUE(Item("popKaldOp")->isVisible());
+    EXPECT_TRUE(Item("mnuEgenskaber")->isEnabled());
+    // Nothing the controls signalled while they were made reached the model.
+    EXPECT_EQ(w.Model().ValgtEmne(), 2);
+    EXPECT_EQ(values_.Forbindelsesnavn, "Beta");
 }
 
 TEST_F(TfrmTilslutTest, ANameOfThirtyThreeCharactersWarnsOnceAndIsListed) {
