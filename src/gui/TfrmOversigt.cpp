@@ -1,5 +1,6 @@
 #include "gui/TfrmOversigt.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -50,6 +51,19 @@ QString Q(const std::string& s) {
 
 } // namespace
 
+// What the window needs from start until its controls exist: the settings as they were at start, and what
+// the model rendered meanwhile (the last call for each control; each sets its control whole).
+struct TfrmOversigt::Venter {
+    QDate fra; // the accounting period, the selection panel's dates
+    QDate til;
+    std::array<int, kOversigtKolonner> kolonner{};
+    bool statistik = false;
+    bool opkaldsUdv = false;
+    std::array<std::optional<std::string>, 7> statusfelter;
+    std::map<std::string, std::string> statistikfelter;
+    std::optional<int> sortering;
+};
+
 TfrmOversigt::TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent)
     : QMainWindow(parent), ctx_(ctx), data_(ctx.store, ctx.files, ctx.defaults.Text("Opkaldsmappe")),
       dialogs_(ctx.dialogs, this) {
@@ -62,10 +76,55 @@ TfrmOversigt::TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent)
         return true;
     };
     liste_ = new OversigtListe(*model_, this);
-    LavKontroller();
-    LavMenu();
-    PlacerFraIndstillinger();
+    ventende_ = std::make_unique<Venter>();
+    const SettingsStore& s = ctx_.store;
+    ventende_->fra = TilQDate(ctx_.defaults.ReadDate(s, "StartDato"));
+    ventende_->til = TilQDate(ctx_.defaults.ReadDate(s, "SlutDato"));
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        ventende_->kolonner[static_cast<std::size_t>(k)] =
+            s.ReadInteger(kSektion, "Kol " + std::to_string(k), kKolonneBredde[k]);
+    }
+    ventende_->statistik = ctx_.defaults.ReadBool(s, "Statistik");
+    ventende_->opkaldsUdv = ctx_.defaults.ReadBool(s, "OpkaldsUdv");
+    move(s.ReadInteger(kSektion, "Venstre", 2), s.ReadInteger(kSektion, "Top", 2));
+    resize(s.ReadInteger(kSektion, "Bredde", 636), s.ReadInteger(kSektion, "Hoejde", 476));
     model_->IndlaesIDag(Valg());
+}
+
+void TfrmOversigt::LavKontroller() {
+    if (!ventende_) {
+        return;
+    }
+    const std::unique_ptr<Venter> v = std::move(ventende_);
+    LavFlade(*v);
+    LavMenu();
+    for (const auto& [item, handler] : kommandoer_) {
+        AnvendKommando(item);
+    }
+    PlacerFraIndstillinger(*v);
+    VisVentende(*v);
+}
+
+void TfrmOversigt::VisVentende(const Venter& v) {
+    for (std::size_t i = 0; i < v.statusfelter.size(); ++i) {
+        if (v.statusfelter[i]) {
+            statusfelter_[i]->setText(Q(*v.statusfelter[i]));
+        }
+    }
+    for (const auto& [navn, tekst] : v.statistikfelter) {
+        statistik_[navn]->setText(Q(tekst));
+    }
+    if (v.sortering) {
+        MarkerSortering(*v.sortering);
+    }
+    GenvaelgFraModel();
+}
+
+void TfrmOversigt::setVisible(bool visible) {
+    if (visible) {
+        LavKontroller();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 TfrmOversigt::~TfrmOversigt() {
@@ -90,7 +149,7 @@ QToolButton* Knap(QToolBar* bar, const char* name, const QString& hint, bool tog
     return b;
 }
 
-void TfrmOversigt::LavKontroller() {
+void TfrmOversigt::LavFlade(const Venter& venter) {
     auto* bar = Navngiv(addToolBar(QStringLiteral("Værktøjer")), "ToolBar1");
     bar->setMovable(false);
     connect(Knap(bar, "btnAabn", QStringLiteral("Åbn logfil")), &QToolButton::clicked, this,
@@ -147,7 +206,7 @@ void TfrmOversigt::LavKontroller() {
     auto* midte = new QWidget(this);
     auto* h = new QHBoxLayout(midte);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(LavUdvaelgelse());
+    h->addWidget(LavUdvaelgelse(venter));
     auto* v = new QVBoxLayout;
     v->addWidget(lwOversigt_, 1);
     v->addWidget(LavStatistik());
@@ -165,7 +224,7 @@ void TfrmOversigt::LavKontroller() {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 }
 
-QWidget* TfrmOversigt::LavUdvaelgelse() {
+QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {
     panOpkaldsUdv_ = Navngiv(new QWidget(this), "panOpkaldsUdv");
     auto* v = new QVBoxLayout(panOpkaldsUdv_);
     auto* top = new QHBoxLayout;
@@ -189,9 +248,9 @@ QWidget* TfrmOversigt::LavUdvaelgelse() {
     dtpTil_ = Navngiv(new QDateEdit(grpPeriode), "dtpTil");
     dtpFra_->setCalendarPopup(true);
     dtpTil_->setCalendarPopup(true);
-    // The accounting period as the settings hold it.
-    dtpFra_->setDate(TilQDate(ctx_.defaults.ReadDate(ctx_.store, "StartDato")));
-    dtpTil_->setDate(TilQDate(ctx_.defaults.ReadDate(ctx_.store, "SlutDato")));
+    // The accounting period as the settings held it at start.
+    dtpFra_->setDate(venter.fra);
+    dtpTil_->setDate(venter.til);
     p->addRow(QStringLiteral("fr&a:"), dtpFra_);
     p->addRow(QStringLiteral("&til:"), dtpTil_);
     connect(dtpFra_, &QDateEdit::dateChanged, this, [this] { optPeriode_->setChecked(true); });
@@ -256,16 +315,12 @@ QWidget* TfrmOversigt::LavStatistik() {
     return panStatistik_;
 }
 
-void TfrmOversigt::PlacerFraIndstillinger() {
-    const SettingsStore& s = ctx_.store;
-    move(s.ReadInteger(kSektion, "Venstre", 2), s.ReadInteger(kSektion, "Top", 2));
-    resize(s.ReadInteger(kSektion, "Bredde", 636), s.ReadInteger(kSektion, "Hoejde", 476));
+void TfrmOversigt::PlacerFraIndstillinger(const Venter& v) {
     for (int k = 0; k < kOversigtKolonner; ++k) {
-        lwOversigt_->setColumnWidth(k,
-                                    s.ReadInteger(kSektion, "Kol " + std::to_string(k), kKolonneBredde[k]));
+        lwOversigt_->setColumnWidth(k, v.kolonner[static_cast<std::size_t>(k)]);
     }
-    btnStatistik_->setChecked(ctx_.defaults.ReadBool(s, "Statistik"));
-    btnOpkaldsUdv_->setChecked(ctx_.defaults.ReadBool(s, "OpkaldsUdv"));
+    btnStatistik_->setChecked(v.statistik);
+    btnOpkaldsUdv_->setChecked(v.opkaldsUdv);
     OpdaterPanelVisning();
 }
 
@@ -289,6 +344,15 @@ void TfrmOversigt::VisTitel(const std::string& titel) {
 }
 
 void TfrmOversigt::VisTal(const OversigtTal& t) {
+    if (ventende_) {
+        for (std::size_t i = 0; i < ventende_->statusfelter.size(); ++i) {
+            ventende_->statusfelter[i] = t.Statuslinje[i];
+        }
+        ventende_->statistikfelter = {{"lblDagOpkald", t.DagOpkald},       {"lblDagTid", t.DagTid},
+                                      {"lblDagKroner", t.DagKroner},       {"lblOpkaldTid", t.OpkaldTid},
+                                      {"lblOpkaldKroner", t.OpkaldKroner}, {"lblMinutKroner", t.MinutKroner}};
+        return;
+    }
     for (int i = 0; i < 7; ++i) {
         statusfelter_[static_cast<std::size_t>(i)]->setText(Q(t.Statuslinje[static_cast<std::size_t>(i)]));
     }
@@ -311,6 +375,10 @@ void TfrmOversigt::VisVenter(bool venter) {
 }
 
 void TfrmOversigt::VisStatusfelt0(const std::string& tekst) {
+    if (ventende_) {
+        ventende_->statusfelter[0] = tekst;
+        return;
+    }
     statusfelter_[0]->setText(Q(tekst));
     statusfelter_[0]->repaint();
 }
@@ -321,8 +389,18 @@ void TfrmOversigt::FoerRaekker(RaekkeAendring a, int index) {
 
 void TfrmOversigt::EfterRaekker(RaekkeAendring a, int index) {
     liste_->Efter(a, index);
-    if (a == RaekkeAendring::Alle) {
+    if (a == RaekkeAendring::Alle && !ventende_) {
         GenvaelgFraModel();
+    }
+}
+
+void TfrmOversigt::MarkerSortering(int kolonne) {
+    if (ventende_) {
+        ventende_->sortering = kolonne;
+        return;
+    }
+    for (QActionGroup* g : {mnuSortering_, popSortering_}) {
+        g->actions().at(kolonne)->setChecked(true);
     }
 }
 
@@ -362,6 +440,14 @@ void TfrmOversigt::ValgAendret() {
 
 Udvaelgelse TfrmOversigt::Valg() const {
     Udvaelgelse u;
+    if (ventende_) {
+        // The selection panel as it is made: today, the period's dates, every connection and user, active.
+        u.periode = Periodevalg::IDag;
+        u.fra = FraQDate(ventende_->fra);
+        u.til = FraQDate(ventende_->til);
+        u.aktive = true;
+        return u;
+    }
     u.periode = optMaaned_->isChecked()
                     ? Periodevalg::DenneMaaned
                     : (optPeriode_->isChecked() ? Periodevalg::Udvalgt : Periodevalg::IDag);
@@ -378,6 +464,7 @@ void TfrmOversigt::Indlaes() {
 }
 
 void TfrmOversigt::IndlaesUdvalgte() {
+    LavKontroller();
     A("mnuIndlaes")->trigger();
 }
 
@@ -461,12 +548,14 @@ void TfrmOversigt::OpdaterPanelVisning() {
 }
 
 void TfrmOversigt::VisPrisHint(bool vis) {
+    LavKontroller();
     if (QAction* a = findChild<QAction*>(QStringLiteral("lblPrisHintAction"))) {
         a->setVisible(vis);
     }
 }
 
 void TfrmOversigt::SaetRettigheder(bool aendre) {
+    LavKontroller();
     menuFiler_->setEnabled(aendre);
     menuFiler_->menuAction()->setEnabled(aendre);
     menuRediger_->setEnabled(aendre);
@@ -497,6 +586,7 @@ void TfrmOversigt::showEvent(QShowEvent* e) {
 }
 
 void TfrmOversigt::closeEvent(QCloseEvent* e) {
+    LavKontroller(); // its settings are written as they are shown
     if (model_->Prissammenligningsretur()) {
         e->ignore();
         KoerKommando(QStringLiteral("mnuPrissammenligning"));
@@ -521,6 +611,7 @@ bool TfrmOversigt::ErAaben() const {
 }
 
 void TfrmOversigt::VisHint(const std::string& hint) {
+    LavKontroller();
     lblPrisHint_->setText(Q(hint));
     VisPrisHint(true);
 }

@@ -4,9 +4,11 @@
 // Created at start and kept; the list stays while the window is hidden. The rules live in the core
 // model (Oversigt); this window forwards events and shows what the model tells it.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,11 @@ public:
     ~TfrmOversigt() override;
 
     Oversigt& Model() { return *model_; }
+    // The widgets and menus, made once: the first show makes them (and whatever needs them, such as
+    // printing). The rows, their loading and the model are made at start; what the model renders before is
+    // kept, the last call for each control, and shown as they are made.
+    void LavKontroller();
+    void setVisible(bool visible) override;
 
     // Set before the window is shown: the right to change the call overview enables "&Filer", "&Rediger",
     // the delete button and the context menu.
@@ -113,15 +120,18 @@ private:
     void FoerRaekker(RaekkeAendring a, int index) override;
     void EfterRaekker(RaekkeAendring a, int index) override;
 
-    void LavKontroller();
-    QWidget* LavUdvaelgelse();
+    struct Venter;
+    void LavFlade(const Venter& v);
+    void VisVentende(const Venter& v);
+    QWidget* LavUdvaelgelse(const Venter& v);
     QWidget* LavStatistik();
     void LavMenu();
     void LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGroup*& gruppe);
     QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QAction* A(const char* name) const;
     void KontekstMenu(const QPoint& pos);
-    void PlacerFraIndstillinger();
+    void PlacerFraIndstillinger(const Venter& v);
+    void AnvendKommando(const QString& item);
     void GemIndstillinger();
 
     Udvaelgelse Valg() const;
@@ -155,6 +165,7 @@ private:
     bool synkroniserer_ = false;
     bool kontekstMenu_ = true;
     int venter_ = 0;
+    std::unique_ptr<Venter> ventende_; // none once the controls exist
 
     QTableView* lwOversigt_ = nullptr;
     QWidget* panOpkaldsUdv_ = nullptr;

@@ -38,12 +38,6 @@ void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGro
     }
 }
 
-void TfrmOversigt::MarkerSortering(int kolonne) {
-    for (QActionGroup* g : {mnuSortering_, popSortering_}) {
-        g->actions().at(kolonne)->setChecked(true);
-    }
-}
-
 void TfrmOversigt::LavMenu() {
     menuFiler_ = menuBar()->addMenu(QStringLiteral("&Filer"));
     menuFiler_->setObjectName(QStringLiteral("menuFiler"));
@@ -155,8 +149,13 @@ void TfrmOversigt::KontekstMenu(const QPoint& pos) {
 }
 
 void TfrmOversigt::SetKommando(const QString& item, std::function<void()> handler) {
-    const bool har = static_cast<bool>(handler);
     kommandoer_[item] = std::move(handler);
+    AnvendKommando(item);
+}
+
+void TfrmOversigt::AnvendKommando(const QString& item) {
+    const auto it = kommandoer_.find(item);
+    const bool har = it != kommandoer_.end() && static_cast<bool>(it->second);
     if (QAction* a = findChild<QAction*>(item)) {
         a->setEnabled(har);
     }

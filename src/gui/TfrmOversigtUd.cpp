@@ -71,6 +71,7 @@ void TfrmOversigt::UdskrivMedDialog() {
 }
 
 bool TfrmOversigt::Udskriv(QPrinter& printer) {
+    LavKontroller();
     printer.setDocName(QString::fromUtf8(kProgramNavn));
     printer.setPageOrientation(QPageLayout::Portrait);
     const std::vector<std::string> linjer = Udskriftslinjer(ValgteEllerAlle(*model_), model_->Tal());

@@ -80,6 +80,7 @@ struct TfrmOversigtTest : ::testing::Test {
     }
 
     template <class T> T* Find(const char* name) {
+        frm->LavKontroller(); // as the first show makes them
         T* w = frm->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
@@ -159,6 +160,31 @@ TEST_F(TfrmOversigtTest, OpensFromTheStatusWindowLoadsSortsDeletesAndRestores) {
     List()->setColumnWidth(3, 123);
     frm->close();
     EXPECT_EQ(store.ReadInteger("Oversigt", "Kol 3", 0), 123);
+}
+
+TEST_F(TfrmOversigtTest, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore) {
+    EXPECT_EQ(frm->findChild<QTableView*>(QStringLiteral("lwOversigt")), nullptr)
+        << "today's calls are loaded at start, the controls wait for the first show";
+    ASSERT_EQ(frm->Model().Antal(), 1);
+    store.WriteInteger("Oversigt", "Kol 3", 77); // after start: the widths of the start stay
+    // Meanwhile a call is recorded, as the meter hands it over, the list is sorted and a command set.
+    const TOpkald opkald = frm->Model().RaekkeTilOpkald(frm->Model().Raekke(0), true);
+    frm->Model().TilfoejRaekke(opkald);
+    frm->Model().OpdaterStatistik(true);
+    frm->Model().Sorter(kPrisKolonne);
+    frm->SetKommando(QStringLiteral("mnuMaaned"), [] {});
+
+    frm->show();
+    EXPECT_EQ(List()->model()->rowCount(), 2);
+    EXPECT_EQ(Find<QLabel>("StatusBar1_2")->text(), QStringLiteral("Antal opkald: 2"));
+    EXPECT_TRUE(Find<QAction>("mnuSorter5")->isChecked());
+    EXPECT_TRUE(Find<QAction>("popSorter5")->isChecked());
+    EXPECT_TRUE(Find<QAction>("mnuMaaned")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btnMaaned")->isEnabled());
+    EXPECT_FALSE(Find<QAction>("mnuPrissammenligning")->isEnabled());
+    EXPECT_EQ(List()->columnWidth(3), 100);
+    EXPECT_TRUE(List()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(frm->Model().AntalValgte(), 0);
 }
 
 TEST_F(TfrmOversigtTest, ClosingAfterThePriceComparisonSentTheUserHereReturnsThereOnce) {
