@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
     traceOptions.tick = [&clock] { return clock.TickCount(); };
     gui::TfrmKM frmKM(gui::StatusWindowContext{values, store, defaults, *net.network, ui, dialogs, shell,
                                                clock, traceOptions,
-                                               qEnvironmentVariable("KALDOMETER_STATUS_DUMP").toStdString()});
+                                               qEnvironmentVariable("KALDOMETER_STATUS_DUMP").toStdString(),
+                                               platform::CacheFolder() + "statuslinje.cache"});
     qtDialogs.SetMainWindow(&frmKM);
     // The system asks the program to close: the same steps, without questions. Also inside the loop of a
     // dialog that is open, which quit() ends.

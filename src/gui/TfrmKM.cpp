@@ -65,24 +65,6 @@ constexpr LabelDef kLabels[] = {
     {"lblIRTidNT", 353, 40, 45, 2, "00:00:00", true},
 };
 
-// The design font is narrower than ours. Rather than a smaller size, the labels of one kind share the widest
-// stretch at which each of their texts fits its room: the point size stays, and so does the height.
-struct Plads {
-    QString tekst;
-    int room;
-};
-QFont Smallere(QFont f, const std::vector<Plads>& pladser) {
-    for (int stretch = 100; stretch > 50; --stretch) {
-        f.setStretch(stretch);
-        const QFontMetrics fm(f);
-        if (std::all_of(pladser.begin(), pladser.end(),
-                        [&](const Plads& p) { return fm.horizontalAdvance(p.tekst) <= p.room; })) {
-            break;
-        }
-    }
-    return f;
-}
-
 // The widest text a value label must hold: a time of day or an amount up to a few thousand kroner.
 QString Skabelon(const LabelDef& d) {
     return QString::fromUtf8(d.text).contains(u':') ? QStringLiteral("00:00:00") : QStringLiteral("999,99");
@@ -153,6 +135,14 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
         raise();
         activateWindow();
     }
+    // Fonts from the cache are checked once the window has drawn itself, or at once when it stays hidden.
+    if (vaerdiSkrift_.ukontrolleret || tekstSkrift_.ukontrolleret) {
+        if (isVisible()) {
+            skrifterEfterBillede_ = true;
+        } else {
+            QTimer::singleShot(0, this, &TfrmKM::KontrollerSkrifter);
+        }
+    }
 }
 
 TfrmKM::~TfrmKM() {
@@ -174,32 +164,28 @@ void TfrmKM::LavKontroller() {
             tekstPladser.push_back({QString::fromUtf8(d.text), S(naeste.left - d.left - kMellemrum96) - 1});
         }
     }
-    vaerdi = Smallere(vaerdi, vaerdiPladser);
-    grund = Smallere(grund, tekstPladser);
+    // The design font is narrower than ours. Rather than a smaller size, the labels of one kind share the
+    // widest stretch at which each of their texts fits its room (gui/SmalSkrift).
+    vaerdiSkrift_ = skriftBredder_.Smallere(vaerdi, std::move(vaerdiPladser));
+    tekstSkrift_ = skriftBredder_.Smallere(grund, std::move(tekstPladser));
+    skriftBredder_.Gem();
 
     for (const LabelDef& d : kLabels) {
         auto* l = new QLabel(QString::fromUtf8(d.text), this);
         l->setObjectName(QString::fromLatin1(d.name));
         l->setProperty("tag", d.tag);
-        l->setFont(grund);
         // Creation moves the quota row onto the main row; VaelgRaekke chooses which shows.
-        const int top = S(4);
         if (d.vaerdi) {
-            l->setGeometry(S(d.left), top, S(d.width), S(kLabelHoejde96));
+            l->setGeometry(S(d.left), S(4), S(d.width), S(kLabelHoejde96));
             l->setAlignment(Qt::AlignCenter);
-            l->setFont(vaerdi);
             l->setAutoFillBackground(true);
             vaerdiLabels_.push_back(l);
         } else {
-            // Room up to the value label that follows it, less a gap.
-            const LabelDef& naeste = *(&d + 1);
-            const int room = S(naeste.left - d.left - kMellemrum96);
             // The text starts one pixel in, as the design font's glyphs do: the strip without totals ends
             // one pixel into "Samlet tid:", and without the drawn frame nothing of it may show there.
             l->setContentsMargins(1, 0, 0, 0);
-            l->setGeometry(S(d.left), top, std::min(room, l->fontMetrics().horizontalAdvance(l->text()) + 2),
-                           S(kLabelHoejde96));
         }
+        etiketter_.push_back(l);
         l->setVisible(d.tag == 1);
         if (QString::fromLatin1(d.name) == QStringLiteral("lbl3")) {
             lbl3_ = l;
@@ -209,9 +195,9 @@ void TfrmKM::LavKontroller() {
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     lblStatus_->setProperty("tag", 0);
-    lblStatus_->setFont(grund);
     lblStatus_->setGeometry(S(8), S(20), S(kGemtBredde96 - 16), S(kLabelHoejde96));
     lblStatus_->hide();
+    AnvendSkrifter();
 
     panKnapper_ = new QWidget(this);
     panKnapper_->setObjectName(QStringLiteral("panKnapper"));
@@ -264,6 +250,34 @@ void TfrmKM::LavKontroller() {
     timRoeretLoeftes_->setObjectName(QStringLiteral("timRoeretLoeftes"));
     timRoeretLoeftes_->setInterval(12000);
     timRoeretLoeftes_->setSingleShot(true);
+}
+
+void TfrmKM::AnvendSkrifter() {
+    const QFont& grund = tekstSkrift_.skrift;
+    for (std::size_t i = 0; i < etiketter_.size(); ++i) {
+        const LabelDef& d = kLabels[i];
+        QLabel* l = etiketter_[i];
+        l->setFont(grund);
+        if (d.vaerdi) {
+            l->setFont(vaerdiSkrift_.skrift);
+        } else {
+            // Room up to the value label that follows it, less a gap.
+            const LabelDef& naeste = kLabels[i + 1];
+            const int room = S(naeste.left - d.left - kMellemrum96);
+            l->setGeometry(S(d.left), S(4), std::min(room, l->fontMetrics().horizontalAdvance(l->text()) + 2),
+                           S(kLabelHoejde96));
+        }
+    }
+    lblStatus_->setFont(grund);
+}
+
+void TfrmKM::KontrollerSkrifter() {
+    const bool vaerdi = skriftBredder_.Kontroller(vaerdiSkrift_);
+    const bool tekst = skriftBredder_.Kontroller(tekstSkrift_);
+    if (vaerdi || tekst) {
+        AnvendSkrifter();
+    }
+    skriftBredder_.Gem();
 }
 
 void TfrmKM::SetTilslut(TilslutPort* tilslut) {

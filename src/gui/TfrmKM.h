@@ -21,6 +21,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Shell.h"
+#include "gui/SmalSkrift.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -51,6 +52,8 @@ struct StatusWindowContext {
     TRasConnTraceOptions traceOptions = {};
     // A file to which every status text is appended (a diagnostic for end-to-end tests); empty: none.
     std::string statusDump;
+    // The file that remembers the labels' font stretch between runs; empty: none, fitted at every start.
+    std::string skriftCache;
 };
 
 class TfrmKM : public QWidget {
@@ -128,6 +131,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -139,6 +143,10 @@ private:
     int S(int px96) const { return Skaler(px96, ppi_); }
     bool TitelVises() const;
     void LavKontroller();
+    // The labels' fonts, and the captions' widths that follow from them.
+    void AnvendSkrifter();
+    // After the first frame: the fonts taken from the cache are checked, and fitted again when wrong.
+    void KontrollerSkrifter();
     void LavMenu();
     QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QAction* Skille(QMenu* menu, const char* name);
@@ -182,6 +190,10 @@ private:
     QWidget* shpHoejre_ = nullptr;
     QWidget* shpBund_ = nullptr;
     std::vector<QLabel*> vaerdiLabels_;
+    std::vector<QLabel*> etiketter_; // the two rows' labels in the order they are designed
+    SkriftBredder skriftBredder_{ctx_.skriftCache};
+    SmalSkrift vaerdiSkrift_, tekstSkrift_;
+    bool skrifterEfterBillede_ = false; // checked after the next paint
     QMenu* popFunktioner_ = nullptr;
     QMenu* forbindelse1_ = nullptr;
     QTimer* timForbundet_ = nullptr;

@@ -65,6 +65,14 @@ std::string DataFolder() {
     return WithSlash(XdgFolder("XDG_DATA_HOME", "/.local/share") + "/kaldometer");
 }
 
+std::string CacheFolder() {
+    const std::string home = Home();
+    if (!home.empty()) {
+        return WithSlash(home + "/cache");
+    }
+    return WithSlash(XdgFolder("XDG_CACHE_HOME", "/.cache") + "/kaldometer");
+}
+
 std::string AutostartFolder() {
     const std::string home = Home();
     if (!home.empty()) {

@@ -61,8 +61,8 @@ struct Rig {
         }
         TRasConnTraceOptions options;
         options.startThread = false;
-        frmKM = std::make_unique<TfrmKM>(
-            StatusWindowContext{values, store, defaults, network, ui, dialogs, shell, clock, options, ""});
+        frmKM = std::make_unique<TfrmKM>(StatusWindowContext{
+            values, store, defaults, network, ui, dialogs, shell, clock, options, "", {}});
         frm = std::make_unique<TfrmIndstillinger>(store, defaults, dialogs, autostart, progLog, hasher, sound,
                                                   frmKM.get());
         frm->Model().Anvend = [this] { AnvendPaaStatusvindue(*frmKM, store, defaults); };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/UiInvoker.h"
+#include "gui/SkriftCache.h"
 #include "gui/TfrmKM.h"
 #include "settings/MemoryRegistry.h"
 #include "support/FakeDialupNetwork.h"
@@ -47,7 +49,8 @@ protected:
             TRasConnTraceOptions options;
             options.startThread = false; // the test polls
             frm_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, network_, ui_,
-                                                                dialogs_, shell_, clock_, options, dump_});
+                                                                dialogs_, shell_, clock_, options, dump_,
+                                                                skriftCache_});
         }
         return *frm_;
     }
@@ -74,6 +77,7 @@ protected:
     test::RecordingDialogs dialogs_;
     test::RecordingShell shell_;
     std::string dump_;
+    std::string skriftCache_; // none unless a test sets it
     std::unique_ptr<TfrmKM> frm_;
 };
 
@@ -510,6 +514,120 @@ TEST_F(TfrmKMTest, EveryValueInNinePointAndNoCaptionTouchesItsBox) {
         EXPECT_LE(slut, v->x() - S(2)) << tekst;
         EXPECT_LE(t->fontMetrics().tightBoundingRect(t->text()).height(), t->height()) << tekst;
     }
+}
+
+// --- the labels' font stretch remembered between starts
+
+// Each label's font and place, and the status text's font.
+std::map<QString, std::pair<QFont, QRect>> Skrifter(const TfrmKM& f) {
+    std::map<QString, std::pair<QFont, QRect>> ud;
+    for (const QLabel* l : f.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        ud[l->objectName()] = {l->font(), l->geometry()};
+    }
+    return ud;
+}
+
+std::string Laes(const fs::path& fil) {
+    std::ifstream in(fil, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void SkrivFil(const fs::path& fil, const std::string& tekst) {
+    std::ofstream(fil, std::ios::binary | std::ios::trunc) << tekst;
+}
+
+// The first line of tekst holding del has stretch at its start instead.
+std::string MedStraekning(std::string tekst, const std::string& del, int straekning) {
+    const auto linje = tekst.rfind('\n', tekst.find(del)) + 1;
+    const auto tab = tekst.find('\t', linje);
+    return tekst.replace(linje, tab - linje, std::to_string(straekning));
+}
+
+class TfrmKMSkriftTest : public TfrmKMTest {
+protected:
+    // The fonts as fitted without a cache.
+    TfrmKMSkriftTest() : uden_(Skrifter(Frm())), fil_(folder_ / "cache" / "statuslinje.cache") {
+        frm_.reset();
+    }
+    // A window with the cache file, drawn and its deferred work done.
+    TfrmKM& MedCache(const fs::path& fil) {
+        skriftCache_ = fil.string();
+        TfrmKM& f = Frm();
+        ProcessEvents();
+        return f;
+    }
+    static void ProcessEvents() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+    int Straekning(const char* label) { return Find<QLabel>(label)->font().stretch(); }
+
+    std::map<QString, std::pair<QFont, QRect>> uden_;
+    fs::path fil_;
+};
+
+TEST_F(TfrmKMSkriftTest, TheNextStartTakesTheFittedFontsFromTheCache) {
+    ASSERT_EQ(Skrifter(MedCache(fil_)), uden_);
+    const std::string skrevet = Laes(fil_);
+    // One line per kind of label: its texts, rooms and the stretch fitted.
+    const int vaerdi = uden_.at("lblTid").first.stretch(), tekst = uden_.at("lbl1").first.stretch();
+    EXPECT_NE(skrevet.find("\n" + std::to_string(vaerdi) + "\t"), std::string::npos) << skrevet;
+    EXPECT_NE(skrevet.find(std::to_string(tekst) + "\tqt="), std::string::npos) << skrevet;
+    EXPECT_NE(skrevet.find("text=00:00:00"), std::string::npos) << skrevet;
+    EXPECT_NE(skrevet.find("text=Samlet tid:"), std::string::npos) << skrevet;
+    EXPECT_EQ(std::count(skrevet.begin(), skrevet.end(), '\n'), 3) << skrevet;
+
+    frm_.reset();
+    EXPECT_EQ(Skrifter(MedCache(fil_)), uden_);
+    EXPECT_EQ(Laes(fil_), skrevet) << "nothing new to remember";
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(TfrmKMSkriftTest, AWrongRememberedStretchIsFittedAgainAfterTheFirstFrame) {
+    MedCache(fil_);
+    frm_.reset();
+    // Wider than fits, as an older font would have allowed.
+    const int vaerdi = uden_.at("lblTid").first.stretch(), tekst = uden_.at("lbl1").first.stretch();
+    const int forkertVaerdi = vaerdi < 100 ? std::min(vaerdi + 14, 100) : 51;
+    const int forkertTekst = tekst < 100 ? 100 : 51;
+    std::string forkert = MedStraekning(Laes(fil_), "text=00:00:00", forkertVaerdi);
+    forkert = MedStraekning(forkert, "text=Tid:", forkertTekst);
+    SkrivFil(fil_, forkert);
+
+    skriftCache_ = fil_.string();
+    Frm();
+    EXPECT_EQ(Straekning("lblTid"), forkertVaerdi) << "the first frame trusts the cache";
+    EXPECT_EQ(Straekning("lbl1"), forkertTekst);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Straekning("lblTid") == vaerdi; }));
+    ProcessEvents();
+    EXPECT_EQ(Skrifter(Frm()), uden_) << "fonts and the captions' widths as fitted without a cache";
+    const std::string rettet = Laes(fil_);
+    EXPECT_EQ(SkriftCache::Fra(rettet).Tekst(), rettet) << rettet;
+    EXPECT_EQ(MedStraekning(MedStraekning(rettet, "text=00:00:00", forkertVaerdi), "text=Tid:", forkertTekst),
+              forkert)
+        << "the same keys, the stretches mended";
+}
+
+TEST_F(TfrmKMSkriftTest, ACacheThatCannotBeUsedChangesNothing) {
+    fs::create_directories(folder_ / "cache");
+    SkrivFil(folder_ / "cache" / "affald", std::string("kaldometer skriftbredder 1\n99\tqt=\0\xff\n", 31));
+    SkrivFil(folder_ / "en fil", "x");
+    fs::create_directories(folder_ / "cache" / "mappe");
+    const fs::path filer[] = {
+        folder_ / "cache" / "affald",             // garbage
+        folder_ / "ingen" / "statuslinje.cache",  // missing, and its folder too
+        folder_ / "en fil" / "statuslinje.cache", // a folder that cannot be made
+        folder_ / "cache" / "mappe",              // a folder where the file should be
+    };
+    for (const fs::path& fil : filer) {
+        EXPECT_EQ(Skrifter(MedCache(fil)), uden_) << fil;
+        frm_.reset();
+        EXPECT_EQ(Skrifter(MedCache(fil)), uden_) << fil << ", twice";
+        frm_.reset();
+    }
+    EXPECT_NE(Laes(folder_ / "cache" / "affald").find("text=Tid:"), std::string::npos) << "replaced";
+    EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 } // namespace

@@ -67,8 +67,8 @@ struct TfrmOversigtTest : ::testing::Test {
                             Opk(36222.6, "ISP", "1,25", 125)});
         TRasConnTraceOptions options;
         options.startThread = false;
-        frmKM = std::make_unique<TfrmKM>(
-            StatusWindowContext{values, store, *defaults, network, ui, dialogs, shell, clock, options, {}});
+        frmKM = std::make_unique<TfrmKM>(StatusWindowContext{
+            values, store, *defaults, network, ui, dialogs, shell, clock, options, {}, {}});
         frmKM->AdgangsKontrol = [this](int) { return ret; };
         frm = std::make_unique<TfrmOversigt>(
             OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});

@@ -21,21 +21,21 @@ std::string QtFolder(QStandardPaths::StandardLocation location, const char* belo
 }
 
 struct Case {
-    std::optional<QByteArray> home, configHome, dataHome;
+    std::optional<QByteArray> home, configHome, dataHome, cacheHome;
 };
 
 TEST(Paths, PerUserFoldersAreTheOnesQtNames) {
     const Case cases[] = {
-        {"/home/anna", std::nullopt, std::nullopt},
-        {"/home/anna/", std::nullopt, std::nullopt},
-        {"/home//anna/./x/..", std::nullopt, std::nullopt},
-        {"/", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt},
-        {std::nullopt, std::nullopt, std::nullopt},
-        {"/home/anna", "", ""},
-        {"/home/anna", "/srv/cfg", "/srv/share"},
-        {"/home/anna", "/srv/cfg/", "/srv/share/"},
-        {"/home/anna", "/home/æøå", "/home/æøå/data"},
+        {"/home/anna", std::nullopt, std::nullopt, std::nullopt},
+        {"/home/anna/", std::nullopt, std::nullopt, std::nullopt},
+        {"/home//anna/./x/..", std::nullopt, std::nullopt, std::nullopt},
+        {"/", std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"/home/anna", "", "", ""},
+        {"/home/anna", "/srv/cfg", "/srv/share", "/srv/cache"},
+        {"/home/anna", "/srv/cfg/", "/srv/share/", "/srv/cache/"},
+        {"/home/anna", "/home/æøå", "/home/æøå/data", "/home/æøå/cache"},
     };
     for (const Case& c : cases) {
         km::test::ScopedEnv env;
@@ -46,13 +46,17 @@ TEST(Paths, PerUserFoldersAreTheOnesQtNames) {
         put("HOME", c.home);
         put("XDG_CONFIG_HOME", c.configHome);
         put("XDG_DATA_HOME", c.dataHome);
+        put("XDG_CACHE_HOME", c.cacheHome);
         const std::string what = "HOME=" + c.home.value_or("(unset)").toStdString() +
                                  " XDG_CONFIG_HOME=" + c.configHome.value_or("(unset)").toStdString() +
-                                 " XDG_DATA_HOME=" + c.dataHome.value_or("(unset)").toStdString();
+                                 " XDG_DATA_HOME=" + c.dataHome.value_or("(unset)").toStdString() +
+                                 " XDG_CACHE_HOME=" + c.cacheHome.value_or("(unset)").toStdString();
         EXPECT_EQ(km::platform::ConfigFolder(),
                   QtFolder(QStandardPaths::GenericConfigLocation, "/kaldometer"))
             << what;
         EXPECT_EQ(km::platform::DataFolder(), QtFolder(QStandardPaths::GenericDataLocation, "/kaldometer"))
+            << what;
+        EXPECT_EQ(km::platform::CacheFolder(), QtFolder(QStandardPaths::GenericCacheLocation, "/kaldometer"))
             << what;
         EXPECT_EQ(km::platform::AutostartFolder(),
                   QtFolder(QStandardPaths::GenericConfigLocation, "/autostart"))
@@ -66,6 +70,7 @@ TEST(Paths, KaldometerHomeHoldsEveryPerUserFolder) {
     env.Set("XDG_CONFIG_HOME", "/srv/cfg");
     EXPECT_EQ(km::platform::ConfigFolder(), "/tmp/km/config/");
     EXPECT_EQ(km::platform::DataFolder(), "/tmp/km/data/");
+    EXPECT_EQ(km::platform::CacheFolder(), "/tmp/km/cache/");
     EXPECT_EQ(km::platform::AutostartFolder(), "/tmp/km/autostart/");
 }
 

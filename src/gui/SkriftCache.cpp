@@ -1,0 +1,186 @@
+#include "gui/SkriftCache.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace km::gui {
+
+namespace {
+
+constexpr std::string_view kFormat = "kaldometer skriftbredder 1";
+constexpr std::size_t kPoster = 8;          // a few screens and fonts
+constexpr std::size_t kStoersteFil = 65536; // far more than kPoster lines
+
+// A field without tabs and line ends, so that the fields of a key cannot run into each other.
+std::string Felt(std::string_view navn, std::string_view vaerdi) {
+    std::string ud(navn);
+    ud += '=';
+    for (const char c : vaerdi) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            ud += "\\\\";
+        } else if (u < 0x20 || u == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            ud += hex;
+        } else {
+            ud += c;
+        }
+    }
+    return ud;
+}
+
+std::optional<int> Straekning(std::string_view tekst) {
+    int s = 0;
+    const auto [slut, fejl] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), s);
+    if (fejl != std::errc() || slut != tekst.data() + tekst.size() || s < kSmalleste ||
+        s > kBredesteStraekning) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+} // namespace
+
+int VidesteStraekning(const PasserVed& passer) {
+    for (int s = kBredesteStraekning; s > kSmalleste; --s) {
+        if (passer(s)) {
+            return s;
+        }
+    }
+    return kSmalleste;
+}
+
+bool StraekningHolder(int straekning, const PasserVed& passer) {
+    if (straekning < kSmalleste || straekning > kBredesteStraekning) {
+        return false;
+    }
+    return (straekning == kSmalleste || passer(straekning)) &&
+           (straekning == kBredesteStraekning || !passer(straekning + 1));
+}
+
+std::string NoegleTekst(const SkriftNoegle& n) {
+    std::string ud = Felt("qt", n.qtVersion);
+    const std::string px = std::to_string(n.pixelSize);
+    const std::pair<std::string_view, std::string_view> felter[] = {
+        {"font", n.beskrivelse}, {"face", n.familie}, {"style", n.stil}, {"screen", n.skaerm}, {"px", px}};
+    for (const auto& [navn, vaerdi] : felter) {
+        ud += '\t';
+        ud += Felt(navn, vaerdi);
+    }
+    for (const auto& [tekst, room] : n.pladser) {
+        ud += '\t';
+        ud += Felt("room", std::to_string(room));
+        ud += '\t';
+        ud += Felt("text", tekst);
+    }
+    return ud;
+}
+
+SkriftCache SkriftCache::Fra(std::string_view indhold) {
+    SkriftCache c;
+    const auto linjeslut = indhold.find('\n');
+    if (linjeslut == std::string_view::npos || indhold.substr(0, linjeslut) != kFormat) {
+        return c;
+    }
+    indhold.remove_prefix(linjeslut + 1);
+    while (!indhold.empty() && c.poster_.size() < kPoster) {
+        const auto slut = indhold.find('\n');
+        if (slut == std::string_view::npos) {
+            break; // a line without its end was not written whole
+        }
+        const std::string_view linje = indhold.substr(0, slut);
+        indhold.remove_prefix(slut + 1);
+        const auto tab = linje.find('\t');
+        if (tab == std::string_view::npos || tab + 1 == linje.size()) {
+            continue;
+        }
+        const auto s = Straekning(linje.substr(0, tab));
+        std::string noegle(linje.substr(tab + 1));
+        if (s && !c.Find(noegle)) {
+            c.poster_.emplace_back(std::move(noegle), *s);
+        }
+    }
+    return c;
+}
+
+std::string SkriftCache::Tekst() const {
+    std::string ud(kFormat);
+    ud += '\n';
+    for (const auto& [noegle, s] : poster_) {
+        ud += std::to_string(s);
+        ud += '\t';
+        ud += noegle;
+        ud += '\n';
+    }
+    return ud;
+}
+
+std::optional<int> SkriftCache::Find(const std::string& noegle) const {
+    const auto p =
+        std::find_if(poster_.begin(), poster_.end(), [&](const auto& e) { return e.first == noegle; });
+    return p == poster_.end() ? std::nullopt : std::optional<int>(p->second);
+}
+
+bool SkriftCache::Saet(const std::string& noegle, int straekning) {
+    if (!poster_.empty() && poster_.front().first == noegle && poster_.front().second == straekning) {
+        return false;
+    }
+    std::erase_if(poster_, [&](const auto& e) { return e.first == noegle; });
+    poster_.insert(poster_.begin(), {noegle, straekning});
+    if (poster_.size() > kPoster) {
+        poster_.resize(kPoster);
+    }
+    return true;
+}
+
+std::string LaesCacheFil(const std::string& fil) {
+    std::ifstream ind(fil, std::ios::binary);
+    std::string tekst(kStoersteFil + 1, '\0');
+    ind.read(tekst.data(), static_cast<std::streamsize>(tekst.size()));
+    const auto laest = static_cast<std::size_t>(std::max<std::streamsize>(ind.gcount(), 0));
+    if (laest > kStoersteFil) {
+        return {}; // not ours
+    }
+    tekst.resize(laest);
+    return tekst;
+}
+
+bool SkrivCacheFil(const std::string& fil, const std::string& tekst) {
+    namespace fs = std::filesystem;
+    const fs::path sti(fil);
+    std::error_code ec;
+    fs::create_directories(sti.parent_path(), ec);
+    std::string midlertidig = (sti.parent_path() / ("." + sti.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(midlertidig.data(), O_CLOEXEC); // mode 0600
+    if (fd < 0) {
+        return false;
+    }
+    std::string_view rest = tekst;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    const bool skrevet = ::close(fd) == 0 && rest.empty();
+    if (!skrevet || ::rename(midlertidig.c_str(), fil.c_str()) != 0) {
+        ::unlink(midlertidig.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace km::gui

@@ -1,0 +1,177 @@
+// The rules of the labels' font stretch and its cache file, without fonts.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "gui/SkriftCache.h"
+
+namespace km::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+PasserVed Ved(std::set<int> passer) {
+    return [passer](int s) { return passer.count(s) > 0; };
+}
+
+std::set<int> Fra(int fra, int til) {
+    std::set<int> s;
+    for (int i = fra; i <= til; ++i) {
+        s.insert(i);
+    }
+    return s;
+}
+
+TEST(SkriftCache, TheWidestFittingStretchAndTheCheckOfARememberedOne) {
+    // Fits from 76 down, and also at 90 (a condensed face there) but not between.
+    std::set<int> spring = Fra(51, 76);
+    spring.insert(90);
+    struct Case {
+        const char* what;
+        std::set<int> passer;
+        int videste;
+    } const cases[] = {
+        {"everything", Fra(51, 100), 100},
+        {"from 76 down", Fra(51, 76), 76},
+        {"only the narrowest", {51}, 51},
+        {"nothing", {}, 51},
+        {"a wider stretch that fits above one that does not", spring, 90},
+    };
+    for (const Case& c : cases) {
+        const PasserVed p = Ved(c.passer);
+        EXPECT_EQ(VidesteStraekning(p), c.videste) << c.what;
+        EXPECT_TRUE(StraekningHolder(c.videste, p)) << c.what;
+    }
+    EXPECT_FALSE(StraekningHolder(77, Ved(Fra(51, 76)))) << "does not fit";
+    EXPECT_FALSE(StraekningHolder(75, Ved(Fra(51, 76)))) << "a wider one fits";
+    EXPECT_FALSE(StraekningHolder(100, Ved(Fra(51, 76))));
+    EXPECT_FALSE(StraekningHolder(0, Ved(Fra(51, 100))));
+    EXPECT_FALSE(StraekningHolder(101, Ved(Fra(51, 100))));
+    // What the cheap check cannot see: 90 fits, further up than the next stretch. The key must change.
+    EXPECT_TRUE(StraekningHolder(76, Ved(spring)));
+}
+
+SkriftNoegle Noegle() {
+    return {"6.4.2",
+            "Sans Serif,-1,12",
+            "DejaVu Sans",
+            "Book",
+            "96 96 1",
+            12,
+            {{"00:00:00", 44}, {"Beløb:", 29}}};
+}
+
+TEST(SkriftCache, EveryPartOfTheKeyCounts) {
+    const std::string grund = NoegleTekst(Noegle());
+    EXPECT_EQ(grund.find('\n'), std::string::npos);
+    std::set<std::string> noegler{grund};
+    const auto med = [&](auto aendring) {
+        SkriftNoegle n = Noegle();
+        aendring(n);
+        return noegler.insert(NoegleTekst(n)).second;
+    };
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.qtVersion = "6.4.3"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.beskrivelse = "Sans Serif,-1,13"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.familie = "Noto Sans"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.stil = "Condensed"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.skaerm = "144 144 1"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.pixelSize = 18; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.pladser[1].second = 30; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.pladser.pop_back(); }));
+    // Texts that hold the separators cannot pass for other fields.
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.pladser = {{"a\troom=1\ttext=b", 2}}; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.pladser = {{"a", 2}, {"b", 1}}; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) {
+        n.familie = "DejaVu Sans\tstyle=Book";
+        n.stil = "";
+    }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.familie = "DejaVu\nSans"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.familie = "DejaVu\\x0aSans"; }));
+    for (const std::string& n : noegler) {
+        EXPECT_EQ(n.find('\n'), std::string::npos) << n;
+    }
+}
+
+TEST(SkriftCache, TheFileKeepsTheNewestWholeLinesOnly) {
+    SkriftCache c;
+    EXPECT_TRUE(c.Saet("a", 76));
+    EXPECT_TRUE(c.Saet("b", 80));
+    EXPECT_FALSE(c.Saet("b", 80)) << "nothing new";
+    EXPECT_TRUE(c.Saet("a", 77)) << "replaced, and the newest";
+    const std::string tekst = c.Tekst();
+    EXPECT_EQ(tekst, "kaldometer skriftbredder 1\n77\ta\n80\tb\n");
+    const SkriftCache igen = SkriftCache::Fra(tekst);
+    EXPECT_EQ(igen.Find("a"), 77);
+    EXPECT_EQ(igen.Find("b"), 80);
+    EXPECT_EQ(igen.Find("c"), std::nullopt);
+
+    // Eight kept, the oldest dropped.
+    for (int i = 0; i < 10; ++i) {
+        c.Saet("k" + std::to_string(i), 60 + i);
+    }
+    const SkriftCache fuld = SkriftCache::Fra(c.Tekst());
+    EXPECT_EQ(fuld.Find("k9"), 69);
+    EXPECT_EQ(fuld.Find("k2"), 62);
+    EXPECT_EQ(fuld.Find("k1"), std::nullopt);
+    EXPECT_EQ(fuld.Find("a"), std::nullopt);
+
+    struct Case {
+        const char* what;
+        const char* tekst;
+    } const damaged[] = {
+        {"no format line", "76\ta\n"},
+        {"another format", "kaldometer skriftbredder 2\n76\ta\n"},
+        {"cut in the key", "kaldometer skriftbredder 1\n76\ta"},
+        {"cut after the stretch", "kaldometer skriftbredder 1\n76\t"},
+        {"out of range", "kaldometer skriftbredder 1\n50\ta\n101\ta\n"},
+        {"not a number", "kaldometer skriftbredder 1\n7x\ta\n+76\ta\n 76\ta\n\ta\n"},
+        {"no separator", "kaldometer skriftbredder 1\n76 a\n"},
+        {"binary", "\x7f"
+                   "ELF\x02\x01\x01\0\0\0"},
+        {"empty", ""},
+    };
+    for (const Case& d : damaged) {
+        EXPECT_EQ(SkriftCache::Fra(d.tekst).Find("a"), std::nullopt) << d.what;
+    }
+    // A damaged line costs only itself.
+    const SkriftCache blandet = SkriftCache::Fra("kaldometer skriftbredder 1\nxx\n76\ta\n\n80\tb\r\n90\tc");
+    EXPECT_EQ(blandet.Find("a"), 76);
+    EXPECT_EQ(blandet.Find("b"), std::nullopt) << "the key is \"b\\r\"";
+    EXPECT_EQ(blandet.Find("c"), std::nullopt) << "no line end";
+}
+
+TEST(SkriftCache, WritingReplacesTheFileWholeOrNotAtAll) {
+    const fs::path mappe = fs::temp_directory_path() / ("km-skriftcache-" + std::to_string(::getpid()));
+    fs::remove_all(mappe);
+    const std::string fil = (mappe / "a" / "b" / "statuslinje.cache").string();
+    EXPECT_EQ(LaesCacheFil(fil), "");
+    ASSERT_TRUE(SkrivCacheFil(fil, "first\n")) << "makes the folders";
+    ASSERT_TRUE(SkrivCacheFil(fil, "second\n"));
+    EXPECT_EQ(LaesCacheFil(fil), "second\n");
+    EXPECT_EQ(fs::status(fil).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(mappe / "a" / "b"), fs::directory_iterator()), 1)
+        << "no temporary file left";
+
+    // A folder that cannot be made, a folder where the file should be: false, and nothing thrown.
+    std::ofstream(mappe / "fil") << "x";
+    EXPECT_FALSE(SkrivCacheFil((mappe / "fil" / "statuslinje.cache").string(), "x\n"));
+    EXPECT_EQ(LaesCacheFil((mappe / "fil" / "statuslinje.cache").string()), "");
+    fs::create_directories(mappe / "mappe.cache");
+    EXPECT_FALSE(SkrivCacheFil((mappe / "mappe.cache").string(), "x\n"));
+    EXPECT_EQ(LaesCacheFil((mappe / "mappe.cache").string()), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(mappe), fs::directory_iterator()), 3)
+        << "a, fil, mappe.cache";
+
+    // Far larger than any cache of ours: not read.
+    std::ofstream(mappe / "stor") << std::string(1 << 20, 'x');
+    EXPECT_EQ(LaesCacheFil((mappe / "stor").string()), "");
+    fs::remove_all(mappe);
+}
+
+} // namespace
+} // namespace km::gui
