@@ -20,7 +20,7 @@ constexpr std::size_t kPoster = 8;          // a few screens and fonts
 constexpr std::size_t kStoersteFil = 65536; // far more than kPoster lines
 
 // A field without tabs and line ends, so that the fields of a key cannot run into each other.
-std::string Felt(std::string_view navn, std::string_view vaerdi) {
+std::string KodetFelt(std::string_view navn, std::string_view vaerdi) {
     std::string ud(navn);
     ud += '=';
     for (const char c : vaerdi) {
@@ -68,19 +68,19 @@ bool StraekningHolder(int straekning, const PasserVed& passer) {
 }
 
 std::string NoegleTekst(const SkriftNoegle& n) {
-    std::string ud = Felt("qt", n.qtVersion);
+    std::string ud = KodetFelt("qt", n.qtVersion);
     const std::string px = std::to_string(n.pixelSize);
     const std::pair<std::string_view, std::string_view> felter[] = {
         {"font", n.beskrivelse}, {"face", n.familie}, {"style", n.stil}, {"screen", n.skaerm}, {"px", px}};
     for (const auto& [navn, vaerdi] : felter) {
         ud += '\t';
-        ud += Felt(navn, vaerdi);
+        ud += KodetFelt(navn, vaerdi);
     }
     for (const auto& [tekst, room] : n.pladser) {
         ud += '\t';
-        ud += Felt("room", std::to_string(room));
+        ud += KodetFelt("room", std::to_string(room));
         ud += '\t';
-        ud += Felt("text", tekst);
+        ud += KodetFelt("text", tekst);
     }
     return ud;
 }

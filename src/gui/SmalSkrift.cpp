@@ -24,7 +24,7 @@ int Proev(const QFont& f, const std::vector<Plads>& pladser) {
 }
 
 // The screen that font metrics without a device measure for.
-std::string Skaerm() {
+std::string SkaermTekst() {
     const QScreen* s = QGuiApplication::primaryScreen();
     if (s == nullptr) {
         return "none";
@@ -34,13 +34,13 @@ std::string Skaerm() {
 }
 
 // f at stretch 100.
-std::string Noegle(const QFont& f, const std::vector<Plads>& pladser) {
+std::string SkriftensNoegle(const QFont& f, const std::vector<Plads>& pladser) {
     const QFontInfo face(f);
     SkriftNoegle n{qVersion(),
                    f.toString().toStdString(),
                    face.family().toStdString(),
                    face.styleName().toStdString(),
-                   Skaerm(),
+                   SkaermTekst(),
                    f.pixelSize(),
                    {}};
     for (const Plads& p : pladser) {
@@ -61,7 +61,7 @@ SmalSkrift SkriftBredder::Smallere(QFont f, std::vector<Plads> pladser) {
     f.setStretch(kBredesteStraekning);
     SmalSkrift s{f, std::move(pladser), {}, false};
     if (!fil_.empty()) {
-        s.noegle = Noegle(f, s.pladser);
+        s.noegle = SkriftensNoegle(f, s.pladser);
         if (const auto husket = cache_.Find(s.noegle)) {
             s.skrift.setStretch(*husket);
             s.ukontrolleret = true;
