@@ -1,5 +1,6 @@
 #include "platform/sqlite/SqliteRegistry.h"
 
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -112,7 +113,9 @@ std::string FreeAsideName(const std::string& file) {
 } // namespace
 
 struct SqliteRegistry::Statements {
-    Statement findKey, insertKey, readValue, upsertValue, listKeys, listValues, deleteValue, deleteTree;
+    Statement findKey, insertKey, upsertValue;
+    // By work and number of parts, each prepared at its first use.
+    std::array<std::vector<Statement>, kPathWorkKinds> walks;
 };
 
 void SqliteRegistry::StatementDeleter::operator()(sqlite3_stmt* s) const {
@@ -129,27 +132,69 @@ SqliteRegistry::~SqliteRegistry() {
     sqlite3_close_v2(db_);
 }
 
+namespace {
+
+// A statement kept for the connection's life; nullptr when it cannot be prepared.
+sqlite3_stmt* PrepareKept(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return s;
+}
+
+} // namespace
+
 bool SqliteRegistry::Prepare() {
     st_ = std::make_unique<Statements>();
-    const auto prep = [this](Statement& out, const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-        out.reset(s);
-        return rc == SQLITE_OK;
-    };
-    return prep(st_->findKey, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2") &&
-           prep(st_->insertKey, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)") &&
-           prep(st_->readValue, "SELECT kind, data FROM vals WHERE key = ?1 AND folded = ?2") &&
-           prep(st_->upsertValue,
-                "INSERT INTO vals(key, name, folded, kind, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-                "ON CONFLICT(key, folded) DO UPDATE SET kind = excluded.kind, "
-                "data = excluded.data") &&
-           prep(st_->listKeys, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id") &&
-           prep(st_->listValues, "SELECT name FROM vals WHERE key = ?1 ORDER BY id") &&
-           prep(st_->deleteValue, "DELETE FROM vals WHERE key = ?1 AND folded = ?2") &&
-           prep(st_->deleteTree, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
-                                 "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
-                                 "DELETE FROM keys WHERE id IN tree");
+    for (auto& byParts : st_->walks) {
+        byParts.resize(kMaxWalkParts + 1);
+    }
+    // The writes' steps inside their transaction.
+    st_->findKey.reset(PrepareKept(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"));
+    st_->insertKey.reset(PrepareKept(db_, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)"));
+    st_->upsertValue.reset(PrepareKept(
+        db_, "INSERT INTO vals(key, name, folded, kind, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+             "ON CONFLICT(key, folded) DO UPDATE SET kind = excluded.kind, data = excluded.data"));
+    return st_->findKey && st_->insertKey && st_->upsertValue;
+}
+
+sqlite3_stmt* SqliteRegistry::WalkStatement(PathWork work, const Walk& walk) {
+    Statement& kept = st_->walks[static_cast<std::size_t>(work)].at(walk.parts.size());
+    if (!kept) {
+        kept.reset(PrepareKept(db_, KeyPathSql(work, walk.parts.size())));
+        if (!kept) {
+            return nullptr;
+        }
+    }
+    sqlite3_stmt* const s = kept.get();
+    sqlite3_bind_int64(s, 1, walk.from);
+    for (std::size_t i = 0; i < walk.parts.size(); ++i) {
+        BindText(s, static_cast<int>(i) + 2, walk.parts[i]);
+    }
+    return s;
+}
+
+std::optional<SqliteRegistry::Walk> SqliteRegistry::Approach(const std::string& path) {
+    Walk walk{kRootId, {}};
+    for (const std::string& part : SplitKeyPath(path)) {
+        if (walk.parts.size() == kMaxWalkParts) {
+            // A step of a long path: from the key its parts so far end at.
+            sqlite3_stmt* const st = WalkStatement(PathWork::KeyId, walk);
+            if (st == nullptr) {
+                return std::nullopt;
+            }
+            Use s(st);
+            if (sqlite3_step(s) != SQLITE_ROW) {
+                return std::nullopt;
+            }
+            walk = Walk{sqlite3_column_int64(s, 0), {}};
+        }
+        walk.parts.push_back(FoldCase(part));
+    }
+    return walk;
 }
 
 namespace {
@@ -372,20 +417,6 @@ bool SqliteRegistry::EndBatch() {
     return false;
 }
 
-std::optional<std::int64_t> SqliteRegistry::FindKey(const std::string& path) {
-    std::int64_t id = kRootId;
-    for (const std::string& part : SplitKeyPath(path)) {
-        Use s(st_->findKey.get());
-        sqlite3_bind_int64(s, 1, id);
-        BindText(s, 2, FoldCase(part));
-        if (sqlite3_step(s) != SQLITE_ROW) {
-            return std::nullopt;
-        }
-        id = sqlite3_column_int64(s, 0);
-    }
-    return id;
-}
-
 std::optional<std::int64_t> SqliteRegistry::EnsureKey(const std::string& path) {
     std::int64_t id = kRootId;
     for (const std::string& part : SplitKeyPath(path)) {
@@ -412,7 +443,16 @@ std::optional<std::int64_t> SqliteRegistry::EnsureKey(const std::string& path) {
 }
 
 bool SqliteRegistry::KeyExists(const std::string& path) {
-    return FindKey(path).has_value();
+    const auto walk = Approach(path);
+    if (!walk || walk->parts.empty()) {
+        return walk.has_value(); // the hive's root is always there
+    }
+    sqlite3_stmt* const st = WalkStatement(PathWork::KeyId, *walk);
+    if (st == nullptr) {
+        return false;
+    }
+    Use s(st);
+    return sqlite3_step(s) == SQLITE_ROW;
 }
 
 bool SqliteRegistry::CreateKey(const std::string& path) {
@@ -424,13 +464,13 @@ bool SqliteRegistry::CreateKey(const std::string& path) {
 
 std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string& path,
                                                                const std::string& name) {
-    const auto key = FindKey(path);
-    if (!key) {
+    const auto walk = Approach(path);
+    sqlite3_stmt* const st = walk ? WalkStatement(PathWork::Value, *walk) : nullptr;
+    if (st == nullptr) {
         return std::nullopt;
     }
-    Use s(st_->readValue.get());
-    sqlite3_bind_int64(s, 1, *key);
-    BindText(s, 2, FoldCase(name));
+    Use s(st);
+    BindText(s, static_cast<int>(walk->parts.size()) + 2, FoldCase(name));
     if (sqlite3_step(s) != SQLITE_ROW) {
         return std::nullopt;
     }
@@ -490,10 +530,14 @@ bool SqliteRegistry::WriteBinary(const std::string& path, const std::string& nam
     return WriteValue(path, name, kBinary, value.data(), value.size());
 }
 
-std::vector<std::string> SqliteRegistry::Names(sqlite3_stmt* list, std::int64_t id) {
+std::vector<std::string> SqliteRegistry::Names(PathWork list, const std::string& path) {
     std::vector<std::string> names;
-    Use s(list);
-    sqlite3_bind_int64(s, 1, id);
+    const auto walk = Approach(path);
+    sqlite3_stmt* const st = walk ? WalkStatement(list, *walk) : nullptr;
+    if (st == nullptr) {
+        return names;
+    }
+    Use s(st);
     while (sqlite3_step(s) == SQLITE_ROW) {
         names.push_back(ColumnText(s, 0));
     }
@@ -501,41 +545,38 @@ std::vector<std::string> SqliteRegistry::Names(sqlite3_stmt* list, std::int64_t 
 }
 
 std::vector<std::string> SqliteRegistry::SubKeys(const std::string& path) {
-    const auto key = FindKey(path);
-    return key ? Names(st_->listKeys.get(), *key) : std::vector<std::string>{};
+    return Names(PathWork::SubKeyNames, path);
 }
 
 std::vector<std::string> SqliteRegistry::ValueNames(const std::string& path) {
-    const auto key = FindKey(path);
-    return key ? Names(st_->listValues.get(), *key) : std::vector<std::string>{};
+    return Names(PathWork::ValueNames, path);
 }
 
+// The deletes find the key inside their write transaction: what they delete is what they found.
 bool SqliteRegistry::DeleteValue(const std::string& path, const std::string& name) {
-    const auto key = FindKey(path);
-    if (!key || !BeginWrite()) {
+    if (!BeginWrite()) {
         return false;
     }
     bool ok = false;
-    {
-        Use s(st_->deleteValue.get());
-        sqlite3_bind_int64(s, 1, *key);
-        BindText(s, 2, FoldCase(name));
+    const auto walk = Approach(path);
+    if (sqlite3_stmt* const st = walk ? WalkStatement(PathWork::DeleteValue, *walk) : nullptr) {
+        Use s(st);
+        BindText(s, static_cast<int>(walk->parts.size()) + 2, FoldCase(name));
         ok = sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(db_) > 0;
     }
     return EndWrite(ok);
 }
 
 bool SqliteRegistry::DeleteKey(const std::string& path) {
-    const auto key = FindKey(path);
     // The hive's root is not a key that can go.
-    if (!key || *key == kRootId || !BeginWrite()) {
+    if (SplitKeyPath(path).empty() || !BeginWrite()) {
         return false;
     }
     bool ok = false;
-    {
-        Use s(st_->deleteTree.get());
-        sqlite3_bind_int64(s, 1, *key);
-        ok = sqlite3_step(s) == SQLITE_DONE;
+    const auto walk = Approach(path);
+    if (sqlite3_stmt* const st = walk ? WalkStatement(PathWork::DeleteTree, *walk) : nullptr) {
+        Use s(st);
+        ok = sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(db_) > 0;
     }
     return EndWrite(ok);
 }
