@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the program's icon: data/icons/kaldometer.svg and the 48 px data/icons/kaldometer-48.png.
+"""Writes the program's icon: data/icons/kaldometer.svg, the 48 px data/icons/kaldometer-48.png, and the
+same pixels raw in data/icons/kaldometer-48.rgba (8-bit RGBA, not premultiplied, row after row), which
+the program compiles in: it makes its icon from them without an image reader at start.
 
-Both come from the one drawing below (a meter dial on a blue tile), so they never drift apart. The PNG
+All come from the one drawing below (a meter dial on a blue tile), so they never drift apart. The PNG
 is rasterised here with 8x8 samples per pixel; only the standard library is used.
 """
 import math
@@ -97,11 +99,13 @@ def pixel(drawing: list[tuple], px: int, py: int, n: int = 8) -> tuple[int, int,
     return (round(acc[0] / cover), round(acc[1] / cover), round(acc[2] / cover), round(255 * cover / (n * n)))
 
 
-def png() -> bytes:
+def raster() -> list[bytes]:
     drawing = shapes()
-    rows = b""
-    for py in range(SIZE):
-        rows += b"\x00" + b"".join(bytes(pixel(drawing, px, py)) for px in range(SIZE))
+    return [b"".join(bytes(pixel(drawing, px, py)) for px in range(SIZE)) for py in range(SIZE)]
+
+
+def png(lines: list[bytes]) -> bytes:
+    rows = b"".join(b"\x00" + line for line in lines)
 
     def chunk(tag: bytes, data: bytes) -> bytes:
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
@@ -114,7 +118,9 @@ def main() -> None:
     folder = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "data" / "icons"
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "kaldometer.svg").write_text(svg(), encoding="utf-8")
-    (folder / "kaldometer-48.png").write_bytes(png())
+    lines = raster()
+    (folder / "kaldometer-48.png").write_bytes(png(lines))
+    (folder / "kaldometer-48.rgba").write_bytes(b"".join(lines))
 
 
 if __name__ == "__main__":

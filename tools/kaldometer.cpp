@@ -24,6 +24,7 @@
 #include "common/Regional.h"
 #include "gui/FoersteBillede.h"
 #include "gui/MaalerKobling.h"
+#include "gui/ProgramIkon.h"
 #include "gui/ProgramTitel.h"
 #include "gui/TakstVinduer.h"
 #include "gui/TfrmID.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     // 2. The application: its title, and no quitting while the strip is hidden in the tray and a dialog
     // closes.
     gui::SaetProgramtitel(QStringLiteral("Tarnvig's Kaldometer"));
+    QApplication::setWindowIcon(gui::ProgramIkon());
     QApplication::setQuitOnLastWindowClosed(false);
     Regional::SetCurrent(platform::RegionalFromLocale());
     if (platform::InstallQtDanish() == nullptr) {

@@ -1,12 +1,12 @@
 #include "gui/TrayIcon.h"
 
+#include "gui/ProgramIkon.h"
 #include "gui/ProgramTitel.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QMenu>
-#include <QStyle>
 #include <QWidget>
 
 namespace km {
@@ -21,8 +21,8 @@ TTrayIcon::TTrayIcon(QWidget* appWindow, bool shellSupported, QObject* parent)
     if (icon_.isNull() && appWindow != nullptr) {
         icon_ = appWindow->windowIcon();
     }
-    if (icon_.isNull() && QApplication::style() != nullptr) {
-        icon_ = QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon);
+    if (icon_.isNull()) {
+        icon_ = km::gui::ProgramIkon();
     }
     tray_->setIcon(icon_);
     tip_ = CutTip(km::gui::Programtitel());

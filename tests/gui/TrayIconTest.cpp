@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
+#include "gui/ProgramIkon.h"
 #include "gui/TrayIcon.h"
 
 namespace km {
@@ -82,6 +85,27 @@ TEST_F(TTrayIconShown, WithoutSeparateIconTheIconStandsInForTheWindowWhileMinimi
     EXPECT_TRUE(tray.IconPresent());
     tray.SetSeparateIcon(false);
     EXPECT_FALSE(tray.IconPresent());
+}
+
+TEST_F(TTrayIconShown, TheShownIconIsTheProgramsOwnOrTheApplicationsIcon) {
+    tray.SetActive(true);
+    tray.MinimizeApplication();
+    ASSERT_TRUE(tray.IconPresent());
+    const QImage shown = tray.SystemTrayIcon()->icon().pixmap(QSize(48, 48), 1.0).toImage();
+    EXPECT_EQ(shown, gui::ProgramIkon().pixmap(QSize(48, 48), 1.0).toImage());
+    EXPECT_NE(shown.pixel(24, 4), 0u); // the tile, not a transparent image
+
+    // An icon the application sets is the one a new tray icon shows.
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(red));
+    TTrayIcon other(&window, true, nullptr);
+    QApplication::setWindowIcon(QIcon());
+    other.SetActive(true);
+    other.SetSeparateIcon(true);
+    ASSERT_TRUE(other.IconPresent());
+    EXPECT_EQ(other.SystemTrayIcon()->icon().pixmap(QSize(16, 16), 1.0).toImage().pixel(8, 8),
+              QColor(Qt::red).rgb());
 }
 
 TEST_F(TTrayIconShown, TheWindowsOwnMinimiseIsFollowed) {
