@@ -253,6 +253,44 @@ TEST_F(HiveFixture, AnUnreadableFileIsMovedAsideAndAnEmptyHiveOpens) {
     EXPECT_TRUE(FileContents(first.movedAside) == garbage);
 }
 
+// A hive damaged inside, closed cleanly (no journal beside it): the connection that would keep it open finds
+// the damage before anything else, and the file is moved aside as it was, with nothing of ours beside it.
+TEST_F(HiveFixture, AHiveDamagedInsideIsMovedAsideAsItWas) {
+    {
+        auto hive = OpenHive();
+        RegistryBatch batch(*hive);
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(hive->WriteString("Software\\Kaldometer\\K" + std::to_string(i % 7),
+                                          "V" + std::to_string(i), std::string(40, 'a')));
+        }
+    }
+    ASSERT_FALSE(std::filesystem::exists(file + "-wal"));
+    ASSERT_FALSE(std::filesystem::exists(file + "-shm"));
+    {
+        // Every page but the first loses its b-tree page type. The page size from the file's header: a
+        // connection of ours would leave a journal beside it.
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char header[18] = {};
+        f.read(reinterpret_cast<char*>(header), sizeof header);
+        const long long pageSize = header[16] * 256 + header[17];
+        const long long pages = static_cast<long long>(std::filesystem::file_size(file)) / pageSize;
+        ASSERT_GT(pages, 3);
+        for (long long page = 2; page <= pages; ++page) {
+            f.seekp((page - 1) * pageSize);
+            f.put('\x77');
+        }
+    }
+    const std::string before = FileContents(file);
+
+    auto r = SqliteRegistry::Open(file);
+    ASSERT_TRUE(r.registry) << r.error;
+    ASSERT_FALSE(r.movedAside.empty());
+    EXPECT_TRUE(FileContents(r.movedAside) == before);
+    EXPECT_FALSE(std::filesystem::exists(r.movedAside + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(r.movedAside + "-shm"));
+    EXPECT_TRUE(r.registry->SubKeys("").empty());
+}
+
 // A WAL file of another database found beside a good hive is never replayed into it: hive, WAL and
 // shared-memory file are moved aside together as they were, and the notice names each with its new place.
 TEST_F(HiveFixture, AForeignWalBesideAGoodHiveIsMovedAsideWithItUntouched) {

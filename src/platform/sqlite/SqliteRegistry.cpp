@@ -225,42 +225,45 @@ Probe Classify(int rc) {
     return IsUnreadable(rc) ? Probe::Unreadable : Probe::Failed;
 }
 
-// Checks an existing hive with what lies beside it (-wal, -shm) through a read-only connection, so that a
-// journal that does not belong to it is never replayed into it: healthy, a hive's tables (or none yet).
-// schemaCount is the number of its schema entries.
-Probe CheckReadOnly(const std::string& file, int& rcOut, int& schemaCount) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const auto done = [&](int code) {
-        rcOut = code;
-        sqlite3_close_v2(db);
-        return code == SQLITE_OK ? Probe::Ok : Classify(code);
-    };
-    if (rc != SQLITE_OK) {
-        return done(rc);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kOpenBusyMs);
+// Checks an existing hive through db before anything else is done with it: healthy, a hive's tables (or
+// none yet). schemaCount is the number of its schema entries. SQLITE_OK or why not.
+int CheckHive(sqlite3* db, int& schemaCount) {
+    int rc = SQLITE_OK;
     std::string health;
     if (!Scalar(db, "PRAGMA quick_check", rc, &health)) {
-        return done(rc);
+        return rc;
     }
     if (health != "ok") {
-        return done(SQLITE_CORRUPT);
+        return SQLITE_CORRUPT;
     }
     if (!Scalar(db, "SELECT count(*) FROM sqlite_schema", rc, nullptr, &schemaCount)) {
-        return done(rc);
+        return rc;
     }
     if (schemaCount > 0) {
         // A database of something else is not a hive.
         for (const char* probe : {"SELECT id, parent, name, folded FROM keys LIMIT 0",
                                   "SELECT id, key, name, folded, kind, data FROM vals LIMIT 0"}) {
             if (!Scalar(db, probe, rc)) {
-                return done((rc & 0xFF) == SQLITE_ERROR ? SQLITE_NOTADB : rc);
+                return (rc & 0xFF) == SQLITE_ERROR ? SQLITE_NOTADB : rc;
             }
         }
     }
-    return done(SQLITE_OK);
+    return SQLITE_OK;
+}
+
+// Checks an existing hive with the journal that lies beside it through a read-only connection, so that a
+// journal that does not belong to it is never replayed into it.
+Probe CheckReadOnly(const std::string& file, int& rcOut, int& schemaCount) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kOpenBusyMs);
+        rc = CheckHive(db, schemaCount);
+    }
+    rcOut = rc;
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK ? Probe::Ok : Classify(rc);
 }
 
 Probe TryOpen(const std::string& file, sqlite3** out, int& rcOut) {
@@ -269,19 +272,28 @@ Probe TryOpen(const std::string& file, sqlite3** out, int& rcOut) {
     if (std::filesystem::is_directory(file, ec)) {
         return Probe::Unreadable;
     }
+    const bool existed = std::filesystem::exists(file, ec);
+    const bool wal = std::filesystem::exists(file + "-wal", ec);
+    if (!existed && wal) {
+        // A journal without its hive belongs to no hive of ours: it must not be replayed into a new one.
+        rcOut = SQLITE_NOTADB;
+        return Probe::Unreadable;
+    }
+    if (!existed && !CreatePrivateFile(file)) {
+        rcOut = SQLITE_CANTOPEN;
+        return Probe::Failed;
+    }
+    // An existing hive with a journal beside it is checked through a read-only connection first, so that a
+    // journal that does not belong to it is never replayed into it. Without one (a clean close leaves none)
+    // the connection that keeps it open makes the same check before anything else: it has nothing to
+    // replay, and the file is opened once.
+    const bool checkReadOnly = existed && (wal || std::filesystem::exists(file + "-journal", ec));
     int schemaCount = 0;
-    if (std::filesystem::exists(file, ec)) {
+    if (checkReadOnly) {
         const Probe checked = CheckReadOnly(file, rcOut, schemaCount);
         if (checked != Probe::Ok) {
             return checked;
         }
-    } else if (std::filesystem::exists(file + "-wal", ec)) {
-        // A journal without its hive belongs to no hive of ours: it must not be replayed into a new one.
-        rcOut = SQLITE_NOTADB;
-        return Probe::Unreadable;
-    } else if (!CreatePrivateFile(file)) {
-        rcOut = SQLITE_CANTOPEN;
-        return Probe::Failed;
     }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -295,6 +307,12 @@ Probe TryOpen(const std::string& file, sqlite3** out, int& rcOut) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kOpenBusyMs);
+    if (existed && !checkReadOnly) {
+        rc = CheckHive(db, schemaCount);
+        if (rc != SQLITE_OK) {
+            return fail(rc);
+        }
+    }
     // Connection settings only; a hive already in WAL mode and with its tables needs no write to open, so
     // it opens while another program writes to it.
     for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON",
