@@ -1,5 +1,7 @@
 #include "gui/ProgramIkon.h"
 
+#include <utility>
+
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
@@ -14,10 +16,12 @@ QIcon ProgramIkon() {
     if (pixels.size() != kSide * kSide * 4) {
         return {};
     }
-    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), kSide, kSide, kSide * 4,
-                       QImage::Format_RGBA8888);
-    // The conversion copies the pixels out of the buffer, which goes at the return.
-    return QIcon(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    // Copied out of the resource's buffer, and kept in its format: a conversion would cost more than the
+    // pixels are worth before the first frame.
+    QImage image = QImage(reinterpret_cast<const uchar*>(pixels.constData()), kSide, kSide, kSide * 4,
+                          QImage::Format_RGBA8888)
+                       .copy();
+    return QIcon(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
 }
 
 } // namespace km::gui
