@@ -226,8 +226,7 @@ void TfrmKM::LavKontroller() {
     });
     btnAfbryd_ = knap("btnAfbryd", 21);
     btnAfbryd_->setToolTip(QStringLiteral("Læg på"));
-    btnAfbryd_->setIcon(QIcon(SmaaBillede(3)));
-    btnAfbryd_->hide();
+    btnAfbryd_->hide(); // its image is drawn when a call first shows it
     connect(btnAfbryd_, &QToolButton::clicked, this, [this] {
         if (tilslut_ != nullptr) {
             tilslut_->Afbryd();
@@ -418,6 +417,9 @@ void TfrmKM::SaetOpkaldsknapper(bool ledig) {
     const auto k = km::SaetOpkaldsknapper(ledig, !btnTilslut_->isHidden());
     if (!k) {
         return;
+    }
+    if (k->btnAfbryd && btnAfbryd_->icon().isNull()) {
+        btnAfbryd_->setIcon(QIcon(SmaaBillede(3)));
     }
     btnAfbryd_->setVisible(k->btnAfbryd);
     popFunktioner_->findChild<QAction*>(QStringLiteral("popAfbryd"))->setVisible(k->popAfbryd);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/UiInvoker.h"
+#include "gui/KmBilleder.h"
 #include "gui/SkriftCache.h"
 #include "gui/TfrmKM.h"
 #include "settings/MemoryRegistry.h"
@@ -247,6 +249,20 @@ TEST_F(TfrmKMTest, CallButtonsSwitchWithTheHangUpItem) {
     EXPECT_FALSE(afbryd->isVisibleTo(&f));
     EXPECT_FALSE(Item("popAfbryd")->isVisible());
     EXPECT_FALSE(Item("N6")->isVisible());
+}
+
+TEST_F(TfrmKMTest, EachCallButtonShowsItsImage) {
+    TfrmKM& f = Frm();
+    const auto image = [](QToolButton* b) { return b->icon().pixmap(QSize(16, 16), 1.0).toImage(); };
+    auto* tilslut = Find<QToolButton>("btnTilslut");
+    auto* afbryd = Find<QToolButton>("btnAfbryd");
+    EXPECT_EQ(image(tilslut), SmaaBillede(2).toImage());
+    f.SaetOpkaldsknapper(false);
+    ASSERT_TRUE(afbryd->isVisibleTo(&f));
+    EXPECT_EQ(image(afbryd), SmaaBillede(3).toImage());
+    f.SaetOpkaldsknapper(true);
+    f.SaetOpkaldsknapper(false);
+    EXPECT_EQ(image(afbryd), SmaaBillede(3).toImage());
 }
 
 TEST_F(TfrmKMTest, NeverLeavesTheScreenWhenMovedOrDragged) {
