@@ -1,7 +1,8 @@
 # The installed tree and the Debian package built from it.
 #
 #   bin/                          the three programs (installed from tools/)
-#   lib/kaldometer/               kaldometer-lyd.so: Qt Multimedia's part of the sound, loaded at the first sound
+#   lib/kaldometer/               the modules, each loaded at its first use: kaldometer-lyd.so (Qt Multimedia's
+#                                 part of the sound), kaldometer-kode.so (libsodium: password hashes)
 #   share/kaldometer/             read-only data: takster.km2, 15min.wav, help/, html/
 #   share/applications/           the desktop file, named after the AppStream id
 #   share/icons/hicolor/          scalable SVG and 48 px PNG

@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
     TProgLog progLog(values.ProgLogFil, files, clock);
     platform::XdgAutostart autostart(platform::AutostartFolder(),
                                      QCoreApplication::applicationFilePath().toStdString());
-    const platform::SodiumPasswordHasher hasher;
+    // Without its module no password is accepted, and the user is told why.
+    const platform::SodiumPasswordHasher hasher(platform::SodiumPasswordHasher::Interactive(), &dialogs);
     platform::QtSound sound;
     gui::TfrmIndstillinger frmIndstil(store, defaults, dialogs, autostart, progLog, hasher, sound, &frmKM);
     frmIndstil.Model().AnvendFarver = [&frmKM] { frmKM.AnvendFarver(); };

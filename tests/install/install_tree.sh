@@ -22,8 +22,10 @@ for f in share/kaldometer/takster.km2 share/kaldometer/15min.wav share/kaldomete
   [ -f "$tree/$f" ] || fail "$f is missing"
   [ ! -x "$tree/$f" ] || fail "$f is a data file but executable"
 done
-# Qt Multimedia's part of the sound, loaded from there at the first sound.
-[ -f "$tree/lib/kaldometer/kaldometer-lyd.so" ] || fail "lib/kaldometer/kaldometer-lyd.so is missing"
+# The modules, loaded from there at their first use: the moved program finds its password module.
+for m in kaldometer-lyd.so kaldometer-kode.so; do
+  [ -f "$tree/lib/kaldometer/$m" ] || fail "lib/kaldometer/$m is missing"
+done
 # Data only where it belongs: nothing but the programs in bin/, no desktop file among the data.
 [ "$(ls "$tree/bin" | sort | tr '\n' ' ')" = "kaldometer kaldometer-cli kaldometer-modem " ] ||
   fail "bin/ holds $(ls "$tree/bin")"
@@ -55,6 +57,9 @@ printf '\r\n[Takster\\Kun her]\r\nTaksttype=1\r\nOpkaldstakst=50\r\nTakst1=120\r
 cp "$scratch/schemes.km2" "$tree/share/kaldometer/takster.km2"
 args=(--scheme "Kun her" --date 2026-03-02 --start 10:00:00 --seconds 90)
 export KALDOMETER_HOME=$scratch/home
+# The moved modem tool hashes an entry's password through the moved password module.
+"$tree/bin/kaldometer-modem" add-entry Modul --user u --password hemmelig >/dev/null ||
+  fail "the moved kaldometer-modem could not hash a password"
 named=$("$tree/bin/kaldometer-cli" price --schemes "$scratch/schemes.km2" "${args[@]}")
 found=$("$tree/bin/kaldometer-cli" price "${args[@]}")
 [ "$named" = "$found" ] || fail "the moved program priced $found, the named file $named"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sodium/SodiumPasswordHasher.h"
+#include "settings/Bruger.h"
+#include "support/Fakes.h"
 
 namespace km::platform {
 namespace {
@@ -32,6 +34,33 @@ TEST(SodiumPasswordHasher, VerifiesExactTextsOnly) {
     EXPECT_FALSE(hasher.Verify("", ""));
     EXPECT_FALSE(hasher.Verify("fake$1$abc", "abc"));
     EXPECT_FALSE(hasher.Verify(a.substr(0, a.size() - 4), "æøå"));
+}
+
+TEST(SodiumPasswordHasher, ChecksUsersThroughTheModuleBesideTheProgram) {
+    ASSERT_NE(LaesKodeModul(), nullptr);
+    test::RecordingDialogs dialogs;
+    const SodiumPasswordHasher hasher(SodiumPasswordHasher::Cheapest(), &dialogs);
+    const TBrugere brugere{{"Anna", hasher.Hash("anna1"), "1111111"}, {"Bo", hasher.Hash("bo2"), "0000000"}};
+    EXPECT_EQ(FindBrugerMedKode(brugere, "bo2", 0, hasher), 1);
+    EXPECT_EQ(FindBrugerMedKode(brugere, "anna1", 0, hasher), 0);
+    EXPECT_EQ(FindBrugerMedKode(brugere, "anna", 0, hasher), -1);
+    EXPECT_EQ(FindBrugerMedKode(brugere, "", 0, hasher), -1);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(SodiumPasswordHasher, WithoutItsModuleNoPasswordIsAcceptedAndTheUserIsToldOnce) {
+    const SodiumPasswordHasher med(SodiumPasswordHasher::Cheapest());
+    const TBrugere brugere{{"Anna", med.Hash("anna1"), "1111111"}, {"Bo", med.Hash("bo2"), "1111111"}};
+    test::RecordingDialogs dialogs;
+    const SodiumPasswordHasher uden(SodiumPasswordHasher::Cheapest(), &dialogs, "kaldometer-findes-ikke.so");
+    EXPECT_EQ(FindBrugerMedKode(brugere, "anna1", 0, uden), -1);
+    EXPECT_EQ(FindBrugerMedKode(brugere, "bo2", 0, uden), -1);
+    EXPECT_FALSE(uden.Verify(brugere[0].KodeHash, "anna1"));
+    EXPECT_EQ(uden.Hash("ny"), "");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].text.find("kaldometer-findes-ikke.so mangler"), std::string::npos)
+        << dialogs.shown[0].text;
+    EXPECT_EQ(dialogs.shown[0].icon, DlgIcon::Error);
 }
 
 } // namespace

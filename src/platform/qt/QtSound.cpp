@@ -1,14 +1,11 @@
 #include "platform/qt/QtSound.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QUrl>
 #include <QtEndian>
 
+#include "platform/Modul.h"
 #include "platform/qt/LydUdgang.h"
 
 namespace km::platform {
@@ -67,20 +64,10 @@ bool IsPcmWave(const QByteArray& b) {
 }
 
 std::unique_ptr<LydUdgang> LaesLydModul() {
-    std::error_code ec;
-    const std::filesystem::path mappe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    for (const std::filesystem::path& fil :
-         {mappe / kLydModul, mappe / ".." / "lib" / "kaldometer" / kLydModul}) {
-        if (!std::filesystem::exists(fil, ec)) {
-            continue;
-        }
-        QLibrary modul(QString::fromStdString(fil.string()));
-        if (const auto opret = reinterpret_cast<OpretLydUdgang>(modul.resolve(kOpretLydUdgang))) {
-            return std::unique_ptr<LydUdgang>(opret()); // the module stays loaded
-        }
-        qWarning("kaldometer: %s", qPrintable(modul.errorString()));
+    if (const auto opret = reinterpret_cast<OpretLydUdgang>(ModulSymbol(kLydModul, kOpretLydUdgang))) {
+        return std::unique_ptr<LydUdgang>(opret());
     }
-    qWarning("kaldometer: the sound module %s is missing: no sound", kLydModul);
+    qWarning("kaldometer: no sound");
     return nullptr;
 }
 

@@ -419,7 +419,13 @@ unsigned SimModemNetwork::AddEntry(SimEntry entry, const std::string& password) 
     if (!ValidEntry(entry)) {
         return kRasErrInvalidParameter;
     }
-    entry.passwordHash = password.empty() ? std::string() : HashPassword(password);
+    if (!password.empty()) {
+        // An entry whose password cannot be hashed is not stored: it would dial without one.
+        entry.passwordHash = HashPassword(password);
+        if (entry.passwordHash.empty()) {
+            return kRasErrCannotOpenPhonebook;
+        }
+    }
     const std::lock_guard lock(mutex_);
     return Update([&](SimNetworkState& s) {
         if (s.FindEntry(entry.name) != nullptr) {
@@ -493,6 +499,9 @@ unsigned SimModemNetwork::EditEntry(const std::string& name, bool& changed) {
     }
     if (!f.password.empty()) {
         edited.passwordHash = HashPassword(f.password);
+        if (edited.passwordHash.empty()) {
+            return kRasErrCannotOpenPhonebook;
+        }
     }
     const std::lock_guard lock(mutex_);
     return Update([&](SimNetworkState& s) {

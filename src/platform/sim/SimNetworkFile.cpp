@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <sstream>
 
-#include <sodium.h>
 
 #include "common/Text.h"
 
@@ -265,33 +263,6 @@ std::optional<SimNetworkState> Parse(const std::string& text) {
         // Anything else is skipped: a newer writer's lines must not make the network unreadable.
     }
     return s;
-}
-
-namespace {
-void InitSodium() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (sodium_init() < 0) {
-            throw std::runtime_error("libsodium cannot be initialised");
-        }
-    });
-}
-} // namespace
-
-std::string HashPassword(const std::string& password) {
-    InitSodium();
-    // A simulator's check, not a vault: cheap limits keep dialing fast and memory small.
-    char out[crypto_pwhash_STRBYTES] = {};
-    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
-                          crypto_pwhash_MEMLIMIT_MIN) != 0) {
-        throw std::runtime_error("password hash failed");
-    }
-    return out;
-}
-
-bool CheckPassword(const std::string& hash, const std::string& password) {
-    InitSodium();
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
 bool ValidField(const std::string& s) {

@@ -69,7 +69,8 @@ const char* DeviceName(bool isdn);
 std::string Serialize(const SimNetworkState& state);
 std::optional<SimNetworkState> Parse(const std::string& text);
 
-// Password hashes (libsodium); never stores or prints the password itself.
+// Password hashes (Argon2id through the password module, SimAdgangskode.cpp); never stores or prints the
+// password itself. Without the module no hash is made (empty) and no password matches.
 std::string HashPassword(const std::string& password);
 bool CheckPassword(const std::string& hash, const std::string& password);
 

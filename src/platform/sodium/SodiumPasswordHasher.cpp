@@ -1,22 +1,25 @@
 #include "platform/sodium/SodiumPasswordHasher.h"
 
-#include <cstring>
-#include <stdexcept>
+#include <cstdio>
+#include <utility>
 
+// Only its limits' constants: the library itself is in the module.
 #include <sodium.h>
+
+#include "common/Dialogs.h"
+#include "platform/Modul.h"
 
 namespace km::platform {
 
-namespace {
-
-void SikrSodium() {
-    static const int ok = sodium_init();
-    if (ok < 0) {
-        throw std::runtime_error("libsodium could not be initialised");
+const Argon2id* LaesKodeModul(const char* modul) {
+    if (const auto hent = reinterpret_cast<HentArgon2id>(ModulSymbol(modul, kHentArgon2id))) {
+        if (const Argon2id* argon2id = hent()) {
+            return argon2id;
+        }
+        std::fprintf(stderr, "kaldometer: libsodium could not be initialised\n");
     }
+    return nullptr;
 }
-
-} // namespace
 
 SodiumPasswordHasher::Limits SodiumPasswordHasher::Interactive() {
     return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
@@ -26,26 +29,30 @@ SodiumPasswordHasher::Limits SodiumPasswordHasher::Cheapest() {
     return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
-SodiumPasswordHasher::SodiumPasswordHasher(Limits limits) : limits_(limits) {
-    SikrSodium();
+SodiumPasswordHasher::SodiumPasswordHasher(Limits limits, Dialogs* dialogs, std::string modul)
+    : limits_(limits), dialogs_(dialogs), modul_(std::move(modul)) {}
+
+const Argon2id* SodiumPasswordHasher::Modul() const {
+    if (argon2id_ == nullptr) {
+        argon2id_ = LaesKodeModul(modul_.c_str());
+    }
+    if (argon2id_ == nullptr && dialogs_ != nullptr && !meldt_) {
+        meldt_ = true;
+        dialogs_->Message("Adgangskoder kan hverken kontrolleres eller gemmes, fordi programdelen " + modul_ +
+                              " mangler. Ingen adgangskode godtages, før Kaldometer er installeret igen.",
+                          "Adgangskode", DlgButtons::Ok, DlgIcon::Error);
+    }
+    return argon2id_;
 }
 
 std::string SodiumPasswordHasher::Hash(const std::string& text) const {
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, text.data(), text.size(), limits_.ops, limits_.mem,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        return {};
-    }
-    return std::string(out, strnlen(out, sizeof out));
+    const Argon2id* argon2id = Modul();
+    return argon2id != nullptr ? argon2id->Hash(text, limits_.ops, limits_.mem) : std::string();
 }
 
 bool SodiumPasswordHasher::Verify(const std::string& hash, const std::string& text) const {
-    if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) {
-        return false;
-    }
-    char buf[crypto_pwhash_STRBYTES] = {};
-    std::memcpy(buf, hash.data(), hash.size());
-    return crypto_pwhash_str_verify(buf, text.data(), text.size()) == 0;
+    const Argon2id* argon2id = Modul();
+    return argon2id != nullptr && argon2id->Verify(hash, text);
 }
 
 } // namespace km::platform
