@@ -8,7 +8,8 @@ endif()
 # Each module and the library that only it loads.
 set(modules
     "kaldometer-lyd.so=libQt6Multimedia"
-    "kaldometer-kode.so=libsodium")
+    "kaldometer-kode.so=libsodium"
+    "kaldometer-udskrift.so=libQt6PrintSupport")
 get_filename_component(folder ${PROGRAM} DIRECTORY)
 set(bad "")
 foreach(pair IN LISTS modules)

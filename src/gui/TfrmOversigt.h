@@ -20,7 +20,7 @@
 #include "platform/qt/QtDialogs.h"
 
 class QAction;
-class QPrinter;
+class QPagedPaintDevice;
 class QActionGroup;
 class QDateEdit;
 class QLabel;
@@ -86,9 +86,10 @@ public:
     void SetKommando(const QString& item, std::function<void()> handler);
     // "I&ndlæs udvalgte opkald", as its item runs it (nothing while it is disabled).
     void IndlaesUdvalgte();
-    // Prints the page of the selected rows (or all) on printer: the status bar's first section reads
-    // "Udskriver..." meanwhile and is put back. False when the printer could not be started.
-    bool Udskriv(QPrinter& printer);
+    // Prints the page of the selected rows (or all) on a printer (or another paged device): the status
+    // bar's first section reads "Udskriver..." meanwhile and is put back. False when the printer could not
+    // be started.
+    bool Udskriv(QPagedPaintDevice& printer);
 
     // The price comparison's hint above the list.
     void VisPrisHint(bool vis);

@@ -5,12 +5,13 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "common/Dialogs.h"
 #include "gui/TfrmOversigt.h"
+#include "gui/Udskrivning.h"
+#include "platform/Modul.h"
 
 namespace km::gui {
 
@@ -60,19 +61,24 @@ void TfrmOversigt::Kopier() {
 }
 
 void TfrmOversigt::UdskrivMedDialog() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted) {
+    const auto udskriv = reinterpret_cast<UdskrivFunktion>(platform::ModulSymbol(kUdskriftModul, kUdskriv));
+    if (udskriv == nullptr) {
+        dialogs_.Message(QStringLiteral("Der kan ikke udskrives, fordi programdelen %1 mangler. Installér "
+                                        "Kaldometer igen.")
+                             .arg(QLatin1String(kUdskriftModul))
+                             .toStdString(),
+                         kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
         return;
     }
-    if (!Udskriv(printer)) {
+    const UdskriftUdfald udfald = udskriv(this, QString::fromUtf8(kProgramNavn),
+                                          [this](QPagedPaintDevice& printer) { return Udskriv(printer); });
+    if (udfald == UdskriftUdfald::Fejl) {
         dialogs_.Message("Udskriften kunne ikke startes.", kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }
 
-bool TfrmOversigt::Udskriv(QPrinter& printer) {
+bool TfrmOversigt::Udskriv(QPagedPaintDevice& printer) {
     LavKontroller();
-    printer.setDocName(QString::fromUtf8(kProgramNavn));
     printer.setPageOrientation(QPageLayout::Portrait);
     const std::vector<std::string> linjer = Udskriftslinjer(ValgteEllerAlle(*model_), model_->Tal());
     QLabel* felt0 = findChild<QLabel*>(QStringLiteral("StatusBar1_0"));
@@ -89,7 +95,7 @@ bool TfrmOversigt::Udskriv(QPrinter& printer) {
             p.setFont(font);
             const QFontMetrics fm(p.font(), &printer);
             const int hoejde = fm.lineSpacing();
-            const int side = printer.pageRect(QPrinter::DevicePixel).toRect().height();
+            const int side = printer.pageLayout().paintRectPixels(printer.logicalDpiY()).height();
             const int prSide = std::max(1, side / hoejde);
             int paaSiden = 0;
             for (const std::string& l : linjer) {

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/UiInvoker.h"
@@ -260,6 +262,27 @@ TEST_F(TfrmOversigtTest, CopiesAndPrintsTheSelectedRows) {
     EXPECT_TRUE(text.contains(QStringLiteral("Samlet beløb: Kr. 10,75"))) << text.toStdString();
     EXPECT_EQ(Find<QLabel>("StatusBar1_0")->text(), before) << "the status text is put back";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TfrmOversigtTest, ThePrintCommandAsksForAPrinterThroughThePrintModule) {
+    Find<QRadioButton>("optMaaned")->setChecked(true);
+    Find<QToolButton>("cmdIndlaes")->click();
+    const std::string pdf = dir.File("dialog.pdf");
+    QString shown;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr) << "no print dialog";
+        shown = QString::fromLatin1(dlg->metaObject()->className());
+        // Accepted as chosen, past the dialog's own fields: into a PDF file.
+        dlg->printer()->setOutputFileName(QString::fromStdString(pdf));
+        dlg->done(QDialog::Accepted);
+    });
+    Find<QAction>("mnuUdskriv")->trigger();
+    EXPECT_EQ(shown, QStringLiteral("QPrintDialog"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    const std::vector<std::uint8_t> bytes = test::ReadFile(pdf);
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
 }
 
 } // namespace
