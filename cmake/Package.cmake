@@ -3,7 +3,8 @@
 #   bin/                          the three programs (installed from tools/)
 #   lib/kaldometer/               the modules, each loaded at its first use: kaldometer-lyd.so (Qt Multimedia's
 #                                 part of the sound), kaldometer-kode.so (libsodium: password hashes),
-#                                 kaldometer-udskrift.so (Qt PrintSupport: the print dialog)
+#                                 kaldometer-udskrift.so (Qt PrintSupport: the print dialog),
+#                                 kaldometer-noeglering.so (QtKeychain: the desktop's secret store)
 #   share/kaldometer/             read-only data: takster.km2, 15min.wav, help/, html/
 #   share/applications/           the desktop file, named after the AppStream id
 #   share/icons/hicolor/          scalable SVG and 48 px PNG

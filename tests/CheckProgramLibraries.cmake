@@ -9,7 +9,8 @@ endif()
 set(modules
     "kaldometer-lyd.so=libQt6Multimedia"
     "kaldometer-kode.so=libsodium"
-    "kaldometer-udskrift.so=libQt6PrintSupport")
+    "kaldometer-udskrift.so=libQt6PrintSupport"
+    "kaldometer-noeglering.so=libqt6keychain")
 get_filename_component(folder ${PROGRAM} DIRECTORY)
 set(bad "")
 foreach(pair IN LISTS modules)

@@ -38,7 +38,7 @@
 #include "gui/WavePlay.h"
 #include "platform/NetworkFactory.h"
 #include "platform/Paths.h"
-#include "platform/keychain/KeychainSecretStore.h"
+#include "platform/keychain/SystemSecretStore.h"
 #include "platform/posix/LokalServer.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/SystemClock.h"
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
                       [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Brugere); });
     // The connections window owns the metering; its creation recovers a call cut short, makes the stored
     // connection current and may restore the settings backup.
-    platform::KeychainSecretStore keychain;
+    platform::SystemSecretStore keychain;
     FallbackSecretStore secrets(keychain);
     gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{frmKM, values, store, defaults, dialogs, shell,
                                                               clock, *net.network, files, secrets});

@@ -23,7 +23,7 @@ for f in share/kaldometer/takster.km2 share/kaldometer/15min.wav share/kaldomete
   [ ! -x "$tree/$f" ] || fail "$f is a data file but executable"
 done
 # The modules, loaded from there at their first use: the moved program finds its password module.
-for m in kaldometer-lyd.so kaldometer-kode.so kaldometer-udskrift.so; do
+for m in kaldometer-lyd.so kaldometer-kode.so kaldometer-udskrift.so kaldometer-noeglering.so; do
   [ -f "$tree/lib/kaldometer/$m" ] || fail "lib/kaldometer/$m is missing"
 done
 # Data only where it belongs: nothing but the programs in bin/, no desktop file among the data.

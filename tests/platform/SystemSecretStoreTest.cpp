@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/keychain/KeychainSecretStore.h"
+#include "platform/keychain/SystemSecretStore.h"
 
 namespace km::platform {
 namespace {
@@ -52,12 +52,12 @@ void RunInsidePrivateKeyring(const char* testName) {
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
-TEST(KeychainSecretStore, StoresReadsAndDeletesInTheSecretService) {
+TEST(SystemSecretStore, StoresReadsAndDeletesInTheSecretServiceThroughItsModule) {
     if (qEnvironmentVariableIsEmpty(kInsideKeyring)) {
-        RunInsidePrivateKeyring("KeychainSecretStore.StoresReadsAndDeletesInTheSecretService");
+        RunInsidePrivateKeyring("SystemSecretStore.StoresReadsAndDeletesInTheSecretServiceThroughItsModule");
         return;
     }
-    KeychainSecretStore store(QStringLiteral("Kaldometer-test"), 10000);
+    SystemSecretStore store(QStringLiteral("Kaldometer-test"), 10000);
     std::string ud;
     EXPECT_EQ(store.Read("Tele Net", "KUNDE", ud), SecretResult::NotFound);
     ASSERT_EQ(store.Store("Tele Net", "KUNDE", "Pw-æøå-1"), SecretResult::Ok);
@@ -74,7 +74,7 @@ TEST(KeychainSecretStore, StoresReadsAndDeletesInTheSecretService) {
     EXPECT_EQ(ud, "andet");
 }
 
-TEST(KeychainSecretStore, NoSecretServiceIsUnavailableWithoutHanging) {
+TEST(SystemSecretStore, NoSecretServiceIsUnavailableWithoutHanging) {
     // A session bus that does not exist: nothing can answer.
     const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kaldometer-bus");
@@ -85,13 +85,25 @@ TEST(KeychainSecretStore, NoSecretServiceIsUnavailableWithoutHanging) {
                             : qputenv("DBUS_SESSION_BUS_ADDRESS", value);
         }
     } restore{before};
-    KeychainSecretStore store(QStringLiteral("Kaldometer-test"), 3000);
+    SystemSecretStore store(QStringLiteral("Kaldometer-test"), 3000);
     QElapsedTimer t;
     t.start();
     std::string ud;
     EXPECT_EQ(store.Store("Net", "KUNDE", "x"), SecretResult::Unavailable);
     EXPECT_EQ(store.Read("Net", "KUNDE", ud), SecretResult::Unavailable);
     EXPECT_LT(t.elapsed(), 7000);
+}
+
+TEST(SystemSecretStore, WithoutItsModuleTheSecretIsKeptForThisRunOnly) {
+    SystemSecretStore store(QStringLiteral("Kaldometer-test"), 3000, "kaldometer-findes-ikke.so");
+    std::string ud;
+    EXPECT_EQ(store.Store("Net", "KUNDE", "x"), SecretResult::Unavailable);
+    EXPECT_EQ(store.Read("Net", "KUNDE", ud), SecretResult::Unavailable);
+    EXPECT_EQ(store.Delete("Net", "KUNDE"), SecretResult::Unavailable);
+    FallbackSecretStore fallback(store);
+    EXPECT_EQ(fallback.Store("Net", "KUNDE", "hemmelig"), SecretResult::Unavailable) << "not saved";
+    ASSERT_EQ(fallback.Read("Net", "KUNDE", ud), SecretResult::Ok);
+    EXPECT_EQ(ud, "hemmelig");
 }
 
 } // namespace
