@@ -11,12 +11,13 @@
 
 namespace km {
 
-TTrayIcon::TTrayIcon(QWidget* appWindow, QObject* parent)
-    : TTrayIcon(appWindow, QSystemTrayIcon::isSystemTrayAvailable(), parent) {}
+TTrayIcon::TTrayIcon(QWidget* appWindow, QObject* parent) : TTrayIcon(appWindow, std::nullopt, parent) {}
 
 TTrayIcon::TTrayIcon(QWidget* appWindow, bool shellSupported, QObject* parent)
-    : QObject(parent), appWindow_(appWindow), tray_(new QSystemTrayIcon(this)),
-      shellSupported_(shellSupported) {
+    : TTrayIcon(appWindow, std::optional<bool>(shellSupported), parent) {}
+
+TTrayIcon::TTrayIcon(QWidget* appWindow, std::optional<bool> shellSupported, QObject* parent)
+    : QObject(parent), appWindow_(appWindow), shellSupported_(shellSupported) {
     icon_ = QApplication::windowIcon();
     if (icon_.isNull() && appWindow != nullptr) {
         icon_ = appWindow->windowIcon();
@@ -24,10 +25,7 @@ TTrayIcon::TTrayIcon(QWidget* appWindow, bool shellSupported, QObject* parent)
     if (icon_.isNull()) {
         icon_ = km::gui::ProgramIkon();
     }
-    tray_->setIcon(icon_);
     tip_ = CutTip(km::gui::Programtitel());
-    tray_->setToolTip(tip_);
-    connect(tray_, &QSystemTrayIcon::activated, this, &TTrayIcon::Activated);
     if (appWindow != nullptr) {
         appWindow->installEventFilter(this);
         minimized_ = appWindow->isMinimized();
@@ -41,6 +39,23 @@ TTrayIcon::~TTrayIcon() {
     if (appWindow_) {
         appWindow_->removeEventFilter(this);
     }
+}
+
+bool TTrayIcon::ShellSupported() {
+    if (!shellSupported_) {
+        shellSupported_ = QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    return *shellSupported_;
+}
+
+QSystemTrayIcon* TTrayIcon::SystemTrayIcon() {
+    if (tray_ == nullptr) {
+        tray_ = new QSystemTrayIcon(this);
+        tray_->setIcon(icon_);
+        tray_->setToolTip(tip_);
+        connect(tray_, &QSystemTrayIcon::activated, this, &TTrayIcon::Activated);
+    }
+    return tray_;
 }
 
 QString TTrayIcon::CutTip(const QString& text) {
@@ -86,28 +101,29 @@ void TTrayIcon::SetIcon(const QIcon& icon) {
 }
 
 void TTrayIcon::AddIcon() {
-    if (!active_ || !shellSupported_ || present_) {
+    if (!active_ || present_ || !ShellSupported()) {
         return;
     }
-    tray_->setIcon(icon_);
-    tray_->setToolTip(tip_);
-    tray_->show();
-    if (!tray_->isVisible()) {
+    QSystemTrayIcon* const tray = SystemTrayIcon();
+    tray->setIcon(icon_);
+    tray->setToolTip(tip_);
+    tray->show();
+    if (!tray->isVisible()) {
         return; // the desktop refused the icon: it stays absent and is offered again at the next AddIcon
     }
     present_ = true;
 }
 
 void TTrayIcon::RemoveIcon() {
-    if (!shellSupported_) {
-        return;
+    // Without the icon ever made there is nothing to hide, and the desktop need not be asked.
+    if (tray_ != nullptr) {
+        tray_->hide();
     }
-    tray_->hide();
     present_ = false;
 }
 
 void TTrayIcon::ModifyIcon() {
-    if (!active_ || !shellSupported_) {
+    if (!active_ || tray_ == nullptr || !ShellSupported()) {
         return; // AddIcon hands both over when the icon appears
     }
     tray_->setIcon(icon_);
@@ -164,7 +180,7 @@ void TTrayIcon::RestoreApplication() {
 void TTrayIcon::ApplicationMinimized() {
     minimized_ = true;
     // Without a notification area the window keeps its taskbar button: nothing else could bring it back.
-    if (active_ && shellSupported_) {
+    if (active_ && ShellSupported()) {
         if (appWindow_) {
             appWindow_->hide();
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -41,11 +43,14 @@ public:
     void SetSeparateIcon(bool separate);
 
     bool Minimized() const { return minimized_; }
-    bool ShellSupported() const { return shellSupported_; }
+    // Asked of the desktop at the first need, not at start: on X11 the question costs a D-Bus round trip
+    // and a look for the tray's X selection, wasted while the icon stays off.
+    bool ShellSupported();
     bool IconPresent() const { return present_; }
     // The tooltip shown with the icon; empty: none.
     QString Tip() const { return tip_; }
-    QSystemTrayIcon* SystemTrayIcon() const { return tray_; }
+    // Made at its first use, with the icon and the tooltip.
+    QSystemTrayIcon* SystemTrayIcon();
 
     void AddIcon();
     void RemoveIcon();
@@ -66,13 +71,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // shellSupported: nothing, to ask the desktop at the first need.
+    TTrayIcon(QWidget* appWindow, std::optional<bool> shellSupported, QObject* parent);
     void Activated(QSystemTrayIcon::ActivationReason reason);
     void ApplicationMinimized();
     void ApplicationRestored();
     static QString CutTip(const QString& text);
 
     QPointer<QWidget> appWindow_;
-    QSystemTrayIcon* tray_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr; // child; null until first used
     QPointer<QMenu> popupMenu_;
     QIcon icon_;
     QString hint_;
@@ -80,7 +87,7 @@ private:
     bool active_ = false;
     bool separateIcon_ = false;
     bool minimized_ = false;
-    bool shellSupported_ = false;
+    std::optional<bool> shellSupported_;
     bool present_ = false;
     bool ignoreStateChange_ = false;
 };

@@ -44,6 +44,20 @@ TEST(TTrayIcon, AsTheDesktopReportsItDoesNotCrash) {
     tray.reset();
 }
 
+// Off (as by default), nothing of the notification area is made or asked at start or later.
+TEST(TTrayIcon, OffItMakesNoIcon) {
+    QWidget window;
+    window.show();
+    TTrayIcon tray(&window);
+    tray.SetActive(false);
+    tray.SetSeparateIcon(true);
+    tray.SetHint(QStringLiteral("Kaldometer"));
+    tray.MinimizeApplication();
+    tray.RestoreApplication();
+    EXPECT_FALSE(tray.IconPresent());
+    EXPECT_EQ(tray.findChild<QSystemTrayIcon*>(), nullptr);
+}
+
 class TTrayIconShown : public ::testing::Test {
 protected:
     QWidget window;
