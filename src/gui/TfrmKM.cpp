@@ -186,7 +186,6 @@ void TfrmKM::LavKontroller() {
             l->setContentsMargins(1, 0, 0, 0);
         }
         etiketter_.push_back(l);
-        l->setVisible(d.tag == 1);
         if (QString::fromLatin1(d.name) == QStringLiteral("lbl3")) {
             lbl3_ = l;
         }
@@ -198,6 +197,11 @@ void TfrmKM::LavKontroller() {
     lblStatus_->setGeometry(S(8), S(20), S(kGemtBredde96 - 16), S(kLabelHoejde96));
     lblStatus_->hide();
     AnvendSkrifter();
+    // Shown only now: a caption shown before its font and width are set would first size itself in the
+    // default font, a font engine of its own that the strip never draws with.
+    for (std::size_t i = 0; i < etiketter_.size(); ++i) {
+        etiketter_[i]->setVisible(kLabels[i].tag == 1);
+    }
 
     panKnapper_ = new QWidget(this);
     panKnapper_->setObjectName(QStringLiteral("panKnapper"));
