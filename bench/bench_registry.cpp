@@ -3,7 +3,9 @@
 //
 //   bench_registry [benchmark flags]   the adapter's reads, beside a plain sqlite3 loop of one statement per
 //                                      read (the limit) and one of a statement per key path part (the
-//                                      reading before); the ratios to the limit are printed at the end
+//                                      reading before); the ratios to the limit are printed at the end;
+//                                      and the hive's open alone and with a first read of each kind and
+//                                      depth a start reads (what preparing the reads costs at a start)
 
 #include <cstdio>
 #include <filesystem>
@@ -165,12 +167,55 @@ void BM_PlainStatementPerPart(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainStatementPerPart)->Unit(benchmark::kMicrosecond);
 
+// The reads a start makes first: each kind of read at the depths it uses, on keys that exist or not.
+void FirstReads(SqliteRegistry& hive) {
+    const std::string root = km::kSettingsRoot;
+    const std::string connection = root + "\\Forbindelser\\KM_Demo Internet";
+    for (const std::string& key : {root, kKey, connection, connection + "\\Takster"}) {
+        benchmark::DoNotOptimize(hive.ReadString(key, Name(0)));
+        benchmark::DoNotOptimize(hive.SubKeys(key));
+    }
+    benchmark::DoNotOptimize(hive.ValueNames(kKey));
+    benchmark::DoNotOptimize(hive.KeyExists(connection));
+}
+
+void BM_OpenHive(benchmark::State& state) {
+    const Hive& h = TheHive();
+    for (auto _ : state) {
+        auto r = SqliteRegistry::Open(h.file);
+        benchmark::DoNotOptimize(r.registry.get());
+    }
+}
+BENCHMARK(BM_OpenHive)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenHiveAndFirstReads(benchmark::State& state) {
+    const Hive& h = TheHive();
+    for (auto _ : state) {
+        auto r = SqliteRegistry::Open(h.file);
+        FirstReads(*r.registry);
+    }
+}
+BENCHMARK(BM_OpenHiveAndFirstReads)->Unit(benchmark::kMicrosecond);
+
+// The same reads once more on the open hive: what they cost without preparing.
+void BM_FirstReadsPrepared(benchmark::State& state) {
+    auto r = SqliteRegistry::Open(TheHive().file);
+    FirstReads(*r.registry);
+    for (auto _ : state) {
+        FirstReads(*r.registry);
+    }
+}
+BENCHMARK(BM_FirstReadsPrepared)->Unit(benchmark::kMicrosecond);
+
 // The console's table, then each case's time per read beside the limit's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            // The open's cases are whole starts, not reads of the 40 values.
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                run.benchmark_name().find("Open") == std::string::npos &&
+                run.benchmark_name().find("First") == std::string::npos) {
                 perRead_[run.benchmark_name()] = run.GetAdjustedRealTime() / kValues;
             }
         }
