@@ -1,5 +1,5 @@
 // Reading the settings hive: 40 values of a key four parts deep, as the program reads "Start" at its start,
-// each read on its own outside any transaction (so each takes and drops SQLite's locks).
+// each read on its own outside any batch (so each takes and drops SQLite's locks).
 //
 //   bench_registry [benchmark flags]   the adapter's reads, beside a plain sqlite3 loop of one statement per
 //                                      read (the limit) and one of a statement per key path part (the

@@ -1,6 +1,5 @@
 #include "platform/sqlite/SqliteRegistry.h"
 
-#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -113,9 +112,11 @@ std::string FreeAsideName(const std::string& file) {
 } // namespace
 
 struct SqliteRegistry::Statements {
-    Statement findKey, insertKey, upsertValue;
-    // By work and number of parts, each prepared at its first use.
-    std::array<std::vector<Statement>, kPathWorkKinds> walks;
+    Statement begin, commit, rollback;
+    Statement findKey, readValue, subKeyNames, valueNames;
+    Statement insertKey, upsertValue;
+    // Prepared at their first use: a start deletes nothing.
+    Statement deleteValue, deleteTree;
 };
 
 void SqliteRegistry::StatementDeleter::operator()(sqlite3_stmt* s) const {
@@ -149,52 +150,82 @@ sqlite3_stmt* PrepareKept(sqlite3* db, const std::string& sql) {
 
 bool SqliteRegistry::Prepare() {
     st_ = std::make_unique<Statements>();
-    for (auto& byParts : st_->walks) {
-        byParts.resize(kMaxWalkParts + 1);
-    }
-    // The writes' steps inside their transaction.
-    st_->findKey.reset(PrepareKept(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"));
-    st_->insertKey.reset(PrepareKept(db_, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)"));
-    st_->upsertValue.reset(PrepareKept(
+    Statements& st = *st_;
+    st.begin.reset(PrepareKept(db_, "BEGIN"));
+    st.commit.reset(PrepareKept(db_, "COMMIT"));
+    st.rollback.reset(PrepareKept(db_, "ROLLBACK"));
+    st.findKey.reset(PrepareKept(db_, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"));
+    st.readValue.reset(PrepareKept(db_, "SELECT kind, data FROM vals WHERE key = ?1 AND folded = ?2"));
+    st.subKeyNames.reset(PrepareKept(db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY id"));
+    st.valueNames.reset(PrepareKept(db_, "SELECT name FROM vals WHERE key = ?1 ORDER BY id"));
+    st.insertKey.reset(PrepareKept(db_, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)"));
+    st.upsertValue.reset(PrepareKept(
         db_, "INSERT INTO vals(key, name, folded, kind, data) VALUES(?1, ?2, ?3, ?4, ?5) "
              "ON CONFLICT(key, folded) DO UPDATE SET kind = excluded.kind, data = excluded.data"));
-    return st_->findKey && st_->insertKey && st_->upsertValue;
+    for (const Statement* kept : {&st.begin, &st.commit, &st.rollback, &st.findKey, &st.readValue,
+                                  &st.subKeyNames, &st.valueNames, &st.insertKey, &st.upsertValue}) {
+        if (!*kept) {
+            return false;
+        }
+    }
+    return true;
 }
 
-sqlite3_stmt* SqliteRegistry::WalkStatement(PathWork work, const Walk& walk) {
-    Statement& kept = st_->walks[static_cast<std::size_t>(work)].at(walk.parts.size());
+sqlite3_stmt* SqliteRegistry::Kept(Statement& kept, const char* sql) {
     if (!kept) {
-        kept.reset(PrepareKept(db_, KeyPathSql(work, walk.parts.size())));
-        if (!kept) {
-            return nullptr;
-        }
+        kept.reset(PrepareKept(db_, sql));
     }
-    sqlite3_stmt* const s = kept.get();
-    sqlite3_bind_int64(s, 1, walk.from);
-    for (std::size_t i = 0; i < walk.parts.size(); ++i) {
-        BindText(s, static_cast<int>(i) + 2, walk.parts[i]);
-    }
-    return s;
+    return kept.get();
 }
 
-std::optional<SqliteRegistry::Walk> SqliteRegistry::Approach(const std::string& path) {
-    Walk walk{kRootId, {}};
-    for (const std::string& part : SplitKeyPath(path)) {
-        if (walk.parts.size() == kMaxWalkParts) {
-            // A step of a long path: from the key its parts so far end at.
-            sqlite3_stmt* const st = WalkStatement(PathWork::KeyId, walk);
-            if (st == nullptr) {
-                return std::nullopt;
-            }
-            Use s(st);
-            if (sqlite3_step(s) != SQLITE_ROW) {
-                return std::nullopt;
-            }
-            walk = Walk{sqlite3_column_int64(s, 0), {}};
+namespace {
+
+bool StepDone(sqlite3_stmt* s) {
+    Use u(s);
+    return sqlite3_step(u) == SQLITE_DONE;
+}
+
+} // namespace
+
+// A read outside a transaction: its steps read one commit, and the locks are taken and dropped once, not
+// once per step. Inside one (a batch) the steps just run in it.
+class SqliteRegistry::ReadTransaction {
+public:
+    explicit ReadTransaction(SqliteRegistry& hive)
+        : hive_(hive), begun_(sqlite3_get_autocommit(hive.db_) != 0 && StepDone(hive.st_->begin.get())) {}
+    ~ReadTransaction() {
+        // Nothing was written; a commit that fails still must not leave the transaction open.
+        if (begun_ && !StepDone(hive_.st_->commit.get())) {
+            StepDone(hive_.st_->rollback.get());
         }
-        walk.parts.push_back(FoldCase(part));
     }
-    return walk;
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    SqliteRegistry& hive_;
+    const bool begun_;
+};
+
+std::optional<std::int64_t> SqliteRegistry::FindChild(std::int64_t parent, const std::string& folded) {
+    Use s(st_->findKey.get());
+    sqlite3_bind_int64(s, 1, parent);
+    BindText(s, 2, folded);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(s, 0);
+}
+
+std::optional<std::int64_t> SqliteRegistry::FindKey(const std::string& path) {
+    std::optional<std::int64_t> id = kRootId;
+    for (const std::string& part : SplitKeyPath(path)) {
+        id = FindChild(*id, FoldCase(part));
+        if (!id) {
+            break;
+        }
+    }
+    return id;
 }
 
 namespace {
@@ -439,14 +470,9 @@ std::optional<std::int64_t> SqliteRegistry::EnsureKey(const std::string& path) {
     std::int64_t id = kRootId;
     for (const std::string& part : SplitKeyPath(path)) {
         const std::string folded = FoldCase(part);
-        {
-            Use s(st_->findKey.get());
-            sqlite3_bind_int64(s, 1, id);
-            BindText(s, 2, folded);
-            if (sqlite3_step(s) == SQLITE_ROW) {
-                id = sqlite3_column_int64(s, 0);
-                continue;
-            }
+        if (const auto child = FindChild(id, folded)) {
+            id = *child;
+            continue;
         }
         Use ins(st_->insertKey.get());
         sqlite3_bind_int64(ins, 1, id);
@@ -461,16 +487,8 @@ std::optional<std::int64_t> SqliteRegistry::EnsureKey(const std::string& path) {
 }
 
 bool SqliteRegistry::KeyExists(const std::string& path) {
-    const auto walk = Approach(path);
-    if (!walk || walk->parts.empty()) {
-        return walk.has_value(); // the hive's root is always there
-    }
-    sqlite3_stmt* const st = WalkStatement(PathWork::KeyId, *walk);
-    if (st == nullptr) {
-        return false;
-    }
-    Use s(st);
-    return sqlite3_step(s) == SQLITE_ROW;
+    const ReadTransaction read(*this);
+    return FindKey(path).has_value();
 }
 
 bool SqliteRegistry::CreateKey(const std::string& path) {
@@ -482,13 +500,14 @@ bool SqliteRegistry::CreateKey(const std::string& path) {
 
 std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string& path,
                                                                const std::string& name) {
-    const auto walk = Approach(path);
-    sqlite3_stmt* const st = walk ? WalkStatement(PathWork::Value, *walk) : nullptr;
-    if (st == nullptr) {
+    const ReadTransaction read(*this);
+    const auto key = FindKey(path);
+    if (!key) {
         return std::nullopt;
     }
-    Use s(st);
-    BindText(s, static_cast<int>(walk->parts.size()) + 2, FoldCase(name));
+    Use s(st_->readValue.get());
+    sqlite3_bind_int64(s, 1, *key);
+    BindText(s, 2, FoldCase(name));
     if (sqlite3_step(s) != SQLITE_ROW) {
         return std::nullopt;
     }
@@ -548,14 +567,15 @@ bool SqliteRegistry::WriteBinary(const std::string& path, const std::string& nam
     return WriteValue(path, name, kBinary, value.data(), value.size());
 }
 
-std::vector<std::string> SqliteRegistry::Names(PathWork list, const std::string& path) {
+std::vector<std::string> SqliteRegistry::Names(sqlite3_stmt* list, const std::string& path) {
     std::vector<std::string> names;
-    const auto walk = Approach(path);
-    sqlite3_stmt* const st = walk ? WalkStatement(list, *walk) : nullptr;
-    if (st == nullptr) {
+    const ReadTransaction read(*this);
+    const auto key = FindKey(path);
+    if (!key) {
         return names;
     }
-    Use s(st);
+    Use s(list);
+    sqlite3_bind_int64(s, 1, *key);
     while (sqlite3_step(s) == SQLITE_ROW) {
         names.push_back(ColumnText(s, 0));
     }
@@ -563,11 +583,11 @@ std::vector<std::string> SqliteRegistry::Names(PathWork list, const std::string&
 }
 
 std::vector<std::string> SqliteRegistry::SubKeys(const std::string& path) {
-    return Names(PathWork::SubKeyNames, path);
+    return Names(st_->subKeyNames.get(), path);
 }
 
 std::vector<std::string> SqliteRegistry::ValueNames(const std::string& path) {
-    return Names(PathWork::ValueNames, path);
+    return Names(st_->valueNames.get(), path);
 }
 
 // The deletes find the key inside their write transaction: what they delete is what they found.
@@ -576,10 +596,12 @@ bool SqliteRegistry::DeleteValue(const std::string& path, const std::string& nam
         return false;
     }
     bool ok = false;
-    const auto walk = Approach(path);
-    if (sqlite3_stmt* const st = walk ? WalkStatement(PathWork::DeleteValue, *walk) : nullptr) {
+    const auto key = FindKey(path);
+    if (sqlite3_stmt* const st =
+            key ? Kept(st_->deleteValue, "DELETE FROM vals WHERE key = ?1 AND folded = ?2") : nullptr) {
         Use s(st);
-        BindText(s, static_cast<int>(walk->parts.size()) + 2, FoldCase(name));
+        sqlite3_bind_int64(s, 1, *key);
+        BindText(s, 2, FoldCase(name));
         ok = sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(db_) > 0;
     }
     return EndWrite(ok);
@@ -591,9 +613,14 @@ bool SqliteRegistry::DeleteKey(const std::string& path) {
         return false;
     }
     bool ok = false;
-    const auto walk = Approach(path);
-    if (sqlite3_stmt* const st = walk ? WalkStatement(PathWork::DeleteTree, *walk) : nullptr) {
+    const auto key = FindKey(path);
+    if (sqlite3_stmt* const st =
+            key ? Kept(st_->deleteTree, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id "
+                                        "FROM keys JOIN tree ON keys.parent = tree.id) "
+                                        "DELETE FROM keys WHERE id IN tree")
+                : nullptr) {
         Use s(st);
+        sqlite3_bind_int64(s, 1, *key);
         ok = sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(db_) > 0;
     }
     return EndWrite(ok);

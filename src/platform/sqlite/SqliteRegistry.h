@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlite/KeyPathSql.h"
 #include "settings/Registry.h"
 
 struct sqlite3;
@@ -17,8 +16,9 @@ namespace km::platform {
 // The hive as one SQLite file: keys with a parent, string and binary values, names compared by their
 // folded form (FoldCase) and listed in creation order with the spelling of their creation. WAL with
 // synchronous=FULL: a write outside a batch is one transaction that is on disk when it returns; a batch is
-// one transaction for all of its writes. Every read is one statement (key path and work together), so that
-// outside a batch it reads the latest commit of any program and holds nothing between calls.
+// one transaction for all of its writes. Outside a batch every read is one read transaction of its own (the
+// walk of its key path and its work), so that it reads the latest commit of any program and holds nothing
+// between calls.
 class SqliteRegistry : public Registry {
 public:
     struct OpenResult {
@@ -67,25 +67,20 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
     struct Statements;
 
-    // Where the one statement of a key path's work starts: the key it walks from and the folded parts
-    // left to walk (the whole path but for a path longer than one statement walks).
-    struct Walk {
-        std::int64_t from;
-        std::vector<std::string> parts;
-    };
-
     SqliteRegistry(sqlite3* db, std::string file);
     bool Prepare();
-    // Nothing when a path longer than one statement walks is missing a key on the way.
-    std::optional<Walk> Approach(const std::string& path);
-    // The walk's statement for the work with its start and parts bound; nullptr when it cannot be prepared.
-    // The work's own parameter is number parts + 2.
-    sqlite3_stmt* WalkStatement(PathWork work, const Walk& walk);
+    // A statement prepared at its first use; nullptr when it cannot be prepared.
+    sqlite3_stmt* Kept(Statement& kept, const char* sql);
+    class ReadTransaction;
+    // The id of the key below parent by its folded name, or of the key the path ends at; nothing when a key
+    // on the way is missing.
+    std::optional<std::int64_t> FindChild(std::int64_t parent, const std::string& folded);
+    std::optional<std::int64_t> FindKey(const std::string& path);
     std::optional<std::int64_t> EnsureKey(const std::string& path);
     bool WriteValue(const std::string& path, const std::string& name, int kind, const void* data,
                     std::size_t size);
     std::optional<std::pair<int, Bytes>> ReadValue(const std::string& path, const std::string& name);
-    std::vector<std::string> Names(PathWork list, const std::string& path);
+    std::vector<std::string> Names(sqlite3_stmt* list, const std::string& path);
     bool Exec(const char* sql);
     // A write outside a batch runs in a transaction of its own.
     bool BeginWrite();
