@@ -15,7 +15,7 @@ namespace km::gui {
 
 namespace {
 
-constexpr std::string_view kFormat = "kaldometer skriftbredder 1";
+constexpr std::string_view kFormat = "kaldometer skriftbredder 2";
 constexpr std::size_t kPoster = 8;          // a few screens and fonts
 constexpr std::size_t kStoersteFil = 65536; // far more than kPoster lines
 
@@ -48,6 +48,35 @@ std::optional<int> Straekning(std::string_view tekst) {
     return s;
 }
 
+// The next field of a line, up to its tab, and the rest after it; nothing when there is no tab.
+std::optional<std::string_view> Felt(std::string_view& linje) {
+    const auto tab = linje.find('\t');
+    if (tab == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view felt = linje.substr(0, tab);
+    linje.remove_prefix(tab + 1);
+    return felt;
+}
+
+// "<stretch>\t<face>\t<key>", the face being two fields.
+std::optional<std::pair<std::string, Husket>> Post(std::string_view linje) {
+    const auto straekning = Felt(linje);
+    const auto familie = Felt(linje);
+    const auto stil = Felt(linje);
+    if (!stil || linje.empty() || !familie->starts_with("face=") || !stil->starts_with("style=")) {
+        return std::nullopt;
+    }
+    const auto s = Straekning(*straekning);
+    if (!s) {
+        return std::nullopt;
+    }
+    std::string flade(*familie);
+    flade += '\t';
+    flade += *stil;
+    return std::pair{std::string(linje), Husket{*s, std::move(flade)}};
+}
+
 } // namespace
 
 int VidesteStraekning(const PasserVed& passer) {
@@ -71,7 +100,7 @@ std::string NoegleTekst(const SkriftNoegle& n) {
     std::string ud = KodetFelt("qt", n.qtVersion);
     const std::string px = std::to_string(n.pixelSize);
     const std::pair<std::string_view, std::string_view> felter[] = {
-        {"font", n.beskrivelse}, {"face", n.familie}, {"style", n.stil}, {"screen", n.skaerm}, {"px", px}};
+        {"font", n.beskrivelse}, {"screen", n.skaerm}, {"px", px}};
     for (const auto& [navn, vaerdi] : felter) {
         ud += '\t';
         ud += KodetFelt(navn, vaerdi);
@@ -83,6 +112,10 @@ std::string NoegleTekst(const SkriftNoegle& n) {
         ud += KodetFelt("text", tekst);
     }
     return ud;
+}
+
+std::string FladeTekst(std::string_view familie, std::string_view stil) {
+    return KodetFelt("face", familie) + '\t' + KodetFelt("style", stil);
 }
 
 SkriftCache SkriftCache::Fra(std::string_view indhold) {
@@ -99,14 +132,9 @@ SkriftCache SkriftCache::Fra(std::string_view indhold) {
         }
         const std::string_view linje = indhold.substr(0, slut);
         indhold.remove_prefix(slut + 1);
-        const auto tab = linje.find('\t');
-        if (tab == std::string_view::npos || tab + 1 == linje.size()) {
-            continue;
-        }
-        const auto s = Straekning(linje.substr(0, tab));
-        std::string noegle(linje.substr(tab + 1));
-        if (s && !c.Find(noegle)) {
-            c.poster_.emplace_back(std::move(noegle), *s);
+        auto post = Post(linje);
+        if (post && !c.Find(post->first)) {
+            c.poster_.push_back(std::move(*post));
         }
     }
     return c;
@@ -115,8 +143,10 @@ SkriftCache SkriftCache::Fra(std::string_view indhold) {
 std::string SkriftCache::Tekst() const {
     std::string ud(kFormat);
     ud += '\n';
-    for (const auto& [noegle, s] : poster_) {
-        ud += std::to_string(s);
+    for (const auto& [noegle, husket] : poster_) {
+        ud += std::to_string(husket.straekning);
+        ud += '\t';
+        ud += husket.flade;
         ud += '\t';
         ud += noegle;
         ud += '\n';
@@ -124,18 +154,18 @@ std::string SkriftCache::Tekst() const {
     return ud;
 }
 
-std::optional<int> SkriftCache::Find(const std::string& noegle) const {
+std::optional<Husket> SkriftCache::Find(const std::string& noegle) const {
     const auto p =
         std::find_if(poster_.begin(), poster_.end(), [&](const auto& e) { return e.first == noegle; });
-    return p == poster_.end() ? std::nullopt : std::optional<int>(p->second);
+    return p == poster_.end() ? std::nullopt : std::optional<Husket>(p->second);
 }
 
-bool SkriftCache::Saet(const std::string& noegle, int straekning) {
-    if (!poster_.empty() && poster_.front().first == noegle && poster_.front().second == straekning) {
+bool SkriftCache::Saet(const std::string& noegle, Husket husket) {
+    if (!poster_.empty() && poster_.front().first == noegle && poster_.front().second == husket) {
         return false;
     }
     std::erase_if(poster_, [&](const auto& e) { return e.first == noegle; });
-    poster_.insert(poster_.begin(), {noegle, straekning});
+    poster_.insert(poster_.begin(), {noegle, std::move(husket)});
     if (poster_.size() > kPoster) {
         poster_.resize(kPoster);
     }

@@ -28,32 +28,41 @@ int VidesteStraekning(const PasserVed& passer);
 // next wider one. It cannot see a wider stretch further up that fits; the key guards against that.
 bool StraekningHolder(int straekning, const PasserVed& passer);
 
-// Everything the widest stretch depends on.
+// What the widest stretch depends on that is known without a font engine. The face the font resolves to
+// is remembered with the stretch (FladeTekst) and compared at that stretch.
 struct SkriftNoegle {
     std::string qtVersion;
-    std::string beskrivelse;   // the font at stretch 100 as the toolkit writes it
-    std::string familie, stil; // the face it resolves to
-    std::string skaerm;        // logical dots per inch and device pixel ratio
+    std::string beskrivelse; // the font at stretch 100 as the toolkit writes it
+    std::string skaerm;      // logical dots per inch and device pixel ratio
     int pixelSize = 0;
     std::vector<std::pair<std::string, int>> pladser; // each text and its room in pixels
 };
 
 // The key as one line of text; different keys give different texts.
 std::string NoegleTekst(const SkriftNoegle& noegle);
+// A face (family and style) as two fields of such a line; different faces give different texts.
+std::string FladeTekst(std::string_view familie, std::string_view stil);
+
+// A remembered stretch and the face (FladeTekst) the font resolved to at it.
+struct Husket {
+    int straekning = 0;
+    std::string flade;
+    bool operator==(const Husket&) const = default;
+};
 
 // The remembered stretches: the newest first, a few kept. In the file, a first line that names the format,
-// then "<stretch>\t<key>" a line; a line that does not parse is left out.
+// then "<stretch>\t<face>\t<key>" a line; a line that does not parse is left out.
 class SkriftCache {
 public:
     static SkriftCache Fra(std::string_view indhold);
     std::string Tekst() const;
 
-    std::optional<int> Find(const std::string& noegle) const;
-    // Remembers straekning for noegle as the newest; false when that was already so.
-    bool Saet(const std::string& noegle, int straekning);
+    std::optional<Husket> Find(const std::string& noegle) const;
+    // Remembers husket for noegle as the newest; false when that was already so.
+    bool Saet(const std::string& noegle, Husket husket);
 
 private:
-    std::vector<std::pair<std::string, int>> poster_;
+    std::vector<std::pair<std::string, Husket>> poster_;
 };
 
 // The file's text; empty when it is missing or cannot be read. Reads at most a few tens of kB.

@@ -33,20 +33,19 @@ std::string SkaermTekst() {
            std::to_string(s->devicePixelRatio());
 }
 
-// f at stretch 100.
+// f at stretch 100. Without a font engine: the face is compared at the stretch drawn with (Flade).
 std::string SkriftensNoegle(const QFont& f, const std::vector<Plads>& pladser) {
-    const QFontInfo face(f);
-    SkriftNoegle n{qVersion(),
-                   f.toString().toStdString(),
-                   face.family().toStdString(),
-                   face.styleName().toStdString(),
-                   SkaermTekst(),
-                   f.pixelSize(),
-                   {}};
+    SkriftNoegle n{qVersion(), f.toString().toStdString(), SkaermTekst(), f.pixelSize(), {}};
     for (const Plads& p : pladser) {
         n.pladser.emplace_back(p.tekst.toStdString(), p.room);
     }
     return NoegleTekst(n);
+}
+
+// The face f resolves to: the font engine the labels are drawn with.
+std::string Flade(const QFont& f) {
+    const QFontInfo face(f);
+    return FladeTekst(face.family().toStdString(), face.styleName().toStdString());
 }
 
 } // namespace
@@ -63,14 +62,16 @@ SmalSkrift SkriftBredder::Smallere(QFont f, std::vector<Plads> pladser) {
     if (!fil_.empty()) {
         s.noegle = SkriftensNoegle(f, s.pladser);
         if (const auto husket = cache_.Find(s.noegle)) {
-            s.skrift.setStretch(*husket);
-            s.ukontrolleret = true;
-            return s;
+            s.skrift.setStretch(husket->straekning);
+            if (Flade(s.skrift) == husket->flade) {
+                s.ukontrolleret = true;
+                return s;
+            }
         }
     }
     s.skrift.setStretch(Proev(f, s.pladser));
     if (!fil_.empty()) {
-        aendret_ = cache_.Saet(s.noegle, s.skrift.stretch()) || aendret_;
+        Husk(s);
     }
     return s;
 }
@@ -85,8 +86,12 @@ bool SkriftBredder::Kontroller(SmalSkrift& s) {
         return false;
     }
     s.skrift.setStretch(Proev(s.skrift, s.pladser));
-    aendret_ = cache_.Saet(s.noegle, s.skrift.stretch()) || aendret_;
+    Husk(s);
     return true;
+}
+
+void SkriftBredder::Husk(const SmalSkrift& s) {
+    aendret_ = cache_.Saet(s.noegle, {s.skrift.stretch(), Flade(s.skrift)}) || aendret_;
 }
 
 void SkriftBredder::Gem() {

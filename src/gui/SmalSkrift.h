@@ -34,7 +34,8 @@ public:
     explicit SkriftBredder(std::string fil);
 
     // f at the widest stretch from 100 down to 51 at which every text fits (51 when none does): the one
-    // remembered for the same key, else tried stretch by stretch and remembered.
+    // remembered for the same key, as long as f still resolves to the remembered face at it; else tried
+    // stretch by stretch and remembered.
     SmalSkrift Smallere(QFont f, std::vector<Plads> pladser);
     // A remembered stretch that does not hold (StraekningHolder) is tried again stretch by stretch and
     // remembered. True when the font changed.
@@ -44,6 +45,9 @@ public:
     void Gem();
 
 private:
+    // Remembers s's stretch and the face it resolves to there.
+    void Husk(const SmalSkrift& s);
+
     std::string fil_;
     SkriftCache cache_;
     bool aendret_ = false;

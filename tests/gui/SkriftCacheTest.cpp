@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -57,13 +58,7 @@ TEST(SkriftCache, TheWidestFittingStretchAndTheCheckOfARememberedOne) {
 }
 
 SkriftNoegle Noegle() {
-    return {"6.4.2",
-            "Sans Serif,-1,12",
-            "DejaVu Sans",
-            "Book",
-            "96 96 1",
-            12,
-            {{"00:00:00", 44}, {"Beløb:", 29}}};
+    return {"6.4.2", "Sans Serif,-1,12", "96 96 1", 12, {{"00:00:00", 44}, {"Beløb:", 29}}};
 }
 
 TEST(SkriftCache, EveryPartOfTheKeyCounts) {
@@ -77,8 +72,6 @@ TEST(SkriftCache, EveryPartOfTheKeyCounts) {
     };
     EXPECT_TRUE(med([](SkriftNoegle& n) { n.qtVersion = "6.4.3"; }));
     EXPECT_TRUE(med([](SkriftNoegle& n) { n.beskrivelse = "Sans Serif,-1,13"; }));
-    EXPECT_TRUE(med([](SkriftNoegle& n) { n.familie = "Noto Sans"; }));
-    EXPECT_TRUE(med([](SkriftNoegle& n) { n.stil = "Condensed"; }));
     EXPECT_TRUE(med([](SkriftNoegle& n) { n.skaerm = "144 144 1"; }));
     EXPECT_TRUE(med([](SkriftNoegle& n) { n.pixelSize = 18; }));
     EXPECT_TRUE(med([](SkriftNoegle& n) { n.pladser[1].second = 30; }));
@@ -87,36 +80,62 @@ TEST(SkriftCache, EveryPartOfTheKeyCounts) {
     EXPECT_TRUE(med([](SkriftNoegle& n) { n.pladser = {{"a\troom=1\ttext=b", 2}}; }));
     EXPECT_TRUE(med([](SkriftNoegle& n) { n.pladser = {{"a", 2}, {"b", 1}}; }));
     EXPECT_TRUE(med([](SkriftNoegle& n) {
-        n.familie = "DejaVu Sans\tstyle=Book";
-        n.stil = "";
+        n.beskrivelse = "Sans Serif,-1,12\tscreen=96 96 1";
+        n.skaerm = "";
     }));
-    EXPECT_TRUE(med([](SkriftNoegle& n) { n.familie = "DejaVu\nSans"; }));
-    EXPECT_TRUE(med([](SkriftNoegle& n) { n.familie = "DejaVu\\x0aSans"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.beskrivelse = "Sans\nSerif,-1,12"; }));
+    EXPECT_TRUE(med([](SkriftNoegle& n) { n.beskrivelse = "Sans\\x0aSerif,-1,12"; }));
     for (const std::string& n : noegler) {
         EXPECT_EQ(n.find('\n'), std::string::npos) << n;
+    }
+
+    // The face remembered with the stretch: family and style apart, whatever they hold.
+    const std::set<std::string> flader{
+        FladeTekst("DejaVu Sans", "Book"),
+        FladeTekst("DejaVu Sans", "Condensed"),
+        FladeTekst("Noto Sans", "Book"),
+        FladeTekst("DejaVu Sans\tstyle=Book", ""),
+        FladeTekst("DejaVu Sans", "Book\tqt=6.4.2"),
+        FladeTekst("", ""),
+    };
+    EXPECT_EQ(flader.size(), 6u);
+    for (const std::string& f : flader) {
+        EXPECT_EQ(std::count(f.begin(), f.end(), '\t'), 1) << f;
+        EXPECT_EQ(f.find('\n'), std::string::npos) << f;
     }
 }
 
 TEST(SkriftCache, TheFileKeepsTheNewestWholeLinesOnly) {
+    const std::string bog = FladeTekst("DejaVu Sans", "Book"), smal = FladeTekst("DejaVu Sans", "Condensed");
+    const std::string snyd = FladeTekst("Snyd\tstyle=x", "y\tqt=z"); // separators inside: still one face
     SkriftCache c;
-    EXPECT_TRUE(c.Saet("a", 76));
-    EXPECT_TRUE(c.Saet("b", 80));
-    EXPECT_FALSE(c.Saet("b", 80)) << "nothing new";
-    EXPECT_TRUE(c.Saet("a", 77)) << "replaced, and the newest";
+    EXPECT_TRUE(c.Saet("a", {76, bog}));
+    EXPECT_TRUE(c.Saet("b", {80, bog}));
+    EXPECT_FALSE(c.Saet("b", {80, bog})) << "nothing new";
+    EXPECT_TRUE(c.Saet("b", {80, smal})) << "another face";
+    EXPECT_TRUE(c.Saet("a", {77, bog})) << "replaced, and the newest";
+    EXPECT_TRUE(c.Saet("c", {60, snyd}));
     const std::string tekst = c.Tekst();
-    EXPECT_EQ(tekst, "kaldometer skriftbredder 1\n77\ta\n80\tb\n");
+    EXPECT_EQ(tekst, "kaldometer skriftbredder 2\n"
+                     "60\t" +
+                         snyd +
+                         "\tc\n"
+                         "77\tface=DejaVu Sans\tstyle=Book\ta\n"
+                         "80\tface=DejaVu Sans\tstyle=Condensed\tb\n");
     const SkriftCache igen = SkriftCache::Fra(tekst);
-    EXPECT_EQ(igen.Find("a"), 77);
-    EXPECT_EQ(igen.Find("b"), 80);
-    EXPECT_EQ(igen.Find("c"), std::nullopt);
+    EXPECT_EQ(igen.Find("a"), (Husket{77, bog}));
+    EXPECT_EQ(igen.Find("b"), (Husket{80, smal}));
+    EXPECT_EQ(igen.Find("c"), (Husket{60, snyd}));
+    EXPECT_EQ(igen.Find("d"), std::nullopt);
+    EXPECT_EQ(igen.Tekst(), tekst);
 
     // Eight kept, the oldest dropped.
     for (int i = 0; i < 10; ++i) {
-        c.Saet("k" + std::to_string(i), 60 + i);
+        c.Saet("k" + std::to_string(i), {60 + i, bog});
     }
     const SkriftCache fuld = SkriftCache::Fra(c.Tekst());
-    EXPECT_EQ(fuld.Find("k9"), 69);
-    EXPECT_EQ(fuld.Find("k2"), 62);
+    EXPECT_EQ(fuld.Find("k9"), (Husket{69, bog}));
+    EXPECT_EQ(fuld.Find("k2"), (Husket{62, bog}));
     EXPECT_EQ(fuld.Find("k1"), std::nullopt);
     EXPECT_EQ(fuld.Find("a"), std::nullopt);
 
@@ -124,13 +143,17 @@ TEST(SkriftCache, TheFileKeepsTheNewestWholeLinesOnly) {
         const char* what;
         const char* tekst;
     } const damaged[] = {
-        {"no format line", "76\ta\n"},
-        {"another format", "kaldometer skriftbredder 2\n76\ta\n"},
-        {"cut in the key", "kaldometer skriftbredder 1\n76\ta"},
-        {"cut after the stretch", "kaldometer skriftbredder 1\n76\t"},
-        {"out of range", "kaldometer skriftbredder 1\n50\ta\n101\ta\n"},
-        {"not a number", "kaldometer skriftbredder 1\n7x\ta\n+76\ta\n 76\ta\n\ta\n"},
-        {"no separator", "kaldometer skriftbredder 1\n76 a\n"},
+        {"no format line", "76\tface=F\tstyle=S\ta\n"},
+        {"another format", "kaldometer skriftbredder 3\n76\tface=F\tstyle=S\ta\n"},
+        {"the format without a face", "kaldometer skriftbredder 1\n76\ta\n"},
+        {"cut in the key", "kaldometer skriftbredder 2\n76\tface=F\tstyle=S\ta"},
+        {"cut after the face", "kaldometer skriftbredder 2\n76\tface=F\tstyle=S\t\n"},
+        {"cut in the face", "kaldometer skriftbredder 2\n76\tface=F\n"},
+        {"no face", "kaldometer skriftbredder 2\n76\ta\n76\tface=F\ta\n76\tstyle=S\tface=F\ta\n"},
+        {"out of range", "kaldometer skriftbredder 2\n50\tface=F\tstyle=S\ta\n101\tface=F\tstyle=S\ta\n"},
+        {"not a number", "kaldometer skriftbredder 2\n7x\tface=F\tstyle=S\ta\n+76\tface=F\tstyle=S\ta\n"
+                         " 76\tface=F\tstyle=S\ta\n\tface=F\tstyle=S\ta\n"},
+        {"no separator", "kaldometer skriftbredder 2\n76 face=F style=S a\n"},
         {"binary", "\x7f"
                    "ELF\x02\x01\x01\0\0\0"},
         {"empty", ""},
@@ -139,8 +162,10 @@ TEST(SkriftCache, TheFileKeepsTheNewestWholeLinesOnly) {
         EXPECT_EQ(SkriftCache::Fra(d.tekst).Find("a"), std::nullopt) << d.what;
     }
     // A damaged line costs only itself.
-    const SkriftCache blandet = SkriftCache::Fra("kaldometer skriftbredder 1\nxx\n76\ta\n\n80\tb\r\n90\tc");
-    EXPECT_EQ(blandet.Find("a"), 76);
+    const SkriftCache blandet = SkriftCache::Fra(
+        "kaldometer skriftbredder 2\nxx\n76\tface=F\tstyle=S\ta\n\n80\tface=F\tstyle=S\tb\r\n"
+        "90\tface=F\tstyle=S\tc");
+    EXPECT_EQ(blandet.Find("a"), (Husket{76, FladeTekst("F", "S")}));
     EXPECT_EQ(blandet.Find("b"), std::nullopt) << "the key is \"b\\r\"";
     EXPECT_EQ(blandet.Find("c"), std::nullopt) << "no line end";
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -552,11 +553,18 @@ void SkrivFil(const fs::path& fil, const std::string& tekst) {
     std::ofstream(fil, std::ios::binary | std::ios::trunc) << tekst;
 }
 
-// The first line of tekst holding del has stretch at its start instead.
-std::string MedStraekning(std::string tekst, const std::string& del, int straekning) {
+// The first line of tekst holding del remembers another stretch and face.
+std::string MedPost(std::string tekst, const std::string& del, int straekning, const std::string& flade) {
     const auto linje = tekst.rfind('\n', tekst.find(del)) + 1;
-    const auto tab = tekst.find('\t', linje);
-    return tekst.replace(linje, tab - linje, std::to_string(straekning));
+    const auto noegle = tekst.find("\tqt=", linje) + 1;
+    return tekst.replace(linje, noegle - linje, std::to_string(straekning) + "\t" + flade + "\t");
+}
+
+// The face f resolves to at a stretch.
+std::string FladeVed(QFont f, int straekning) {
+    f.setStretch(straekning);
+    const QFontInfo i(f);
+    return FladeTekst(i.family().toStdString(), i.styleName().toStdString());
 }
 
 class TfrmKMSkriftTest : public TfrmKMTest {
@@ -589,7 +597,7 @@ TEST_F(TfrmKMSkriftTest, TheNextStartTakesTheFittedFontsFromTheCache) {
     // One line per kind of label: its texts, rooms and the stretch fitted.
     const int vaerdi = uden_.at("lblTid").first.stretch(), tekst = uden_.at("lbl1").first.stretch();
     EXPECT_NE(skrevet.find("\n" + std::to_string(vaerdi) + "\t"), std::string::npos) << skrevet;
-    EXPECT_NE(skrevet.find(std::to_string(tekst) + "\tqt="), std::string::npos) << skrevet;
+    EXPECT_NE(skrevet.find(std::to_string(tekst) + "\tface="), std::string::npos) << skrevet;
     EXPECT_NE(skrevet.find("text=00:00:00"), std::string::npos) << skrevet;
     EXPECT_NE(skrevet.find("text=Samlet tid:"), std::string::npos) << skrevet;
     EXPECT_EQ(std::count(skrevet.begin(), skrevet.end(), '\n'), 3) << skrevet;
@@ -607,8 +615,14 @@ TEST_F(TfrmKMSkriftTest, AWrongRememberedStretchIsFittedAgainAfterTheFirstFrame)
     const int vaerdi = uden_.at("lblTid").first.stretch(), tekst = uden_.at("lbl1").first.stretch();
     const int forkertVaerdi = vaerdi < 100 ? std::min(vaerdi + 14, 100) : 51;
     const int forkertTekst = tekst < 100 ? 100 : 51;
-    std::string forkert = MedStraekning(Laes(fil_), "text=00:00:00", forkertVaerdi);
-    forkert = MedStraekning(forkert, "text=Tid:", forkertTekst);
+    // With the faces the fonts resolve to at those stretches.
+    const std::string vaerdiFlade = FladeVed(uden_.at("lblTid").first, forkertVaerdi);
+    const std::string tekstFlade = FladeVed(uden_.at("lbl1").first, forkertTekst);
+    const auto medForkerte = [&](const std::string& t) {
+        return MedPost(MedPost(t, "text=00:00:00", forkertVaerdi, vaerdiFlade), "text=Tid:", forkertTekst,
+                       tekstFlade);
+    };
+    const std::string forkert = medForkerte(Laes(fil_));
     SkrivFil(fil_, forkert);
 
     skriftCache_ = fil_.string();
@@ -620,14 +634,36 @@ TEST_F(TfrmKMSkriftTest, AWrongRememberedStretchIsFittedAgainAfterTheFirstFrame)
     EXPECT_EQ(Skrifter(Frm()), uden_) << "fonts and the captions' widths as fitted without a cache";
     const std::string rettet = Laes(fil_);
     EXPECT_EQ(SkriftCache::Fra(rettet).Tekst(), rettet) << rettet;
-    EXPECT_EQ(MedStraekning(MedStraekning(rettet, "text=00:00:00", forkertVaerdi), "text=Tid:", forkertTekst),
-              forkert)
-        << "the same keys, the stretches mended";
+    EXPECT_EQ(medForkerte(rettet), forkert) << "the same keys, the stretches mended";
+}
+
+TEST_F(TfrmKMSkriftTest, AStretchRememberedWithAnotherFaceIsNotUsed) {
+    MedCache(fil_);
+    frm_.reset();
+    const std::string rigtig = Laes(fil_);
+    // The fonts now resolve to another face: the remembered stretches are not trusted, not even for a frame.
+    const int vaerdi = uden_.at("lblTid").first.stretch(), tekst = uden_.at("lbl1").first.stretch();
+    const std::string ingen = FladeTekst("Ingen skrift", "Ingen");
+    const std::string forkert = MedPost(MedPost(rigtig, "text=00:00:00", vaerdi < 100 ? 100 : 51, ingen),
+                                        "text=Tid:", tekst < 100 ? 100 : 51, ingen);
+    ASSERT_EQ(SkriftCache::Fra(forkert).Tekst(), forkert) << forkert;
+    ASSERT_NE(forkert, rigtig);
+    SkrivFil(fil_, forkert);
+
+    skriftCache_ = fil_.string();
+    Frm();
+    EXPECT_EQ(Straekning("lblTid"), vaerdi) << "fitted before the first frame";
+    EXPECT_EQ(Straekning("lbl1"), tekst);
+    EXPECT_EQ(Laes(fil_), rigtig) << "rewritten with the stretches and faces fitted";
+    ProcessEvents();
+    EXPECT_EQ(Skrifter(Frm()), uden_);
+    EXPECT_EQ(Laes(fil_), rigtig);
 }
 
 TEST_F(TfrmKMSkriftTest, ACacheThatCannotBeUsedChangesNothing) {
     fs::create_directories(folder_ / "cache");
-    SkrivFil(folder_ / "cache" / "affald", std::string("kaldometer skriftbredder 1\n99\tqt=\0\xff\n", 31));
+    const char affald[] = "kaldometer skriftbredder 2\n99\tface=\0\tstyle=\xff\tqt=\0\xff\n";
+    SkrivFil(folder_ / "cache" / "affald", std::string(affald, sizeof affald - 1));
     SkrivFil(folder_ / "en fil", "x");
     fs::create_directories(folder_ / "cache" / "mappe");
     const fs::path filer[] = {
