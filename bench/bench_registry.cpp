@@ -5,7 +5,8 @@
 //                                      read (the limit) and one of a statement per key path part (the
 //                                      reading before); the ratios to the limit are printed at the end;
 //                                      and the hive's open alone and with a first read of each kind and
-//                                      depth a start reads (what preparing the reads costs at a start)
+//                                      depth a start reads (what preparing the reads costs at a start),
+//                                      and with all the reads of a start
 
 #include <cstdio>
 #include <filesystem>
@@ -196,6 +197,24 @@ void BM_OpenHiveAndFirstReads(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenHiveAndFirstReads)->Unit(benchmark::kMicrosecond);
+
+// A start's reading of the hive as a whole: the open, the first reads, and the ~135 reads that follow them
+// (about a quarter of them of a connection's values whose key is missing).
+void BM_OpenHiveAndStartReads(benchmark::State& state) {
+    const Hive& h = TheHive();
+    const std::string connection = std::string(km::kSettingsRoot) + "\\Forbindelser\\KM_Demo Internet";
+    for (auto _ : state) {
+        auto r = SqliteRegistry::Open(h.file);
+        FirstReads(*r.registry);
+        for (int i = 0; i < 100; ++i) {
+            benchmark::DoNotOptimize(r.registry->ReadString(kKey, Name(i % kValues)));
+        }
+        for (int i = 0; i < 35; ++i) {
+            benchmark::DoNotOptimize(r.registry->ReadString(connection, Name(i)));
+        }
+    }
+}
+BENCHMARK(BM_OpenHiveAndStartReads)->Unit(benchmark::kMicrosecond);
 
 // The same reads once more on the open hive: what they cost without preparing.
 void BM_FirstReadsPrepared(benchmark::State& state) {
