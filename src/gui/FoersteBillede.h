@@ -1,8 +1,9 @@
 #pragma once
 
-// The moment a window has drawn its first frame, for bench/startup.sh: it appends the monotonic time and
-// the process's memory to a file and then runs `efter` (which closes the program). Header only, so that the
-// bench's minimal Qt program marks the same moment without linking anything of ours.
+// The moment a window has drawn its first frame: work that may wait until the window is on the screen, and
+// the mark of bench/startup.sh, which appends the monotonic time and the process's memory to a file and then
+// runs `efter` (which closes the program). Header only, so that the bench's minimal Qt program marks the
+// same moment without linking anything of ours.
 
 #include <time.h>
 
@@ -21,21 +22,34 @@ namespace km::gui {
 // Names the file; unset: no mark, the program runs as always.
 inline constexpr const char* kFoersteBilledeVariabel = "KALDOMETER_EXIT_WHEN_SHOWN";
 
-class FoersteBillede : public QObject {
+// Runs efter once, queued after the first paint of vindue, so after that paint and its flush to the screen.
+// Of two made for one window, the one made last runs first.
+class EfterFoersteBillede : public QObject {
 public:
-    FoersteBillede(QWidget& vindue, std::string fil, std::function<void()> efter)
-        : fil_(std::move(fil)), efter_(std::move(efter)) {
+    EfterFoersteBillede(QWidget& vindue, std::function<void()> efter, QObject* parent = nullptr)
+        : QObject(parent), efter_(std::move(efter)) {
         vindue.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Paint && !set_) {
             set_ = true;
-            // Queued: it runs once this paint and the flush to the screen are done.
-            QMetaObject::invokeMethod(this, &FoersteBillede::Marker, Qt::QueuedConnection);
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { efter_(); }, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, e);
     }
+
+private:
+    std::function<void()> efter_;
+    bool set_ = false;
+};
+
+class FoersteBillede {
+public:
+    FoersteBillede(QWidget& vindue, std::string fil, std::function<void()> efter)
+        : fil_(std::move(fil)), efter_(std::move(efter)), billede_(vindue, [this] { Marker(); }) {}
 
 private:
     void Marker() {
@@ -62,7 +76,7 @@ private:
 
     std::string fil_;
     std::function<void()> efter_;
-    bool set_ = false;
+    EfterFoersteBillede billede_;
 };
 
 } // namespace km::gui

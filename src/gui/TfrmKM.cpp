@@ -20,6 +20,7 @@
 #include "app/StatusEvent.h"
 #include "app/TilslutPort.h"
 #include "calllog/Datafiler.h"
+#include "gui/FoersteBillede.h"
 #include "gui/KmBilleder.h"
 #include "gui/ProgramTitel.h"
 #include "gui/TrayIcon.h"
@@ -138,7 +139,8 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     // Fonts from the cache are checked once the window has drawn itself, or at once when it stays hidden.
     if (vaerdiSkrift_.ukontrolleret || tekstSkrift_.ukontrolleret) {
         if (isVisible()) {
-            skrifterEfterBillede_ = true;
+            new EfterFoersteBillede(
+                *this, [this] { KontrollerSkrifter(); }, this);
         } else {
             QTimer::singleShot(0, this, &TfrmKM::KontrollerSkrifter);
         }

@@ -131,7 +131,6 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -193,7 +192,6 @@ private:
     std::vector<QLabel*> etiketter_; // the two rows' labels in the order they are designed
     SkriftBredder skriftBredder_{ctx_.skriftCache};
     SmalSkrift vaerdiSkrift_, tekstSkrift_;
-    bool skrifterEfterBillede_ = false; // checked after the next paint
     QMenu* popFunktioner_ = nullptr;
     QMenu* forbindelse1_ = nullptr;
     QTimer* timForbundet_ = nullptr;

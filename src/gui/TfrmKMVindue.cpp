@@ -105,15 +105,6 @@ void TfrmKM::showEvent(QShowEvent* e) {
     Placer();
 }
 
-bool TfrmKM::event(QEvent* e) {
-    if (e->type() == QEvent::Paint && skrifterEfterBillede_) {
-        skrifterEfterBillede_ = false;
-        // Queued: after this paint and its flush to the screen.
-        QMetaObject::invokeMethod(this, &TfrmKM::KontrollerSkrifter, Qt::QueuedConnection);
-    }
-    return QWidget::event(e);
-}
-
 void TfrmKM::mousePressEvent(QMouseEvent* e) {
     if (!titel_ && e->button() == Qt::LeftButton) {
         traekker_ = true;
