@@ -18,6 +18,8 @@ std::string RasStandardErrorText(unsigned error) {
         return {};
     case kRasErrInvalidHandle:
         return "Forbindelsens håndtag er ugyldigt.";
+    case kRasErrNotSupported:
+        return "Netværket kan ikke det.";
     case kRasErrInvalidParameter:
         return "En parameter er ugyldig.";
     case kRasErrAlreadyExists:

@@ -53,6 +53,7 @@ enum : std::uint32_t {
 enum : unsigned {
     kRasOk = 0,
     kRasErrInvalidHandle = 6,         // the connection is gone (status, hang-up)
+    kRasErrNotSupported = 50,         // the network cannot do this (e.g. count a connection's bytes)
     kRasErrInvalidParameter = 87,     // an empty or malformed entry name
     kRasErrAlreadyExists = 183,       // create: an entry of that name exists
     kRasErrPortAlreadyOpen = 602,     // dial: the entry is already dialing or connected
@@ -108,6 +109,13 @@ struct RasDialParams {
 // The notifications end with RASCS_Connected, with a non-zero error, or when the connection is gone.
 using RasDialNotifier = std::function<void(std::uint32_t state, std::uint32_t error)>;
 
+// The bytes a connection has carried, as the system counts them on its link. The counts may go back
+// (the interface re-created, a counter that wrapped); a reader keeps its own monotone total.
+struct RasLinkBytes {
+    std::uint64_t received = 0;
+    std::uint64_t sent = 0;
+};
+
 // One state a connection reached, with the error it reported then.
 struct RasStateStep {
     std::uint32_t state = 0;
@@ -136,6 +144,22 @@ public:
     // state last (at least one step). A network that keeps no such history gives the present state alone
     // (GetConnectStatus). Meant for the tracer: the steps it returns are not returned again.
     virtual unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps);
+
+    // The byte counters of a connection's link. kRasErrInvalidHandle once the connection is gone;
+    // kRasErrNotSupported (the default) or another error when its counters cannot be read.
+    virtual unsigned GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) {
+        (void)conn;
+        bytes = {};
+        return kRasErrNotSupported;
+    }
+
+    // metered: a call on conn is being metered, its counters are read every second from now on (a
+    // network that refreshes them on a timer of its own refreshes them at least that often); false
+    // puts the network's refresh back as it was. Called on the UI thread; a gone connection is ignored.
+    virtual void MeterLinkBytes(RasHandle conn, bool metered) {
+        (void)conn;
+        (void)metered;
+    }
 
     // false: the network's connections have no phase in which the line is dialed but not yet charged (the
     // receiver lifted at the far end); a call is charged from its first state.

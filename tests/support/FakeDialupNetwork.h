@@ -25,6 +25,8 @@ public:
         std::string deviceType = "modem";
         std::string deviceName = "Testmodem";
         std::vector<RasStateStep> steps; // not yet taken by GetConnectSteps
+        RasLinkBytes bytes;
+        unsigned bytesError = kRasOk; // GetLinkBytes answers this instead
     };
 
     // --- scripting
@@ -56,6 +58,13 @@ public:
         const std::lock_guard lock(m_);
         if (Conn* c = Find(h)) {
             c->statusFails = fails;
+        }
+    }
+    void SetLinkBytes(RasHandle h, std::uint64_t received, std::uint64_t sent, unsigned error = kRasOk) {
+        const std::lock_guard lock(m_);
+        if (Conn* c = Find(h)) {
+            c->bytes = {received, sent};
+            c->bytesError = error;
         }
     }
     void Vanish(RasHandle h) {
@@ -95,6 +104,7 @@ public:
     std::string createName = "Ny forbindelse";
     std::vector<std::string> edited;
     std::vector<std::string> deleted;
+    std::vector<std::pair<RasHandle, bool>> meteredBytes; // MeterLinkBytes, in order
 
     // --- the port
     unsigned EnumEntries(std::vector<std::string>& names) override {
@@ -156,6 +166,24 @@ public:
             }
         }
         return DialupNetwork::GetConnectSteps(conn, steps);
+    }
+
+    unsigned GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) override {
+        const std::lock_guard lock(m_);
+        bytes = {};
+        const Conn* c = Find(conn);
+        if (c == nullptr) {
+            return kRasErrInvalidHandle;
+        }
+        if (c->bytesError != kRasOk) {
+            return c->bytesError;
+        }
+        bytes = c->bytes;
+        return kRasOk;
+    }
+    void MeterLinkBytes(RasHandle conn, bool metered) override {
+        const std::lock_guard lock(m_);
+        meteredBytes.emplace_back(conn, metered);
     }
 
     unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override {
