@@ -22,6 +22,8 @@ namespace km {
 namespace {
 
 constexpr const char* kStart = "Start";
+// The values of the page "Brugere": they decide who may do what, so they belong to its right.
+constexpr std::array<const char*, 3> kBrugerSidensTal = {"Sikkerhed", "IDAfslut", "SekTilID"};
 constexpr std::int32_t kMaks = std::numeric_limits<std::int32_t>::max();
 
 std::string Dec(std::int32_t v) {
@@ -185,6 +187,7 @@ bool IndstillingerModel::Aabn(IndstilAabner aabner, Adgang& adgang) {
         if (!adgang.HarAdgang(retIndstillinger)) {
             return false;
         }
+        brugerSideAaben_ = false;
         v_.VisSider(false, true, IndstilSideId::Log);
         return true;
     }
@@ -193,6 +196,7 @@ bool IndstillingerModel::Aabn(IndstilAabner aabner, Adgang& adgang) {
     if (!a.tilladt) {
         return false;
     }
+    brugerSideAaben_ = brugerSide;
     if (a.vaelgFoersteBruger) {
         valgt_ = 0;
     }
@@ -208,7 +212,7 @@ void IndstillingerModel::SaetTal(const std::string& navn, std::int32_t vaerdi) {
     const auto& tabel = IndstilTalTabel();
     const auto it =
         std::find_if(tabel.begin(), tabel.end(), [&](const IndstilTal& t) { return navn == t.navn; });
-    if (it == tabel.end()) {
+    if (it == tabel.end() || (PaaBrugerSiden(navn) && !brugerSideAaben_)) {
         return;
     }
     if (vaerdi < it->min || vaerdi > it->max || (vaerdi - it->min) % it->trin != 0) {
@@ -282,13 +286,20 @@ void IndstillingerModel::VaelgDatamappe(const std::string& mappe) {
     v_.VisTekst("Opkaldsmappe", tekst_["Opkaldsmappe"]);
 }
 
+bool IndstillingerModel::PaaBrugerSiden(const std::string& navn) const {
+    return std::find(kBrugerSidensTal.begin(), kBrugerSidensTal.end(), navn) != kBrugerSidensTal.end();
+}
+
 void IndstillingerModel::VaelgBruger(int index) {
+    if (!brugerSideAaben_) {
+        return;
+    }
     valgt_ = index >= 0 && index < static_cast<int>(brugere_.size()) ? index : -1;
     VisBrugerListe();
 }
 
 void IndstillingerModel::SaetRettighed(std::size_t item, bool valgt) {
-    if (valgt_ < 0 || item >= kAntalRettigheder) {
+    if (!brugerSideAaben_ || valgt_ < 0 || item >= kAntalRettigheder) {
         return;
     }
     TBruger& b = brugere_[static_cast<std::size_t>(valgt_)];
@@ -298,6 +309,9 @@ void IndstillingerModel::SaetRettighed(std::size_t item, bool valgt) {
 }
 
 void IndstillingerModel::NyBruger() {
+    if (!brugerSideAaben_) {
+        return;
+    }
     if (const auto ny = km::NyBruger(brugere_, p_.indtast, p_.dialogs, p_.hasher)) {
         valgt_ = static_cast<int>(*ny);
     }
@@ -305,7 +319,7 @@ void IndstillingerModel::NyBruger() {
 }
 
 void IndstillingerModel::RedigerBruger() {
-    if (valgt_ < 0) {
+    if (!brugerSideAaben_ || valgt_ < 0) {
         return;
     }
     km::RedigerBruger(brugere_, static_cast<std::size_t>(valgt_), p_.indtast, p_.dialogs, p_.hasher);
@@ -313,7 +327,7 @@ void IndstillingerModel::RedigerBruger() {
 }
 
 void IndstillingerModel::SletBruger() {
-    if (valgt_ < 0) {
+    if (!brugerSideAaben_ || valgt_ < 0) {
         return;
     }
     brugere_.erase(brugere_.begin() + valgt_);
@@ -409,21 +423,30 @@ void IndstillingerModel::OK() {
     if (Anvend) {
         Anvend();
     }
+    Lukket();
     v_.Luk();
+}
+
+void IndstillingerModel::Lukket() {
+    brugerSideAaben_ = false;
 }
 
 void IndstillingerModel::Gem() {
     bool ok = true;
     for (const auto& [navn, vaerdi] : tal_) {
-        ok = p_.store.WriteInteger(kStart, navn, vaerdi) && ok;
+        if (!PaaBrugerSiden(navn) || brugerSideAaben_) {
+            ok = p_.store.WriteInteger(kStart, navn, vaerdi) && ok;
+        }
     }
     for (const auto& [navn, tekst] : tekst_) {
         ok = p_.store.WriteString(kStart, navn, tekst) && ok;
     }
     ok = p_.store.WriteDate(kStart, "StartDato", startDato_) && ok;
     ok = p_.store.WriteDate(kStart, "SlutDato", slutDato_) && ok;
-    ok = GemBrugere(p_.store, brugere_) && ok;
-    gemteBrugere_ = brugere_;
+    if (brugerSideAaben_) {
+        ok = GemBrugere(p_.store, brugere_) && ok;
+        gemteBrugere_ = brugere_;
+    }
     if (!ok) {
         Besked("Nogle af indstillingerne kunne ikke gemmes.", "Tarnvig's Kaldometer", DlgIcon::Error);
     }
@@ -438,6 +461,7 @@ void IndstillingerModel::Annuller() {
     Indlaes();
     valgt_ = valgt;
     VisBrugerListe();
+    Lukket();
     v_.Luk();
 }
 

@@ -92,6 +92,8 @@ public:
     std::optional<std::string> Opret(TDateTime nu);
 
     // Whether the dialog may open for this opener (after its access check); the pages are then shown.
+    // The users page (its identification values and the users) takes edits and is stored by "&OK" only
+    // while the dialog is open on it, that is after the check of "&Brugere...".
     bool Aabn(IndstilAabner aabner, Adgang& adgang);
 
     // --- edits forwarded by the window; a value out of range is refused with a message, the old value kept
@@ -145,6 +147,8 @@ private:
     void VisLog(bool visAlle);
     void Besked(const std::string& tekst, const std::string& titel, DlgIcon ikon = DlgIcon::Information);
     void Gem();
+    bool PaaBrugerSiden(const std::string& navn) const;
+    void Lukket();
 
     IndstillingerPorte p_;
     IndstillingerVisning& v_;
@@ -156,6 +160,7 @@ private:
     TBrugere gemteBrugere_;
     int valgt_ = -1;
     bool logListeTom_ = true;
+    bool brugerSideAaben_ = false; // opened through the users' access check, until OK or Annuller
 };
 
 } // namespace km

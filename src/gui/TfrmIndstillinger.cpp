@@ -643,7 +643,10 @@ void TfrmIndstillinger::VisSider(bool brugere, bool log, IndstilSideId aktiv) {
     }
     for (const auto& [id, side] : sider_) {
         const bool synlig = (id != IndstilSideId::Brugere || brugere) && (id != IndstilSideId::Log || log);
-        pageControl_->setTabVisible(pageControl_->indexOf(side), synlig);
+        const int i = pageControl_->indexOf(side);
+        pageControl_->setTabVisible(i, synlig);
+        // A hidden tab is still walked into by Ctrl+Tab; a disabled one (and its controls) is not.
+        pageControl_->setTabEnabled(i, synlig);
     }
     pageControl_->setCurrentWidget(sider_[aktiv]);
 }

@@ -159,6 +159,7 @@ TEST(IndstillingerModel, AnnullerDiscardsEditsAndUsers) {
     Rig r;
     r.store.WriteBool("Start", "Tray", true);
     r.model.Opret(r.clock.Now());
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
     r.indtastninger = {"Ny", "hemmelig", "hemmelig"};
     r.model.NyBruger();
     r.model.SaetTal("Tray", 0);
@@ -178,6 +179,8 @@ TEST(IndstillingerModel, AldrigGreysOutTheSecondsButStillStoresThem) {
     r.store.WriteInteger("Start", "Sikkerhed", 2);
     r.Bruger("Admin", "x", "11111");
     r.model.Opret(r.clock.Now());
+    r.prompt.svar = "x";
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
     EXPECT_TRUE(r.vis.aktiv[IndstilKontrol::SekTilID]);
     r.model.SaetTal("SekTilID", 45);
     r.model.SaetTal("Sikkerhed", 0);
@@ -185,6 +188,7 @@ TEST(IndstillingerModel, AldrigGreysOutTheSecondsButStillStoresThem) {
     EXPECT_FALSE(r.vis.aktiv[IndstilKontrol::IDAfslut]);
     r.model.OK();
     EXPECT_EQ(r.store.ReadInteger("Start", "SekTilID", 0), 45);
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
     r.model.SaetTal("Sikkerhed", 1);
     EXPECT_TRUE(r.vis.aktiv[IndstilKontrol::SekTilID]);
 }
@@ -205,6 +209,7 @@ TEST(IndstillingerModel, OutOfRangeIsRefusedAndTheOldValueKept) {
         SCOPED_TRACE(std::string(t.navn) + "=" + std::to_string(t.vaerdi));
         Rig r;
         r.model.Opret(r.clock.Now());
+        ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang)); // "SekTilID" is on the users page
         const std::int32_t foer = r.model.Tal(t.navn);
         r.model.SaetTal(t.navn, t.vaerdi);
         EXPECT_EQ(r.model.Tal(t.navn), t.godtaget ? t.vaerdi : foer);
@@ -257,6 +262,7 @@ TEST(IndstillingerModel, OpeningNeedsTheRight) {
 TEST(IndstillingerModel, UsersAreStoredOnlyByOkAndTheAccessCheckSeesThemThen) {
     Rig r;
     r.model.Opret(r.clock.Now());
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
     r.indtastninger = {"Admin", "pw", "pw"};
     r.model.NyBruger();
     ASSERT_EQ(r.vis.valgt, 0);
@@ -269,12 +275,51 @@ TEST(IndstillingerModel, UsersAreStoredOnlyByOkAndTheAccessCheckSeesThemThen) {
     EXPECT_EQ(r.model.Brugere()[0].Rettigheder, "10001");
     EXPECT_EQ(LaesBrugere(r.store), r.model.Brugere());
     EXPECT_TRUE(r.hasher.Verify(r.model.Brugere()[0].KodeHash, "pw"));
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang)); // "Aldrig": no code asked
     r.model.VaelgBruger(0);
     r.model.SletBruger();
     EXPECT_EQ(r.vis.valgt, -1);
     EXPECT_FALSE(r.vis.aktiv[IndstilKontrol::SletBruger]);
     r.model.OK();
     EXPECT_EQ(r.store.ReadInteger("Start", "Brugere", -1), 0);
+}
+
+// Opened through "&Indstillinger..." (or the period check, or the run log), the users page is not the
+// user's to change: whatever reaches the model for it is refused and "&OK" stores none of it.
+TEST(IndstillingerModel, TheUsersPageIsAppliedOnlyWhenOpenedWithItsRight) {
+    for (const IndstilAabner aabner :
+         {IndstilAabner::Indstillinger, IndstilAabner::Periode, IndstilAabner::Log}) {
+        SCOPED_TRACE(static_cast<int>(aabner));
+        Rig r;
+        r.store.WriteInteger("Start", "Sikkerhed", 2);
+        r.Bruger("Admin", "a", "10000");
+        r.Bruger("Ole", "o", "01000"); // may change the settings, not the users
+        r.model.Opret(r.clock.Now());
+        r.prompt.svar = "o";
+        ASSERT_TRUE(r.model.Aabn(aabner, r.adgang));
+        r.model.VaelgBruger(1);
+        r.model.SaetRettighed(0, true);
+        r.indtastninger = {"Ny", "n", "n"};
+        r.model.NyBruger();
+        r.model.SaetTal("Sikkerhed", 0);
+        r.model.SaetTal("SekTilID", 60);
+        r.model.SaetTal("Tray", 1); // a value of a shown page
+        r.model.OK();
+        EXPECT_EQ(r.vis.lukket, 1);
+        EXPECT_EQ(r.store.ReadInteger("Start", "Tray", 0), 1);
+        EXPECT_EQ(r.store.ReadInteger("Start", "Sikkerhed", -1), 2);
+        EXPECT_FALSE(r.store.ValueExists("Start", "SekTilID"));
+        const TBrugere gemte = LaesBrugere(r.store);
+        ASSERT_EQ(gemte.size(), 2u);
+        EXPECT_EQ(gemte[1].Rettigheder, "01000");
+        EXPECT_EQ(r.model.Brugere(), gemte);
+        // Once the dialog is closed, its next opening decides again: "&Brugere..." asks for its own right.
+        r.prompt.svar = "o";
+        EXPECT_FALSE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
+        r.model.SaetRettighed(0, true);
+        r.model.OK();
+        EXPECT_EQ(LaesBrugere(r.store)[1].Rettigheder, "01000");
+    }
 }
 
 TEST(IndstillingerModel, AutostartFollowsTheBoxAndAFailureIsShown) {

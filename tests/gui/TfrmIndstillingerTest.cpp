@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +117,57 @@ TEST(TfrmIndstillinger, ASettingChangedInTheDialogIsStoredAndApplied) {
     EXPECT_TRUE(r.TabVist("Brugere"));
     EXPECT_FALSE(r.store.ReadBool("Start", "Titel", false));
     EXPECT_FALSE(r.Find<QCheckBox>("chkTitel")->isChecked());
+}
+
+// Opened through "&Indstillinger...", no key walks into the hidden pages, and their buttons' accelerators
+// do nothing.
+TEST(TfrmIndstillinger, NoKeyReachesAHiddenPage) {
+    Rig r;
+    r.frm->LavKontroller();
+    int klik = 0; // buttons of the hidden pages pressed
+    for (const char* navn : {"cmdNyBruger", "cmdRediger", "cmdSletBruger", "cmdVisAlle", "cmdNulstil"}) {
+        auto* knap = r.Find<QPushButton>(navn);
+        ASSERT_NE(knap, nullptr) << navn;
+        QObject::connect(knap, &QPushButton::clicked, [&klik] { ++klik; });
+    }
+    std::vector<QString> besoegt;
+    QTimer::singleShot(0, [&] {
+        auto* tabs = r.Find<QTabWidget>("pageControl");
+        r.frm->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(r.frm.get()));
+        const auto noter = [&] { besoegt.push_back(tabs->tabText(tabs->currentIndex())); };
+        const struct {
+            QWidget* an;
+            Qt::Key tast;
+            Qt::KeyboardModifiers med;
+        } taster[] = {
+            {tabs, Qt::Key_Tab, Qt::ControlModifier},    {tabs, Qt::Key_PageDown, Qt::ControlModifier},
+            {tabs->tabBar(), Qt::Key_Right, {}},         {tabs, Qt::Key_Backtab, Qt::ControlModifier},
+            {tabs, Qt::Key_PageUp, Qt::ControlModifier}, {tabs->tabBar(), Qt::Key_Left, {}},
+        };
+        for (const auto& t : taster) {
+            for (int i = 0; i < 2 * tabs->count(); ++i) {
+                QTest::keyClick(t.an, t.tast, t.med);
+                noter();
+            }
+        }
+        QTest::keyClick(r.frm.get(), Qt::Key_End, Qt::ControlModifier);
+        noter();
+        QTest::keyClick(tabs->tabBar(), Qt::Key_End);
+        noter();
+        for (const Qt::Key tast : {Qt::Key_N, Qt::Key_R, Qt::Key_S, Qt::Key_V, Qt::Key_U}) {
+            QTest::keyClick(r.frm.get(), tast, Qt::AltModifier);
+        }
+        QTest::keyClick(r.frm.get(), Qt::Key_Escape);
+    });
+    ASSERT_TRUE(r.frm->VisModalt(IndstilAabner::Indstillinger));
+    ASSERT_FALSE(besoegt.empty());
+    std::set<std::string> sider;
+    for (const QString& side : besoegt) {
+        sider.insert(side.toStdString());
+    }
+    EXPECT_EQ(sider, (std::set<std::string>{"Generelt", "Vis", "Lyd", "Sikkerhedskopiering", "Budget"}));
+    EXPECT_EQ(klik, 0);
 }
 
 TEST(TfrmIndstillinger, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore) {
