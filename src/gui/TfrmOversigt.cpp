@@ -556,10 +556,17 @@ void TfrmOversigt::VisPrisHint(bool vis) {
 
 void TfrmOversigt::SaetRettigheder(bool aendre) {
     LavKontroller();
-    menuFiler_->setEnabled(aendre);
-    menuFiler_->menuAction()->setEnabled(aendre);
-    menuRediger_->setEnabled(aendre);
-    menuRediger_->menuAction()->setEnabled(aendre);
+    // A disabled menu leaves its items' shortcuts working: each item follows the right. "&Luk" is no
+    // change and stays, as do the items that are always off.
+    for (QMenu* menu : {menuFiler_, menuRediger_}) {
+        menu->setEnabled(aendre);
+        menu->menuAction()->setEnabled(aendre);
+        for (QAction* a : menu->findChildren<QAction*>()) {
+            if (a->objectName() != QStringLiteral("mnuLuk")) {
+                a->setEnabled(aendre && !a->property(kAltidFra).toBool());
+            }
+        }
+    }
     btnSlet_->setEnabled(aendre);
     kontekstMenu_ = aendre;
 }

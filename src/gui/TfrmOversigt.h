@@ -165,6 +165,8 @@ private:
     std::map<QString, std::function<void()>> kommandoer_;
     bool synkroniserer_ = false;
     bool kontekstMenu_ = true;
+    // The property of a menu item that no right turns on.
+    static constexpr const char* kAltidFra = "altidFra";
     int venter_ = 0;
     std::unique_ptr<Venter> ventende_; // none once the controls exist
 

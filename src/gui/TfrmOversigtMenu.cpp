@@ -44,8 +44,11 @@ void TfrmOversigt::LavMenu() {
     connect(Punkt(menuFiler_, "mnuAabn", QStringLiteral("Å&bn..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, &TfrmOversigt::AabnFil);
     // Import and the data-format repair belong to windows of their own; they stay off until those exist.
-    Punkt(menuFiler_, "mnuImport", QStringLiteral("Import &af .log-filer..."))->setEnabled(false);
-    Punkt(menuFiler_, "mnuOpdaterDataformat", QStringLiteral("Opdater dataformat..."))->setEnabled(false);
+    for (QAction* a : {Punkt(menuFiler_, "mnuImport", QStringLiteral("Import &af .log-filer...")),
+                       Punkt(menuFiler_, "mnuOpdaterDataformat", QStringLiteral("Opdater dataformat..."))}) {
+        a->setEnabled(false);
+        a->setProperty(kAltidFra, true);
+    }
     QMenu* eksport = menuFiler_->addMenu(QStringLiteral("&Eksporter poster"));
     eksport->setObjectName(QStringLiteral("mnuEksporter"));
     connect(Punkt(eksport, "mnuEksportKomma", QStringLiteral("til &kommasepareret tekstfil...")),

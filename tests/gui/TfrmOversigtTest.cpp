@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
@@ -162,6 +164,50 @@ TEST_F(TfrmOversigtTest, OpensFromTheStatusWindowLoadsSortsDeletesAndRestores) {
     List()->setColumnWidth(3, 123);
     frm->close();
     EXPECT_EQ(store.ReadInteger("Oversigt", "Kol 3", 0), 123);
+}
+
+// Read-only, no shortcut of "&Filer" or "&Rediger" fires: the items are off, not only their menus.
+TEST_F(TfrmOversigtTest, WithoutTheRightNoShortcutOfTheLockedMenusFires) {
+    const struct {
+        const char* punkt;
+        QKeySequence tast;
+    } genveje[] = {
+        {"mnuAabn", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuUdskriv", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuKopier", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"mnuNyt", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"mnuRedigerOpkald", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"mnuMarkerAlt", QKeySequence(Qt::CTRL | Qt::Key_A)},
+    };
+    std::map<std::string, int> affyret;
+    for (const auto& g : genveje) {
+        QAction* a = Find<QAction>(g.punkt);
+        ASSERT_EQ(a->shortcut(), g.tast) << g.punkt;
+        a->disconnect(frm.get()); // only counted here: the real command would open its dialog
+        QObject::connect(a, &QAction::triggered, [&affyret, n = std::string(g.punkt)] { ++affyret[n]; });
+    }
+    const auto tryk = [&] {
+        for (const auto& g : genveje) {
+            QTest::keySequence(List(), g.tast);
+        }
+    };
+    ret = false;
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    tryk();
+    EXPECT_TRUE(affyret.empty());
+    EXPECT_TRUE(Find<QAction>("mnuLuk")->isEnabled()); // closing changes nothing
+    frm->close();
+
+    ret = true;
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    tryk();
+    for (const auto& g : genveje) {
+        EXPECT_EQ(affyret[g.punkt], 1) << g.punkt;
+    }
+    EXPECT_FALSE(Find<QAction>("mnuImport")->isEnabled()); // always off
+    frm->close();
 }
 
 TEST_F(TfrmOversigtTest, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore) {
