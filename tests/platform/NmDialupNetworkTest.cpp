@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -412,6 +413,8 @@ TEST_F(NmNetwork, WithoutNetworkManagerNothingHangsAndItIsPickedUpWhenItStarts) 
     mock_.StopMock();
     ASSERT_TRUE(WaitFor([&] { return !mock_.HasOwner(); }));
     auto net = Open();
+    std::atomic<int> notices = 0;
+    net->SetPhonebookNotice([&] { ++notices; });
     EXPECT_FALSE(net->Reachable());
     std::vector<std::string> names;
     EXPECT_EQ(net->EnumEntries(names), kNmErrNotReachable);
@@ -425,6 +428,8 @@ TEST_F(NmNetwork, WithoutNetworkManagerNothingHangsAndItIsPickedUpWhenItStarts) 
     ASSERT_EQ(mock_.StartMock(), "");
     mock_.AddProfile("Mobil", "gsm");
     EXPECT_TRUE(WaitFor([&] { return net->Reachable() && net->EntryCount() == 1; }));
+    // The program read an empty phonebook at its start: the first list is news to it.
+    EXPECT_TRUE(WaitFor([&] { return notices > 0; })) << "the first phonebook is told";
     mock_.StopMock();
     EXPECT_TRUE(WaitFor([&] { return !net->Reachable(); }));
 

@@ -136,6 +136,9 @@ void NmWatcher::Start() {
             });
     retriesLeft_ = kRetries;
     Reload();
+    // The port's user reads the phonebook once the adapter is made; every change after that is told,
+    // also the first list of a NetworkManager that starts later.
+    told_ = true;
 }
 
 void NmWatcher::Stop() {
@@ -594,10 +597,8 @@ void NmWatcher::NoticePhonebook() {
         if (names == names_) {
             return;
         }
-        const bool first = !named_;
         names_ = std::move(names);
-        named_ = true;
-        if (first) {
+        if (!told_) {
             return;
         }
         notice = cache_.phonebookNotice;

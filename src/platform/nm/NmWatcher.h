@@ -79,8 +79,8 @@ private:
     QTimer* retry_ = nullptr;
     int retriesLeft_ = 0;
     bool loading_ = false;
-    std::vector<std::string> names_; // the dial-up entries last told
-    bool named_ = false;
+    std::vector<std::string> names_; // the dial-up entries last told (or found at the start)
+    bool told_ = false;              // the start is over: every change is told
     bool purgeScheduled_ = false;
 };
 

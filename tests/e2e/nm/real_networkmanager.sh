@@ -266,6 +266,26 @@ check "at the price kaldometer-cli gives" priced_right
 reachable() { ! since | grep -q '^711 '; }
 check "no NetworkManager-unreachable error" reachable
 
+echo "# NetworkManager started after the program, which has no connection stored; then kaldometer --dial"
+stop_km
+stop_nm
+cli reg set Start Forbindelse "" # as at a first start: the phonebook's first entry is the one to dial
+start_km
+wait_for 150 shows "NetworkManager kører ikke eller kan ikke nås." || { echo "kaldometer did not start"; exit 1; }
+start_nm
+sleep 1 # the first phonebook reaches the connections window
+mark=$(lines)
+env "${km_env[@]}" "$build/kaldometer" --dial >>"$t/kaldometer.log" 2>&1
+dialed() { since | sed -n 's/^Ringer op til \(.*\)\.\.\.$/\1/p' | head -1; }
+check "dialed its first entry" wait_for 100 eval '[ -n "$(dialed)" ]'
+first=$(dialed)
+check "and connected" wait_for 100 in_order "Ringer op til $first..." "Tilsluttet til $first"
+nmcli connection down "$first" >/dev/null 2>&1
+wait_for 50 has_records 4
+check "one record more, of that connection" named "$first"
+no_dial_error() { ! since | grep -qE '^(87|623) '; }
+check "no dial error" no_dial_error
+
 if [ "$failures" -ne 0 ]; then
     echo "--- status lines"; cat "$dump"
     echo "--- kaldometer"; tail -20 "$t/kaldometer.log"
