@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         if (sum) {
             km::platform::PosixDurableFiles files;
             const km::PeriodeSum s = km::SummerPeriode(files, folder, FirstDay(), LastDay(years));
-            std::printf("%d %d\n", s.Sekunder, s.Oere);
+            std::printf("%lld %lld\n", static_cast<long long>(s.Sekunder), static_cast<long long>(s.Oere));
             return 0;
         }
         fs::create_directories(folder);

@@ -282,19 +282,14 @@ int main(int argc, char** argv) {
                                    platform::DataFolder() + "takster.km2");
     frmIndstil.Model().Anvend = [&] {
         gui::AnvendPaaStatusvindue(frmKM, store, defaults);
-        tilslutVindue.Maaling().maaler().LaesForbrug(false);
-        tilslutVindue.Maaling().maaler().VisForbrug(false);
+        tilslutVindue.Maaling().maaler().GenlaesForbrug();
     };
     // Old data: the first version's log files, and the price texts of old data files.
     const auto importerLogfiler = [&] {
         gui::ImporterLogfilerDialog(
             files, dialogs, frmIndstil.Model().Tal("BULog") != 0, frmIndstil.Model().Tekst("Opkaldsmappe"),
             [&] { tilslutVindue.Model().Hjaelp(); },
-            [&] {
-                tilslutVindue.Maaling().maaler().LaesForbrug(false);
-                tilslutVindue.Maaling().maaler().VisForbrug(false);
-            },
-            &tilslutVindue);
+            [&] { tilslutVindue.Maaling().maaler().GenlaesForbrug(); }, &tilslutVindue);
     };
     tilslutVindue.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
     tilslutVindue.SetKommando(QStringLiteral("mnuNulstil"),

@@ -359,17 +359,16 @@ bool IndlaesPeriode(DurableFiles& files, std::string_view mappe, TDateTime start
 }
 
 PeriodeSum SummerPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut) {
-    std::uint32_t sek = 0;
-    std::uint32_t oere = 0;
+    PeriodeSum sum;
     DatafilLaeser laeser(files);
     GennemgaaMaaneder(start, slut, [&](int year, int month, int firstDay, int lastDay) {
         const MaanedsSum m =
             SummerMaaned(laeser, DatafilNavn(mappe, EncodeDate(year, month, 1)), firstDay, lastDay);
-        sek += static_cast<std::uint32_t>(m.Sekunder);
-        oere += static_cast<std::uint32_t>(m.Oere);
+        sum.Sekunder += m.Sekunder;
+        sum.Oere += m.Oere;
         return true;
     });
-    return PeriodeSum{static_cast<std::int32_t>(sek), static_cast<std::int32_t>(oere)};
+    return sum;
 }
 
 TDateTime MaanedAfFilnavn(const std::string& path) {

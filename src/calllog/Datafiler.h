@@ -107,9 +107,10 @@ void GennemgaaMaaneder(TDateTime start, TDateTime slut,
 bool IndlaesPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut,
                     const OpkaldModtager& modtager, const MellemPoster& mellem = {});
 
+// 64 bits: a long period of many calls passes the range of one record's field.
 struct PeriodeSum {
-    std::int32_t Sekunder = 0;
-    std::int32_t Oere = 0;
+    std::int64_t Sekunder = 0;
+    std::int64_t Oere = 0;
     friend bool operator==(const PeriodeSum&, const PeriodeSum&) = default;
 };
 

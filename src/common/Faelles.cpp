@@ -9,12 +9,12 @@
 
 namespace km {
 
-std::string VarighedTekst(std::int32_t s, const Regional& r) {
-    const std::int32_t hours = s / 3600;
-    const std::int32_t minutes = (s % 3600) / 60;
-    const std::int32_t seconds = s % 60;
+std::string VarighedTekst(std::int64_t s, const Regional& r) {
+    const auto hours = static_cast<long long>(s / 3600);
+    const auto minutes = static_cast<int>((s % 3600) / 60);
+    const auto seconds = static_cast<int>(s % 60);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2d%s%.2d%s%.2d", hours, r.timeSeparator.c_str(), minutes,
+    std::snprintf(buf, sizeof buf, "%.2lld%s%.2d%s%.2d", hours, r.timeSeparator.c_str(), minutes,
                   r.timeSeparator.c_str(), seconds);
     return buf;
 }
@@ -24,9 +24,10 @@ std::int32_t Hold32(std::int64_t v) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string BeloebTekst(std::int32_t oere) {
+std::string BeloebTekst(std::int64_t oere) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1d,%.2d", oere / 100, oere % 100);
+    std::snprintf(buf, sizeof buf, "%.1lld,%.2d", static_cast<long long>(oere / 100),
+                  static_cast<int>(oere % 100));
     return buf;
 }
 

@@ -23,9 +23,9 @@ public:
 
 // Hours, minutes and seconds, each of at least two digits, joined by the time separator. A negative
 // value gives each part its own minus sign (-3661 gives -01:-01:-01).
-std::string VarighedTekst(std::int32_t seconds, const Regional& r = Regional::Current());
+std::string VarighedTekst(std::int64_t seconds, const Regional& r = Regional::Current());
 // Kroner, a comma and two digits of øre: 1250 gives 12,50.
-std::string BeloebTekst(std::int32_t oere);
+std::string BeloebTekst(std::int64_t oere);
 // Totals of many calls can pass 32 bits; their texts are made of the nearest value that fits.
 std::int32_t Hold32(std::int64_t v);
 // The decimal digits of the text read as one integer; a minus directly before the first digit negates.

@@ -656,10 +656,7 @@ void TfrmOversigt::Tilknyt(TfrmTilslut& frmTilslut) {
         model_->OpdaterStatistik(true);
     };
     frmTilslut.Maaling().start().TomOversigt = [this] { model_->TomListe(); };
-    model_->GenberegnForbrug = [&maaler] {
-        maaler.LaesForbrug(false);
-        maaler.VisForbrug(true);
-    };
+    model_->GenberegnForbrug = [&maaler] { maaler.GenlaesForbrug(); };
     Forbindelser = [&frmTilslut] {
         std::vector<std::string> navne = frmTilslut.ListeTekster();
         if (!navne.empty()) {

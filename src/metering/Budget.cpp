@@ -22,7 +22,7 @@ std::int32_t Dag(TDateTime d) {
 
 BudgetVagt::BudgetVagt(SettingsStore& store) : store_(store) {}
 
-BudgetSvar BudgetVagt::Tjek(std::int32_t samletOere) {
+BudgetSvar BudgetVagt::Tjek(std::int64_t samletOere) {
     const std::int32_t afbryd = StartInteger(store_, "BudgetAfbrydOere");
     if (afbryd > 0 && samletOere >= afbryd && !afbrudt_) {
         afbrudt_ = true;
@@ -44,12 +44,12 @@ void BudgetVagt::OpkaldSlut() {
     afbrudt_ = false;
 }
 
-std::string BudgetAdvarselTekst(std::int32_t graenseOere, std::int32_t samletOere) {
+std::string BudgetAdvarselTekst(std::int32_t graenseOere, std::int64_t samletOere) {
     return "Periodens forbrug er nu kr. " + BeloebTekst(samletOere) +
            " og har nået advarselsgrænsen på kr. " + BeloebTekst(graenseOere) + ".";
 }
 
-std::string BudgetAfbrudtTekst(std::int32_t graenseOere, std::int32_t samletOere) {
+std::string BudgetAfbrudtTekst(std::int32_t graenseOere, std::int64_t samletOere) {
     return "Forbindelsen er afbrudt, fordi periodens forbrug (kr. " + BeloebTekst(samletOere) +
            ") har nået grænsen på kr. " + BeloebTekst(graenseOere) +
            ", som er sat under Indstillinger, Budget.";

@@ -35,7 +35,7 @@ public:
 
     // Each second of a call with the period's total including the call. Afbryd once per call when the
     // hang-up amount is reached (it wins over the warning); Advar once per accounting period.
-    BudgetSvar Tjek(std::int32_t samletOere);
+    BudgetSvar Tjek(std::int64_t samletOere);
     // The call has ended.
     void OpkaldSlut();
 
@@ -44,7 +44,7 @@ private:
     bool afbrudt_ = false;
 };
 
-std::string BudgetAdvarselTekst(std::int32_t graenseOere, std::int32_t samletOere);
-std::string BudgetAfbrudtTekst(std::int32_t graenseOere, std::int32_t samletOere);
+std::string BudgetAdvarselTekst(std::int32_t graenseOere, std::int64_t samletOere);
+std::string BudgetAfbrudtTekst(std::int32_t graenseOere, std::int64_t samletOere);
 
 } // namespace km

@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kTickMs = 1000;
 
-// A total held to the 32 bits of the meter's integers instead of wrapping.
-std::int32_t Sum32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b,
-                                                              std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 } // namespace
 
 Maaler::Maaler(const MaalerPorte& porte)
@@ -73,6 +66,7 @@ void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
     talteBillig_ = 0;
     overNormalFoer_ = false;
     overBilligFoer_ = false;
+    opkaldOere_ = 0;
     p_.timere.Start(TimerId::timOnline, kTickMs);
     // The tick at second 0: the call shows at once and its first backup is written now.
     timOnlineTimer();
@@ -103,12 +97,14 @@ void Maaler::MaalTil(std::int64_t tick) {
     const std::int64_t ms = tick - s_.StartTick;
     s_.OpkaldSek = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
-    // The whole call is priced by the day it began, as a stored call is: the amount never jumps at midnight.
+    // The whole call is priced by the day it began, as a stored call is, so the day's periods do not change
+    // at midnight. Kind II's further discount does: it asks the clock at each pricing.
     const std::int32_t pris =
         kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid);
     if (Taksttype() == TakstArt::InternetStik) {
         KvoteTrin();
     } else {
+        opkaldOere_ = pris;
         VisOpkald(pris);
     }
 }
@@ -143,9 +139,9 @@ void Maaler::VisOpkald(std::int32_t pris) {
         pris = 0;
         s_.SamletSek = s_.PeriodeSek;
     } else {
-        s_.SamletSek = Sum32(s_.PeriodeSek, s_.OpkaldSek);
+        s_.SamletSek = s_.PeriodeSek + s_.OpkaldSek;
     }
-    s_.SamletOere = Sum32(s_.PeriodeOere, pris);
+    s_.SamletOere = s_.PeriodeOere + pris;
     tidTekst_ = VarighedTekst(s_.OpkaldSek);
     forbrugTekst_ = BeloebTekst(pris);
     p_.status.SaetEtiket(Etiket::lblTid, tidTekst_);
@@ -375,7 +371,7 @@ bool Maaler::BudgetTrin() {
     if (svar.handling != BudgetHandling::Afbryd) {
         return false;
     }
-    const std::int32_t samlet = s_.SamletOere;
+    const std::int64_t samlet = s_.SamletOere;
     Afbryd();
     p_.dialogs.Message(BudgetAfbrudtTekst(svar.graenseOere, samlet), "Budget", DlgButtons::Ok,
                        DlgIcon::Warning);

@@ -51,11 +51,12 @@ struct MaalerPorte {
 };
 
 // The metering state; integers are signed 32-bit as the stored records and the registry hold them.
+// The period totals are sums of many records: 64 bits.
 struct MaaleTilstand {
-    std::int32_t PeriodeOere = 0; // the accounting period before the current call
-    std::int32_t PeriodeSek = 0;
-    std::int32_t SamletSek = 0; // ... including the current call
-    std::int32_t SamletOere = 0;
+    std::int64_t PeriodeOere = 0; // the accounting period before the current call
+    std::int64_t PeriodeSek = 0;
+    std::int64_t SamletSek = 0; // ... including the current call
+    std::int64_t SamletOere = 0;
     TDateTime StartTid = 0;     // the moment charged time began
     std::int64_t StartTick = 0; // the tick count then; 0 until the first call of the run
     std::int32_t OpkaldSek = 0; // charged seconds of the current call
@@ -141,6 +142,10 @@ public:
     // --- accounting period and quota
     void LaesForbrug(bool reset);
     void VisForbrug(bool totalsOnly);
+    // The period totals read again from the data files and shown, totals only, after the settings or the
+    // data changed: a call in progress keeps its labels and the amount its record is built from, and its
+    // seconds and amount join the new totals.
+    void GenlaesForbrug();
     bool NyOpgoerelsesperiode();
     // The user is told about the new accounting period when the call ends.
     void MarkerPeriodeMeddelelse() { s_.PeriodeMeddelelse = true; }
@@ -188,6 +193,7 @@ private:
     bool maaler_ = false; // between StartMaaling and ForbindelseAfbrudt
     std::string tidTekst_ = "00:00:00";
     std::string forbrugTekst_ = "0,00";
+    std::int32_t opkaldOere_ = 0;  // the running call's amount at its last tick
     std::int64_t backupSlot_ = -1; // OpkaldSek div BUSekunder of the last backup of this call
     bool foersteKopi_ = true;      // the next backup is the first of this call
     // The seconds of the call counted so far, for the seconds beyond the allowance.

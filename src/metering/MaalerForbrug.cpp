@@ -83,6 +83,15 @@ void Maaler::VisForbrug(bool totalsOnly) {
     }
 }
 
+void Maaler::GenlaesForbrug() {
+    LaesForbrug(false);
+    if (maaler_ && Taksttype() != TakstArt::InternetStik) {
+        VisOpkald(opkaldOere_);
+    } else {
+        VisForbrug(true);
+    }
+}
+
 bool Maaler::NyOpgoerelsesperiode() {
     if (Taksttype() == TakstArt::InternetStik) {
         return false;

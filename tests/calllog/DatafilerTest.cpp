@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "calllog/Datafiler.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Faelles.h"
@@ -430,6 +432,20 @@ TEST_F(DatafilTest, PeriodReadsAndSumsEachMonthFileForItsDays) {
         files, folder, Day(1998, 12, 1), Day(1999, 3, 31),
         [&](const TOpkald& o) { seconds.push_back(o.Sek); }, [&] { return ++between < 2; }));
     EXPECT_EQ(seconds, (std::vector<int>{1, 2, 4})) << "a stop inside February ends the whole walk";
+}
+
+// Two months of calls of the longest a record holds: each month's sum fits 32 bits, the period's does not
+// and must not wrap.
+TEST_F(DatafilTest, APeriodTotalPastThirtyTwoBitsIsSummedWhole) {
+    const std::string folder = dir.path.string() + "/";
+    constexpr int kAntal = 16385; // 2 x 16385 x 65535 passes 2^31
+    for (int m = 1; m <= 2; ++m) {
+        WriteRecords(folder + DatafilNavn("", Day(2000, m, 1)),
+                     std::vector<RecordBytes>(kAntal, Call(Day(2000, m, 10), 65535, 65535)));
+    }
+    constexpr std::int64_t kSum = 2LL * kAntal * 65535;
+    static_assert(kSum > std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(SummerPeriode(files, folder, Day(2000, 1, 1), Day(2000, 2, 29)), (PeriodeSum{kSum, kSum}));
 }
 
 TEST_F(DatafilTest, CallDataReadsFolderAndBackupSettingAtEveryCall) {

@@ -8,10 +8,17 @@ using namespace km;
 TEST(VarighedTekst, FormatsHoursMinutesSecondsWithSeparator) {
     const Regional colon;
     struct Case {
-        std::int32_t s;
+        std::int64_t s;
         const char* text;
-    } cases[] = {{0, "00:00:00"},       {59, "00:00:59"},       {3600, "01:00:00"}, {3725, "01:02:05"},
-                 {360000, "100:00:00"}, {-3661, "-01:-01:-01"}, {-59, "00:00:-59"}, {86399, "23:59:59"}};
+    } cases[] = {{0, "00:00:00"},
+                 {59, "00:00:59"},
+                 {3600, "01:00:00"},
+                 {3725, "01:02:05"},
+                 {360000, "100:00:00"},
+                 {-3661, "-01:-01:-01"},
+                 {-59, "00:00:-59"},
+                 {86399, "23:59:59"},
+                 {4000000000, "1111111:06:40"}}; // a period total past 32 bits
     for (const auto& c : cases) {
         EXPECT_EQ(VarighedTekst(c.s, colon), c.text) << c.s;
     }
@@ -22,9 +29,10 @@ TEST(VarighedTekst, FormatsHoursMinutesSecondsWithSeparator) {
 
 TEST(BeloebTekst, KronerCommaTwoDigitOere) {
     struct Case {
-        std::int32_t o;
+        std::int64_t o;
         const char* text;
-    } cases[] = {{0, "0,00"}, {5, "0,05"}, {99, "0,99"}, {100, "1,00"}, {1250, "12,50"}, {123456, "1234,56"}};
+    } cases[] = {{0, "0,00"},     {5, "0,05"},         {99, "0,99"},     {100, "1,00"},
+                 {1250, "12,50"}, {123456, "1234,56"}, {-150, "-1,-50"}, {4000000001, "40000000,01"}};
     for (const auto& c : cases) {
         EXPECT_EQ(BeloebTekst(c.o), c.text) << c.o;
     }

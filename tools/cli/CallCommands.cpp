@@ -167,9 +167,10 @@ int RunSum(const Args& given) {
         platform::PosixDurableFiles files;
         const PeriodeSum s = SummerPeriode(files, folder, *from, *to);
         if (json) {
-            std::printf("{\"sekunder\":%d,\"oere\":%d}\n", s.Sekunder, s.Oere);
+            std::printf("{\"sekunder\":%lld,\"oere\":%lld}\n", static_cast<long long>(s.Sekunder),
+                        static_cast<long long>(s.Oere));
         } else {
-            std::printf("%d %d\n", s.Sekunder, s.Oere);
+            std::printf("%lld %lld\n", static_cast<long long>(s.Sekunder), static_cast<long long>(s.Oere));
         }
     } catch (const std::exception& e) {
         return Failure(e.what());
