@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(context.datamappe, ec);
 
-    platform::NetworkChoice net = platform::CreateDialupNetwork();
+    platform::NetworkChoice net = platform::CreateDialupNetwork(store);
     platform::QtUiInvoker ui;
     ProgramValues values;
     values.MidlertidigeIndstillinger = midlertidige;

@@ -2,10 +2,17 @@
 
 #include <QtGlobal>
 
+#include <sys/stat.h>
+
 #include "platform/Paths.h"
+#include "platform/link/LinkDialupNetwork.h"
 #include "platform/nm/NmDialupNetwork.h"
+#include "platform/posix/SystemClock.h"
 #include "platform/sim/SimEntryDialog.h"
 #include "platform/sim/SimModemNetwork.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 
 namespace km::platform {
 
@@ -21,14 +28,53 @@ std::unique_ptr<nm::NmDialupNetwork> NetworkManager() {
     return std::make_unique<nm::NmDialupNetwork>(options);
 }
 
+link::LinkOptions LinkOptionsOf(const SettingsStore& store) {
+    link::LinkOptions o;
+    o.moenstre = link::Moenstre(StartText(store, "LinkMoenstre"));
+    o.opkald = StartText(store, "LinkOpkald");
+    o.afbryd = StartText(store, "LinkAfbryd");
+    if (const QString peers = qEnvironmentVariable("KALDOMETER_PPP_PEERS"); !peers.isEmpty()) {
+        o.mapper.peers = peers.toStdString();
+    }
+    if (const QString run = qEnvironmentVariable("KALDOMETER_PPP_RUN"); !run.isEmpty()) {
+        o.mapper.run = run.toStdString();
+    }
+    return o;
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 NetworkChoice CreateDialupNetwork() {
+    MemoryRegistry registry;
+    const SystemClock clock;
+    const SettingsStore defaults(registry, clock);
+    return CreateDialupNetwork(defaults);
+}
+
+NetworkChoice CreateDialupNetwork(const SettingsStore& store) {
     const std::string wanted = qEnvironmentVariable("KALDOMETER_NET", QStringLiteral("auto")).toStdString();
     NetworkChoice choice;
+    if (wanted == "link") {
+        choice.network = std::make_unique<link::LinkDialupNetwork>(LinkOptionsOf(store));
+        choice.adapter = "link";
+        return choice;
+    }
     if (wanted == "nm" || wanted == "auto" || wanted.empty()) {
         auto nm = NetworkManager();
         const bool reachable = nm->Reachable();
+        if (wanted != "nm" && !reachable) {
+            link::LinkOptions o = LinkOptionsOf(store);
+            if (FolderExists(o.mapper.peers) || link::MatchendeLinkFindes(o.moenstre)) {
+                choice.network = std::make_unique<link::LinkDialupNetwork>(std::move(o));
+                choice.adapter = "link";
+                return choice;
+            }
+        }
         if (wanted == "nm" || (reachable && nm->EntryCount() > 0)) {
             if (!reachable) {
                 // Shown in the status line.

@@ -55,6 +55,10 @@ std::vector<StartDefaults::Entry> BuildTable(const StartContext& c) {
         {"BudgetAdvarOere", T::Integer, "0"},       // 0: no warning
         {"BudgetAfbrydOere", T::Integer, "0"},      // 0: no hang-up
         {"BudgetAdvaretPeriode", T::Integer, "-1"}, // the period whose warning was shown; -1: none
+        // The kernel-link network: the interfaces that are connections, and pppd's dial and hang-up.
+        {"LinkMoenstre", T::Text, "ppp* wwan*"},
+        {"LinkOpkald", T::Text, "pon %s"},
+        {"LinkAfbryd", T::Text, "poff %s"},
         {"Top", T::Integer, "0"},
         {"Left", T::Integer, std::to_string(c.screenWidth - c.windowWidth), true},
     };

@@ -64,6 +64,9 @@ TEST_F(EmptyHive, EveryValueOfStartReadsItsDefault) {
         {"BudgetAdvarOere", "0"},
         {"BudgetAfbrydOere", "0"},
         {"BudgetAdvaretPeriode", "-1"},
+        {"LinkMoenstre", "ppp* wwan*"},
+        {"LinkOpkald", "pon %s"},
+        {"LinkAfbryd", "poff %s"},
         {"Top", "0"},
         {"Left", "824"},
     };
