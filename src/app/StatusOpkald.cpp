@@ -160,6 +160,7 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
     if (!StartBool(p_.store, "StartProgVForb") && p_.maaler.StartProgrammer) {
         p_.maaler.StartProgrammer();
     }
+    p_.maaler.SaetDataForbindelse(opkald_);
     const std::int64_t nu = p_.clock.TickCount();
     if (fra && Betalt(*fra).tick <= nu) {
         // Seen earlier: charged from then, as it would have been had it been the only call.

@@ -26,6 +26,9 @@ constexpr std::size_t kOere = 112;
 constexpr std::size_t kReserveret1 = 114;
 constexpr std::size_t kReserveret2 = 116;
 constexpr std::size_t kNote = 120;
+// Padding bytes that carry the high bits of a call's bytes.
+constexpr std::size_t kDataBits31 = 115;
+constexpr std::size_t kDataBits39 = 109;
 
 // The range of dates that DecodeDate can turn into a civil date (years 1..9999).
 constexpr double kFoersteDag = -693593.0;
@@ -62,6 +65,20 @@ std::string LoadShort(const std::uint8_t* p, std::size_t capacity) {
     return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), n));
 }
 
+void KodData(std::uint64_t bytes, std::uint8_t* out) {
+    const std::uint64_t b = std::min(bytes, kMaksDataBytes);
+    out[kReserveret1] = kDataMarkering;
+    StoreLe<std::uint32_t>(out + kReserveret2, static_cast<std::uint32_t>(b & 0x7FFFFFFFu));
+    out[kDataBits31] = static_cast<std::uint8_t>(b >> 31);
+    out[kDataBits39] = static_cast<std::uint8_t>(b >> 39);
+}
+
+std::uint64_t LaesData(const std::uint8_t* in) {
+    return (LoadLe<std::uint32_t>(in + kReserveret2) & 0x7FFFFFFFu) |
+           (static_cast<std::uint64_t>(in[kDataBits31]) << 31) |
+           (static_cast<std::uint64_t>(in[kDataBits39]) << 39);
+}
+
 } // namespace
 
 void KodOpkald(const TOpkald& r, std::uint8_t* out) {
@@ -75,8 +92,12 @@ void KodOpkald(const TOpkald& r, std::uint8_t* out) {
     StoreShort(out + kBruger, r.Bruger, kBrugerKapacitet);
     StoreLe<std::uint16_t>(out + kSek, r.Sek);
     StoreLe<std::uint16_t>(out + kOere, r.Oere);
-    out[kReserveret1] = r.Reserveret1;
-    StoreLe<std::int32_t>(out + kReserveret2, r.Reserveret2);
+    if (r.Bytes) {
+        KodData(*r.Bytes, out);
+    } else {
+        out[kReserveret1] = r.Reserveret1;
+        StoreLe<std::int32_t>(out + kReserveret2, r.Reserveret2);
+    }
     StoreShort(out + kNote, r.Note, kNoteKapacitet);
 }
 
@@ -97,10 +118,21 @@ TOpkald LaesOpkald(const std::uint8_t* in) {
     r.Bruger = LoadShort(in + kBruger, kBrugerKapacitet);
     r.Sek = LoadLe<std::uint16_t>(in + kSek);
     r.Oere = LoadLe<std::uint16_t>(in + kOere);
-    r.Reserveret1 = in[kReserveret1];
-    r.Reserveret2 = LoadLe<std::int32_t>(in + kReserveret2);
+    if (in[kReserveret1] == kDataMarkering) {
+        r.Bytes = LaesData(in);
+    } else {
+        r.Reserveret1 = in[kReserveret1];
+        r.Reserveret2 = LoadLe<std::int32_t>(in + kReserveret2);
+    }
     r.Note = LoadShort(in + kNote, kNoteKapacitet);
     return r;
+}
+
+std::optional<std::uint64_t> RaaBytes(const std::uint8_t* rec) {
+    if (rec[kReserveret1] != kDataMarkering) {
+        return std::nullopt;
+    }
+    return LaesData(rec);
 }
 
 std::string KlipTekst(std::string_view utf8, std::size_t kapacitet) {
@@ -146,6 +178,7 @@ TOpkald DanOpkald(const MaaltOpkald& m, bool& kvoteSkift, const Regional& r) {
         o.Pris = KlipTekst(m.ForbrugTekst, kPrisKapacitet);
         o.Oere = static_cast<std::uint16_t>(static_cast<std::uint32_t>(TalAfTekst(o.Pris)));
     }
+    o.Bytes = m.Bytes;
     return o;
 }
 

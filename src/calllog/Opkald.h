@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ inline constexpr std::size_t kPrisKapacitet = 12;
 inline constexpr std::size_t kBrugerKapacitet = 32;
 inline constexpr std::size_t kNoteKapacitet = 24;
 
+// The bytes a call carried (received and sent together) are kept in fields the 148-byte layout
+// reserves: Reserveret1 = 1 marks them, and the 47-bit count is split over Reserveret2 (bits 0..30,
+// so that field is never negative and never the import's -1), the padding byte at 115 (bits 31..38)
+// and the one at 109 (bits 39..46). A count beyond 47 bits is stored as the largest one.
+inline constexpr std::uint8_t kDataMarkering = 1;
+inline constexpr std::uint64_t kMaksDataBytes = (std::uint64_t{1} << 47) - 1;
+
 // Texts are UTF-8 here; they become Windows-1252 (and are cut to their capacity) only in the file.
 struct TOpkald {
     std::uint8_t Status = 1; // any non-zero value is active
@@ -39,6 +47,10 @@ struct TOpkald {
     std::uint8_t Reserveret1 = 0;
     std::int32_t Reserveret2 = 0; // -1 in records imported from first-version logs
     std::string Note;
+    // The bytes of the call; nothing for a call that has no count (older, imported, typed in or a
+    // connection whose counters could not be read). When set, it takes the place of both reserved fields
+    // in the file, and they read back as 0.
+    std::optional<std::uint64_t> Bytes;
 
     friend bool operator==(const TOpkald&, const TOpkald&) = default;
 };
@@ -72,6 +84,8 @@ inline std::uint16_t RaaSek(const std::uint8_t* rec) {
 inline std::uint16_t RaaOere(const std::uint8_t* rec) {
     return static_cast<std::uint16_t>(rec[112] | (rec[113] << 8));
 }
+// The bytes of a stored record, nothing when it carries none.
+std::optional<std::uint64_t> RaaBytes(const std::uint8_t* rec);
 
 // Whether a stored Start is a date at all: not NaN, in the years 1..9999.
 bool ErDato(TDateTime start);
@@ -82,13 +96,14 @@ int DagAfStart(TDateTime start);
 // What DanOpkald reads from the running call at the moment it is recorded. The metering code
 // fills it from its own state.
 struct MaaltOpkald {
-    TDateTime StartTid = 0;           // start of charged time
-    std::int32_t OpkaldSek = 0;       // charged seconds
-    std::string Forbindelsesnavn;     // phonebook entry of the call
-    std::string AktuelBruger;         // identified user ("Ikke-identificeret" when nobody is)
-    TakstArt Taksttype = TakstArt::I; // kind of the connection's tariff scheme
-    std::string TidTekst;             // the text shown in lblTid (not used under kind 9)
-    std::string ForbrugTekst;         // the text shown in lblForbrug (not used under kind 9)
+    TDateTime StartTid = 0;             // start of charged time
+    std::int32_t OpkaldSek = 0;         // charged seconds
+    std::string Forbindelsesnavn;       // phonebook entry of the call
+    std::string AktuelBruger;           // identified user ("Ikke-identificeret" when nobody is)
+    TakstArt Taksttype = TakstArt::I;   // kind of the connection's tariff scheme
+    std::string TidTekst;               // the text shown in lblTid (not used under kind 9)
+    std::string ForbrugTekst;           // the text shown in lblForbrug (not used under kind 9)
+    std::optional<std::uint64_t> Bytes; // the call's bytes, when its counters could be read
 
     // Kind 9 (hour quota) only: the quota state and the pricing of the part beyond the quota.
     std::int32_t RestNormalSek = 0;

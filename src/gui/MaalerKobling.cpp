@@ -43,6 +43,12 @@ const char* Navn(Etiket e) {
         return "lblIRTid";
     case Etiket::lblIRTidNT:
         return "lblIRTidNT";
+    case Etiket::lblData:
+        return "lblData";
+    case Etiket::lblDataBrugt:
+        return "lblDataBrugt";
+    case Etiket::lblDataRest:
+        return "lblDataRest";
     }
     return "";
 }

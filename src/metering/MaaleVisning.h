@@ -17,6 +17,19 @@ enum class Etiket {
     lblITidNT,     // used reduced time
     lblIRTid,      // remaining normal time
     lblIRTidNT,    // remaining reduced time
+    lblData,       // data scheme: the call's megabytes
+    lblDataBrugt,  // the period's used megabytes
+    lblDataRest,   // what is left of the period's allowance
+};
+
+// What the windows show of a data scheme's allowance. Write-only.
+class DataVisning {
+public:
+    virtual ~DataVisning() = default;
+    // A message from the notification area (the warning share reached, the daily allowance passed).
+    virtual void DataAdvarsel(const std::string& tekst) = 0;
+    // Today's use is beyond the daily allowance (the strip's colour says so), or no longer / the call ended.
+    virtual void DagsKvoteOverskredet(bool over) = 0;
 };
 
 // The status window as the metering sees it. The window only renders; every text is made in core.

@@ -34,9 +34,10 @@ void Maaler::IndlaesTakst() {
     takster_.LaesForbindelsesOrdning(p_.prog.Forbindelsesnoegle, kontekst_.Ordning());
     kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
     kontekst_.BeregnTakstVariabler();
-    if (Taksttype() == TakstArt::InternetStik) {
+    if (Taksttype() == TakstArt::InternetStik || Taksttype() == TakstArt::Data) {
         LaesKvoteperiode();
     }
+    dataVar_ = Taksttype() == TakstArt::Data ? LaesDataVariabler(Ordning()) : std::nullopt;
     p_.status.VaelgRaekke(Taksttype() == TakstArt::InternetStik);
 }
 
@@ -67,6 +68,7 @@ void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
     overNormalFoer_ = false;
     overBilligFoer_ = false;
     opkaldOere_ = 0;
+    DataStart();
     p_.timere.Start(TimerId::timOnline, kTickMs);
     // The tick at second 0: the call shows at once and its first backup is written now.
     timOnlineTimer();
@@ -76,9 +78,10 @@ void Maaler::timOnlineTimer() {
     if (!maaler_) {
         return;
     }
+    TaelData();
     MaalTil(p_.clock.TickCount());
     GemSikkerhedskopi();
-    if (BudgetTrin()) {
+    if (BudgetTrin() || DataTrin()) {
         return; // hung up: the call has ended
     }
     if (s_.RasConn != 0) {
@@ -99,13 +102,15 @@ void Maaler::MaalTil(std::int64_t tick) {
         std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
     // The whole call is priced by the day it began, as a stored call is, so the day's periods do not change
     // at midnight. Kind II's further discount does: it asks the clock at each pricing.
-    const std::int32_t pris =
+    const std::int32_t tidsPris =
         kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid);
     if (Taksttype() == TakstArt::InternetStik) {
         KvoteTrin();
     } else {
+        const std::int32_t pris = Hold32(std::int64_t{tidsPris} + DataOere());
         opkaldOere_ = pris;
         VisOpkald(pris);
+        VisData();
     }
 }
 
@@ -113,6 +118,7 @@ void Maaler::SikkerhedskopiNu() {
     if (!maaler_) {
         return;
     }
+    TaelData();
     MaalTil(p_.clock.TickCount());
     GemSikkerhedskopi(true);
 }
@@ -198,10 +204,13 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
         p_.status.SaetProgramtitel("Tarnvig's Kaldometer");
     }
     p_.timere.Stop(TimerId::timOnline);
+    const bool maalte = maaler_;
     maaler_ = false;
     p_.tilslut.SaetListeAktiv(true);
     p_.status.SaetOpkaldsknapper(true);
+    const bool registreres = !s_.OpkaldRegistreret && maalte;
     RegistrerOpkald();
+    DataSlut(registreres ? data_.Bytes() : std::nullopt, s_.StartTid);
     p_.prog.OpkaldMeldt = false;
     s_.PeriodeSek = s_.SamletSek;
     s_.PeriodeOere = s_.SamletOere;
@@ -348,6 +357,7 @@ TOpkald Maaler::DanOpkald(bool forbrugKvoteSkift) {
     m.Taksttype = Taksttype();
     m.TidTekst = tidTekst_;
     m.ForbrugTekst = forbrugTekst_;
+    m.Bytes = data_.Bytes();
     // The record is priced beyond the allowance exactly when seconds beyond it were counted; the
     // rounded remaining time alone can miss the first of them, and has no meaning without an allowance.
     m.RestNormalSek = s_.OverNormalSek + s_.OverBilligSek > 0 ? std::min(s_.RestNormalSek, -1) : 0;

@@ -17,12 +17,15 @@
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
 #include "metering/Budget.h"
+#include "metering/DataKvote.h"
+#include "metering/DataTaeller.h"
 #include "metering/Heltalsfejl.h"
 #include "metering/HolyDays.h"
 #include "metering/KvoteTaellere.h"
 #include "metering/MaaleVisning.h"
 #include "metering/PrisKontekst.h"
 #include "metering/SidsteOpkald.h"
+#include "tariffs/DataTakst.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km {
@@ -139,6 +142,17 @@ public:
     // Where the period budget's warning shows; nullptr: nowhere (the hang-up works without it).
     void SaetBudgetVisning(BudgetVisning* visning) { budgetVisning_ = visning; }
 
+    // --- data
+    // The connection of the call about to be metered, whose link bytes are counted while charged time
+    // runs; 0: none (the call has no count).
+    void SaetDataForbindelse(RasHandle conn) { dataConn_ = conn; }
+    // The bytes of the running (or last) call; nothing when its counters could not be read.
+    std::optional<std::uint64_t> OpkaldBytes() const { return data_.Bytes(); }
+    // A data scheme's period: its allowance and what was used before the running call.
+    const DataPeriode& DataPeriodeNu() const { return dataPeriode_; }
+    // Where a data scheme's messages and colour show; nullptr: nowhere (the hang-up works without it).
+    void SaetDataVisning(DataVisning* visning) { dataVisning_ = visning; }
+
     // --- accounting period and quota
     void LaesForbrug(bool reset);
     void VisForbrug(bool totalsOnly);
@@ -179,6 +193,15 @@ private:
     // when that is the current one.
     void KvoteForOpkald(const TOpkald& record);
     std::string Lydfil() const;
+    // Data: the period's use from its stored calls, a reading of the counters at a tick, the price of
+    // the call's bytes, the strip's megabytes, and the allowance's messages and hang-up.
+    void LaesDataPeriode();
+    void DataStart();
+    void TaelData();
+    std::int64_t DataOere() const;
+    void VisData();
+    bool DataTrin();
+    void DataSlut(const std::optional<std::uint64_t>& registreret, TDateTime start);
 
     MaalerPorte p_;
     HeltalsfejlRetter& heltalsfejl_;
@@ -203,6 +226,15 @@ private:
     bool overBilligFoer_ = false;
     // The user has been told that calls wait for the data folder; again only after they were written.
     bool ventendeMeldt_ = false;
+
+    DataTaeller data_;
+    RasHandle dataConn_ = 0;
+    std::optional<DataVariabler> dataVar_;
+    DataPeriode dataPeriode_;
+    DataVisning* dataVisning_ = nullptr;
+    bool dataUlaeseligMeldt_ = false; // told once per run that a connection's bytes cannot be read
+    bool dataAfbrudt_ = false;        // this call was hung up at the allowance
+    bool dagOverFoer_ = false;        // the daily allowance was passed at the last tick
 };
 
 // The connection that a start selects: the one of the last run ("Forbindelse"), else the phonebook's first

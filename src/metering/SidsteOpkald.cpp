@@ -1,6 +1,7 @@
 #include "metering/SidsteOpkald.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -72,6 +73,21 @@ TOpkald Afstemt(TOpkald o, const Regional& r) {
     return o;
 }
 
+// The call's bytes as the backup holds them: decimal digits; empty (a call without a count) or anything
+// else is no count.
+std::optional<std::uint64_t> LaesBytesTekst(const std::string& tekst) {
+    if (tekst.empty() || tekst.size() > 20 ||
+        !std::all_of(tekst.begin(), tekst.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    errno = 0;
+    const unsigned long long v = std::strtoull(tekst.c_str(), nullptr, 10);
+    if (errno == ERANGE) {
+        return kMaksDataBytes;
+    }
+    return std::min<std::uint64_t>(v, kMaksDataBytes);
+}
+
 } // namespace
 
 SidsteOpkald::SidsteOpkald(SettingsStore& store, Opkaldsdata& data, Dialogs& dialogs)
@@ -94,7 +110,9 @@ bool SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
                          store_.WriteString(kSidsteOpkald, "Pris", record.Pris) &&
                          store_.WriteString(kSidsteOpkald, "Bruger", record.Bruger) &&
                          store_.WriteInteger(kSidsteOpkald, "Sek", record.Sek) &&
-                         store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere);
+                         store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere) &&
+                         store_.WriteString(kSidsteOpkald, "Data",
+                                            record.Bytes ? std::to_string(*record.Bytes) : std::string{});
     // Every write may say true and the batch still be lost at its end.
     return batch.Afslut() && skrevet;
 }
@@ -122,6 +140,7 @@ TOpkald SidsteOpkald::LaesKopi() const {
         static_cast<std::uint16_t>(static_cast<std::uint32_t>(store_.ReadInteger(kSidsteOpkald, "Oere", 0)));
     o.Reserveret1 = 0;
     o.Reserveret2 = 0;
+    o.Bytes = LaesBytesTekst(store_.ReadString(kSidsteOpkald, "Data", ""));
     return o;
 }
 

@@ -59,6 +59,11 @@ std::vector<StartDefaults::Entry> BuildTable(const StartContext& c) {
         {"LinkMoenstre", T::Text, "ppp* wwan*"},
         {"LinkOpkald", T::Text, "pon %s"},
         {"LinkAfbryd", T::Text, "poff %s"},
+        {"DataAdvarselPct", T::Integer, "80"},    // share of a data allowance that warns; 0: never
+        {"DataAfbryd", T::Boolean, "0"},          // hang up when the data allowance is used
+        {"DataRaekke", T::Integer, "0"},          // the strip's row of the call's MB: 0 call, 1 period
+        {"DataAdvaretPeriode", T::Integer, "-1"}, // the data period whose warning was shown; -1: none
+        {"DataDagAdvaret", T::Integer, "-1"},     // the day whose daily allowance message was shown
         {"Top", T::Integer, "0"},
         {"Left", T::Integer, std::to_string(c.screenWidth - c.windowWidth), true},
     };

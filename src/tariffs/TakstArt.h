@@ -16,6 +16,7 @@ enum class TakstArt : std::int32_t {
     IV = 4,           // four periods
     InternetStik = 9, // an hour quota per period
     Gratis = 10,      // free, nothing recorded
+    Data = 11,        // priced by the megabyte, with an allowance per period, beside a kind I time price
 };
 
 // The stored number of a kind and the kind of a stored number: the one place the two meet.

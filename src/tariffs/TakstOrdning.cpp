@@ -74,12 +74,21 @@ std::string TakstLager::LaesTakstOrdning(const std::string& s, TTakstOrdning& o)
     o.Maaneder = store_.ReadInteger(s, "Maaneder", d.Maaneder);
     o.StartILavTakst = store_.ReadBool(s, "StartILavTakst", d.StartILavTakst);
     o.RabatEfter = LaesTid(store_, s, "RabatEfter", d.RabatEfter);
+    o.MBTakst = store_.ReadString(s, "MBTakst", d.MBTakst);
+    o.MBKvote = store_.ReadString(s, "MBKvote", d.MBKvote);
+    o.MBOverTakst = store_.ReadString(s, "MBOverTakst", d.MBOverTakst);
     o.Dato = store_.ReadString(s, "Dato", IDag());
     return o.Dato;
 }
 
 void TakstLager::GemTakstOrdning(const std::string& s, const TTakstOrdning& o) {
     GemTakstArt(store_, s, o.Taksttype);
+    // Only a data scheme has data prices: the sections of the other kinds stay as they always were.
+    if (o.Taksttype == TakstArt::Data) {
+        store_.WriteString(s, "MBTakst", o.MBTakst);
+        store_.WriteString(s, "MBKvote", o.MBKvote);
+        store_.WriteString(s, "MBOverTakst", o.MBOverTakst);
+    }
     store_.WriteString(s, "Opkaldstakst", o.Opkaldstakst);
     store_.WriteString(s, "Takst1", o.Takst1);
     store_.WriteString(s, "Takst2", o.Takst2);

@@ -49,6 +49,11 @@ struct TTakstOrdning {
     std::int32_t Maaneder = 3;
     bool StartILavTakst = false;
     TDateTime RabatEfter = 18.0 / 24.0;
+    // Data (kind Data): øre per MB with one decimal inside the allowance, the allowance in whole MB per
+    // quota period ("Maaneder"; 0: none), øre per MB beyond it. The time price is that of kind I.
+    std::string MBTakst = "0";
+    std::string MBKvote = "0";
+    std::string MBOverTakst = "0";
     // The date of a standard scheme's prices, as the schemes file carries it; never saved.
     std::string Dato;
     // First and last day of the current quota period (kind 9); not among the stored values.

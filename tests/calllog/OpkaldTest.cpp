@@ -64,6 +64,78 @@ TEST(OpkaldFormat, DecodesAHandBuiltRecordIgnoringPaddingAndBytesBeyondTheLength
     EXPECT_EQ(o.Reserveret2, 0);
 }
 
+TEST(OpkaldFormat, BytesOfACallLiveInTheReservedFieldsAndClampAtTheirRange) {
+    struct Case {
+        const char* name;
+        std::uint64_t bytes;
+        std::uint8_t b109, b115;
+        std::uint32_t reserveret2;
+        std::uint64_t readBack;
+    };
+    const Case cases[] = {
+        {"a 0-byte call is data, not no data", 0, 0, 0, 0, 0},
+        {"below 2^31: Reserveret2 alone", 20'000'000, 0, 0, 20'000'000, 20'000'000},
+        {"bit 31 goes to byte 115, never to Reserveret2's sign", 0xFFFFFFFFull, 0, 1, 0x7FFFFFFF,
+         0xFFFFFFFFull},
+        {"bits 39..46 in byte 109", (std::uint64_t{0x5A} << 39) | 0x123, 0x5A, 0, 0x123,
+         (std::uint64_t{0x5A} << 39) | 0x123},
+        {"the largest count", kMaksDataBytes, 0xFF, 0xFF, 0x7FFFFFFF, kMaksDataBytes},
+        {"beyond 47 bits is clamped, not wrapped", kMaksDataBytes + 1, 0xFF, 0xFF, 0x7FFFFFFF,
+         kMaksDataBytes},
+        {"far beyond", ~std::uint64_t{0}, 0xFF, 0xFF, 0x7FFFFFFF, kMaksDataBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOpkald o = Sample();
+        o.Reserveret2 = 0;
+        o.Bytes = c.bytes;
+        RecordBytes want;
+        want.Status(1).Start(36234.5).Klokken("12:00").Forbindelse("Tele Danmark \xD8").Tid("00:10:00");
+        want.Pris("12,50").Bruger("S\xF8ren").Sek(600).Oere(1250).Note("p\xE5 arbejde");
+        want.Reserveret2(static_cast<std::int32_t>(c.reserveret2));
+        want.b[114] = 1;
+        want.b[109] = c.b109;
+        want.b[115] = c.b115;
+        const OpkaldBytes got = KodOpkald(o);
+        ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), want.Bytes());
+        EXPECT_EQ(got[119] & 0x80, 0) << "Reserveret2 of a call with bytes is never negative";
+        const TOpkald back = LaesOpkald(got.data());
+        EXPECT_EQ(back.Bytes, c.readBack);
+        EXPECT_EQ(RaaBytes(got.data()), c.readBack);
+        EXPECT_EQ(back.Reserveret1, 0);
+        EXPECT_EQ(back.Reserveret2, 0);
+    }
+}
+
+TEST(OpkaldFormat, RecordsWithoutTheMarkerCarryNoBytesWhateverTheirPadding) {
+    struct Case {
+        const char* name;
+        std::uint8_t reserveret1;
+        std::int32_t reserveret2;
+    };
+    const Case cases[] = {
+        {"a call of the original program", 0, 0},
+        {"a first-version import keeps its marker", 0, -1},
+        {"an unknown Reserveret1 is kept, not read as bytes", 7, 12345},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBytes in;
+        in.Padding(0xAA).Status(1).Start(36234.5).Klokken("12:00").Tid("00:10:00").Pris("12,50");
+        in.Reserveret2(c.reserveret2);
+        in.b[114] = c.reserveret1;
+        const TOpkald o = LaesOpkald(in.b);
+        EXPECT_FALSE(o.Bytes.has_value());
+        EXPECT_FALSE(RaaBytes(in.b).has_value());
+        EXPECT_EQ(o.Reserveret1, c.reserveret1);
+        EXPECT_EQ(o.Reserveret2, c.reserveret2);
+        // Written back, the reserved fields are as they were: an import stays an import.
+        const OpkaldBytes again = KodOpkald(o);
+        EXPECT_EQ(again[114], c.reserveret1);
+        EXPECT_EQ(LaesOpkald(again.data()).Reserveret2, c.reserveret2);
+    }
+}
+
 TEST(OpkaldFormat, LengthBytesBeyondCapacityAreReadAsTheCapacity) {
     RecordBytes in;
     // Every short string claims 255 characters; the reader must stay inside each field.

@@ -67,6 +67,11 @@ TEST_F(EmptyHive, EveryValueOfStartReadsItsDefault) {
         {"LinkMoenstre", "ppp* wwan*"},
         {"LinkOpkald", "pon %s"},
         {"LinkAfbryd", "poff %s"},
+        {"DataAdvarselPct", "80"},
+        {"DataAfbryd", "0"},
+        {"DataRaekke", "0"},
+        {"DataAdvaretPeriode", "-1"},
+        {"DataDagAdvaret", "-1"},
         {"Top", "0"},
         {"Left", "824"},
     };

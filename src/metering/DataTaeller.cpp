@@ -1,0 +1,47 @@
+#include "metering/DataTaeller.h"
+
+#include <limits>
+
+namespace km {
+
+namespace {
+
+std::uint64_t Siden(std::uint64_t foer, std::uint64_t nu) {
+    return nu >= foer ? nu - foer : nu;
+}
+
+std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max()
+                                                             : a + b;
+}
+
+} // namespace
+
+void DataTaeller::Start(const std::optional<RasLinkBytes>& aflaesning) {
+    sidste_ = aflaesning;
+    total_ = 0;
+    laest_ = aflaesning.has_value();
+    fejlet_ = !aflaesning.has_value();
+}
+
+void DataTaeller::Aflaes(const std::optional<RasLinkBytes>& a) {
+    if (!a) {
+        fejlet_ = true;
+        sidste_.reset();
+        return;
+    }
+    if (sidste_) {
+        total_ = Plus(total_, Plus(Siden(sidste_->received, a->received), Siden(sidste_->sent, a->sent)));
+    }
+    sidste_ = a;
+    laest_ = true;
+}
+
+std::optional<std::uint64_t> DataTaeller::Bytes() const {
+    if (!laest_) {
+        return std::nullopt;
+    }
+    return total_;
+}
+
+} // namespace km
