@@ -374,6 +374,38 @@ TEST_F(NmNetwork, StatesBetweenTwoPollsAreKeptAndAConnectionFirstSeenUpStartsAtO
     mock_.RemoveActive(eth, fast);
 }
 
+// The adapter fetches a connection it has just learnt of; the signals NetworkManager sent before that
+// answer still wait in the adapter's queue and must not take the state fetched back to earlier ones.
+TEST_F(NmNetwork, SignalsOlderThanTheStateFetchedDoNotTakeItBack) {
+    using S = std::vector<std::uint32_t>;
+    const QString mobile = mock_.AddProfile("Mobil", "gsm");
+    const QString modem = mock_.AddModem("modem0", "ttyUSB0");
+    auto net = Open();
+    std::atomic<bool> hold = false, held = false;
+    net->SetChangeNotice([&] {
+        while (hold) { // the adapter's thread, busy elsewhere
+            held = true;
+            QThread::msleep(5);
+        }
+    });
+    hold = true;
+    mock_.AddProfile("Kabel", "802-3-ethernet");
+    ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+    const QString ac = mock_.AddActive(modem, mobile, "2", kAcActivating);
+    for (const std::uint32_t device : {kDevPrepare, kDevConfig, kDevIpConfig}) {
+        mock_.SetDeviceState(modem, device);
+    }
+    hold = false;
+    ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 1; }));
+    const RasHandle h = Conns(*net).at(0).hrasconn;
+    QThread::msleep(300); // the older signals are handled meanwhile
+    EXPECT_EQ(Steps(*net, h), (S{RASCS_OpenPort, RASCS_Authenticated}));
+    mock_.SetActiveState(ac, kAcActivated);
+    ASSERT_TRUE(StateIs(*net, h, RASCS_Connected)) << "the signals after the fetch count";
+    EXPECT_EQ(Steps(*net, h), S{RASCS_Connected});
+    net->SetChangeNotice({});
+}
+
 TEST_F(NmNetwork, ARestartedNetworkManagerIsAskedAgainUntilItAnswersAndPhonebookChangesAreTold) {
     mock_.AddProfile("Mobil", "gsm");
     auto net = Open();

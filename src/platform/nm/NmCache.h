@@ -45,6 +45,10 @@ struct NmConn {
         steps;            // states not yet taken by the tracer, oldest first; ageMs holds NowMs then
     bool stepped = false; // a state has been recorded
     RasStateStep lastStep;
+    // The state was fetched when the watcher's mark of this number was posted: the signals about the
+    // active connection (device) that came before that mark are older than it and must not take it back.
+    std::uint64_t acMark = 0;
+    std::uint64_t devMark = 0;
     RasDialNotifier notifier;
     std::uint32_t notifiedState = 0xFFFFFFFFu;
     std::uint32_t notifiedError = 0xFFFFFFFFu;

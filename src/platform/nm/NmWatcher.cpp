@@ -157,6 +157,13 @@ void NmWatcher::Stop() {
     retry_ = nullptr;
 }
 
+std::uint64_t NmWatcher::PostMark() {
+    const std::uint64_t mark = ++marksPosted_;
+    QMetaObject::invokeMethod(
+        this, [this, mark] { marksPassed_ = mark; }, Qt::QueuedConnection);
+    return mark;
+}
+
 void NmWatcher::Reload() {
     QDBusMessage has = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                       "org.freedesktop.DBus", "NameHasOwner");
@@ -255,6 +262,7 @@ std::optional<NmWatcher::AcInfo> NmWatcher::FetchActive(const QString& path) {
     }
     const QVariantMap props = MapOf(reply.arguments().value(0));
     AcInfo info;
+    info.acMark = PostMark();
     info.path = path;
     info.profile = PathOf(props.value("Connection"));
     info.id = props.value("Id").toString();
@@ -275,6 +283,7 @@ void NmWatcher::FetchDevice(AcInfo& info) {
         return;
     }
     const QVariantMap props = MapOf(reply.arguments().value(0));
+    info.devMark = PostMark();
     info.devName = props.value("Interface").toString();
     if (info.devName.isEmpty()) {
         info.devName = props.value("IpInterface").toString();
@@ -352,6 +361,8 @@ void NmWatcher::Bind(NmConn& c, const AcInfo& info) {
     c.facts.devState = info.devState;
     c.facts.devReason = info.devReason;
     c.facts.everConnected = c.facts.everConnected || info.state == kAcActivated;
+    c.acMark = info.acMark;
+    c.devMark = info.devMark;
 }
 
 void NmWatcher::Activate(RasHandle handle) {
@@ -454,7 +465,7 @@ void NmWatcher::UpdateActive(const QString& path, const QVariantMap& props,
     {
         const std::lock_guard lock(cache_.mutex);
         NmConn* c = cache_.FindConnByPath(path);
-        if (c == nullptr) {
+        if (c == nullptr || !Passed(c->acMark)) {
             return;
         }
         if (props.contains("State")) {
@@ -479,6 +490,7 @@ void NmWatcher::UpdateActive(const QString& path, const QVariantMap& props,
             c->devName = Std(info.devName);
             c->facts.devState = info.devState;
             c->facts.devReason = info.devReason;
+            c->devMark = info.devMark;
         }
     }
 }
@@ -487,7 +499,7 @@ void NmWatcher::UpdateDevice(const QString& path, const QVariantMap& props,
                              std::optional<std::uint32_t> reason) {
     const std::lock_guard lock(cache_.mutex);
     for (NmConn& c : cache_.conns) {
-        if (c.devPath != path || c.goneAt >= 0) {
+        if (c.devPath != path || c.goneAt >= 0 || !Passed(c.devMark)) {
             continue;
         }
         if (props.contains("State")) {

@@ -52,8 +52,13 @@ private:
     struct AcInfo {
         QString path, profile, id, type, devPath, devName;
         std::uint32_t state = 0, devState = 0, devReason = 0;
+        std::uint64_t acMark = 0, devMark = 0; // see NmConn
     };
 
+    // A fetch's answer came after every signal sent before it, and those wait in this thread's queue
+    // still: the mark posted now passes once they have been handled.
+    std::uint64_t PostMark();
+    bool Passed(std::uint64_t mark) const { return mark <= marksPassed_; }
     void Reload();
     void Lost();
     std::optional<NmProfile> FetchProfile(const QString& path, bool& timedOut);
@@ -82,6 +87,8 @@ private:
     std::vector<std::string> names_; // the dial-up entries last told (or found at the start)
     bool told_ = false;              // the start is over: every change is told
     bool purgeScheduled_ = false;
+    std::uint64_t marksPosted_ = 0;
+    std::uint64_t marksPassed_ = 0;
 };
 
 } // namespace km::platform::nm

@@ -218,8 +218,11 @@ wait_for 150 shows Langsom || { echo "kaldometer did not start"; cat "$t/kaldome
 
 echo "# a slow activation, by nmcli"
 call_by_nmcli Langsom 1
-check "the states of the dial, then connected and disconnected" \
-    in_order "Ringer op til Langsom..." "Logger på netværket..." "Tilsluttet til Langsom" "Afbrudt"
+check "announced, then connected and disconnected" \
+    in_order "Ringer op til Langsom..." "Tilsluttet til Langsom" "Afbrudt"
+# The announcement is the dial's first state after "Åbner port...": that state never comes again.
+never_back() { ! since | grep -qxF "Åbner port..."; }
+check "never back to an earlier state" never_back
 check "one record" has_records 1
 check "of that connection" named Langsom
 check "charged from the first state, not from the connection ($lasted s in all)" charged_for "$lasted"
