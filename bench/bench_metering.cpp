@@ -7,10 +7,10 @@
 
 #include "app/DialupNetwork.h"
 #include "app/ProgramValues.h"
-#include "calllog/DurableFiles.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/DurableFiles.h"
 #include "common/Sound.h"
 #include "metering/Maaler.h"
 #include "settings/MemoryRegistry.h"
@@ -76,6 +76,10 @@ public:
         return {};
     }
     std::error_code ReplaceWithCopy(const std::string&, const std::string&) override { return {}; }
+    std::error_code ReplaceAtomically(const std::string&, std::span<const std::uint8_t>) override {
+        return {};
+    }
+    std::error_code CreateFolders(const std::string&) override { return {}; }
 };
 
 class NoView : public StatusVisning {

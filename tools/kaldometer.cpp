@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     }
 
     platform::SystemClock clock;
+    platform::PosixDurableFiles files;
     // Every message box of the program; an end-to-end test may answer and log them.
     platform::QtDialogs qtDialogs;
     platform::AnsweringDialogs dialogs = platform::AnsweringDialogs::FromEnvironment(qtDialogs);
@@ -166,8 +167,7 @@ int main(int argc, char** argv) {
         context.screenWidth = s->geometry().width();
     }
     const StartDefaults defaults(context);
-    std::error_code ec;
-    std::filesystem::create_directories(context.datamappe, ec);
+    (void)files.CreateFolders(context.datamappe);
 
     platform::NetworkChoice net = platform::CreateDialupNetwork(store);
     platform::QtUiInvoker ui;
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     traceOptions.onThreadStart = [] { platform::RaiseThreadPriority(); };
     traceOptions.tick = [&clock] { return clock.TickCount(); };
     gui::TfrmKM frmKM(gui::StatusWindowContext{values, store, defaults, *net.network, ui, dialogs, shell,
-                                               clock, traceOptions,
+                                               clock, files, traceOptions,
                                                qEnvironmentVariable("KALDOMETER_STATUS_DUMP").toStdString(),
                                                platform::CacheFolder() + "statuslinje.cache"});
     qtDialogs.SetMainWindow(&frmKM);
@@ -241,14 +241,14 @@ int main(int argc, char** argv) {
     // 5. The windows of the program are created here in order: tariff wizard, settings dialog, connections
     // window, call overview. The settings dialog loads the settings and the users, gives the status
     // window its colours and opens this run's run-log record.
-    platform::PosixDurableFiles files;
     TProgLog progLog(values.ProgLogFil, files, clock);
     platform::XdgAutostart autostart(platform::AutostartFolder(),
                                      QCoreApplication::applicationFilePath().toStdString());
     // Without its module no password is accepted, and the user is told why.
     const platform::SodiumPasswordHasher hasher(platform::SodiumPasswordHasher::Interactive(), &dialogs);
     platform::QtSound sound;
-    gui::TfrmIndstillinger frmIndstil(store, defaults, dialogs, autostart, progLog, hasher, sound, &frmKM);
+    gui::TfrmIndstillinger frmIndstil(store, files, defaults, dialogs, autostart, progLog, hasher, sound,
+                                      &frmKM);
     frmIndstil.Model().AnvendFarver = [&frmKM] { frmKM.AnvendFarver(); };
     frmIndstil.Model().LydfilValgt = [&frmKM](const std::string& fil) {
         frmKM.PlayerWave1()->WaveName = QString::fromStdString(fil);
@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
                                                               clock, *net.network, files, secrets});
     frmTilslut = &tilslutVindue;
     // The tariff wizard and the price comparison, opened from the menus of both windows.
-    gui::TakstVinduer takstVinduer(store, dialogs, clock, values, frmKM, tilslutVindue,
+    gui::TakstVinduer takstVinduer(store, files, dialogs, clock, values, frmKM, tilslutVindue,
                                    platform::DataFolder() + "takster.km2");
     frmIndstil.Model().Anvend = [&] {
         gui::AnvendPaaStatusvindue(frmKM, store, defaults);

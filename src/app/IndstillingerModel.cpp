@@ -274,11 +274,10 @@ void IndstillingerModel::VaelgDatamappe(const std::string& mappe) {
     if (mappe.empty()) {
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(mappe, ec);
-    if (ec || !std::filesystem::is_directory(mappe, ec)) {
-        Besked("Mappen '" + mappe +
-                   "' kan ikke oprettes: " + (ec ? ec.message() : std::string("ikke en mappe")) + ".",
+    const std::error_code ec = p_.files.CreateFolders(mappe);
+    if (ec) {
+        Besked("Mappen '" + mappe + "' kan ikke oprettes: " +
+                   (ec == std::errc::not_a_directory ? std::string("ikke en mappe") : ec.message()) + ".",
                "Vælg mappe til opkaldsdata", DlgIcon::Error);
         return;
     }
@@ -336,7 +335,7 @@ void IndstillingerModel::SletBruger() {
 }
 
 void IndstillingerModel::SikkerhedskopiNu() {
-    const Udfald r = EksporterIndstillinger(p_.store, tekst_["BURegFil"]);
+    const Udfald r = EksporterIndstillinger(p_.store, p_.files, tekst_["BURegFil"]);
     if (!r) {
         Besked(r.Besked(), "Lav sikkerhedskopi", DlgIcon::Error);
     }
@@ -355,7 +354,7 @@ void IndstillingerModel::GendanNu() {
         Besked(*fejl, "Gendan Registreringsdatabasen", DlgIcon::Warning);
         return;
     }
-    const Udfald r = ImporterIndstillinger(p_.store, fil);
+    const Udfald r = ImporterIndstillinger(p_.store, p_.files, fil);
     if (!r) {
         Besked(r.Besked(), "Gendan Registreringsdatabasen", DlgIcon::Error);
     }

@@ -73,6 +73,7 @@ public:
 
 struct IndstillingerPorte {
     SettingsStore& store;
+    DurableFiles& files;
     const StartDefaults& defaults;
     Dialogs& dialogs;
     Autostart& autostart;

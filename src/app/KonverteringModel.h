@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "calllog/DurableFiles.h"
 #include "common/Dialogs.h"
+#include "common/DurableFiles.h"
 
 namespace km {
 

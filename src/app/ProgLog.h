@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "calllog/DurableFiles.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/DurableFiles.h"
 #include "common/Regional.h"
 
 namespace km {

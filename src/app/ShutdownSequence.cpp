@@ -8,9 +8,10 @@
 
 namespace km {
 
-ShutdownSequence::ShutdownSequence(ProgramValues& values, SettingsStore& store, const StartDefaults& defaults,
-                                   Dialogs& dialogs, DialupNetwork& network)
-    : values_(values), store_(store), defaults_(defaults), dialogs_(dialogs), network_(network) {}
+ShutdownSequence::ShutdownSequence(ProgramValues& values, SettingsStore& store, DurableFiles& files,
+                                   const StartDefaults& defaults, Dialogs& dialogs, DialupNetwork& network)
+    : values_(values), store_(store), files_(files), defaults_(defaults), dialogs_(dialogs),
+      network_(network) {}
 
 bool ShutdownSequence::CloseQuery(bool interaktiv) {
     if (lukket_) {
@@ -56,7 +57,7 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
     if (values_.MidlertidigeIndstillinger) {
         return true;
     }
-    const Udfald backup = SikkerhedskopierVedAfslutning(store_, defaults_);
+    const Udfald backup = SikkerhedskopierVedAfslutning(store_, files_, defaults_);
     if (!backup && interaktiv) {
         dialogs_.Message(backup.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
     }

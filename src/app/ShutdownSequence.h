@@ -10,6 +10,7 @@
 #include "app/DialupNetwork.h"
 #include "app/ProgramValues.h"
 #include "common/Dialogs.h"
+#include "common/DurableFiles.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -19,8 +20,8 @@ class TilslutPort;
 
 class ShutdownSequence {
 public:
-    ShutdownSequence(ProgramValues& values, SettingsStore& store, const StartDefaults& defaults,
-                     Dialogs& dialogs, DialupNetwork& network);
+    ShutdownSequence(ProgramValues& values, SettingsStore& store, DurableFiles& files,
+                     const StartDefaults& defaults, Dialogs& dialogs, DialupNetwork& network);
 
     // HarAdgang(retAfslut). Until access control is wired in, it answers as identification mode
     // "Aldrig" does: yes.
@@ -47,6 +48,7 @@ private:
 
     ProgramValues& values_;
     SettingsStore& store_;
+    DurableFiles& files_;
     const StartDefaults& defaults_;
     Dialogs& dialogs_;
     DialupNetwork& network_;

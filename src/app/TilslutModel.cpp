@@ -102,7 +102,7 @@ void TilslutModel::Opret() {
         AnvendPlacering(LaesPlacering(p_.store));
     }
     if (p_.defaults.ReadBool(p_.store, "GendanReg")) {
-        const Udfald r = GendanVedStart(p_.store, p_.defaults);
+        const Udfald r = GendanVedStart(p_.store, p_.files, p_.defaults);
         if (!r) {
             p_.dialogs.Message(r.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         }
@@ -397,7 +397,7 @@ void TilslutModel::GamleKoderFlyttet(const GamleKoder& gamle) {
     if (gamle.fundet == 0) {
         return;
     }
-    const std::string fejl = FjernGamleKoderFraKopier(p_.defaults.ReadString(p_.store, "BURegFil"));
+    const std::string fejl = FjernGamleKoderFraKopier(p_.files, p_.defaults.ReadString(p_.store, "BURegFil"));
     if (!fejl.empty()) {
         p_.dialogs.Message(fejl, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }

@@ -16,6 +16,7 @@
 namespace km {
 
 class Dialogs;
+class DurableFiles;
 class Maaler;
 class SecretStore;
 struct GamleKoder;
@@ -83,6 +84,7 @@ FunktionerMenuTilstand FunktionerMenuVed(const std::array<ProgramSlot, 6>& slots
 
 struct TilslutPorte {
     SettingsStore& store;
+    DurableFiles& files;
     const StartDefaults& defaults;
     SecretStore& secrets;
     DialupNetwork& net;

@@ -23,6 +23,20 @@ Udfald IkkeGemt(const std::string& path, const std::error_code& ec) {
     return Udfald::Fejlet(path + ": " + (ec ? ec.message() : std::string("kan ikke åbnes")));
 }
 
+// The refusal of a file beyond kDatafilMaksPoster records; nothing for a file within it.
+std::optional<std::string> ForStor(OpenFile& file, const std::string& path) {
+    std::uint64_t size = 0;
+    if (const std::error_code ec = file.Size(size)) {
+        Fejl(path, ec);
+    }
+    if (size / kOpkaldBytes <= kDatafilMaksPoster) {
+        return std::nullopt;
+    }
+    return "Filen '" + path +
+           "' er for stor til at være en opkaldsfil: den ville rumme over 10.000.000 opkald. " +
+           "Den er ikke læst.";
+}
+
 bool Mangler(const std::error_code& ec) {
     return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
 }
@@ -203,12 +217,27 @@ bool DatafilLaeser::Gennemgaa(const std::string& path, const Bidmodtager& bid) {
         }
         Fejl(path, ec);
     }
+    if (std::optional<std::string> forStor = ForStor(*file, path)) {
+        if (!afvist_) {
+            afvist_ = std::move(forStor);
+        }
+        return false;
+    }
     Gennemgaa(*file, path, bid);
     return true;
 }
 
+void DatafilLaeser::KastAfviste() const {
+    if (afvist_) {
+        throw DatafilFejl(*afvist_);
+    }
+}
+
 std::optional<std::uint64_t> DatafilLaeser::Gennemgaa(OpenFile& file, const std::string& path,
                                                       const Bidmodtager& bid) {
+    if (const std::optional<std::string> forStor = ForStor(file, path)) {
+        throw DatafilFejl(*forStor);
+    }
     const std::span<std::uint8_t> buffer(buffer_.get(), kLaeseBid);
     std::uint64_t at = 0;
     for (;;) {
@@ -315,13 +344,17 @@ void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& pat
 
 MaanedsSum SummerMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay) {
     DatafilLaeser laeser(files);
-    return SummerMaaned(laeser, path, firstDay, lastDay);
+    const MaanedsSum sum = SummerMaaned(laeser, path, firstDay, lastDay);
+    laeser.KastAfviste();
+    return sum;
 }
 
 bool LaesMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
                 const OpkaldModtager& modtager, const MellemPoster& mellem) {
     DatafilLaeser laeser(files);
-    return LaesMaanedMed(laeser, path, firstDay, lastDay, modtager, mellem);
+    const bool fuldfoert = LaesMaanedMed(laeser, path, firstDay, lastDay, modtager, mellem);
+    laeser.KastAfviste();
+    return fuldfoert;
 }
 
 void GennemgaaMaaneder(TDateTime start, TDateTime slut,
@@ -355,6 +388,7 @@ bool IndlaesPeriode(DurableFiles& files, std::string_view mappe, TDateTime start
                                   modtager, mellem);
         return fuldfoert;
     });
+    laeser.KastAfviste();
     return fuldfoert;
 }
 
@@ -368,6 +402,7 @@ PeriodeSum SummerPeriode(DurableFiles& files, std::string_view mappe, TDateTime 
         sum.Oere += m.Oere;
         return true;
     });
+    laeser.KastAfviste();
     return sum;
 }
 

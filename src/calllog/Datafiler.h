@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calllog/DurableFiles.h"
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
+#include "common/DurableFiles.h"
 #include "common/Udfald.h"
 
 // The monthly call data files: a plain sequence of 148-byte records, no header, in the order written.
@@ -51,6 +51,10 @@ struct MaanedsSum {
     friend bool operator==(const MaanedsSum&, const MaanedsSum&) = default;
 };
 
+// No month holds more calls than this (one every quarter of a second, day and night): a file beyond it is a
+// damaged or sparse file, not calls, and reading it would cost minutes and the memory of its rows.
+inline constexpr std::uint64_t kDatafilMaksPoster = 10'000'000;
+
 // Reads data files in fixed chunks of whole records into one page-aligned buffer (the kernel copies into
 // an aligned buffer at full speed), reused for every file it reads. A file of any size needs no more memory.
 class DatafilLaeser {
@@ -61,11 +65,15 @@ public:
     explicit DatafilLaeser(DurableFiles& files);
 
     // The records of the file at path in file order; a trailing fragment is left out. False for a missing
-    // file. Throws DatafilFejl, also for a file that is not a regular file.
+    // file, and for one beyond kDatafilMaksPoster records, which is remembered for KastAfviste and not
+    // read: a reading of many months reads the others. Throws DatafilFejl, also for a file that is not a
+    // regular file.
     bool Gennemgaa(const std::string& path, const Bidmodtager& bid);
     // The same over an open file; the offset of the chunk that stopped the reading, nothing when it ran
-    // to the end.
+    // to the end. A file beyond kDatafilMaksPoster records throws DatafilFejl at once.
     std::optional<std::uint64_t> Gennemgaa(OpenFile& file, const std::string& path, const Bidmodtager& bid);
+    // Throws the DatafilFejl of the first file Gennemgaa left unread for its size, if any.
+    void KastAfviste() const;
 
 private:
     static constexpr std::size_t kSide = 4096;
@@ -77,6 +85,7 @@ private:
 
     DurableFiles& files_;
     std::unique_ptr<std::uint8_t, Frigiv> buffer_;
+    std::optional<std::string> afvist_;
 };
 
 // Sek, Oere and the count of the active records (Status non-zero) whose day of the month lies from

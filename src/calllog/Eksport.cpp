@@ -1,8 +1,5 @@
 #include "calllog/Eksport.h"
 
-#include <filesystem>
-#include <random>
-
 #include "common/Text.h"
 
 namespace km {
@@ -126,26 +123,9 @@ std::vector<std::string> Udskriftslinjer(const std::vector<const OversigtRaekke*
 }
 
 std::error_code SkrivEksport(DurableFiles& files, const std::string& path, const std::string& utf8) {
-    namespace fs = std::filesystem;
     const std::string ansi = Utf8ToCp1252(utf8);
-    const std::string tmp = path + ".km" + std::to_string(std::random_device{}() % 100000) + ".tmp";
     const auto* data = reinterpret_cast<const std::uint8_t*>(ansi.data());
-    if (std::error_code ec = files.WriteAt(tmp, 0, std::span<const std::uint8_t>(data, ansi.size()))) {
-        std::error_code ignore;
-        fs::remove(tmp, ignore);
-        return ec;
-    }
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        ec = std::make_error_code(std::errc::is_a_directory);
-    } else {
-        fs::rename(tmp, path, ec);
-    }
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(tmp, ignore);
-    }
-    return ec;
+    return files.ReplaceAtomically(path, std::span<const std::uint8_t>(data, ansi.size()));
 }
 
 } // namespace km

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "calllog/DurableFiles.h"
 #include "calllog/Oversigt.h"
+#include "common/DurableFiles.h"
 
 // The call overview's rows handed out: separated text files, the first version's log lines, the printed
 // page and the clipboard text. All from the rows in list order, never from the data files.

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "calllog/DurableFiles.h"
 #include "common/DateTime.h"
+#include "common/DurableFiles.h"
 
 namespace km {
 

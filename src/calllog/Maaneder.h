@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calllog/DurableFiles.h"
 #include "common/DateTime.h"
+#include "common/DurableFiles.h"
 #include "common/Regional.h"
 #include "common/Udfald.h"
 

@@ -247,33 +247,6 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     return true;
 }
 
-// The records of the files a load reads, at most: room for the rows is made once.
-std::size_t Oversigt::Poster(const Udvaelgelse& u, bool fraFil, const std::string& fil) const {
-    std::size_t n = 0;
-    const auto tael = [&n](const std::string& path) {
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        n += ec ? 0 : static_cast<std::size_t>(size / kOpkaldBytes);
-    };
-    if (fraFil) {
-        tael(fil);
-        return n;
-    }
-    const TDateTime idag = p_.clock.Today();
-    TDateTime fra = idag;
-    TDateTime til = idag;
-    if (u.periode == Periodevalg::Udvalgt) {
-        fra = u.fra;
-        til = u.til;
-    }
-    const std::string mappe = p_.data.Mappe();
-    GennemgaaMaaneder(fra, til, [&](int year, int month, int, int) {
-        tael(DatafilNavn(mappe, EncodeDate(year, month, 1)));
-        return true;
-    });
-    return n;
-}
-
 bool Oversigt::IndlaesOpkald(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
     p_.visning.VisVenter(true);
     p_.visning.VisStatusfelt0("Indlæser...");
@@ -291,8 +264,8 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
     visAktive_ = u.aktive;
     Foer(RaekkeAendring::Alle, 0);
     ++stoppet_;
+    // Never room made from the files' sizes: a sparse or damaged file would ask for gigabytes.
     raekker_.clear();
-    raekker_.reserve(Poster(u, fraFil, fil));
     std::optional<std::string> fejl;
     bool ok = false;
     try {

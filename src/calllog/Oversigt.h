@@ -189,7 +189,6 @@ private:
     void FjernAlle();
     bool Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil);
     bool IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& fil);
-    std::size_t Poster(const Udvaelgelse& u, bool fraFil, const std::string& fil) const;
     void SaetTitel(const std::string& hale);
     void Fejl(const std::string& tekst);
     // Marks the moved call's old record deleted; on failure takes the new copy back and says so.

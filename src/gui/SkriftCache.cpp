@@ -1,5 +1,7 @@
 #include "gui/SkriftCache.h"
 
+#include "platform/posix/PosixDurableFiles.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -185,32 +187,10 @@ std::string LaesCacheFil(const std::string& fil) {
 }
 
 bool SkrivCacheFil(const std::string& fil, const std::string& tekst) {
-    namespace fs = std::filesystem;
-    const fs::path sti(fil);
-    std::error_code ec;
-    fs::create_directories(sti.parent_path(), ec);
-    std::string midlertidig = (sti.parent_path() / ("." + sti.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(midlertidig.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0) {
-        return false;
-    }
-    std::string_view rest = tekst;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    const bool skrevet = ::close(fd) == 0 && rest.empty();
-    if (!skrevet || ::rename(midlertidig.c_str(), fil.c_str()) != 0) {
-        ::unlink(midlertidig.c_str());
-        return false;
-    }
-    return true;
+    platform::PosixDurableFiles files;
+    (void)files.CreateFolders(std::filesystem::path(fil).parent_path().string());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(tekst.data());
+    return !files.ReplaceAtomically(fil, std::span<const std::uint8_t>(data, tekst.size()));
 }
 
 } // namespace km::gui

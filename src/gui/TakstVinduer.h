@@ -10,6 +10,7 @@ namespace km {
 
 class Clock;
 class Dialogs;
+class DurableFiles;
 class OpkaldsUdvalg;
 class SettingsStore;
 struct ProgramValues;
@@ -24,8 +25,9 @@ class TfrmTilslut;
 class TakstVinduer {
 public:
     // brugerTakstfil: where the wizard's hidden command writes a schemes file (the user's data folder).
-    TakstVinduer(SettingsStore& store, Dialogs& dialogs, const Clock& clock, ProgramValues& values,
-                 TfrmKM& frmKM, TfrmTilslut& tilslut, const std::string& brugerTakstfil);
+    TakstVinduer(SettingsStore& store, DurableFiles& files, Dialogs& dialogs, const Clock& clock,
+                 ProgramValues& values, TfrmKM& frmKM, TfrmTilslut& tilslut,
+                 const std::string& brugerTakstfil);
     ~TakstVinduer();
     TakstVinduer(const TakstVinduer&) = delete;
     TakstVinduer& operator=(const TakstVinduer&) = delete;
@@ -42,6 +44,7 @@ public:
 
 private:
     SettingsStore& store_;
+    DurableFiles& files_;
     Dialogs& dialogs_;
     const Clock& clock_;
     ProgramValues& values_;

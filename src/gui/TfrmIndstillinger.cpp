@@ -66,9 +66,9 @@ void Ramme(QLabel* l) {
 
 } // namespace
 
-TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, const StartDefaults& defaults, Dialogs& dialogs,
-                                     Autostart& autostart, TProgLog& progLog, const PasswordHasher& hasher,
-                                     Sound& sound, QWidget* parent)
+TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults,
+                                     Dialogs& dialogs, Autostart& autostart, TProgLog& progLog,
+                                     const PasswordHasher& hasher, Sound& sound, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmIndstil"));
     setWindowTitle(QStringLiteral("Tarnvig's Kaldometer - Indstillinger"));
@@ -82,7 +82,7 @@ TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, const StartDefaults& 
         return vaerdi.toStdString();
     };
     model_ = std::make_unique<IndstillingerModel>(
-        IndstillingerPorte{store, defaults, dialogs_, autostart, progLog, hasher, sound, indtast},
+        IndstillingerPorte{store, files, defaults, dialogs_, autostart, progLog, hasher, sound, indtast},
         static_cast<IndstillingerVisning&>(*this));
 }
 

@@ -15,6 +15,7 @@
 #include <QDialog>
 
 #include "app/IndstillingerModel.h"
+#include "common/DurableFiles.h"
 #include "platform/qt/QtDialogs.h"
 
 class QButtonGroup;
@@ -40,9 +41,9 @@ class TfrmIndstillinger : public QDialog, public IndstillingerVisning {
     Q_OBJECT
 public:
     // The input box of the users page is made here; the other ports come with porte.
-    TfrmIndstillinger(SettingsStore& store, const StartDefaults& defaults, Dialogs& dialogs,
-                      Autostart& autostart, TProgLog& progLog, const PasswordHasher& hasher, Sound& sound,
-                      QWidget* parent = nullptr);
+    TfrmIndstillinger(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults,
+                      Dialogs& dialogs, Autostart& autostart, TProgLog& progLog, const PasswordHasher& hasher,
+                      Sound& sound, QWidget* parent = nullptr);
     ~TfrmIndstillinger() override;
 
     IndstillingerModel& Model() { return *model_; }

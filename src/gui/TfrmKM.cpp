@@ -88,7 +88,7 @@ QWidget* Linje(QWidget* parent, const char* name, QPalette::ColorRole role) {
 
 TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     : QWidget(parent), ctx_(std::move(context)),
-      lukning_(ctx_.values, ctx_.store, ctx_.defaults, ctx_.dialogs, ctx_.network),
+      lukning_(ctx_.values, ctx_.store, ctx_.files, ctx_.defaults, ctx_.dialogs, ctx_.network),
       heltalsfejl_(ctx_.store, ctx_.dialogs) {
     setObjectName(QStringLiteral("frmKM"));
     setWindowTitle(QString::fromUtf8(kStatusvindueTitel));

@@ -20,6 +20,7 @@
 #include "app/Telefonbog.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/DurableFiles.h"
 #include "common/Shell.h"
 #include "gui/SmalSkrift.h"
 #include "settings/SettingsStore.h"
@@ -49,6 +50,7 @@ struct StatusWindowContext {
     Dialogs& dialogs;
     Shell& shell;
     const Clock& clock;
+    DurableFiles& files;
     TRasConnTraceOptions traceOptions = {};
     // A file to which every status text is appended (a diagnostic for end-to-end tests); empty: none.
     std::string statusDump;

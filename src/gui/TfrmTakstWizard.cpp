@@ -83,8 +83,9 @@ private:
     TfrmTakstWizard& wizard_;
 };
 
-TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, Dialogs& dialogs, ProgramValues& values, TfrmKM& frmKM,
-                                 TfrmTilslut& tilslut, const std::string& brugerTakstfil, QWidget* parent)
+TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dialogs& dialogs,
+                                 ProgramValues& values, TfrmKM& frmKM, TfrmTilslut& tilslut,
+                                 const std::string& brugerTakstfil, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPris"));
     setWindowTitle(QStringLiteral("Takst og programmer for"));
@@ -120,8 +121,8 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, Dialogs& dialogs, Program
     LavSide4();
     LavBund();
 
-    model_ = std::make_unique<TakstWizardModel>(
-        TakstWizardPorte{store, *lager_, dialogs_, *this, *forbindelse_, values.TakstFil, brugerTakstfil});
+    model_ = std::make_unique<TakstWizardModel>(TakstWizardPorte{
+        store, *lager_, dialogs_, *this, *forbindelse_, files, values.TakstFil, brugerTakstfil});
 }
 
 TfrmTakstWizard::~TfrmTakstWizard() = default;

@@ -33,6 +33,7 @@ class QWidget;
 namespace km {
 
 class Dialogs;
+class DurableFiles;
 class SettingsStore;
 struct ProgramValues;
 
@@ -44,8 +45,9 @@ class TfrmTilslut;
 class TfrmTakstWizard : public QDialog, public TakstWizardVisning {
     Q_OBJECT
 public:
-    TfrmTakstWizard(SettingsStore& store, Dialogs& dialogs, ProgramValues& values, TfrmKM& frmKM,
-                    TfrmTilslut& tilslut, const std::string& brugerTakstfil, QWidget* parent = nullptr);
+    TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dialogs& dialogs, ProgramValues& values,
+                    TfrmKM& frmKM, TfrmTilslut& tilslut, const std::string& brugerTakstfil,
+                    QWidget* parent = nullptr);
     ~TfrmTakstWizard() override;
 
     TakstWizardModel& Model() { return *model_; }

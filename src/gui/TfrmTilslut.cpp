@@ -193,7 +193,7 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
     maaling_ = std::make_unique<MaalerKobling>(MaalerKoblingKontekst{ctx_.frmKM, ctx_.values, ctx_.store,
                                                                      ctx_.defaults, dialogs_, ctx_.clock,
                                                                      ctx_.network, ctx_.files, this});
-    model_ = std::make_unique<TilslutModel>(TilslutPorte{ctx_.store, ctx_.defaults, ctx_.secrets,
+    model_ = std::make_unique<TilslutModel>(TilslutPorte{ctx_.store, ctx_.files, ctx_.defaults, ctx_.secrets,
                                                          ctx_.network, dialogs_, ctx_.shell, ctx_.values,
                                                          maaling_->maaler(), *skaerm_});
     model_->HarAdgang = [this](int ret) { return ctx_.frmKM.HarAdgang(ret); };

@@ -33,8 +33,8 @@ bool ErForbindelsesSektion(const std::string& sektion) {
 }
 
 // True when the file held a scrambled password and still does.
-bool FjernGamleKoderFraFil(const std::string& file) {
-    std::optional<IniFile> ini = IniFile::Load(file);
+bool FjernGamleKoderFraFil(DurableFiles& files, const std::string& file) {
+    std::optional<IniFile> ini = IniFile::Load(files, file);
     if (!ini) {
         return false;
     }
@@ -50,7 +50,7 @@ bool FjernGamleKoderFraFil(const std::string& file) {
             }
         }
     }
-    return fundet && !ini->Save(file);
+    return fundet && !ini->Save(files, file);
 }
 
 } // namespace
@@ -94,13 +94,13 @@ GamleKoder FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets) {
     return svar;
 }
 
-std::string FjernGamleKoderFraKopier(const std::string& file) {
+std::string FjernGamleKoderFraKopier(DurableFiles& files, const std::string& file) {
     std::string fejl;
     if (file.empty()) {
         return fejl;
     }
     for (const std::string& fil : {file, BackupFileName(file)}) {
-        if (FjernGamleKoderFraFil(fil)) {
+        if (FjernGamleKoderFraFil(files, fil)) {
             fejl += (fejl.empty() ? "" : " ") +
                     std::string("Den gamle adgangskode kunne ikke fjernes fra '") + fil + "'.";
         }

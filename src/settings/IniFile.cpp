@@ -1,10 +1,8 @@
 #include "settings/IniFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "common/Text.h"
 
@@ -91,20 +89,48 @@ IniFile IniFile::Parse(std::string_view bytes) {
     return ini;
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path) {
+Resultat<IniFile> IniFile::Laes(DurableFiles& files, const std::string& path) {
+    const std::string navn = "'" + path + "'";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
+    const std::unique_ptr<OpenFile> in = files.OpenForReading(path, ec);
     if (!in) {
-        return std::nullopt;
+        if (ec == IkkeAlmindeligFil()) {
+            return Resultat<IniFile>::Fejlet("Filen " + navn + " er ikke en almindelig fil.");
+        }
+        if (ec == std::errc::no_such_file_or_directory) {
+            return Resultat<IniFile>::Fejlet("Filen " + navn + " findes ikke.");
+        }
+        return Resultat<IniFile>::Fejlet("Filen " + navn + " kunne ikke læses.");
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
+    const std::string forStor = "Filen " + navn + " er for stor til at være en initialiseringsfil.";
+    std::uint64_t size = 0;
+    if (in->Size(size)) {
+        return Resultat<IniFile>::Fejlet("Filen " + navn + " kunne ikke læses.");
+    }
+    if (size > kIniMaksBytes) {
+        return Resultat<IniFile>::Fejlet(forStor);
+    }
+    // In chunks up to the cap, also when the file grows while it is read.
+    std::string bytes;
+    std::vector<std::uint8_t> chunk(64u * 1024u);
+    for (std::size_t got = chunk.size(); got == chunk.size();) {
+        if (in->ReadAt(bytes.size(), chunk, got)) {
+            return Resultat<IniFile>::Fejlet("Filen " + navn + " kunne ikke læses.");
+        }
+        if (bytes.size() + got > kIniMaksBytes) {
+            return Resultat<IniFile>::Fejlet(forStor);
+        }
+        bytes.append(reinterpret_cast<const char*>(chunk.data()), got);
     }
     return Parse(bytes);
+}
+
+std::optional<IniFile> IniFile::Load(DurableFiles& files, const std::string& path) {
+    Resultat<IniFile> laest = Laes(files, path);
+    if (!laest.Ok()) {
+        return std::nullopt;
+    }
+    return std::move(laest).Vaerdi();
 }
 
 std::string IniFile::Serialize() const {
@@ -124,41 +150,11 @@ std::string IniFile::Serialize() const {
     return out;
 }
 
-bool IniFile::Save(const std::string& path) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        return false;
-    }
-    std::random_device rd;
-    const std::string temp = path + ".tmp" + std::to_string(rd() % 1000000u);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        // Settings backups hold user records and password scrambles: the user's alone, before any byte.
-        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, ec);
-        if (ec) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-        const std::string bytes = Serialize();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+bool IniFile::Save(DurableFiles& files, const std::string& path) const {
+    // Settings backups hold user records and password scrambles: the port makes new files the user's alone.
+    const std::string bytes = Serialize();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return !files.ReplaceAtomically(path, std::span<const std::uint8_t>(data, bytes.size()));
 }
 
 std::vector<std::string> IniFile::SectionNames() const {

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "common/DurableFiles.h"
+#include "common/Udfald.h"
+
 namespace km {
+
+// The most an initialization file is read of: a settings backup of hundreds of connections and users is a
+// small part of it, and a file beyond it is refused before it fills the memory.
+inline constexpr std::uint64_t kIniMaksBytes = 16u * 1024u * 1024u;
 
 // An initialization file: "[Section]" lines open sections, "Name=Text" lines give values. Windows-1252
 // with CRLF line ends on disk, UTF-8 in memory. Section and value names are compared without regard to
@@ -29,14 +37,17 @@ public:
     // Reads Windows-1252 text (a leading UTF-8 byte-order mark makes it UTF-8; a line that is no UTF-8
     // then still reads as Windows-1252). Never fails.
     static IniFile Parse(std::string_view bytes);
-    // The file's content; nothing when it does not exist or cannot be read.
-    static std::optional<IniFile> Load(const std::string& path);
+    // The file's content, read in chunks and never waiting for a writer or a device; the failure names the
+    // file: missing, not a regular file (a FIFO, a device, a folder), beyond kIniMaksBytes, unreadable.
+    static Resultat<IniFile> Laes(DurableFiles& files, const std::string& path);
+    // The file's content; nothing when Laes fails.
+    static std::optional<IniFile> Load(DurableFiles& files, const std::string& path);
 
     // Windows-1252, CRLF; a character it cannot hold becomes "?".
     std::string Serialize() const;
-    // Written to a temporary file beside it and renamed into place, so a reader never sees half a file.
+    // Replaces the file atomically (DurableFiles::ReplaceAtomically), so a reader never sees half a file.
     // False when the file cannot be written; the old file then stays as it was.
-    bool Save(const std::string& path) const;
+    bool Save(DurableFiles& files, const std::string& path) const;
 
     const std::vector<Section>& Sections() const { return sections_; }
     std::vector<std::string> SectionNames() const;

@@ -1,10 +1,10 @@
 #include "settings/SettingsBackup.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "common/Text.h"
 #include "settings/IniFile.h"
@@ -23,12 +23,20 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-std::optional<std::string> Contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+// The file's bytes, when it is a regular file the port can read; an unreadable old backup is replaced.
+std::optional<std::string> Contents(DurableFiles& files, const std::string& file) {
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> in = files.OpenForReading(file, ec);
+    std::uint64_t size = 0;
+    if (!in || in->Size(size) || size > kIniMaksBytes) {
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    if (in->ReadAt(0, bytes, got)) {
+        return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(bytes.data()), got);
 }
 
 } // namespace
@@ -39,28 +47,28 @@ std::string BackupFileName(const std::string& file) {
     return p.string();
 }
 
-Udfald ErstatMedBackup(const std::string& fresh, const std::string& file) {
+Udfald ErstatMedBackup(DurableFiles& files, const std::string& bytes, const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string bak = BackupFileName(file);
-    if (bak != file && fs::exists(file, ec)) {
-        fs::remove(bak, ec);
-        fs::rename(file, bak, ec);
-        if (ec) {
-            fs::remove(fresh, ec);
-            return Udfald::Fejlet("Den forrige sikkerhedskopi " + Quoted(file) + " kunne ikke omdøbes til " +
+    const fs::file_status st = fs::symlink_status(file, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_symlink(st)) {
+        return Udfald::Fejlet("Filen " + Quoted(file) + " er ikke en almindelig fil og er ikke overskrevet.");
+    }
+    if (bak != file && fs::exists(st)) {
+        if (files.ReplaceWithCopy(file, bak)) {
+            return Udfald::Fejlet("Den forrige sikkerhedskopi " + Quoted(file) + " kunne ikke kopieres til " +
                                   Quoted(bak) + ".");
         }
     }
-    fs::rename(fresh, file, ec);
-    if (ec) {
-        fs::remove(fresh, ec);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (files.ReplaceAtomically(file, std::span<const std::uint8_t>(data, bytes.size()))) {
         return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
     }
     return {};
 }
 
-Udfald EksporterIndstillinger(SettingsStore& store, const std::string& file) {
+Udfald EksporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
@@ -84,28 +92,23 @@ Udfald EksporterIndstillinger(SettingsStore& store, const std::string& file) {
             break;
         }
     }
-    const std::string fresh = file + ".ny";
-    if (!ini.Save(fresh)) {
-        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
-    }
+    const std::string fresh = ini.Serialize();
     // A backup that says what the last one says changes nothing, so the ".bak" keeps the copy before it.
-    const std::optional<std::string> old = Contents(file);
-    if (old && old == Contents(fresh)) {
-        std::filesystem::remove(fresh, ec);
+    if (Contents(files, file) == fresh) {
         return result;
     }
-    const Udfald placed = ErstatMedBackup(fresh, file);
+    const Udfald placed = ErstatMedBackup(files, fresh, file);
     return placed ? result : placed;
 }
 
-Udfald ImporterIndstillinger(SettingsStore& store, const std::string& file) {
+Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         return {};
     }
-    const auto ini = IniFile::Load(file);
-    if (!ini) {
-        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke læses.");
+    const Resultat<IniFile> ini = IniFile::Laes(files, file);
+    if (!ini.Ok()) {
+        return ini.SomUdfald();
     }
     RegistryBatch batch(store.registry());
     for (const IniFile::Section& section : ini->Sections()) {
@@ -127,18 +130,19 @@ Udfald ImporterIndstillinger(SettingsStore& store, const std::string& file) {
     return {};
 }
 
-Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults) {
+Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, DurableFiles& files,
+                                     const StartDefaults& defaults) {
     if (!defaults.ReadBool(store, "BUReg")) {
         return {};
     }
-    return EksporterIndstillinger(store, defaults.ReadString(store, "BURegFil"));
+    return EksporterIndstillinger(store, files, defaults.ReadString(store, "BURegFil"));
 }
 
-Udfald GendanVedStart(SettingsStore& store, const StartDefaults& defaults) {
+Udfald GendanVedStart(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults) {
     if (!defaults.ReadBool(store, "GendanReg")) {
         return {};
     }
-    Udfald result = ImporterIndstillinger(store, defaults.ReadString(store, "BURegFil"));
+    Udfald result = ImporterIndstillinger(store, files, defaults.ReadString(store, "BURegFil"));
     // Written also after a failed import: the version of a half-read backup must not start the first run.
     if (!store.WriteString("Start", "Version", kProgramVersion)) {
         if (result) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/DurableFiles.h"
 #include "common/Udfald.h"
 #include "settings/SettingsStore.h"
 
@@ -13,25 +14,28 @@ class StartDefaults;
 // The name of the previous copy: the extension replaced by ".bak", or ".bak" appended when there is none.
 std::string BackupFileName(const std::string& file);
 
-// Puts the completely written file fresh in place of file; the file present before becomes the ".bak"
-// file (an older one is deleted first). fresh is removed when it cannot be put in place.
-Udfald ErstatMedBackup(const std::string& fresh, const std::string& file);
+// Puts bytes in place of file, atomically; a copy of the file present before becomes the ".bak" file first,
+// so that file is at every moment the old or the new content and never missing. Anything at file that is
+// not a regular file (a FIFO, a device, a folder) is refused and left alone.
+Udfald ErstatMedBackup(DurableFiles& files, const std::string& bytes, const std::string& file);
 
 // Copies every string value of every key directly below the settings root into the file, one section per
 // key, leaving out the binary dates ("StartDato", "SlutDato", "Dato"), the root's own values and every
 // deeper key. The file present before becomes the ".bak" file, unless it holds exactly the new backup. The
 // new file is written completely before it replaces the old one. A value that cannot be read as text ends the
 // copy with an error; the sections copied before it are written.
-Udfald EksporterIndstillinger(SettingsStore& store, const std::string& file);
+Udfald EksporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file);
 
 // Writes every value of the file, in file order, as a string value below the settings root; a section with
-// backslashes reaches deeper keys. Nothing is deleted. A missing file does nothing. All writes form one
-// batch; a value that cannot be written ends the copy with an error, and what was written stays.
-Udfald ImporterIndstillinger(SettingsStore& store, const std::string& file);
+// backslashes reaches deeper keys. Nothing is deleted. A missing file does nothing; one that is not a regular
+// file or is beyond kIniMaksBytes is refused. All writes form one batch; a value that cannot be written
+// ends the copy with an error, and what was written stays.
+Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file);
 
 // At program end: the export into "BURegFil" when "BUReg" is on.
-Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, const StartDefaults& defaults);
+Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, DurableFiles& files,
+                                     const StartDefaults& defaults);
 // At start-up: the import from "BURegFil" when "GendanReg" is on, then this version as "Version" in "Start".
-Udfald GendanVedStart(SettingsStore& store, const StartDefaults& defaults);
+Udfald GendanVedStart(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults);
 
 } // namespace km

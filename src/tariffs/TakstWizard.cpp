@@ -481,7 +481,7 @@ void TakstWizardModel::BundDobbeltklik() {
 }
 
 void TakstWizardModel::SkrivTakstfil(const std::string& navn) {
-    const Udfald r = km::SkrivTakstfil(p_.store, p_.lager, ordning_, navn, p_.brugerTakstfil);
+    const Udfald r = km::SkrivTakstfil(p_.store, p_.lager, p_.files, ordning_, navn, p_.brugerTakstfil);
     if (!r) {
         p_.dialogs.Message(r.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
         return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/KoerProgram.h"
+#include "common/DurableFiles.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km {
@@ -143,6 +144,7 @@ struct TakstWizardPorte {
     Dialogs& dialogs;
     TakstWizardVisning& visning;
     TakstWizardForbindelse& forbindelse;
+    DurableFiles& files;
     std::string takstFil;       // the installed standard schemes file
     std::string brugerTakstfil; // where the hidden command writes one
 };

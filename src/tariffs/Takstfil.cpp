@@ -81,8 +81,12 @@ std::size_t LaengsteLinje(const std::string& bytes) {
 std::variant<IniFile, std::string> LaesTakstfil(const std::string& fil) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_regular_file(fil, ec)) {
+    const fs::file_status st = fs::status(fil, ec);
+    if (!fs::exists(st)) {
         return "Filen " + Citeret(fil) + " findes ikke.";
+    }
+    if (!fs::is_regular_file(st)) {
+        return "Filen " + Citeret(fil) + " er ikke en almindelig fil.";
     }
     const auto size = fs::file_size(fil, ec);
     if (ec) {
@@ -165,8 +169,14 @@ std::string IndlaesningsfejlTekst(const std::string& takstFil) {
 }
 
 std::string TakstfilStempel(const std::string& takstFil) {
-    const auto fil = IniFile::Load(takstFil);
-    return fil ? fil->ReadString(kStart, kStempel, "") : std::string();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(takstFil, ec) || fs::file_size(takstFil, ec) > kTakstfilMaksBytes || ec) {
+        return {};
+    }
+    std::ifstream in(takstFil, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    return IniFile::Parse(bytes).ReadString(kStart, kStempel, "");
 }
 
 TakstfilResultat ImporterTakstfil(SettingsStore& store, const std::string& takstFil, bool erstat) {
@@ -267,8 +277,8 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
     return indlaest;
 }
 
-Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdning& ordning,
-                     const std::string& navn, const std::string& fil) {
+Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, DurableFiles& files,
+                     const TTakstOrdning& ordning, const std::string& navn, const std::string& fil) {
     if (!GyldigtOrdningsnavn(navn)) {
         return Udfald::Fejlet("Navnet " + Citeret(navn) + " kan ikke bruges til en takstordning.");
     }
@@ -294,13 +304,8 @@ Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdnin
             }
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(fil).parent_path(), ec);
-    const std::string fresh = fil + ".ny";
-    if (!ini.Save(fresh)) {
-        return Udfald::Fejlet("Filen " + Citeret(fil) + " kunne ikke skrives.");
-    }
-    return ErstatMedBackup(fresh, fil);
+    (void)files.CreateFolders(std::filesystem::path(fil).parent_path().string());
+    return ErstatMedBackup(files, ini.Serialize(), fil);
 }
 
 } // namespace km

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/Dialogs.h"
+#include "common/DurableFiles.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
 
@@ -56,7 +57,7 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
 // "Takster\" + navn, then every standard scheme and a fresh stamp into fil (the user's copy), written
 // completely beside it and renamed into place; the file before becomes the ".bak" file. The user's other
 // settings are never written into a file that is meant to be handed on.
-Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, const TTakstOrdning& ordning,
-                     const std::string& navn, const std::string& fil);
+Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, DurableFiles& files,
+                     const TTakstOrdning& ordning, const std::string& navn, const std::string& fil);
 
 } // namespace km

@@ -93,7 +93,7 @@ struct Rig {
     NoPrompt prompt;
 
     IndstillingerModel model{
-        IndstillingerPorte{store, defaults, dialogs, autostart, progLog, hasher, sound,
+        IndstillingerPorte{store, files, defaults, dialogs, autostart, progLog, hasher, sound,
                            [this](const std::string&, const std::string&, const std::string&, bool) {
                                auto a = indtastninger.front();
                                indtastninger.pop_front();

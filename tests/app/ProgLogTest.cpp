@@ -58,6 +58,12 @@ public:
     std::error_code ReplaceWithCopy(const std::string&, const std::string&) override {
         return std::make_error_code(std::errc::operation_not_supported);
     }
+    std::error_code ReplaceAtomically(const std::string&, std::span<const std::uint8_t>) override {
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
+    std::error_code CreateFolders(const std::string&) override {
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
 };
 
 void PutLe64(Bytes& b, double v) {

@@ -9,6 +9,7 @@
 #include "support/FakeDialupNetwork.h"
 #include "support/FakeTilslut.h"
 #include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
 
 namespace km {
 namespace {
@@ -22,7 +23,7 @@ protected:
                   ("km-luk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           store_(registry_, clock_), defaults_(MakeContext()),
-          luk_(values_, store_, defaults_, dialogs_, network_) {
+          luk_(values_, store_, files_, defaults_, dialogs_, network_) {
         luk_.ProgLogAfslut = [this] {
             steps_.push_back("proglog:" + std::string(values_.Afslutter ? "1" : "0"));
         };
@@ -48,6 +49,7 @@ protected:
     fs::path folder_;
     MemoryRegistry registry_;
     test::FakeClock clock_;
+    test::PlainDurableFiles files_;
     SettingsStore store_;
     StartDefaults defaults_;
     ProgramValues values_;
@@ -156,7 +158,7 @@ TEST_F(ShutdownSequenceTest, ASystemCloseWithoutTheRightToCloseLeavesTheRunOpen)
     for (const Tilfaelde& t : tilfaelde) {
         SCOPED_TRACE(std::to_string(t.sikkerhed) + (t.idAfslut ? " idAfslut " : " ") + t.bruger);
         for (const bool interaktiv : {false, true}) {
-            ShutdownSequence luk(values_, store_, defaults_, dialogs_, network_);
+            ShutdownSequence luk(values_, store_, files_, defaults_, dialogs_, network_);
             bool afsluttet = false;
             luk.ProgLogAfslut = [&] { afsluttet = true; };
             store_.WriteInteger("Start", "Sikkerhed", t.sikkerhed);

@@ -153,7 +153,7 @@ TEST(StatusOpkald, ClosingTwoSecondsIntoACallKeepsItsTwoSeconds) {
         kontekst.datamappe = rig.dir.path.string() + "/";
         const StartDefaults defaults(kontekst);
         MaalerTilslut tilslut(*rig.maaler);
-        ShutdownSequence luk(rig.prog, rig.store, defaults, rig.dialogs, rig.net);
+        ShutdownSequence luk(rig.prog, rig.store, rig.files, defaults, rig.dialogs, rig.net);
         luk.Tilslut = &tilslut;
         rig.dialogs.answers = {DlgAnswer::No};
         ASSERT_TRUE(luk.CloseQuery(c.interaktiv));

@@ -26,8 +26,8 @@ struct TilslutRig {
     RecordingShell shell;
     StartDefaults defaults;
     FakeTilslutSkaerm skaerm;
-    TilslutModel model{
-        TilslutPorte{m.store, defaults, keyring, m.net, m.dialogs, shell, m.prog, *m.maaler, skaerm}};
+    TilslutModel model{TilslutPorte{m.store, m.files, defaults, keyring, m.net, m.dialogs, shell, m.prog,
+                                    *m.maaler, skaerm}};
 
     explicit TilslutRig(std::vector<std::string> entries = {}) {
         m.net.entries = std::move(entries);
@@ -516,7 +516,7 @@ TEST(TilslutModel, AnOldPasswordFromARestoredBackupDialsThisRunOnlyAndLeavesHive
     EXPECT_EQ(r.m.store.ReadString("KM_Beta", "USER_ole", "?"), "");
     EXPECT_EQ(r.m.store.ReadString("KM_Alfa", "USER_eva", "?"), "");
 
-    ASSERT_TRUE(SikkerhedskopierVedAfslutning(r.m.store, r.defaults));
+    ASSERT_TRUE(SikkerhedskopierVedAfslutning(r.m.store, r.m.files, r.defaults));
     for (const std::string& fil : {ini, bak}) {
         const std::string bytes = FilIndhold(fil);
         EXPECT_NE(bytes.find("USER_ole=\r\n"), std::string::npos) << fil;

@@ -118,8 +118,9 @@ TEST_F(CallCli, SpecialFilesAreRefusedWithoutWaiting) {
 // A sparse data file of 3 GiB is summed in chunks under a limit of 1 GiB of memory: its first and last
 // whole records count, the holes between them are deleted records.
 TEST_F(CallCli, AHugeSparseFileIsReadInChunks) {
+    // The most calls a month file may hold, 1.48 GB: more than the 1 GiB the command may use.
     const std::string path = dir.File("km031999.dat");
-    constexpr std::uint64_t kSize = 3ull << 30;
+    constexpr std::uint64_t kSize = 10'000'000ull * 148;
     const std::uint64_t last = (kSize / 148 - 1) * 148;
     {
         std::ofstream out(path, std::ios::binary);

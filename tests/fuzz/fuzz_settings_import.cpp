@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "settings/IniFile.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsBackup.h"
@@ -13,21 +14,23 @@ using namespace km;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file = fuzz::WriteScratch("kaldomtr.ini", data, size);
     const test::FakeClock clock;
+    platform::PosixDurableFiles files;
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
     // Any bytes may be refused; what they did import must survive the round trip below.
-    (void)ImporterIndstillinger(store, file);
+    (void)ImporterIndstillinger(store, files, file);
 
     const std::string exported = (fuzz::Scratch() / "export.ini").string();
-    if (EksporterIndstillinger(store, exported)) {
+    if (EksporterIndstillinger(store, files, exported)) {
         MemoryRegistry again;
         SettingsStore copy(again, clock);
-        fuzz::Require(static_cast<bool>(ImporterIndstillinger(copy, exported)),
+        fuzz::Require(static_cast<bool>(ImporterIndstillinger(copy, files, exported)),
                       "an exported file does not import");
         const std::string second = (fuzz::Scratch() / "export2.ini").string();
-        fuzz::Require(static_cast<bool>(EksporterIndstillinger(copy, second)), "a re-import does not export");
-        const auto a = IniFile::Load(exported);
-        const auto b = IniFile::Load(second);
+        fuzz::Require(static_cast<bool>(EksporterIndstillinger(copy, files, second)),
+                      "a re-import does not export");
+        const auto a = IniFile::Load(files, exported);
+        const auto b = IniFile::Load(files, second);
         fuzz::Require(a && b && a->Serialize() == b->Serialize(), "export, import and export again differ");
     }
     return 0;

@@ -65,9 +65,9 @@ struct Rig {
         TRasConnTraceOptions options;
         options.startThread = false;
         frmKM = std::make_unique<TfrmKM>(StatusWindowContext{
-            values, store, defaults, network, ui, dialogs, shell, clock, options, "", {}});
-        frm = std::make_unique<TfrmIndstillinger>(store, defaults, dialogs, autostart, progLog, hasher, sound,
-                                                  frmKM.get());
+            values, store, defaults, network, ui, dialogs, shell, clock, files, options, "", {}});
+        frm = std::make_unique<TfrmIndstillinger>(store, files, defaults, dialogs, autostart, progLog, hasher,
+                                                  sound, frmKM.get());
         frm->Model().Anvend = [this] { AnvendPaaStatusvindue(*frmKM, store, defaults); };
         frm->Model().Opret(clock.Now());
         adgang = std::make_unique<Adgang>(store, frm->Model().Brugere(), values, hasher, prompt, dialogs);

@@ -25,6 +25,7 @@
 #include "support/FakeDialupNetwork.h"
 #include "support/FakeTilslut.h"
 #include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
 
 namespace km::gui {
 namespace {
@@ -52,8 +53,8 @@ protected:
             TRasConnTraceOptions options;
             options.startThread = false; // the test polls
             frm_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, network_, ui_,
-                                                                dialogs_, shell_, clock_, options, dump_,
-                                                                skriftCache_});
+                                                                dialogs_, shell_, clock_, files_, options,
+                                                                dump_, skriftCache_});
         }
         return *frm_;
     }
@@ -72,6 +73,7 @@ protected:
     fs::path folder_;
     MemoryRegistry registry_;
     test::FakeClock clock_;
+    test::PlainDurableFiles files_;
     SettingsStore store_{registry_, clock_};
     std::unique_ptr<StartDefaults> defaults_;
     ProgramValues values_;

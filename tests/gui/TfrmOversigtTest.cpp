@@ -72,7 +72,7 @@ struct TfrmOversigtTest : ::testing::Test {
         TRasConnTraceOptions options;
         options.startThread = false;
         frmKM = std::make_unique<TfrmKM>(StatusWindowContext{
-            values, store, *defaults, network, ui, dialogs, shell, clock, options, {}, {}});
+            values, store, *defaults, network, ui, dialogs, shell, clock, files, options, {}, {}});
         frmKM->AdgangsKontrol = [this](int) { return ret; };
         frm = std::make_unique<TfrmOversigt>(
             OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});

@@ -66,12 +66,12 @@ protected:
         TRasConnTraceOptions options;
         options.startThread = false;
         km_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, *net_, ui_, dialogs_,
-                                                           shell_, clock_, options, dir_.File("status.txt"),
-                                                           ""});
+                                                           shell_, clock_, files_, options,
+                                                           dir_.File("status.txt"), ""});
         tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
             *km_, values_, store_, *defaults_, dialogs_, shell_, clock_, *net_, files_, secrets_});
         tilslut_->LavKontroller(); // as the first show makes them
-        vinduer_ = std::make_unique<TakstVinduer>(store_, dialogs_, clock_, values_, *km_, *tilslut_,
+        vinduer_ = std::make_unique<TakstVinduer>(store_, files_, dialogs_, clock_, values_, *km_, *tilslut_,
                                                   dir_.File("bruger/takster.km2"));
     }
     ~TakstVinduerTest() override {

@@ -78,7 +78,7 @@ protected:
         TRasConnTraceOptions options;
         options.startThread = false;
         km_ = std::make_unique<TfrmKM>(StatusWindowContext{
-            values_, store_, *defaults_, *net_, ui_, dialogs_, *shell_, clock_, options, dump_, {}});
+            values_, store_, *defaults_, *net_, ui_, dialogs_, *shell_, clock_, files_, options, dump_, {}});
         tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
             *km_, values_, store_, *defaults_, *boxes_, *shell_, clock_, *net_, files_, secrets_});
         if (kontrollerVedStart_) {

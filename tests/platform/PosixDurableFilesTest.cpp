@@ -11,8 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "calllog/Datafiler.h"
+#include "calllog/Eksport.h"
 #include "platform/posix/PosixDurableFiles.h"
+#include "settings/IniFile.h"
+#include "settings/MemoryRegistry.h"
+#include "settings/SettingsBackup.h"
 #include "support/CallRecordBytes.h"
+#include "support/Fakes.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace km {
@@ -216,6 +222,139 @@ TEST_F(PosixDurableFilesTest, TwoProcessesAppendingToOneFileLoseNothing) {
             ASSERT_EQ(sek[i], i + 1) << who;
         }
     }
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// A symlink planted where the program writes a month file or the run log must not lead the write into
+// the file it points at.
+TEST_F(PosixDurableFilesTest, WrittenFilesAreNeverReachedThroughASymlink) {
+    const std::string victim = dir.File("andet.txt");
+    test::WriteFileContents(victim, "mine");
+    fs::create_symlink(victim, path);
+    const std::string runLog = dir.File("kmss");
+    fs::create_symlink(victim, runLog);
+
+    EXPECT_FALSE(GemOpkald(Record(1, 10), path, true, files));
+    EXPECT_TRUE(files.WriteAt(runLog, 0, Bytes("run!")));
+    std::error_code ec;
+    EXPECT_EQ(files.OpenLocked(path, true, ec), nullptr);
+    EXPECT_EQ(test::FileContents(victim), "mine");
+    EXPECT_TRUE(fs::is_symlink(path));
+}
+
+// A replace's temporary file is made exclusively and never through a link planted at a name a guesser
+// would try (the e2e test plants every name of a small random range).
+TEST_F(PosixDurableFilesTest, AReplaceNeverWritesThroughAPlantedTemporaryName) {
+    const std::string victim = dir.File("andet.txt");
+    test::WriteFileContents(victim, "mine");
+    const std::string ud = dir.File("ud.txt");
+    const std::string bak = dir.File("km031999.bak");
+    std::vector<std::string> planted = {ud + ".tmp", bak + ".tmp", path + ".tmp", ud + ".ny", bak + ".ny"};
+    for (int n = 0; n < 100; ++n) {
+        planted.push_back(ud + ".km" + std::to_string(n) + ".tmp");
+        planted.push_back(ud + ".tmp" + std::to_string(n));
+    }
+    for (const std::string& link : planted) {
+        fs::create_symlink(victim, link);
+    }
+    test::WriteFileContents(path, "data");
+
+    EXPECT_FALSE(SkrivEksport(files, ud, "ny"));
+    EXPECT_FALSE(files.ReplaceWithCopy(path, bak));
+    EXPECT_EQ(test::FileContents(victim), "mine");
+    EXPECT_EQ(test::FileContents(ud), "ny");
+    EXPECT_EQ(test::FileContents(bak), "data");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, planted.size() + 4) << "no temporary file is left behind";
+}
+
+// What stands at the target decides: a symlink is replaced by the file (its target untouched); a FIFO, a
+// device or a folder is refused at once, without waiting for a writer, and left as it was.
+TEST_F(PosixDurableFilesTest, AReplaceReplacesALinkAndRefusesWhatIsNotARegularFile) {
+    const std::string victim = dir.File("andet.txt");
+    test::WriteFileContents(victim, "mine");
+    const std::string link = dir.File("link.ini");
+    fs::create_symlink(victim, link);
+    EXPECT_FALSE(files.ReplaceAtomically(link, Bytes("ny")));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(test::FileContents(link), "ny");
+    EXPECT_EQ(test::FileContents(victim), "mine");
+
+    const std::string fifo = dir.File("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.File("mappe.ini");
+    fs::create_directory(folder);
+    for (const std::string& target : {fifo, folder}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(files.ReplaceAtomically(target, Bytes("ny")), IkkeAlmindeligFil());
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(files.ReplaceAtomically(dir.File("mangler/x.ini"), Bytes("ny")),
+              std::errc::no_such_file_or_directory);
+}
+
+// The settings backup and its restore meet a FIFO or a device as the file: refused at once, never blocked
+// in an open or read without end.
+TEST_F(PosixDurableFilesTest, TheSettingsBackupRefusesAFifoOrADeviceWithoutBlocking) {
+    MemoryRegistry registry;
+    test::FakeClock clock;
+    SettingsStore store(registry, clock);
+    ASSERT_TRUE(store.WriteString("Start", "LydTid", "15"));
+    const std::string fifo = dir.File("kaldomtr.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // In a child: a blocked open would hang the test instead of failing it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        const bool refused = !EksporterIndstillinger(store, files, fifo) &&
+                             !ImporterIndstillinger(store, files, fifo) &&
+                             !ImporterIndstillinger(store, files, "/dev/zero") &&
+                             !EksporterIndstillinger(store, files, "/dev/zero");
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "blocked or killed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    const Udfald r = ImporterIndstillinger(store, files, "/dev/zero");
+    EXPECT_NE(r.Besked().find("ikke en almindelig fil"), std::string::npos) << r.Besked();
+}
+
+// A settings file far beyond any backup is refused before it is read, not held in memory.
+TEST_F(PosixDurableFilesTest, AnIniFileBeyondTheCapIsRefusedBeforeItIsRead) {
+    const std::string ini = dir.File("stor.ini");
+    test::WriteFileContents(ini, "[Start]\r\nLydTid=15\r\n");
+    ASSERT_EQ(::truncate(ini.c_str(), static_cast<off_t>(3ull << 30)), 0);
+    const Resultat<IniFile> r = IniFile::Laes(files, ini);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Besked(), "Filen '" + ini + "' er for stor til at være en initialiseringsfil.");
+    ASSERT_EQ(::truncate(ini.c_str(), static_cast<off_t>(kIniMaksBytes)), 0);
+    EXPECT_TRUE(IniFile::Laes(files, ini).Ok()) << "up to the cap it reads";
+}
+
+// Folders the program makes are the user's alone, also under a permissive umask.
+TEST_F(PosixDurableFilesTest, FoldersAreMadeForTheUserAloneUnderAnyUmask) {
+    const mode_t old = ::umask(002);
+    const std::string deep = dir.File("a/b/c/");
+    EXPECT_FALSE(files.CreateFolders(deep));
+    ::umask(old);
+    for (const std::string& f : {dir.File("a"), dir.File("a/b"), dir.File("a/b/c")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << f;
+    }
+    EXPECT_FALSE(files.CreateFolders(deep)) << "an existing folder is fine";
+    test::WriteFileContents(dir.File("fil"), "x");
+    EXPECT_TRUE(files.CreateFolders(dir.File("fil")));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "common/Dialogs.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/sqlite/SqliteRegistry.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/SettingsBackup.h"
@@ -489,7 +490,8 @@ TEST_F(HiveFixture, AnImportOfFiveHundredValuesRunsInOneBatch) {
         auto hive = OpenHive();
         test::FakeClock clock;
         SettingsStore store(*hive, clock);
-        ASSERT_TRUE(ImporterIndstillinger(store, dir.File("import.ini")));
+        platform::PosixDurableFiles files;
+        ASSERT_TRUE(ImporterIndstillinger(store, files, dir.File("import.ini")));
     }
     auto hive = OpenHive();
     test::FakeClock clock;

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "settings/IniFile.h"
+#include "support/PlainDurableFiles.h"
 #include "support/TempDir.h"
 
 using namespace km;
@@ -112,15 +113,16 @@ TEST(IniFile, AUtf8FileKeepsTheCharactersOfALineInTheUsualCodePage) {
 
 TEST(IniFile, RoundTripsThroughAFileAndLeavesNoTemporaryBehind) {
     test::TempDir dir;
+    test::PlainDurableFiles files;
     const std::string path = (dir.path / "kaldomtr.ini").string();
-    EXPECT_FALSE(IniFile::Load(path).has_value());
+    EXPECT_FALSE(IniFile::Load(files, path).has_value());
     IniFile ini;
     ini.Write("Start", "Opkaldsmappe", "/home/søren/Data/");
     ini.Write("KM_Net", "Takst", "12,5");
-    ASSERT_TRUE(ini.Save(path));
+    ASSERT_TRUE(ini.Save(files, path));
     ini.Write("Start", "Opkaldsmappe", "/other/");
-    ASSERT_TRUE(ini.Save(path)); // replaces the existing file
-    const auto back = IniFile::Load(path);
+    ASSERT_TRUE(ini.Save(files, path)); // replaces the existing file
+    const auto back = IniFile::Load(files, path);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->Read("start", "opkaldsmappe"), "/other/");
     EXPECT_EQ(back->Read("KM_Net", "Takst"), "12,5");
@@ -131,6 +133,6 @@ TEST(IniFile, RoundTripsThroughAFileAndLeavesNoTemporaryBehind) {
     }
     EXPECT_EQ(entries, 1);
     // A path that is a folder cannot be written and is left alone.
-    EXPECT_FALSE(ini.Save(dir.path.string()));
-    EXPECT_FALSE(IniFile::Load(dir.path.string()).has_value());
+    EXPECT_FALSE(ini.Save(files, dir.path.string()));
+    EXPECT_FALSE(IniFile::Load(files, dir.path.string()).has_value());
 }

@@ -14,6 +14,7 @@
 #include "settings/StartDefaults.h"
 #include "support/Fakes.h"
 #include "support/FileText.h"
+#include "support/PlainDurableFiles.h"
 #include "support/TabtBatchRegistry.h"
 #include "support/TempDir.h"
 
@@ -58,6 +59,7 @@ struct BackupFixture : ::testing::Test {
     ProbeRegistry registry;
     test::FakeClock clock{EncodeDateTime(2000, 3, 15, 10, 30, 0)};
     SettingsStore store{registry, clock};
+    test::PlainDurableFiles files;
     test::TempDir dir;
     std::string ini = dir.File("kaldomtr.ini");
 
@@ -96,7 +98,7 @@ TEST(BackupFileName, ReplacesTheExtensionOrAppendsOne) {
 
 TEST_F(BackupFixture, ExportHoldsFirstLevelStringsOnlyInWindows1252) {
     Fill();
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
     // Dates skipped by name wherever they stand, root values and "Takster\..." left out; a key left with
     // no string value ("Tele") has no section; "Takster" itself holds no values.
     EXPECT_EQ(FileContents(ini),
@@ -108,7 +110,7 @@ TEST_F(BackupFixture, ExportHoldsFirstLevelStringsOnlyInWindows1252) {
 
 TEST_F(BackupFixture, RestoreBringsBackDeletedAndOldValuesAndKeepsAddedOnes) {
     Fill();
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
     store.DeleteKey("Start", "Tray");
     store.WriteString("Start", "Lydfil", "ny.wav");
     store.WriteString("Start", "Tilføjet", "bliver");
@@ -116,7 +118,7 @@ TEST_F(BackupFixture, RestoreBringsBackDeletedAndOldValuesAndKeepsAddedOnes) {
     store.WriteString("KM_Ny", "Takstordning", "Egen");
     const int batchesBefore = registry.batches;
 
-    ASSERT_TRUE(ImporterIndstillinger(store, ini));
+    ASSERT_TRUE(ImporterIndstillinger(store, files, ini));
     EXPECT_EQ(store.ReadString("Start", "Tray", "?"), "1");
     EXPECT_EQ(store.ReadString("Start", "Lydfil", "?"), "Æblegrød €.wav");
     EXPECT_EQ(store.ReadString("Start", "Tilføjet", "?"), "bliver");
@@ -130,10 +132,10 @@ TEST_F(BackupFixture, RestoreBringsBackDeletedAndOldValuesAndKeepsAddedOnes) {
 
 TEST_F(BackupFixture, RestoreOntoAnEmptyHiveLeavesDatesTodayAndNoUserRecords) {
     Fill();
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
     ProbeRegistry fresh;
     SettingsStore empty{fresh, clock};
-    ASSERT_TRUE(ImporterIndstillinger(empty, ini));
+    ASSERT_TRUE(ImporterIndstillinger(empty, files, ini));
     EXPECT_EQ(fresh.writesOutsideBatch, 0);
     EXPECT_EQ(empty.ReadDate("Start", "StartDato"), clock.Today());
     EXPECT_EQ(empty.ReadDate("SidsteOpkald", "Dato"), clock.Today());
@@ -146,13 +148,13 @@ TEST_F(BackupFixture, RestoreOntoAnEmptyHiveLeavesDatesTodayAndNoUserRecords) {
 
 TEST_F(BackupFixture, TwoBackupsLeaveTheFirstAsBak) {
     store.WriteString("Start", "Version", "første");
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
     store.WriteString("Start", "Version", "anden");
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
     store.WriteString("Start", "Version", "tredje");
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
-    EXPECT_EQ(IniFile::Load(BackupFileName(ini))->Read("Start", "Version"), "anden");
-    EXPECT_EQ(IniFile::Load(ini)->Read("Start", "Version"), "tredje");
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
+    EXPECT_EQ(IniFile::Load(files, BackupFileName(ini))->Read("Start", "Version"), "anden");
+    EXPECT_EQ(IniFile::Load(files, ini)->Read("Start", "Version"), "tredje");
     // Nothing else is left in the folder (no temporary files).
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) {
@@ -161,15 +163,15 @@ TEST_F(BackupFixture, TwoBackupsLeaveTheFirstAsBak) {
     EXPECT_EQ(entries, 2);
 
     // A backup of unchanged settings leaves both copies as they are; the ".bak" still differs.
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
-    EXPECT_EQ(IniFile::Load(BackupFileName(ini))->Read("Start", "Version"), "anden");
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
+    EXPECT_EQ(IniFile::Load(files, BackupFileName(ini))->Read("Start", "Version"), "anden");
 }
 
 TEST_F(BackupFixture, TheBackupFileIsTheUsersAloneUnderUmask022) {
     Fill();
     const mode_t old = ::umask(022);
-    const bool ok = static_cast<bool>(EksporterIndstillinger(store, ini));
+    const bool ok = static_cast<bool>(EksporterIndstillinger(store, files, ini));
     ::umask(old);
     ASSERT_TRUE(ok);
     EXPECT_EQ(std::filesystem::status(ini).permissions(),
@@ -181,7 +183,7 @@ TEST_F(BackupFixture, ImportOfSectionsWithBackslashesReachesDeeperKeysAndFoldsCa
     WriteFileContents(ini,
                       "; standard schemes\r\n[start]\r\nlydtid=30\r\n\r\n[Takster\\TDK Dag]\r\nTakst1=250\r\n"
                       "Dato=01-03-2000\r\n[]\r\nB0=not a user record\r\n[Takster\\Tom]\r\n");
-    ASSERT_TRUE(ImporterIndstillinger(store, ini));
+    ASSERT_TRUE(ImporterIndstillinger(store, files, ini));
     EXPECT_EQ(store.ReadSection("Start"), std::vector<std::string>{"LydTid"});
     EXPECT_EQ(store.ReadString("Start", "LydTid", ""), "30");
     EXPECT_EQ(store.ReadSubSections("Takster"), std::vector<std::string>{"TDK Dag"});
@@ -192,16 +194,16 @@ TEST_F(BackupFixture, ImportOfSectionsWithBackslashesReachesDeeperKeysAndFoldsCa
 }
 
 TEST_F(BackupFixture, MissingFileImportsNothingAndExportCreatesIt) {
-    EXPECT_TRUE(ImporterIndstillinger(store, dir.File("none.ini")));
+    EXPECT_TRUE(ImporterIndstillinger(store, files, dir.File("none.ini")));
     EXPECT_EQ(registry.WriteCount(), 0);
-    EXPECT_TRUE(EksporterIndstillinger(store, dir.File("new.ini")));
+    EXPECT_TRUE(EksporterIndstillinger(store, files, dir.File("new.ini")));
     EXPECT_EQ(FileContents(dir.File("new.ini")), "");
 }
 
 TEST_F(BackupFixture, AWriteThatFailsEndsTheImportAndKeepsWhatWasWritten) {
     WriteFileContents(ini, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
     registry.failAfterWrites = 2;
-    const Udfald r = ImporterIndstillinger(store, ini);
+    const Udfald r = ImporterIndstillinger(store, files, ini);
     EXPECT_FALSE(r);
     EXPECT_NE(r.Besked().find("'z'"), std::string::npos) << r.Besked();
     EXPECT_EQ(store.ReadString("A", "y", ""), "2");
@@ -212,18 +214,19 @@ TEST_F(BackupFixture, AWriteThatFailsEndsTheImportAndKeepsWhatWasWritten) {
 // The disk fills while an import or the users are made durable: every write said true, yet nothing stayed.
 TEST(SettingsBatch, ABatchLostAtItsEndIsAFailure) {
     test::TempDir dir;
+    test::PlainDurableFiles files;
     test::TabtBatchRegistry registry;
     test::FakeClock clock;
     SettingsStore store{registry, clock};
     const std::string ini = dir.File("kaldomtr.ini");
     WriteFileContents(ini, "[A]\r\nx=1\r\n");
     registry.tabBatch = true;
-    const Udfald r = ImporterIndstillinger(store, ini);
+    const Udfald r = ImporterIndstillinger(store, files, ini);
     EXPECT_FALSE(r);
     EXPECT_NE(r.Besked().find(ini), std::string::npos) << r.Besked();
     EXPECT_FALSE(GemBrugere(store, TBrugere{}));
     registry.tabBatch = false;
-    EXPECT_TRUE(ImporterIndstillinger(store, ini));
+    EXPECT_TRUE(ImporterIndstillinger(store, files, ini));
     EXPECT_EQ(store.ReadString("A", "x", ""), "1");
     EXPECT_TRUE(GemBrugere(store, TBrugere{}));
 }
@@ -234,10 +237,10 @@ TEST_F(BackupFixture, AValueThatIsNotTextEndsTheExportWithTheEarlierSectionsWrit
     registry.WriteBinary(store.KeyPath("B"), "Klump", Bytes{1, 2, 3});
     store.WriteString("B", "after", "3");
     store.WriteString("C", "z", "4");
-    const Udfald r = EksporterIndstillinger(store, ini);
+    const Udfald r = EksporterIndstillinger(store, files, ini);
     EXPECT_FALSE(r);
     EXPECT_NE(r.Besked().find("'Klump'"), std::string::npos) << r.Besked();
-    const auto back = IniFile::Load(ini);
+    const auto back = IniFile::Load(files, ini);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Read("A", "x"), "1");
     EXPECT_EQ(back->Read("B", "y"), "2");
@@ -246,15 +249,15 @@ TEST_F(BackupFixture, AValueThatIsNotTextEndsTheExportWithTheEarlierSectionsWrit
 
 TEST_F(BackupFixture, AnUnwritableTargetFailsAndLeavesTheOldBackupsAlone) {
     store.WriteString("Start", "Version", "gammel");
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
-    const Udfald missingFolder = EksporterIndstillinger(store, dir.File("no/such/folder.ini"));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
+    const Udfald missingFolder = EksporterIndstillinger(store, files, dir.File("no/such/folder.ini"));
     EXPECT_FALSE(missingFolder);
     EXPECT_FALSE(missingFolder.Besked().empty());
     std::filesystem::create_directory(dir.File("folder.ini"));
-    EXPECT_FALSE(EksporterIndstillinger(store, dir.File("folder.ini")));
+    EXPECT_FALSE(EksporterIndstillinger(store, files, dir.File("folder.ini")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.ini")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("folder.bak")));
-    EXPECT_EQ(IniFile::Load(ini)->Read("Start", "Version"), "gammel");
+    EXPECT_EQ(IniFile::Load(files, ini)->Read("Start", "Version"), "gammel");
 }
 
 TEST_F(BackupFixture, HooksFollowTheirSwitchesAndTheBackupFileSetting) {
@@ -263,28 +266,28 @@ TEST_F(BackupFixture, HooksFollowTheirSwitchesAndTheBackupFileSetting) {
     store.WriteString("Start", "Version", "2.1.0");
 
     // "BUReg" is on by default and "BURegFil" defaults to the data folder.
-    ASSERT_TRUE(SikkerhedskopierVedAfslutning(store, defaults));
-    EXPECT_EQ(IniFile::Load(standard)->Read("Start", "Version"), "2.1.0");
+    ASSERT_TRUE(SikkerhedskopierVedAfslutning(store, files, defaults));
+    EXPECT_EQ(IniFile::Load(files, standard)->Read("Start", "Version"), "2.1.0");
 
     const std::string other = dir.File("andet.ini");
     store.WriteString("Start", "BURegFil", other);
-    ASSERT_TRUE(SikkerhedskopierVedAfslutning(store, defaults));
+    ASSERT_TRUE(SikkerhedskopierVedAfslutning(store, files, defaults));
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_FALSE(std::filesystem::exists(BackupFileName(standard)));
 
     store.WriteBool("Start", "BUReg", false);
     std::filesystem::remove(other);
-    ASSERT_TRUE(SikkerhedskopierVedAfslutning(store, defaults));
+    ASSERT_TRUE(SikkerhedskopierVedAfslutning(store, files, defaults));
     EXPECT_FALSE(std::filesystem::exists(other));
 
     // "GendanReg" is off by default: nothing is read, "Version" stays.
     WriteFileContents(other, "[Start]\r\nLydTid=45\r\nVersion=2.0.0\r\n");
-    ASSERT_TRUE(GendanVedStart(store, defaults));
+    ASSERT_TRUE(GendanVedStart(store, files, defaults));
     EXPECT_FALSE(store.ValueExists("Start", "LydTid"));
     EXPECT_EQ(store.ReadString("Start", "Version", ""), "2.1.0");
 
     store.WriteBool("Start", "GendanReg", true);
-    ASSERT_TRUE(GendanVedStart(store, defaults));
+    ASSERT_TRUE(GendanVedStart(store, files, defaults));
     EXPECT_EQ(store.ReadInteger("Start", "LydTid", 0), 45);
     EXPECT_EQ(store.ReadString("Start", "Version", ""), "2.2.0");
 }
@@ -298,7 +301,7 @@ TEST_F(BackupFixture, AnExportReadsBackWithPythonsConfigparser) {
     store.WriteString("KM_Tele\\Net", "Ignored", "deeper key");
     store.WriteString("KM_Tele Net", "Takstordning", "TDK Dag; 50% rabat");
     store.WriteString("Tilslut", "Højde", "320");
-    ASSERT_TRUE(EksporterIndstillinger(store, ini));
+    ASSERT_TRUE(EksporterIndstillinger(store, files, ini));
 
     const std::string script = dir.File("read.py");
     const std::string out = dir.File("out.txt");

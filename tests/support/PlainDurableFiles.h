@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "calllog/DurableFiles.h"
+#include "common/DurableFiles.h"
 
 namespace km::test {
 
@@ -56,6 +56,7 @@ class PlainDurableFiles : public DurableFiles {
 public:
     int writes = 0;
     int copies = 0;
+    int replaces = 0;
     bool failWrite = false;
     bool failCopy = false;
     std::string failWritesTo; // a file whose writes fail, while the others' go through
@@ -94,6 +95,52 @@ public:
         std::error_code ec;
         std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
         return ec;
+    }
+
+    std::error_code ReplaceAtomically(const std::string& target,
+                                      std::span<const std::uint8_t> data) override {
+        ++replaces;
+        if (failWrite || target == failWritesTo) {
+            return std::make_error_code(std::errc::no_space_on_device);
+        }
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(target, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_symlink(st)) {
+            return IkkeAlmindeligFil();
+        }
+        const std::string temp = target + ".plain.tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            if (!out.flush()) {
+                fs::remove(temp, ec);
+                return std::make_error_code(std::errc::no_such_file_or_directory);
+            }
+        }
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, ec);
+        fs::rename(temp, target, ec);
+        if (ec) {
+            std::error_code ignore;
+            fs::remove(temp, ignore);
+        }
+        return ec;
+    }
+
+    std::error_code CreateFolders(const std::string& path) override {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path made;
+        for (const fs::path& part : fs::path(path)) {
+            made /= part;
+            if (!made.empty() && !fs::exists(made, ec) && fs::create_directory(made, ec)) {
+                fs::permissions(made, fs::perms::owner_all, ec);
+            }
+            if (ec) {
+                return ec;
+            }
+        }
+        return fs::is_directory(path, ec) ? ec : std::make_error_code(std::errc::not_a_directory);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
 #include "tariffs/TakstOrdning.h"
 
 using namespace km;
@@ -24,9 +25,10 @@ struct FilFixture : ::testing::Test {
     test::FakeClock clock{EncodeDateTime(2000, 3, 13, 22, 0, 0)};
     SettingsStore store{registry, clock};
     test::RecordingDialogs dialogs;
+    test::PlainDurableFiles files;
     TakstLager lager{store, dialogs, Regional::Danish()};
 
-    void SetUp() override { ASSERT_TRUE(ImporterIndstillinger(store, kFil)); }
+    void SetUp() override { ASSERT_TRUE(ImporterIndstillinger(store, files, kFil)); }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
 #include "tariffs/TakstWizard.h"
 
 using namespace km;
@@ -80,11 +81,12 @@ struct WizardFixture : ::testing::Test {
     test::FakeClock clock;
     SettingsStore store{registry, clock};
     test::RecordingDialogs dialogs;
+    test::PlainDurableFiles files;
     TakstLager lager{store, dialogs, Regional::Danish()};
     VisteWizard vis;
     FakeForbindelse forb;
     TakstWizardModel wizard{
-        TakstWizardPorte{store, lager, dialogs, vis, forb, "/x/takster.km2", "/y/takster.km2"}};
+        TakstWizardPorte{store, lager, dialogs, vis, forb, files, "/x/takster.km2", "/y/takster.km2"}};
     const std::string km = ForbindelsesNoegle("Modem");
 
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "settings/MemoryRegistry.h"
 #include "support/Fakes.h"
 #include "support/FileText.h"
+#include "support/PlainDurableFiles.h"
 #include "support/TabtBatchRegistry.h"
 #include "support/TempDir.h"
 #include "tariffs/TakstOrdning.h"
@@ -76,6 +77,7 @@ namespace {
 
 struct ImportFixture : TakstfilFixture {
     TakstLager lager{store, dialogs, Regional::Danish()};
+    test::PlainDurableFiles files;
 
     // A small schemes file: two schemes and a stamp.
     static std::string Fil(const std::string& ekstra = {}) {
@@ -261,15 +263,15 @@ TEST_F(ImportFixture, TheWrittenFileIsAUsableSchemesFileWithoutTheUsersOtherSett
     ny.Taksttype = TakstArt::IV;
     ny.Takst4 = "3,5";
     const std::string ud = dir.File("bruger/takster.km2");
-    ASSERT_TRUE(SkrivTakstfil(store, lager, ny, "Ny", ud));
+    ASSERT_TRUE(SkrivTakstfil(store, lager, files, ny, "Ny", ud));
     // Written again: the first file becomes the ".bak" file.
-    ASSERT_TRUE(SkrivTakstfil(store, lager, ny, "Ny", ud));
+    ASSERT_TRUE(SkrivTakstfil(store, lager, files, ny, "Ny", ud));
     EXPECT_TRUE(std::filesystem::exists(dir.File("bruger/takster.bak")));
     EXPECT_FALSE(std::filesystem::exists(ud + ".ny"));
     const std::string bytes = test::FileContents(ud);
     EXPECT_EQ(bytes.find("hemmelig"), std::string::npos);
     EXPECT_EQ(bytes.find("KM_Modem"), std::string::npos);
-    EXPECT_EQ(SkrivTakstfil(store, lager, ny, "..\\KM_Modem", ud).Ok(), false);
+    EXPECT_EQ(SkrivTakstfil(store, lager, files, ny, "..\\KM_Modem", ud).Ok(), false);
 
     MemoryRegistry andenRegistry;
     SettingsStore anden{andenRegistry, clock};

@@ -77,6 +77,7 @@ int RunCalls(const Args& args) {
             }
             return true;
         });
+        laeser.KastAfviste();
         if (!fundet) {
             return Failure("Filen findes ikke: " + path);
         }

@@ -13,6 +13,7 @@
 #include "metering/HolyDays.h"
 #include "metering/PrisKontekst.h"
 #include "platform/Paths.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/SystemClock.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsBackup.h"
@@ -102,14 +103,15 @@ int RunPrice(const Args& args) {
         schemes = platform::ProgramFolder() + "takster.km2";
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(schemes, ec)) {
+    if (!std::filesystem::exists(schemes, ec)) {
         return Failure("Filen '" + schemes + "' findes ikke.");
     }
 
     PricingClock clock(now ? std::optional<TDateTime>(*date + *now) : std::nullopt);
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
-    if (const Udfald imported = ImporterIndstillinger(store, schemes); !imported) {
+    platform::PosixDurableFiles files;
+    if (const Udfald imported = ImporterIndstillinger(store, files, schemes); !imported) {
         return Failure(imported.Besked());
     }
     const std::string section = "Takster\\" + scheme;

@@ -8,6 +8,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "common/DateTime.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/sqlite/UserHive.h"
 #include "settings/SettingsBackup.h"
@@ -162,8 +163,9 @@ int Run(const Args& a) {
         ErrorLine("Filen '" + a[1] + "' findes ikke; intet er indlæst.");
         return kOk;
     }
-    const Udfald result =
-        verb == "export" ? EksporterIndstillinger(store, a[1]) : ImporterIndstillinger(store, a[1]);
+    platform::PosixDurableFiles files;
+    const Udfald result = verb == "export" ? EksporterIndstillinger(store, files, a[1])
+                                           : ImporterIndstillinger(store, files, a[1]);
     return result ? kOk : Failure(result.Besked());
 }
 

@@ -193,7 +193,8 @@ int RunBind(const Args& args) {
     TakstLager& lager = *session.lager;
     LagretForbindelse forbindelse(store, lager, args[0]);
     IngenWizardVisning visning;
-    TakstWizardModel wizard(TakstWizardPorte{store, lager, dialogs, visning, forbindelse, {}, {}});
+    platform::PosixDurableFiles files;
+    TakstWizardModel wizard(TakstWizardPorte{store, lager, dialogs, visning, forbindelse, files, {}, {}});
     wizard.Aabn();
     if (args[1] == "--standard") {
         const auto navne = lager.HentStandardOrdninger();

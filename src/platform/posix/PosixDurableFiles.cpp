@@ -1,12 +1,16 @@
 #include "platform/posix/PosixDurableFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,20 +163,98 @@ std::error_code LockExclusive(int fd) {
     return {};
 }
 
+// A temporary name beside target that nobody can guess: 64 random bits from the kernel.
+std::string TemporaryName(const std::string& target) {
+    std::array<std::uint8_t, 8> bits{};
+    std::size_t got = 0;
+    while (got < bits.size()) {
+        const ssize_t n = ::getrandom(bits.data() + got, bits.size() - got, 0);
+        if (n < 0 && errno != EINTR) {
+            return {};
+        }
+        got += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    std::string name = target + '.';
+    for (const std::uint8_t b : bits) {
+        std::array<char, 3> hex{};
+        std::snprintf(hex.data(), hex.size(), "%02x", b);
+        name += hex.data();
+    }
+    return name + ".tmp";
+}
+
+// Refuses a target that is there but is neither a regular file nor a symlink (which is replaced, not
+// followed): a FIFO or a device the user named stays as it is.
+std::error_code CheckReplaceable(const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        return errno == ENOENT ? std::error_code{} : LastError();
+    }
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? std::error_code{} : IkkeAlmindeligFil();
+}
+
+// Creates a new temporary file beside target (exclusively, never through a symlink), lets fill write it,
+// flushes it and renames it over target, then flushes the folder. The temporary is gone on every failure.
+std::error_code ReplaceVia(const std::string& target, const std::function<std::error_code(int)>& fill) {
+    if (std::error_code ec = CheckReplaceable(target)) {
+        return ec;
+    }
+    std::string temp;
+    int raw = -1;
+    // A clash with an existing name is next to impossible; a few more tries cost nothing.
+    for (int attempt = 0; attempt < 4 && raw < 0; ++attempt) {
+        temp = TemporaryName(target);
+        if (temp.empty()) {
+            return LastError();
+        }
+        errno = 0;
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+        if (raw < 0 && errno != EEXIST) {
+            return LastError();
+        }
+    }
+    if (raw < 0) {
+        return LastError();
+    }
+    std::error_code ec;
+    {
+        const Fd out(raw);
+        ec = fill(out.get());
+        if (!ec) {
+            ec = SyncFile(out.get());
+        }
+    }
+    if (!ec && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ec = LastError();
+    }
+    if (ec) {
+        ::unlink(temp.c_str());
+        return ec;
+    }
+    return SyncFolder(target);
+}
+
 } // namespace
 
 std::error_code PosixDurableFiles::WriteAt(const std::string& path, std::uint64_t offset,
                                            std::span<const std::uint8_t> data) {
     errno = 0;
     bool created = false;
-    int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (raw < 0 && errno == ENOENT) {
-        raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
         created = raw >= 0;
     }
     const Fd fd(raw);
     if (!fd) {
         return LastError();
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return LastError();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return IkkeAlmindeligFil();
     }
     if (std::error_code ec = WriteAll(fd.get(), data.data(), data.size(), static_cast<off_t>(offset))) {
         return ec;
@@ -192,35 +274,42 @@ std::error_code PosixDurableFiles::ReplaceWithCopy(const std::string& source, co
     if (!in) {
         return ec;
     }
-    const std::string temp = target + ".tmp";
-    {
-        const Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
-        if (!out) {
-            return LastError();
-        }
+    return ReplaceVia(target, [&in](int out) {
         // In chunks: a data file can be far larger than what is worth holding in memory.
         std::vector<std::uint8_t> chunk(1u << 20);
         std::uint64_t at = 0;
-        for (std::size_t got = chunk.size(); !ec && got == chunk.size(); at += got) {
-            ec = in->ReadAt(at, chunk, got);
-            if (!ec) {
-                ec = WriteAll(out.get(), chunk.data(), got, static_cast<off_t>(at));
+        std::error_code failed;
+        for (std::size_t got = chunk.size(); !failed && got == chunk.size(); at += got) {
+            failed = in->ReadAt(at, chunk, got);
+            if (!failed) {
+                failed = WriteAll(out, chunk.data(), got, static_cast<off_t>(at));
             }
         }
-        if (!ec) {
-            ec = SyncFile(out.get());
+        return failed;
+    });
+}
+
+std::error_code PosixDurableFiles::ReplaceAtomically(const std::string& target,
+                                                     std::span<const std::uint8_t> data) {
+    return ReplaceVia(target, [data](int out) { return WriteAll(out, data.data(), data.size(), 0); });
+}
+
+std::error_code PosixDurableFiles::CreateFolders(const std::string& path) {
+    // Made with mode 0700 from the first moment: no window in which another user may look in.
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return LastError();
         }
-        if (ec) {
-            ::unlink(temp.c_str());
-            return ec;
+        if (slash == std::string::npos) {
+            break;
         }
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ec = LastError();
-        ::unlink(temp.c_str());
-        return ec;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return LastError();
     }
-    return SyncFolder(target);
+    return S_ISDIR(st.st_mode) ? std::error_code{} : std::make_error_code(std::errc::not_a_directory);
 }
 
 std::unique_ptr<OpenFile> PosixDurableFiles::OpenForReading(const std::string& path, std::error_code& ec) {
@@ -240,13 +329,13 @@ std::unique_ptr<OpenFile> PosixDurableFiles::OpenLocked(const std::string& path,
                                                         std::error_code& ec) {
     errno = 0;
     bool created = false;
-    int raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (raw < 0 && errno == ENOENT && create) {
-        raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        raw = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
         created = raw >= 0;
         if (raw < 0 && errno == EEXIST) {
             // Another process created it a moment ago: use its file.
-            raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            raw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
         }
     }
     if (raw < 0) {

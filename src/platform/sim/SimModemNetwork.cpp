@@ -16,6 +16,7 @@
 
 #include "app/RasRecords.h"
 #include "common/Text.h"
+#include "platform/posix/PosixDurableFiles.h"
 
 namespace km::platform::sim {
 
@@ -65,24 +66,10 @@ bool ReadAll(const std::string& path, std::string& out) {
     }
 }
 
+// Replaced whole, so that readers never see half a file.
 bool WriteAll(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return !PosixDurableFiles().ReplaceAtomically(path, std::span<const std::uint8_t>(data, text.size()));
 }
 
 std::int64_t MtimeNs(const struct stat& st) {
@@ -110,8 +97,7 @@ struct SimModemNetwork::Notifier {
 SimModemNetwork::SimModemNetwork(std::string folder, SimTimeSource now, SimEntryEditor editor)
     : folder_(std::move(folder)), file_(folder_ + kFileName), lockFile_(folder_ + "modemnet.lock"),
       now_(std::move(now)), editor_(std::move(editor)) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    (void)PosixDurableFiles().CreateFolders(folder_);
     const std::lock_guard lock(mutex_);
     Refresh();
 }
@@ -182,8 +168,7 @@ bool SimModemNetwork::Refresh() {
 }
 
 unsigned SimModemNetwork::Update(const std::function<unsigned(SimNetworkState&)>& fn) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    (void)PosixDurableFiles().CreateFolders(folder_);
     const FileLock lock(lockFile_);
     if (!lock.ok()) {
         return kRasErrCannotOpenPhonebook;
@@ -208,9 +193,7 @@ unsigned SimModemNetwork::Update(const std::function<unsigned(SimNetworkState&)>
     if (const unsigned rc = fn(state); rc != kRasOk) {
         return rc;
     }
-    const std::string tmp = file_ + ".tmp";
-    if (!WriteAll(tmp, Serialize(state)) || ::rename(tmp.c_str(), file_.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+    if (!WriteAll(file_, Serialize(state))) {
         return kRasErrCannotOpenPhonebook;
     }
     struct stat st {};

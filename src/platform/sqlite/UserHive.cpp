@@ -7,6 +7,7 @@
 #include "common/Dialogs.h"
 
 #include "platform/Paths.h"
+#include "platform/posix/PosixDurableFiles.h"
 #include "platform/sqlite/SqliteRegistry.h"
 
 namespace km::platform {
@@ -17,12 +18,8 @@ UserHive OpenUserHive() {
 
 UserHive OpenHiveIn(const std::string& folder) {
     UserHive hive;
-    std::error_code ec;
-    if (std::filesystem::create_directories(folder, ec)) {
-        // Settings, password hashes and the calls in progress: nobody else's to list.
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
-    }
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
+    // Settings, password hashes and the calls in progress: nobody else's to list.
+    if (PosixDurableFiles().CreateFolders(folder)) {
         hive.error = "Mappen til indstillingerne, '" + folder +
                      "', kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.";
         return hive;

@@ -1,5 +1,7 @@
 #include "platform/xdg/XdgAutostart.h"
 
+#include "platform/posix/PosixDurableFiles.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,34 +60,23 @@ std::optional<std::string> XdgAutostart::Skriv() {
     if (program_.find('\n') != std::string::npos || program_.find('\r') != std::string::npos) {
         return fejl + ": programmets sti indeholder et linjeskift.";
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) {
+    PosixDurableFiles files;
+    if (const std::error_code ec = files.CreateFolders(folder_)) {
         return fejl + ": " + ec.message() + ".";
     }
-    // Written beside and renamed over, so a half-written entry never starts anything.
-    const std::string tmp = Fil() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << "[Desktop Entry]\n"
-               "Type=Application\n"
-               "Name=Tarnvig's Kaldometer\n"
-               "Exec="
-            << DesktopExec(program_)
-            << "\n"
-               "Terminal=false\n"
-               "X-GNOME-Autostart-enabled=true\n";
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(tmp, ec);
-            return fejl + ".";
-        }
-    }
-    std::filesystem::rename(tmp, Fil(), ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        return fejl + ": " + ec.message() + ".";
+    // Replaced whole, so a half-written entry never starts anything.
+    const std::string tekst = "[Desktop Entry]\n"
+                              "Type=Application\n"
+                              "Name=Tarnvig's Kaldometer\n"
+                              "Exec=" +
+                              DesktopExec(program_) +
+                              "\n"
+                              "Terminal=false\n"
+                              "X-GNOME-Autostart-enabled=true\n";
+    const auto* data = reinterpret_cast<const std::uint8_t*>(tekst.data());
+    if (const std::error_code skrevet =
+            files.ReplaceAtomically(Fil(), std::span<const std::uint8_t>(data, tekst.size()))) {
+        return fejl + ": " + skrevet.message() + ".";
     }
     return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "calllog/DurableFiles.h"
+#include "common/DurableFiles.h"
 
 namespace km {
 
