@@ -255,6 +255,8 @@ void TfrmKM::LavKontroller() {
     timRoeretLoeftes_->setObjectName(QStringLiteral("timRoeretLoeftes"));
     timRoeretLoeftes_->setInterval(12000);
     timRoeretLoeftes_->setSingleShot(true);
+    // It decides when charged time starts: never a coarse timer's few per cent early or late.
+    timRoeretLoeftes_->setTimerType(Qt::PreciseTimer);
 }
 
 void TfrmKM::AnvendSkrifter() {

@@ -180,6 +180,8 @@ TEST_F(TfrmKMTest, ControlsCarryTheirNamesPlacesAndTags) {
     EXPECT_FALSE(Find<QToolButton>("btnTilslut")->isEnabled()); // until a connections window is set
     EXPECT_EQ(Find<QTimer>("timForbundet")->interval(), 2000);
     EXPECT_EQ(Find<QTimer>("timRoeretLoeftes")->interval(), 12000);
+    // It starts charged time: as exact as the metering tick.
+    EXPECT_EQ(Find<QTimer>("timRoeretLoeftes")->timerType(), Qt::PreciseTimer);
     EXPECT_FALSE(Find<QTimer>("timForbundet")->isActive());
     EXPECT_EQ(Frm().windowTitle(), QStringLiteral("Tarnvig's Kaldometer"));
 }
