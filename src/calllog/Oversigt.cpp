@@ -188,7 +188,7 @@ void Oversigt::FjernAlle() {
 
 // --- loading ------------------------------------------------------------------------------------
 
-bool Oversigt::FiltrerOpkald(const TOpkald& o, const Udvaelgelse& u) const {
+bool IUdvaelgelse(const TOpkald& o, const Udvaelgelse& u) {
     const bool status = u.aktive ? o.Status != 0 : o.Status == 0;
     return status && (u.forbindelse.empty() || u.forbindelse == o.Forbindelse) &&
            (u.bruger.empty() || u.bruger == o.Bruger);
@@ -205,7 +205,7 @@ void Oversigt::Fejl(const std::string& tekst) {
 
 bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
     const OpkaldModtager modtag = [this, &u](const TOpkald& o) {
-        if (FiltrerOpkald(o, u)) {
+        if (IUdvaelgelse(o, u)) {
             TilfoejRaekke(o);
         }
     };

@@ -108,6 +108,11 @@ struct Udvaelgelse {
     bool aktive = true;
 };
 
+// Whether a call belongs to the selection: active or deleted as asked, of the connection and the user
+// named, each compared exactly as stored; an empty name takes every call. The overview loads by it, and
+// the command line's price comparison of the overview's calls selects by it too.
+bool IUdvaelgelse(const TOpkald& o, const Udvaelgelse& u);
+
 struct OversigtPorte {
     const Opkaldsdata& data;
     Dialogs& dialogs;
@@ -136,7 +141,6 @@ public:
     // --- loading
     // Called between records while loading; false stops the load (the window is closing).
     std::function<bool()> Mellem;
-    bool FiltrerOpkald(const TOpkald& o, const Udvaelgelse& u) const;
     // From the file at fil when fraFil, else by the chosen period. False when nothing was loaded
     // because of a failure or a period that ends before it starts.
     bool IndlaesOpkald(const Udvaelgelse& u, bool fraFil = false, const std::string& fil = {});

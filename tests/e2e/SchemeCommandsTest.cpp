@@ -113,6 +113,11 @@ TEST_F(SchemeCli, LoadListBindAndCompareOnAFreshHome) {
                    "--seconds", "1800", "--ore", "1"})
                   .status,
               0);
+    // The overview selects "Modem" exactly, so the comparison of its calls does too.
+    ASSERT_EQ(Cli({"add", datafil, "--date", "2027-01-09", "--time", "21:30", "--connection", "modem",
+                   "--seconds", "1800", "--ore", "1"})
+                  .status,
+              0);
     r = Cli({"compare", "--folder", folder, "--from", "2027-01-01", "--to", "2027-01-31", "--connection",
              "Modem", "--scheme", "Dyr"});
     ASSERT_EQ(r.status, 0) << r.err;

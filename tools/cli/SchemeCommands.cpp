@@ -10,6 +10,7 @@
 
 #include "app/KoerProgram.h"
 #include "calllog/Datafiler.h"
+#include "calllog/Oversigt.h"
 #include "cli/CliPorts.h"
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
@@ -311,13 +312,14 @@ int RunCompare(const Args& args) {
         if (!std::filesystem::is_directory(mappe)) {
             return Failure("Mappen findes ikke: " + mappe);
         }
-        const std::string forbindelse = has("--connection") ? c->opt.at("--connection") : "";
-        const std::string bruger = has("--user") ? c->opt.at("--user") : "";
+        // The overview's own selection of the period's active calls.
+        Udvaelgelse udvalg;
+        udvalg.forbindelse = has("--connection") ? c->opt.at("--connection") : "";
+        udvalg.bruger = has("--user") ? c->opt.at("--user") : "";
         try {
             platform::PosixDurableFiles files;
             IndlaesPeriode(files, mappe, *dag, *til, [&](const TOpkald& o) {
-                if (o.Status != 0 && (!has("--connection") || SameText(o.Forbindelse, forbindelse)) &&
-                    (!has("--user") || SameText(o.Bruger, bruger))) {
+                if (IUdvaelgelse(o, udvalg)) {
                     periode.opkald.push_back(ValgtOpkald{o.Start, o.Klokken, o.Sek});
                     periode.samlet += o.Sek;
                 }
