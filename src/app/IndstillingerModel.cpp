@@ -122,6 +122,10 @@ const std::string& IndstillingerModel::Tekst(const std::string& navn) const {
     return tekst_.at(navn);
 }
 
+std::string IndstillingerModel::LydfilSti() const {
+    return km::LydfilSti(tekst_.at("Lydfil"), p_.defaults.context().programmappe);
+}
+
 void IndstillingerModel::Indlaes() {
     for (const IndstilTal& t : IndstilTalTabel()) {
         tal_[t.navn] = p_.defaults.ReadInteger(p_.store, t.navn);
@@ -135,7 +139,7 @@ void IndstillingerModel::Indlaes() {
     brugere_ = gemteBrugere_;
     valgt_ = -1;
     if (LydfilValgt) {
-        LydfilValgt(tekst_["Lydfil"]);
+        LydfilValgt(LydfilSti());
     }
     Vis();
 }
@@ -252,12 +256,12 @@ void IndstillingerModel::VaelgLydfil(const std::string& fil) {
     tekst_["Lydfil"] = fil;
     v_.VisTekst("Lydfil", fil);
     if (LydfilValgt) {
-        LydfilValgt(fil);
+        LydfilValgt(LydfilSti());
     }
 }
 
 void IndstillingerModel::AfspilLyd() {
-    if (!p_.sound.Play(tekst_["Lydfil"])) {
+    if (!p_.sound.Play(LydfilSti())) {
         Besked("Lydfilen '" + tekst_["Lydfil"] + "' kan ikke afspilles.", "Afspil lydfil");
     }
 }

@@ -131,13 +131,16 @@ public:
     TDateTime SlutDato() const { return slutDato_; }
     std::int32_t Tal(const std::string& navn) const;
     const std::string& Tekst(const std::string& navn) const;
+    // The sound file as it is played: a bare name is one of the program's files.
+    std::string LydfilSti() const;
 
     // The apply steps of OK that reach other windows (receiver-lifted delay, stay on top, colours, title
     // bar, the period totals). Empty: nothing to apply.
     std::function<void()> Anvend;
     // The status window's colours, at creation.
     std::function<void()> AnvendFarver;
-    // The sound file handed to the status window's player at once when chosen or loaded.
+    // The sound file (its path, as LydfilSti) handed to the status window's player at once when chosen or
+    // loaded.
     std::function<void(const std::string&)> LydfilValgt;
 
 private:

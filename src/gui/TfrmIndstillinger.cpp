@@ -355,9 +355,9 @@ void TfrmIndstillinger::LavLyd() {
     raekke->addWidget(afspil);
     side->layout()->addWidget(lydfil);
     static_cast<QVBoxLayout*>(side->layout())->addLayout(raekke);
-    connect(vaelg, &QPushButton::clicked, this, [this, fil] {
+    connect(vaelg, &QPushButton::clicked, this, [this] {
         const QString valgt = QFileDialog::getOpenFileName(this, QStringLiteral("Vælg lydfil"),
-                                                           QFileInfo(fil->text()).absolutePath(),
+                                                           QFileInfo(Q(model_->LydfilSti())).absolutePath(),
                                                            QStringLiteral("Lydfiler (*.wav)"));
         if (!valgt.isEmpty()) {
             model_->VaelgLydfil(valgt.toStdString());

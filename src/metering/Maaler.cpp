@@ -174,11 +174,7 @@ void Maaler::ForbindelseOprettet() {
 }
 
 std::string Maaler::Lydfil() const {
-    std::string fil = StartText(p_.store, "Lydfil");
-    if (!fil.empty() && fil.front() != '/') {
-        fil = p_.prog.Programmappe + fil;
-    }
-    return fil;
+    return LydfilSti(StartText(p_.store, "Lydfil"), p_.prog.Programmappe);
 }
 
 void Maaler::timLydTimer() {

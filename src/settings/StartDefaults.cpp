@@ -150,6 +150,13 @@ bool StartBool(const SettingsStore& store, std::string_view name) {
     return PlainDefaults(name).ReadBool(store, name);
 }
 
+std::string LydfilSti(std::string_view lydfil, std::string_view programmappe) {
+    if (lydfil.empty() || lydfil.front() == '/') {
+        return std::string(lydfil);
+    }
+    return std::string(programmappe) + std::string(lydfil);
+}
+
 std::string StartText(const SettingsStore& store, std::string_view name) {
     return PlainDefaults(name).ReadString(store, name);
 }

@@ -67,6 +67,10 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The sound file "Lydfil" names: a name without a folder (the default "15min.wav") is one of the program's
+// files in programmappe. Empty stays empty: no sound.
+std::string LydfilSti(std::string_view lydfil, std::string_view programmappe);
+
 // The default of a value that depends on no folder or screen ("LydTid" gives "15"); std::logic_error for
 // one that does ("BURegFil", "Opkaldsmappe", "Left"): those need a StartDefaults with its context.
 const std::string& StartDefault(std::string_view name);

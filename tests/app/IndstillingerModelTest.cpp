@@ -393,6 +393,24 @@ TEST(IndstillingerModel, SoundFileDataFolderAndBudgetInput) {
     EXPECT_EQ(r.store.ReadInteger("Start", "BudgetAfbrydOere", -1), 0);
 }
 
+// The default "15min.wav" is one of the program's files, wherever the program was started from: the play
+// button, the status window's player and the file dialog find it where the meter does.
+TEST(IndstillingerModel, ABareSoundFileNameIsTheProgramsOwn) {
+    Rig r;
+    std::vector<std::string> spiller;
+    r.model.LydfilValgt = [&](const std::string& f) { spiller.push_back(f); };
+    r.model.Opret(r.clock.Now());
+    const std::string programmets = r.dir.path.string() + "/15min.wav";
+    EXPECT_EQ(r.model.Tekst("Lydfil"), "15min.wav"); // stored as it was
+    EXPECT_EQ(r.model.LydfilSti(), programmets);
+    ASSERT_FALSE(spiller.empty());
+    EXPECT_EQ(spiller.back(), programmets);
+    r.model.AfspilLyd();
+    EXPECT_EQ(r.sound.spillet, std::vector<std::string>{programmets});
+    EXPECT_EQ(LydfilSti("/usr/share/sounds/a.wav", "/prog/"), "/usr/share/sounds/a.wav");
+    EXPECT_EQ(LydfilSti("", "/prog/"), "");
+}
+
 TEST(IndstillingerModel, RestoreRefusesABadFileAndReloadsAfterAGoodOne) {
     const struct {
         const char* navn;
