@@ -1,8 +1,10 @@
 // Control of the simulated modem network: its phonebook and its lines, as another dialer sees them.
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ constexpr const char* kUsage =
     "  kaldometer-modem dial NAME [--user U --password P]\n"
     "  kaldometer-modem hangup NAME\n"
     "  kaldometer-modem drop NAME\n"
+    "  kaldometer-modem traffic NAME [--rx BYTES] [--tx BYTES] [--rx-rate BYTES/S] [--tx-rate BYTES/S]\n"
     "  kaldometer-modem status\n";
 
 int Usage(const std::string& why = {}) {
@@ -95,6 +98,8 @@ int main(int argc, char** argv) {
         flags = {"--isdn"};
     } else if (cmd == "dial") {
         valued = {"--user", "--password"};
+    } else if (cmd == "traffic") {
+        valued = {"--rx", "--tx", "--rx-rate", "--tx-rate"};
     } else if (cmd != "remove-entry" && cmd != "hangup" && cmd != "drop") {
         return Usage("unknown command " + cmd);
     }
@@ -183,10 +188,25 @@ int main(int argc, char** argv) {
         }
         return Result(net, rc);
     }
-    // hangup, drop
+    // hangup, drop, traffic
     const RasHandle h = net.ActiveHandleOf(name);
     if (h == 0) {
         return Fail("no live connection of " + name);
+    }
+    if (cmd == "traffic") {
+        std::optional<std::uint64_t> v[4];
+        const char* navne[4] = {"--rx", "--tx", "--rx-rate", "--tx-rate"};
+        for (int i = 0; i < 4; ++i) {
+            if (!args.options.count(navne[i])) {
+                continue;
+            }
+            const std::string s = Opt(args, navne[i]);
+            if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 15) {
+                return Usage(std::string(navne[i]) + " takes a whole number of bytes");
+            }
+            v[i] = std::stoull(s);
+        }
+        return Result(net, net.Traffic(h, v[0].value_or(0), v[1].value_or(0), v[2], v[3]));
     }
     return Result(net, cmd == "hangup" ? net.HangUp(h) : net.Drop(h));
 }

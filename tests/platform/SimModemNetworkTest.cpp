@@ -397,3 +397,44 @@ TEST_F(ModemTool, ADialOfTheToolReachesTheTracerInThisProcess) {
 }
 
 } // namespace
+
+TEST_F(SimNet, TrafficCountsItsBytesAndItsRateUntilTheLineEndsAndEveryProcessSeesIt) {
+    auto net = Open();
+    const RasHandle h = DialAt0(*net, SimModemNetwork::kDemoEntry);
+    RasLinkBytes b;
+    ASSERT_EQ(net->GetLinkBytes(h, b), kRasOk);
+    EXPECT_EQ(b.received + b.sent, 0u);
+    now = base + 1000;
+    ASSERT_EQ(net->Traffic(h, 5'000'000, 200'000, 1500, std::nullopt), kRasOk);
+    now = base + 3000;
+    ASSERT_EQ(net->GetLinkBytes(h, b), kRasOk);
+    EXPECT_EQ(b.received, 5'000'000u + 3000);
+    EXPECT_EQ(b.sent, 200'000u);
+    // A new rate keeps what the old one carried.
+    ASSERT_EQ(net->Traffic(h, 0, 0, 0, 10), kRasOk);
+    now = base + 4000;
+    ASSERT_EQ(net->HangUp(h), kRasOk);
+    now = base + 4500; // still listed as disconnected: the counters stand still
+    auto other = Open();
+    ASSERT_EQ(other->GetLinkBytes(h, b), kRasOk);
+    EXPECT_EQ(b.received, 5'000'000u + 3000);
+    EXPECT_EQ(b.sent, 200'000u + 10);
+    now = base + 60000;
+    EXPECT_EQ(other->GetLinkBytes(h, b), kRasErrInvalidHandle);
+    EXPECT_EQ(other->Traffic(h, 1, 1, std::nullopt, std::nullopt), kRasErrInvalidHandle);
+}
+
+TEST_F(ModemTool, TrafficOfTheToolReachesTheNetwork) {
+    SimModemNetwork net(dir.path().toStdString() + "/data/");
+    EXPECT_EQ(Tool({"traffic", "Demo Internet", "--rx", "5"}).code, 1) << "no live connection";
+    ASSERT_EQ(Tool({"dial", "Demo Internet"}).code, 0);
+    const RasHandle h = net.ActiveHandleOf("Demo Internet");
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(Tool({"traffic", "Demo Internet", "--rx", "5000000", "--tx", "200000"}).code, 0);
+    RasLinkBytes b;
+    ASSERT_EQ(net.GetLinkBytes(h, b), kRasOk);
+    EXPECT_EQ(b.received, 5'000'000u);
+    EXPECT_EQ(b.sent, 200'000u);
+    EXPECT_EQ(Tool({"traffic", "Demo Internet", "--rx", "lots"}).code, 2);
+    EXPECT_EQ(Tool({"hangup", "Demo Internet"}).code, 0);
+}

@@ -1,5 +1,7 @@
 #include "platform/link/LinkDialupNetwork.h"
 
+#include "platform/posix/LinkTaellere.h"
+
 #include <fcntl.h>
 #include <net/if.h>
 #include <poll.h>
@@ -626,6 +628,25 @@ unsigned LinkDialupNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& stat
     status.rasconnstate = c->state;
     status.dwError = c->error;
     FillStatusDevice(status, "modem", c->ifname);
+    return kRasOk;
+}
+
+unsigned LinkDialupNetwork::GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) {
+    bytes = {};
+    std::string ifname;
+    {
+        const std::lock_guard lock(d_->mutex);
+        const Conn* c = d_->Find(conn);
+        if (c == nullptr || !d_->Visible(*c, NowMs())) {
+            return kRasErrInvalidHandle;
+        }
+        ifname = c->ifname;
+    }
+    const std::optional<RasLinkBytes> b = LaesLinkTaellere(ifname);
+    if (!b) {
+        return kRasErrNotSupported;
+    }
+    bytes = *b;
     return kRasOk;
 }
 

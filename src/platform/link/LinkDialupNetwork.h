@@ -48,6 +48,8 @@ public:
     // A link that appeared while watched starts at RASCS_ConnectDevice even when it was up by the time
     // it was read; one found at the start has its present state alone.
     unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) override;
+    // The interface's counters in /sys/class/net.
+    unsigned GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) override;
     bool HasReceiverLiftedPhase() const override { return false; }
     void SetPhonebookNotice(std::function<void()> notice) override;
     bool SetChangeNotice(std::function<void()> notice) override;

@@ -7,9 +7,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <map>
+#include <optional>
 #include <set>
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -19,6 +24,7 @@
 #include "app/RasRecords.h"
 #include "common/Text.h"
 #include "platform/nm/NmWatcher.h"
+#include "platform/posix/LinkTaellere.h"
 
 namespace km::platform::nm {
 
@@ -96,6 +102,8 @@ unsigned KopiAfEntry(NmCache& cache, const std::string& name, NmProfile& profile
 } // namespace
 
 struct NmDialupNetwork::Impl {
+    // The statistics refresh rate of a device before this program metered a call on it.
+    std::map<QString, std::uint32_t> refresh;
     NmOptions options;
     NmCache cache;
     QString busName;
@@ -192,6 +200,90 @@ unsigned NmDialupNetwork::GetConnectStatus(RasHandle conn, RasConnStatus& status
     status.dwError = RasErrorOf(c->facts);
     FillStatusDevice(status, c->devType, c->devName);
     return kRasOk;
+}
+
+namespace {
+
+constexpr const char* kStatsIface = "org.freedesktop.NetworkManager.Device.Statistics";
+constexpr std::uint32_t kMaaleRefreshMs = 1000;
+
+} // namespace
+
+unsigned NmDialupNetwork::GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) {
+    bytes = {};
+    QString dev;
+    std::string ifname;
+    {
+        const std::lock_guard lock(d_->cache.mutex);
+        const NmConn* c = d_->cache.FindConn(conn);
+        if (c == nullptr || !d_->cache.Visible(*c, NmCache::NowMs())) {
+            return kRasErrInvalidHandle;
+        }
+        dev = c->devPath;
+        ifname = c->devName;
+    }
+    if (dev.isEmpty() || dev == QStringLiteral("/")) {
+        return kRasErrNotSupported;
+    }
+    const QDBusMessage reply =
+        NmCall(d_->bus, dev, kPropsIface, "GetAll", {QString(kStatsIface)}, d_->options.callTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        const QVariantMap props = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+        // A refresh rate of 0 leaves the numbers where they were when it was set.
+        if (props.value(QStringLiteral("RefreshRateMs")).toUInt() != 0 &&
+            props.contains(QStringLiteral("RxBytes"))) {
+            bytes = {props.value(QStringLiteral("RxBytes")).toULongLong(),
+                     props.value(QStringLiteral("TxBytes")).toULongLong()};
+            return kRasOk;
+        }
+    }
+    if (const std::optional<RasLinkBytes> b = LaesLinkTaellere(ifname)) {
+        bytes = *b;
+        return kRasOk;
+    }
+    return kRasErrNotSupported;
+}
+
+void NmDialupNetwork::MeterLinkBytes(RasHandle conn, bool metered) {
+    QString dev;
+    {
+        const std::lock_guard lock(d_->cache.mutex);
+        const NmConn* c = d_->cache.FindConn(conn);
+        if (c == nullptr) {
+            return;
+        }
+        dev = c->devPath;
+    }
+    if (dev.isEmpty() || dev == QStringLiteral("/")) {
+        return;
+    }
+    const auto saet = [&](std::uint32_t ms) {
+        NmCall(d_->bus, dev, kPropsIface, "Set",
+               {QString(kStatsIface), QStringLiteral("RefreshRateMs"), QVariant::fromValue(QDBusVariant(ms))},
+               d_->options.callTimeoutMs);
+    };
+    if (metered) {
+        const QDBusMessage reply =
+            NmCall(d_->bus, dev, kPropsIface, "Get", {QString(kStatsIface), QStringLiteral("RefreshRateMs")},
+                   d_->options.callTimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            return;
+        }
+        const std::uint32_t foer = reply.arguments().value(0).value<QDBusVariant>().variant().toUInt();
+        d_->refresh.emplace(dev, foer);
+        if (foer == 0 || foer > kMaaleRefreshMs) {
+            saet(kMaaleRefreshMs);
+        }
+        return;
+    }
+    const auto it = d_->refresh.find(dev);
+    if (it == d_->refresh.end()) {
+        return;
+    }
+    if (it->second == 0 || it->second > kMaaleRefreshMs) {
+        saet(it->second);
+    }
+    d_->refresh.erase(it);
 }
 
 unsigned NmDialupNetwork::GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) {

@@ -38,6 +38,10 @@ public:
     // The states an active connection went through, as NetworkManager's signals told them; one that came
     // up while the adapter watched starts at RASCS_OpenPort even when it was first seen already up.
     unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) override;
+    // The device's statistics (RxBytes, TxBytes), refreshed every second while metered; where
+    // NetworkManager refreshes none, the kernel's counters of the device's interface.
+    unsigned GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) override;
+    void MeterLinkBytes(RasHandle conn, bool metered) override;
     bool HasReceiverLiftedPhase() const override;
     void SetPhonebookNotice(std::function<void()> notice) override;
     bool SetChangeNotice(std::function<void()> notice) override;

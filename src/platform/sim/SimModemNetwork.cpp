@@ -380,6 +380,32 @@ unsigned SimModemNetwork::Drop(RasHandle conn) {
     });
 }
 
+unsigned SimModemNetwork::Traffic(RasHandle conn, std::uint64_t rx, std::uint64_t tx,
+                                  std::optional<std::uint64_t> rxRate, std::optional<std::uint64_t> txRate) {
+    const std::lock_guard lock(mutex_);
+    return Update([&](SimNetworkState& s) {
+        SimConn* c = s.FindConn(conn);
+        if (c == nullptr) {
+            return kRasErrInvalidHandle;
+        }
+        AddTraffic(*c, Now(), rx, tx, rxRate, txRate);
+        return kRasOk;
+    });
+}
+
+unsigned SimModemNetwork::GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) {
+    bytes = {};
+    const std::lock_guard lock(mutex_);
+    Refresh();
+    const SimConn* c = cache_.FindConn(conn);
+    const std::int64_t now = Now();
+    if (c == nullptr || !ViewAt(*c, now).listed) {
+        return kRasErrInvalidHandle;
+    }
+    bytes = BytesAt(*c, now);
+    return kRasOk;
+}
+
 RasHandle SimModemNetwork::ActiveHandleOf(const std::string& entry) {
     const std::lock_guard lock(mutex_);
     Refresh();

@@ -54,6 +54,7 @@ public:
     unsigned EnumEntries(std::vector<std::string>& names) override;
     unsigned EnumConnections(std::span<RasConnRecord> buffer, std::size_t& count) override;
     unsigned GetConnectStatus(RasHandle conn, RasConnStatus& status) override;
+    unsigned GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) override;
     unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override;
     unsigned HangUp(RasHandle conn) override;
     std::string ErrorText(unsigned error) override;
@@ -72,6 +73,9 @@ public:
     RasHandle ActiveHandleOf(const std::string& entry);
     // The line goes dead at once.
     unsigned Drop(RasHandle conn);
+    // The connection carries rx/tx bytes more, and from now on rates given in bytes a second.
+    unsigned Traffic(RasHandle conn, std::uint64_t rx, std::uint64_t tx, std::optional<std::uint64_t> rxRate,
+                     std::optional<std::uint64_t> txRate);
     void SetEntryEditor(SimEntryEditor editor) { editor_ = std::move(editor); }
     std::string FilePath() const { return file_; }
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <sstream>
 
-
 #include "common/Text.h"
 
 namespace km::platform::sim {
@@ -224,6 +223,63 @@ const char* DeviceName(bool isdn) {
     return isdn ? "ISDN-adapter 64000 bps" : "Standardmodem 56000 bps (V.90)";
 }
 
+namespace {
+
+bool ToU64(const std::string& s, std::uint64_t& out) {
+    if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    out = std::stoull(s);
+    return true;
+}
+
+std::uint64_t Sat(std::uint64_t a, std::uint64_t b) {
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
+}
+
+// The moment the line stopped carrying traffic, or nowMs while it lasts.
+std::int64_t TrafficEnd(const SimConn& c, std::int64_t nowMs) {
+    std::int64_t end = nowMs;
+    for (const std::int64_t t : {c.hangUpMs, c.dropMs}) {
+        if (t > 0) {
+            end = std::min(end, t);
+        }
+    }
+    return end;
+}
+
+std::uint64_t RateBytes(std::uint64_t rate, std::int64_t fromMs, std::int64_t toMs) {
+    if (rate == 0 || toMs <= fromMs) {
+        return 0;
+    }
+    const auto ms = static_cast<std::uint64_t>(toMs - fromMs);
+    return rate / 1000 * ms + rate % 1000 * ms / 1000;
+}
+
+} // namespace
+
+RasLinkBytes BytesAt(const SimConn& c, std::int64_t nowMs) {
+    const std::int64_t end = TrafficEnd(c, nowMs);
+    const SimTraffic& t = c.traffic;
+    return {Sat(t.rx, RateBytes(t.rxRate, t.rateMs, end)), Sat(t.tx, RateBytes(t.txRate, t.rateMs, end))};
+}
+
+void AddTraffic(SimConn& c, std::int64_t nowMs, std::uint64_t rx, std::uint64_t tx,
+                std::optional<std::uint64_t> rxRate, std::optional<std::uint64_t> txRate) {
+    const RasLinkBytes now = BytesAt(c, nowMs);
+    SimTraffic& t = c.traffic;
+    if (rxRate || txRate) {
+        // What the old rates carried until now is kept; the new ones count from now.
+        t.rx = now.received;
+        t.tx = now.sent;
+        t.rxRate = rxRate.value_or(t.rxRate);
+        t.txRate = txRate.value_or(t.txRate);
+        t.rateMs = nowMs;
+    }
+    t.rx = Sat(t.rx, rx);
+    t.tx = Sat(t.tx, tx);
+}
+
 std::string Serialize(const SimNetworkState& s) {
     std::ostringstream out;
     out << kMagic << '\n' << "next\t" << s.nextHandle << '\n';
@@ -235,6 +291,11 @@ std::string Serialize(const SimNetworkState& s) {
         out << "conn\t" << c.handle << '\t' << c.entry << '\t' << (c.isdn ? 1 : 0) << '\t'
             << FaultName(c.outcome) << '\t' << c.dropAfterSeconds << '\t' << c.dialMs << '\t' << c.hangUpMs
             << '\t' << c.dropMs << '\n';
+        const SimTraffic& t = c.traffic;
+        if (t.rx != 0 || t.tx != 0 || t.rxRate != 0 || t.txRate != 0) {
+            out << "traffic\t" << c.handle << '\t' << t.rx << '\t' << t.tx << '\t' << t.rxRate << '\t'
+                << t.txRate << '\t' << t.rateMs << '\n';
+        }
     }
     return out.str();
 }
@@ -258,7 +319,15 @@ std::optional<SimNetworkState> Parse(const std::string& text) {
                    FaultFromName(f[4]) && ToInt(f[5], c) && ToInt(f[6], d) && ToInt(f[7], e) &&
                    ToInt(f[8], g) && a > 0) {
             s.conns.push_back({static_cast<RasHandle>(a), f[2], b != 0, *FaultFromName(f[4]),
-                               static_cast<int>(c), d, e, g});
+                               static_cast<int>(c), d, e, g, SimTraffic{}});
+        } else if (f[0] == "traffic" && f.size() == 7 && ToInt(f[1], a) && !s.conns.empty() &&
+                   s.conns.back().handle == static_cast<RasHandle>(a)) {
+            SimTraffic t;
+            if (ToU64(f[2], t.rx) && ToU64(f[3], t.tx) && ToU64(f[4], t.rxRate) && ToU64(f[5], t.txRate) &&
+                ToInt(f[6], b)) {
+                t.rateMs = b;
+                s.conns.back().traffic = t;
+            }
         }
         // Anything else is skipped: a newer writer's lines must not make the network unreadable.
     }

@@ -28,6 +28,14 @@ struct SimEntry {
     int dropAfterSeconds = 0; // 0: the line holds
 };
 
+struct SimTraffic {
+    std::uint64_t rx = 0;
+    std::uint64_t tx = 0;
+    std::uint64_t rxRate = 0;
+    std::uint64_t txRate = 0;
+    std::int64_t rateMs = 0;
+};
+
 struct SimConn {
     RasHandle handle = 0;
     std::string entry;
@@ -37,6 +45,8 @@ struct SimConn {
     std::int64_t dialMs = 0; // milliseconds since the epoch
     std::int64_t hangUpMs = 0;
     std::int64_t dropMs = 0;
+    // Its traffic (kaldometer-modem traffic): bytes so far, and a rate in bytes a second from rateMs on.
+    SimTraffic traffic;
 };
 
 struct SimNetworkState {
@@ -58,6 +68,12 @@ struct SimConnView {
     std::uint32_t error = 0;
 };
 SimConnView ViewAt(const SimConn& conn, std::int64_t nowMs);
+// The link counters of a connection at a moment: what was added, and its rate while the line was up.
+RasLinkBytes BytesAt(const SimConn& conn, std::int64_t nowMs);
+// Adds bytes and, when given, sets a new rate from nowMs.
+void AddTraffic(SimConn& conn, std::int64_t nowMs, std::uint64_t rx, std::uint64_t tx,
+                std::optional<std::uint64_t> rxRate, std::optional<std::uint64_t> txRate);
+
 // The first moment after nowMs (ms since the epoch) at which the connection may look different, or -1
 // when it stays as it is until someone writes to the network.
 std::int64_t NextChangeAfter(const SimConn& conn, std::int64_t nowMs);
