@@ -165,7 +165,7 @@ MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& i
 }
 
 bool LaesMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay,
-                   const OpkaldModtager& modtager, const MellemPoster& mellem) {
+                   const PostModtager& modtager, const MellemPoster& mellem) {
     bool foerste = true;
     bool fuldfoert = true;
     DagFilter iDagene(firstDay, lastDay);
@@ -178,7 +178,7 @@ bool LaesMaanedMed(DatafilLaeser& laeser, const std::string& path, int firstDay,
             foerste = false;
             const std::uint8_t* rec = poster.data() + i;
             if (iDagene(RaaStart(rec))) {
-                modtager(LaesOpkald(rec));
+                modtager(rec);
             }
         }
         return true;
@@ -351,6 +351,13 @@ MaanedsSum SummerMaaned(DurableFiles& files, const std::string& path, int firstD
 
 bool LaesMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
                 const OpkaldModtager& modtager, const MellemPoster& mellem) {
+    return LaesMaanedsPoster(
+        files, path, firstDay, lastDay, [&modtager](const std::uint8_t* rec) { modtager(LaesOpkald(rec)); },
+        mellem);
+}
+
+bool LaesMaanedsPoster(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
+                       const PostModtager& modtager, const MellemPoster& mellem) {
     DatafilLaeser laeser(files);
     const bool fuldfoert = LaesMaanedMed(laeser, path, firstDay, lastDay, modtager, mellem);
     laeser.KastAfviste();
@@ -381,6 +388,13 @@ void GennemgaaMaaneder(TDateTime start, TDateTime slut,
 
 bool IndlaesPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut,
                     const OpkaldModtager& modtager, const MellemPoster& mellem) {
+    return IndlaesPeriodensPoster(
+        files, mappe, start, slut, [&modtager](const std::uint8_t* rec) { modtager(LaesOpkald(rec)); },
+        mellem);
+}
+
+bool IndlaesPeriodensPoster(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut,
+                            const PostModtager& modtager, const MellemPoster& mellem) {
     bool fuldfoert = true;
     DatafilLaeser laeser(files);
     GennemgaaMaaneder(start, slut, [&](int year, int month, int firstDay, int lastDay) {

@@ -96,6 +96,8 @@ MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firs
 
 // Receives every record handed over.
 using OpkaldModtager = std::function<void(const TOpkald&)>;
+// Receives a stored record as its kOpkaldBytes bytes, valid only during the call.
+using PostModtager = std::function<void(const std::uint8_t* post)>;
 // Runs between two records so the user interface can process its pending events; returning false
 // stops the reading (the window is closing).
 using MellemPoster = std::function<bool()>;
@@ -105,6 +107,9 @@ using MellemPoster = std::function<bool()>;
 // DatafilFejl.
 bool LaesMaaned(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
                 const OpkaldModtager& modtager, const MellemPoster& mellem = {});
+// The same with the records as stored, for a reader that decodes only what it needs.
+bool LaesMaanedsPoster(DurableFiles& files, const std::string& path, int firstDay, int lastDay,
+                       const PostModtager& modtager, const MellemPoster& mellem = {});
 
 // Calls fn(year, month, firstDay, lastDay) for the months of a date range, from start's month: days
 // from start's day in the first month, to end's day in the last, 1..31 in between. A start after the
@@ -115,6 +120,8 @@ void GennemgaaMaaneder(TDateTime start, TDateTime slut,
 // LaesMaaned over the data files in mappe of every month of the range. Returns false when stopped.
 bool IndlaesPeriode(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut,
                     const OpkaldModtager& modtager, const MellemPoster& mellem = {});
+bool IndlaesPeriodensPoster(DurableFiles& files, std::string_view mappe, TDateTime start, TDateTime slut,
+                            const PostModtager& modtager, const MellemPoster& mellem = {});
 
 // 64 bits: a long period of many calls passes the range of one record's field.
 struct PeriodeSum {

@@ -1,5 +1,7 @@
 #include "calllog/Eksport.h"
 
+#include <numeric>
+
 #include "common/Text.h"
 
 namespace km {
@@ -26,34 +28,29 @@ std::string UdenEfterfoelgendeMellemrum(std::string s) {
 
 } // namespace
 
-std::vector<const OversigtRaekke*> AlleRaekker(const Oversigt& o) {
-    std::vector<const OversigtRaekke*> out;
-    out.reserve(static_cast<std::size_t>(o.Antal()));
-    for (int i = 0; i < o.Antal(); ++i) {
-        out.push_back(&o.Raekke(i));
-    }
-    return out;
+Raekkeudvalg AlleRaekker(const Oversigt& o) {
+    std::vector<int> index(static_cast<std::size_t>(o.Antal()));
+    std::iota(index.begin(), index.end(), 0);
+    return Raekkeudvalg(o, std::move(index));
 }
 
-std::vector<const OversigtRaekke*> ValgteEllerAlle(const Oversigt& o) {
-    std::vector<const OversigtRaekke*> out;
-    for (const int i : o.Valgte()) {
-        out.push_back(&o.Raekke(i));
-    }
-    return out.empty() ? AlleRaekker(o) : out;
+Raekkeudvalg ValgteEllerAlle(const Oversigt& o) {
+    std::vector<int> valgte = o.Valgte();
+    return valgte.empty() ? AlleRaekker(o) : Raekkeudvalg(o, std::move(valgte));
 }
 
-std::string SepareretTekst(const std::vector<const OversigtRaekke*>& raekker, EksportStil stil) {
+std::string SepareretTekst(const Raekkeudvalg& raekker, EksportStil stil) {
     const char* sep =
         stil == EksportStil::Tabulator ? "\t" : (stil == EksportStil::Semikolon ? ";" : "\",\"");
     const char* quote = stil == EksportStil::Komma ? "\"" : "";
     std::string out;
-    for (const OversigtRaekke* r : raekker) {
+    for (std::size_t i = 0; i < raekker.size(); ++i) {
+        const OversigtRaekke r = raekker[i];
         out += quote;
-        out += r->Dato;
+        out += r.Dato;
         for (int v = 0; v <= 4; ++v) {
             out += sep;
-            out += r->Vaerdi(v);
+            out += r.Vaerdi(v);
         }
         out += quote;
         out += kCrLf;
@@ -61,10 +58,11 @@ std::string SepareretTekst(const std::vector<const OversigtRaekke*>& raekker, Ek
     return out;
 }
 
-std::string LogTekst(const std::vector<const OversigtRaekke*>& raekker) {
+std::string LogTekst(const Raekkeudvalg& raekker) {
     std::string out;
-    for (const OversigtRaekke* r : raekker) {
-        for (const std::string& linje : {r->Dato, r->Ugedag, r->Klokken, r->Forbindelse, r->Tid}) {
+    for (std::size_t i = 0; i < raekker.size(); ++i) {
+        const OversigtRaekke r = raekker[i];
+        for (const std::string& linje : {r.Dato, r.Ugedag, r.Klokken, r.Forbindelse, r.Tid}) {
             out += linje;
             out += kCrLf;
         }
@@ -72,13 +70,14 @@ std::string LogTekst(const std::vector<const OversigtRaekke*>& raekker) {
     return out;
 }
 
-std::string KopiTekst(const std::vector<const OversigtRaekke*>& raekker) {
+std::string KopiTekst(const Raekkeudvalg& raekker) {
     std::string out;
-    for (const OversigtRaekke* r : raekker) {
-        out += r->Dato;
+    for (std::size_t i = 0; i < raekker.size(); ++i) {
+        const OversigtRaekke r = raekker[i];
+        out += r.Dato;
         for (int v = 0; v <= 4; ++v) {
             out += '\t';
-            out += r->Vaerdi(v);
+            out += r.Vaerdi(v);
         }
         out += kCrLf;
     }
@@ -99,8 +98,7 @@ std::string TilpasFelt(const std::string& text, std::size_t width, bool hoejre) 
     return out + "  ";
 }
 
-std::vector<std::string> Udskriftslinjer(const std::vector<const OversigtRaekke*>& raekker,
-                                         const OversigtTal& tal) {
+std::vector<std::string> Udskriftslinjer(const Raekkeudvalg& raekker, const OversigtTal& tal) {
     std::vector<std::string> linjer;
     std::string hoved = "   ";
     for (int k = 0; k < kOversigtKolonner; ++k) {
@@ -108,10 +106,11 @@ std::vector<std::string> Udskriftslinjer(const std::vector<const OversigtRaekke*
     }
     linjer.push_back(hoved);
     linjer.emplace_back(" ");
-    for (const OversigtRaekke* r : raekker) {
+    for (std::size_t i = 0; i < raekker.size(); ++i) {
+        const OversigtRaekke r = raekker[i];
         std::string linje = "   ";
         for (int k = 0; k < kOversigtKolonner; ++k) {
-            linje += TilpasFelt(Felt(*r, k), kKolonner[k].bredde, kKolonner[k].hoejre);
+            linje += TilpasFelt(Felt(r, k), kKolonner[k].bredde, kKolonner[k].hoejre);
         }
         linjer.push_back(UdenEfterfoelgendeMellemrum(linje));
     }

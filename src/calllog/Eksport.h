@@ -2,6 +2,7 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "calllog/Oversigt.h"
@@ -16,24 +17,35 @@ enum class EksportStil { Komma, Semikolon, Tabulator };
 inline constexpr const char* kFilfejl =
     "Kaldometer kan ikke skrive til filen. Måske anvendes den af et andet program.";
 
+// Rows of the overview by their index, each decoded when it is read.
+class Raekkeudvalg {
+public:
+    Raekkeudvalg(const Oversigt& o, std::vector<int> index) : o_(o), index_(std::move(index)) {}
+    std::size_t size() const { return index_.size(); }
+    OversigtRaekke operator[](std::size_t i) const { return o_.Raekke(index_[i]); }
+
+private:
+    const Oversigt& o_;
+    std::vector<int> index_;
+};
+
 // The selected rows, or all when none is selected.
-std::vector<const OversigtRaekke*> ValgteEllerAlle(const Oversigt& o);
-std::vector<const OversigtRaekke*> AlleRaekker(const Oversigt& o);
+Raekkeudvalg ValgteEllerAlle(const Oversigt& o);
+Raekkeudvalg AlleRaekker(const Oversigt& o);
 
 // One line per row: the quote, the date, separator and values 0 to 4, the quote; CR LF after each.
-std::string SepareretTekst(const std::vector<const OversigtRaekke*>& raekker, EksportStil stil);
+std::string SepareretTekst(const Raekkeudvalg& raekker, EksportStil stil);
 // Five lines per row: date, weekday, Klokken, Forbindelse, Tid; CR LF after each.
-std::string LogTekst(const std::vector<const OversigtRaekke*>& raekker);
+std::string LogTekst(const Raekkeudvalg& raekker);
 // The date and values 0 to 4 separated by TAB; CR LF after each line.
-std::string KopiTekst(const std::vector<const OversigtRaekke*>& raekker);
+std::string KopiTekst(const Raekkeudvalg& raekker);
 
 // text cut to width - 2 characters and "..", or padded to width (before it when right-aligned), then
 // two spaces.
 std::string TilpasFelt(const std::string& text, std::size_t width, bool hoejre);
 // The printed page as lines: header, a line of one space, the rows, an empty line and the three summary
 // lines from the status bar's sections 2, 3 and 4.
-std::vector<std::string> Udskriftslinjer(const std::vector<const OversigtRaekke*>& raekker,
-                                         const OversigtTal& tal);
+std::vector<std::string> Udskriftslinjer(const Raekkeudvalg& raekker, const OversigtTal& tal);
 
 // Writes text in Windows-1252 to a temporary file beside path, flushed, then renamed over path: a failed
 // export leaves the old file as it was and nothing half-written.

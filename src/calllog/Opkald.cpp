@@ -16,16 +16,16 @@ namespace {
 // Offsets of the stored record.
 constexpr std::size_t kStatus = 0;
 constexpr std::size_t kStart = 4;
-constexpr std::size_t kKlokken = 12;
-constexpr std::size_t kForbindelse = 21;
-constexpr std::size_t kTid = 54;
-constexpr std::size_t kPris = 63;
-constexpr std::size_t kBruger = 76;
+constexpr std::size_t kKlokken = kOpkaldFeltPlads[static_cast<int>(OpkaldFelt::Klokken)].offset;
+constexpr std::size_t kForbindelse = kOpkaldFeltPlads[static_cast<int>(OpkaldFelt::Forbindelse)].offset;
+constexpr std::size_t kTid = kOpkaldFeltPlads[static_cast<int>(OpkaldFelt::Tid)].offset;
+constexpr std::size_t kPris = kOpkaldFeltPlads[static_cast<int>(OpkaldFelt::Pris)].offset;
+constexpr std::size_t kBruger = kOpkaldFeltPlads[static_cast<int>(OpkaldFelt::Bruger)].offset;
 constexpr std::size_t kSek = 110;
 constexpr std::size_t kOere = 112;
 constexpr std::size_t kReserveret1 = 114;
 constexpr std::size_t kReserveret2 = 116;
-constexpr std::size_t kNote = 120;
+constexpr std::size_t kNote = kOpkaldFeltPlads[static_cast<int>(OpkaldFelt::Note)].offset;
 // Padding bytes that carry the high bits of a call's bytes.
 constexpr std::size_t kDataBits31 = 115;
 constexpr std::size_t kDataBits39 = 109;
@@ -133,6 +133,10 @@ std::optional<std::uint64_t> RaaBytes(const std::uint8_t* rec) {
         return std::nullopt;
     }
     return LaesData(rec);
+}
+
+std::string LaesTekst(const std::uint8_t* rec, OpkaldFelt felt) {
+    return Cp1252ToUtf8(RaaTekst(rec, felt));
 }
 
 std::string KlipTekst(std::string_view utf8, std::size_t kapacitet) {

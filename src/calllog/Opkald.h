@@ -87,6 +87,26 @@ inline std::uint16_t RaaOere(const std::uint8_t* rec) {
 // The bytes of a stored record, nothing when it carries none.
 std::optional<std::uint64_t> RaaBytes(const std::uint8_t* rec);
 
+// The short strings of a stored record.
+enum class OpkaldFelt { Klokken, Forbindelse, Tid, Pris, Bruger, Note };
+// Where each short string lies in the stored record (its length byte, then its bytes), in the order of
+// OpkaldFelt.
+struct OpkaldFeltPlads {
+    std::size_t offset;
+    std::size_t kapacitet;
+};
+inline constexpr OpkaldFeltPlads kOpkaldFeltPlads[] = {{12, kKlokkenKapacitet}, {21, kForbindelseKapacitet},
+                                                       {54, kTidKapacitet},     {63, kPrisKapacitet},
+                                                       {76, kBrugerKapacitet},  {120, kNoteKapacitet}};
+// A short string's bytes as stored (Windows-1252), its length byte read as LaesOpkald reads it.
+inline std::string_view RaaTekst(const std::uint8_t* rec, OpkaldFelt felt) {
+    const OpkaldFeltPlads f = kOpkaldFeltPlads[static_cast<int>(felt)];
+    const std::uint8_t* p = rec + f.offset;
+    return {reinterpret_cast<const char*>(p + 1), p[0] < f.kapacitet ? p[0] : f.kapacitet};
+}
+// The same as LaesOpkald gives it (UTF-8).
+std::string LaesTekst(const std::uint8_t* rec, OpkaldFelt felt);
+
 // Whether a stored Start is a date at all: not NaN, in the years 1..9999.
 bool ErDato(TDateTime start);
 // The day of the month of a stored Start, or 0 when the value is no date at all (NaN, years

@@ -40,6 +40,11 @@ bool Opkaldsdata::IndlaesPeriode(TDateTime start, TDateTime slut, const OpkaldMo
     return km::IndlaesPeriode(files_, Mappe(), start, slut, modtager, mellem);
 }
 
+bool Opkaldsdata::IndlaesPeriodensPoster(TDateTime start, TDateTime slut, const PostModtager& modtager,
+                                         const MellemPoster& mellem) const {
+    return km::IndlaesPeriodensPoster(files_, Mappe(), start, slut, modtager, mellem);
+}
+
 PeriodeSum Opkaldsdata::SummerPeriode(TDateTime start, TDateTime slut) const {
     return km::SummerPeriode(files_, Mappe(), start, slut);
 }

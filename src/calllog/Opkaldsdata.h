@@ -23,6 +23,8 @@ public:
     void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path) const;
     bool IndlaesPeriode(TDateTime start, TDateTime slut, const OpkaldModtager& modtager,
                         const MellemPoster& mellem = {}) const;
+    bool IndlaesPeriodensPoster(TDateTime start, TDateTime slut, const PostModtager& modtager,
+                                const MellemPoster& mellem = {}) const;
     PeriodeSum SummerPeriode(TDateTime start, TDateTime slut) const;
 
     DurableFiles& files() const { return files_; }

@@ -1,13 +1,9 @@
 #include "calllog/Oversigt.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <limits>
-#include <numeric>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 #include "calllog/Datafiler.h"
 #include "calllog/Opkaldsdata.h"
@@ -20,41 +16,44 @@ namespace km {
 
 namespace {
 
-int Fortegn(std::int64_t d) {
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
-}
+// Whether a stored short string equals a text: compared as stored, or decoded when the text has a
+// character the code page cannot hold the same way. An empty text lets every record pass.
+class TekstFilter {
+public:
+    TekstFilter(OpkaldFelt felt, const std::string& utf8)
+        : felt_(felt), utf8_(utf8), ansi_(Utf8ToCp1252(utf8)), raa_(Cp1252ToUtf8(ansi_) == utf8) {}
+    bool operator()(const std::uint8_t* post) const {
+        if (utf8_.empty()) {
+            return true;
+        }
+        return raa_ ? RaaTekst(post, felt_) == ansi_ : LaesTekst(post, felt_) == utf8_;
+    }
 
-std::string SorteringsNoegle(const OversigtRaekke& r, int kolonne) {
-    // Upper case, compared by the character codes of the files' code page.
-    return Utf8ToCp1252(FoldCase(r.Vaerdi(kolonne - 1)));
-}
+private:
+    OpkaldFelt felt_;
+    std::string utf8_;
+    std::string ansi_;
+    bool raa_;
+};
+
+// FiltrerOpkald of the stored record, the selection's texts converted once.
+class PostFilter {
+public:
+    explicit PostFilter(const Udvaelgelse& u)
+        : aktive_(u.aktive), forbindelse_(OpkaldFelt::Forbindelse, u.forbindelse),
+          bruger_(OpkaldFelt::Bruger, u.bruger) {}
+    bool operator()(const std::uint8_t* post) const {
+        const std::uint8_t status = RaaStatus(post);
+        return (aktive_ ? status != 0 : status == 0) && forbindelse_(post) && bruger_(post);
+    }
+
+private:
+    bool aktive_;
+    TekstFilter forbindelse_;
+    TekstFilter bruger_;
+};
 
 } // namespace
-
-std::string OversigtRaekke::Vaerdi(int v) const {
-    switch (v) {
-    case 0:
-        return Ugedag;
-    case 1:
-        return Klokken;
-    case 2:
-        return Forbindelse;
-    case 3:
-        return Tid;
-    case 4:
-        return Pris;
-    case 5:
-        return Bruger;
-    case 6:
-        return Note;
-    case 7:
-        return std::to_string(Sek);
-    case 8:
-        return std::to_string(Oere);
-    default:
-        return {};
-    }
-}
 
 std::optional<std::string> Fuldfoer(const std::vector<std::string>& liste, std::string_view text) {
     if (text.empty()) {
@@ -68,76 +67,31 @@ std::optional<std::string> Fuldfoer(const std::vector<std::string>& liste, std::
     return std::nullopt;
 }
 
-Oversigt::Oversigt(const OversigtPorte& p, const Regional& r) : p_(p), r_(r) {}
+Oversigt::Oversigt(const OversigtPorte& p, const Regional& r) : p_(p), r_(r), raekker_(r) {}
 
 // --- rows ---------------------------------------------------------------------------------------
 
-int Oversigt::AntalValgte() const {
-    return static_cast<int>(
-        std::count_if(raekker_.begin(), raekker_.end(), [](const auto& r) { return r.Valgt; }));
-}
-
 std::vector<int> Oversigt::Valgte() const {
     std::vector<int> out;
-    for (std::size_t i = 0; i < raekker_.size(); ++i) {
-        if (raekker_[i].Valgt) {
-            out.push_back(static_cast<int>(i));
+    for (int i = 0; i < Antal(); ++i) {
+        if (raekker_.Valgt(i)) {
+            out.push_back(i);
         }
     }
     return out;
 }
 
 void Oversigt::VaelgRaekker(const std::vector<int>& valgte) {
-    for (OversigtRaekke& r : raekker_) {
-        r.Valgt = false;
-    }
+    raekker_.VaelgAlle(false);
     for (const int i : valgte) {
         if (i >= 0 && i < Antal()) {
-            raekker_[static_cast<std::size_t>(i)].Valgt = true;
+            raekker_.SaetValgt(i, true);
         }
     }
 }
 
 void Oversigt::VaelgAlle() {
-    for (OversigtRaekke& r : raekker_) {
-        r.Valgt = true;
-    }
-}
-
-OversigtRaekke Oversigt::LavRaekke(const TOpkald& o) const {
-    OversigtRaekke r;
-    if (ErDato(o.Start)) {
-        // A long period has few distinct days: their texts are made once.
-        const auto dagnummer = static_cast<std::int64_t>(std::floor(o.Start));
-        auto it = dagtekster_.find(dagnummer);
-        if (it == dagtekster_.end()) {
-            DagTekster t;
-            t.Dato = DateToStr(o.Start, r_);
-            t.Ugedag = FormatDateTime("ddd", o.Start, r_);
-            // The row's date is what its caption says.
-            const std::optional<TDateTime> tilbage = StrToDate(t.Dato, r_);
-            t.Dag = static_cast<std::int32_t>(std::floor(tilbage.value_or(DateOf(o.Start))));
-            it = dagtekster_.emplace(dagnummer, std::move(t)).first;
-        }
-        r.Dato = it->second.Dato;
-        r.Ugedag = it->second.Ugedag;
-        r.Dag = it->second.Dag;
-    }
-    r.Klokken = o.Klokken;
-    r.Forbindelse = o.Forbindelse;
-    r.Tid = o.Tid;
-    r.Pris = o.Pris;
-    r.Bruger = o.Bruger;
-    r.Note = o.Note;
-    r.Sek = o.Sek;
-    r.Oere = o.Oere;
-    r.PrisTal = TalAfTekst(o.Pris);
-    if (o.Bruger != sidsteBruger_) {
-        sidsteBruger_ = o.Bruger;
-        sidsteBrugerNoegle_ = FoldCase(o.Bruger);
-    }
-    r.BrugerNoegle = sidsteBrugerNoegle_;
-    return r;
+    raekker_.VaelgAlle(true);
 }
 
 TOpkald Oversigt::RaekkeTilOpkald(const OversigtRaekke& r, bool aktiv) const {
@@ -169,20 +123,22 @@ void Oversigt::Efter(RaekkeAendring a, int index) {
 
 void Oversigt::TilfoejRaekke(const TOpkald& o, int position) {
     const int at = (position < 0 || position > Antal()) ? Antal() : position;
+    const OpkaldBytes post = KodOpkald(o);
     Foer(RaekkeAendring::Indsaet, at);
-    raekker_.insert(raekker_.begin() + at, LavRaekke(o));
+    raekker_.Indsaet(post.data(), at);
     Efter(RaekkeAendring::Indsaet, at);
 }
 
 void Oversigt::FjernRaekke(int index) {
     Foer(RaekkeAendring::Fjern, index);
-    raekker_.erase(raekker_.begin() + index);
+    raekker_.Fjern(index);
     Efter(RaekkeAendring::Fjern, index);
 }
 
 void Oversigt::FjernAlle() {
     Foer(RaekkeAendring::Alle, 0);
-    raekker_.clear();
+    raekker_.Ryd();
+    raekker_.Tilpas();
     Efter(RaekkeAendring::Alle, 0);
 }
 
@@ -192,6 +148,10 @@ bool IUdvaelgelse(const TOpkald& o, const Udvaelgelse& u) {
     const bool status = u.aktive ? o.Status != 0 : o.Status == 0;
     return status && (u.forbindelse.empty() || u.forbindelse == o.Forbindelse) &&
            (u.bruger.empty() || u.bruger == o.Bruger);
+}
+
+bool IUdvaelgelse(const std::uint8_t* post, const Udvaelgelse& u) {
+    return PostFilter(u)(post);
 }
 
 void Oversigt::SaetTitel(const std::string& hale) {
@@ -204,16 +164,17 @@ void Oversigt::Fejl(const std::string& tekst) {
 }
 
 bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
-    const OpkaldModtager modtag = [this, &u](const TOpkald& o) {
-        if (IUdvaelgelse(o, u)) {
-            TilfoejRaekke(o);
+    // The list's updates are suspended: a row is the record's bytes and its keys, nothing decoded.
+    const PostModtager modtag = [this, filter = PostFilter(u)](const std::uint8_t* post) {
+        if (filter(post)) {
+            raekker_.Indsaet(post);
         }
     };
     const MellemPoster mellem = Mellem ? MellemPoster(Mellem) : MellemPoster();
     if (fraFil) {
         const TDateTime maaned = MaanedAfFilnavn(fil);
         periodedage_ = static_cast<std::uint16_t>(DageIMaaned(maaned));
-        LaesMaaned(p_.data.files(), fil, 1, periodedage_, modtag, mellem);
+        LaesMaanedsPoster(p_.data.files(), fil, 1, periodedage_, modtag, mellem);
         SaetTitel("for " + FormatDateTime("mmmm yyyy", maaned, r_));
         return true;
     }
@@ -221,13 +182,13 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     switch (u.periode) {
     case Periodevalg::IDag:
         periodedage_ = 1;
-        p_.data.IndlaesPeriode(idag, idag, modtag, mellem);
+        p_.data.IndlaesPeriodensPoster(idag, idag, modtag, mellem);
         SaetTitel(" d. " + DateToStr(idag, r_));
         return true;
     case Periodevalg::DenneMaaned: {
         const CivilDate c = DecodeDate(idag);
         periodedage_ = static_cast<std::uint16_t>(c.day);
-        p_.data.IndlaesPeriode(EncodeDate(c.year, c.month, 1), idag, modtag, mellem);
+        p_.data.IndlaesPeriodensPoster(EncodeDate(c.year, c.month, 1), idag, modtag, mellem);
         SaetTitel("for " + FormatDateTime("mmmm yyyy", idag, r_));
         return true;
     }
@@ -242,7 +203,7 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
         return false;
     }
     periodedage_ = static_cast<std::uint16_t>(til - fra + 1);
-    p_.data.IndlaesPeriode(fra, til, modtag, mellem);
+    p_.data.IndlaesPeriodensPoster(fra, til, modtag, mellem);
     SaetTitel("fra " + DateToStr(fra, r_) + " til " + DateToStr(til, r_));
     return true;
 }
@@ -265,7 +226,7 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
     Foer(RaekkeAendring::Alle, 0);
     ++stoppet_;
     // Never room made from the files' sizes: a sparse or damaged file would ask for gigabytes.
-    raekker_.clear();
+    raekker_.Ryd();
     std::optional<std::string> fejl;
     bool ok = false;
     try {
@@ -275,6 +236,7 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
     } catch (const std::exception& e) {
         fejl = e.what();
     }
+    raekker_.Tilpas();
     --stoppet_;
     Efter(RaekkeAendring::Alle, 0);
     OpdaterStatistik(true);
@@ -289,29 +251,11 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
 
 void Oversigt::OpdaterStatistik(bool alle) {
     p_.visning.VisVenter(true);
-    std::int64_t c = 0;
-    std::int64_t s = 0;
-    std::int64_t o = 0;
-    int valgte = 0;
-    std::unordered_set<std::int32_t> dage;
-    std::unordered_set<std::string_view> brugere;
-    const std::string* forrigeBruger = nullptr;
-    for (const OversigtRaekke& r : raekker_) {
-        valgte += r.Valgt ? 1 : 0;
-        if (!alle && !r.Valgt) {
-            continue;
-        }
-        ++c;
-        s += r.Sek;
-        o += r.Oere;
-        dage.insert(r.Dag);
-        // Rows of one user tend to follow each other.
-        if (forrigeBruger == nullptr || *forrigeBruger != r.BrugerNoegle) {
-            brugere.insert(r.BrugerNoegle);
-            forrigeBruger = &r.BrugerNoegle;
-        }
-    }
-    const std::int64_t d = valgte >= 2 ? static_cast<std::int64_t>(dage.size()) : periodedage_;
+    const Optaelling talt = raekker_.Tael(alle);
+    const std::int64_t c = talt.antal;
+    const std::int64_t s = talt.sek;
+    const std::int64_t o = talt.oere;
+    const std::int64_t d = talt.valgte >= 2 ? talt.dage : periodedage_;
 
     OversigtTal t;
     t.Statuslinje[0] = alle ? "Alle opkald" : "Udvalgte opkald";
@@ -319,7 +263,7 @@ void Oversigt::OpdaterStatistik(bool alle) {
     t.Statuslinje[2] = "Antal opkald: " + std::to_string(c);
     t.Statuslinje[3] = VarighedTekst(Hold32(s), r_);
     t.Statuslinje[4] = "Kr. " + BeloebTekst(Hold32(o));
-    t.Statuslinje[5] = "Antal brugere: " + std::to_string(brugere.size());
+    t.Statuslinje[5] = "Antal brugere: " + std::to_string(talt.brugere);
     if (c < 1) {
         t.OpkaldTid = t.OpkaldKroner = t.MinutKroner = "-";
     } else {
@@ -355,39 +299,8 @@ void Oversigt::Sorter(int kolonne) {
     }
     p_.visning.MarkerSortering(kolonne);
     sorteringsretning_ = !sorteringsretning_;
-    const int retning = sorteringsretning_ ? -1 : 1;
-    std::vector<std::size_t> orden(raekker_.size());
-    std::iota(orden.begin(), orden.end(), std::size_t{0});
-    if (kolonne == kPrisKolonne || kolonne == 0) {
-        const bool pris = kolonne == kPrisKolonne;
-        std::stable_sort(orden.begin(), orden.end(), [&](std::size_t x, std::size_t y) {
-            const OversigtRaekke& a = raekker_[x];
-            const OversigtRaekke& b = raekker_[y];
-            const std::int64_t d = pris ? static_cast<std::int64_t>(a.PrisTal) - b.PrisTal
-                                        : static_cast<std::int64_t>(a.Dag) - b.Dag;
-            return Fortegn(d) * retning < 0;
-        });
-    } else {
-        // The keys once per row, not once per comparison.
-        std::vector<std::string> noegler(raekker_.size());
-        for (std::size_t i = 0; i < raekker_.size(); ++i) {
-            noegler[i] = SorteringsNoegle(raekker_[i], kolonne);
-        }
-        std::stable_sort(orden.begin(), orden.end(), [&](std::size_t x, std::size_t y) {
-            int res = noegler[x].compare(noegler[y]);
-            if (res == 0) {
-                res = Fortegn(static_cast<std::int64_t>(raekker_[x].Dag) - raekker_[y].Dag);
-            }
-            return Fortegn(res) * retning < 0;
-        });
-    }
-    std::vector<OversigtRaekke> sorteret;
-    sorteret.reserve(raekker_.size());
-    for (const std::size_t i : orden) {
-        sorteret.push_back(std::move(raekker_[i]));
-    }
     Foer(RaekkeAendring::Alle, 0);
-    raekker_ = std::move(sorteret);
+    raekker_.Sorter(kolonne, sorteringsretning_);
     Efter(RaekkeAendring::Alle, 0);
 }
 
@@ -422,25 +335,24 @@ bool Oversigt::SkiftStatus(bool spoerg) {
     }
     Foer(RaekkeAendring::Alle, 0);
     ++stoppet_;
-    std::vector<bool> behandlet(raekker_.size(), false);
+    std::vector<bool> behandlet(static_cast<std::size_t>(Antal()), false);
     std::optional<std::string> fejl;
-    for (std::size_t i = 0; i < raekker_.size() && !fejl; ++i) {
-        if (!raekker_[i].Valgt) {
+    for (int i = 0; i < Antal() && !fejl; ++i) {
+        if (!raekker_.Valgt(i)) {
             continue;
         }
-        const TOpkald genskabt = RaekkeTilOpkald(raekker_[i], visAktive_);
+        const TOpkald genskabt = RaekkeTilOpkald(raekker_.Raekke(i), visAktive_);
         TOpkald neu = genskabt;
         neu.Status ^= 1;
         try {
             ErstatSikkert(genskabt, neu);
             // Removed once its record is rewritten: a failed row stays with the rows not yet handled.
-            behandlet[i] = true;
+            behandlet[static_cast<std::size_t>(i)] = true;
         } catch (const std::exception& e) {
             fejl = e.what();
         }
     }
-    std::size_t i = 0;
-    std::erase_if(raekker_, [&](const OversigtRaekke&) { return behandlet[i++]; });
+    raekker_.FjernMarkerede(behandlet);
     --stoppet_;
     Efter(RaekkeAendring::Alle, 0);
     if (fejl) {
@@ -465,9 +377,10 @@ void Oversigt::Toem() {
 
 std::vector<ValgtOpkald> Oversigt::ValgteOpkald() const {
     std::vector<ValgtOpkald> out;
-    for (const OversigtRaekke& r : raekker_) {
-        if (r.Valgt) {
-            out.push_back(ValgtOpkald{static_cast<TDateTime>(r.Dag), r.Klokken, r.Sek});
+    for (int i = 0; i < Antal(); ++i) {
+        if (raekker_.Valgt(i)) {
+            out.push_back(
+                ValgtOpkald{static_cast<TDateTime>(raekker_.Dag(i)), raekker_.Vaerdi(i, 1), raekker_.Sek(i)});
         }
     }
     return out;
@@ -476,18 +389,18 @@ std::vector<ValgtOpkald> Oversigt::ValgteOpkald() const {
 std::string Oversigt::SamletVarighed() const {
     std::int64_t sek = 0;
     int antal = 0;
-    const OversigtRaekke* en = nullptr;
-    for (const OversigtRaekke& r : raekker_) {
-        if (r.Valgt) {
-            sek += r.Sek;
-            en = &r;
+    int en = -1;
+    for (int i = 0; i < Antal(); ++i) {
+        if (raekker_.Valgt(i)) {
+            sek += raekker_.Sek(i);
+            en = i;
             ++antal;
         }
     }
     if (antal == 0) {
         return "0";
     }
-    return antal == 1 ? en->Tid : VarighedTekst(Hold32(sek), r_);
+    return antal == 1 ? raekker_.Vaerdi(en, 3) : VarighedTekst(Hold32(sek), r_);
 }
 
 void Oversigt::TomListe() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calllog/Opkald.h"
+#include "calllog/OversigtRaekker.h"
 #include "calllog/RedOpkald.h"
 #include "common/DateTime.h"
 #include "common/Regional.h"
@@ -24,34 +25,7 @@ class Clock;
 class Dialogs;
 class Opkaldsdata;
 
-inline constexpr int kOversigtKolonner = 8;
-inline constexpr const char* kOversigtKolonne[kOversigtKolonner] = {"Dato", "Ugedag", "Kl.",    "Forbindelse",
-                                                                    "Tid",  "Pris",   "Bruger", "Note"};
-inline constexpr int kPrisKolonne = 5;
 inline constexpr const char* kProgramNavn = "Tarnvig's Kaldometer";
-
-// One row: the caption and the values 0 to 8 of the list.
-struct OversigtRaekke {
-    std::string Dato;   // caption: the short date of Start
-    std::string Ugedag; // value 0, "ddd"
-    std::string Klokken;
-    std::string Forbindelse;
-    std::string Tid;
-    std::string Pris;
-    std::string Bruger;
-    std::string Note;       // value 6
-    std::uint16_t Sek = 0;  // value 7
-    std::uint16_t Oere = 0; // value 8
-
-    // Derived once from the texts above, for sorting and counting.
-    std::int32_t Dag = 0;     // the caption read back, as whole days
-    std::int32_t PrisTal = 0; // TalAfTekst of Pris
-    std::string BrugerNoegle; // Bruger in upper case
-    bool Valgt = false;
-
-    // Value 0..8 as the list holds it.
-    std::string Vaerdi(int v) const;
-};
 
 // The status bar's seven sections and the statistics panel's six values.
 struct OversigtTal {
@@ -112,6 +86,8 @@ struct Udvaelgelse {
 // named, each compared exactly as stored; an empty name takes every call. The overview loads by it, and
 // the command line's price comparison of the overview's calls selects by it too.
 bool IUdvaelgelse(const TOpkald& o, const Udvaelgelse& u);
+// The same of a stored record, without decoding it.
+bool IUdvaelgelse(const std::uint8_t* post, const Udvaelgelse& u);
 
 struct OversigtPorte {
     const Opkaldsdata& data;
@@ -125,16 +101,19 @@ public:
     explicit Oversigt(const OversigtPorte& p, const Regional& r = Regional::Current());
 
     // --- the rows
-    int Antal() const { return static_cast<int>(raekker_.size()); }
-    const OversigtRaekke& Raekke(int i) const { return raekker_[static_cast<std::size_t>(i)]; }
-    int AntalValgte() const;
+    int Antal() const { return raekker_.Antal(); }
+    // The row decoded; Tekst decodes only the one column the list shows.
+    OversigtRaekke Raekke(int i) const { return raekker_.Raekke(i); }
+    std::string Tekst(int i, int kolonne) const { return raekker_.Tekst(i, kolonne); }
+    bool Valgt(int i) const { return raekker_.Valgt(i); }
+    int AntalValgte() const { return raekker_.AntalValgte(); }
     std::vector<int> Valgte() const;
     void VaelgRaekker(const std::vector<int>& valgte);
     void VaelgAlle();
 
     // Appends (position -2) or inserts before the row at position.
+    // The row shows the record as its data file holds it (texts cut to their capacities).
     void TilfoejRaekke(const TOpkald& o, int position = -2);
-    OversigtRaekke LavRaekke(const TOpkald& o) const;
     // The record of a row as a file holds it: Start is the date alone.
     TOpkald RaekkeTilOpkald(const OversigtRaekke& r, bool aktiv) const;
 
@@ -200,19 +179,9 @@ private:
     void ErstatSikkert(const TOpkald& old, const TOpkald& neu) const;
     void Genberegn();
 
-    struct DagTekster {
-        std::string Dato;
-        std::string Ugedag;
-        std::int32_t Dag = 0;
-    };
-
     OversigtPorte p_;
     const Regional& r_;
-    // Texts already made while loading (the regional settings do not change during a run).
-    mutable std::unordered_map<std::int64_t, DagTekster> dagtekster_;
-    mutable std::string sidsteBruger_;
-    mutable std::string sidsteBrugerNoegle_;
-    std::vector<OversigtRaekke> raekker_;
+    OversigtRaekker raekker_;
     OversigtTal tal_;
     std::string titel_;
     std::uint16_t periodedage_ = 1;

@@ -24,8 +24,8 @@ QVariant OversigtListe::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) {
         return {};
     }
-    const OversigtRaekke& r = model_.Raekke(index.row());
-    return QString::fromStdString(index.column() == 0 ? r.Dato : r.Vaerdi(index.column() - 1));
+    // Only the cell shown is decoded.
+    return QString::fromStdString(model_.Tekst(index.row(), index.column()));
 }
 
 QVariant OversigtListe::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -409,12 +409,12 @@ void TfrmOversigt::GenvaelgFraModel() {
     QItemSelection valg;
     const int n = model_->Antal();
     for (int i = 0; i < n;) {
-        if (!model_->Raekke(i).Valgt) {
+        if (!model_->Valgt(i)) {
             ++i;
             continue;
         }
         int j = i;
-        while (j + 1 < n && model_->Raekke(j + 1).Valgt) {
+        while (j + 1 < n && model_->Valgt(j + 1)) {
             ++j;
         }
         valg.select(liste_->index(i, 0), liste_->index(j, kOversigtKolonner - 1));
@@ -430,8 +430,11 @@ void TfrmOversigt::ValgAendret() {
         return;
     }
     std::vector<int> valgte;
-    for (const QModelIndex& i : lwOversigt_->selectionModel()->selectedRows()) {
-        valgte.push_back(i.row());
+    // By ranges: a selection of every row of a long list is one range, not a cell per row and column.
+    for (const QItemSelectionRange& r : lwOversigt_->selectionModel()->selection()) {
+        for (int i = r.top(); i <= r.bottom(); ++i) {
+            valgte.push_back(i);
+        }
     }
     model_->VaelgRaekker(valgte);
 }

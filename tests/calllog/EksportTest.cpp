@@ -47,7 +47,7 @@ TEST_F(EksportTest, SelectedRowsOrAllAndTheLogTakesAll) {
     EXPECT_EQ(log.substr(0, log.find("10:00\r\n20 tegn")),
               "03-03-1999\r\non\r\n09:30\r\nTele æøå \"X\"\r\n00:10:00\r\n03-03-1999\r\non\r\n");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 15) << "five lines for every row, selected or not";
-    EXPECT_TRUE(SepareretTekst({}, EksportStil::Komma).empty());
+    EXPECT_TRUE(SepareretTekst(Raekkeudvalg(model, {}), EksportStil::Komma).empty());
     model.VaelgRaekker({});
     EXPECT_EQ(ValgteEllerAlle(model).size(), 3u);
 }

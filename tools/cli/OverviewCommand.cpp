@@ -273,21 +273,24 @@ std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
 
 // The same as one JSON document: seconds and øre as integers, the texts as the list shows them.
 void UdskrivJson(const Oversigt& m) {
-    std::string out = "{\"rows\":[";
+    // Row by row: a list of any length costs the memory of one row here.
+    std::fputs("{\"rows\":[", stdout);
+    std::string out;
     for (int i = 0; i < m.Antal(); ++i) {
-        const OversigtRaekke& r = m.Raekke(i);
+        const OversigtRaekke r = m.Raekke(i);
         const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
         char dato[16];
         std::snprintf(dato, sizeof dato, "%04d-%02d-%02d", d.year, d.month, d.day);
-        out += i == 0 ? "" : ",";
+        out = i == 0 ? "" : ",";
         out += "{\"dato\":" + JsonTekst(dato) + ",\"ugedag\":" + JsonTekst(r.Ugedag) +
                ",\"kl\":" + JsonTekst(r.Klokken) + ",\"forbindelse\":" + JsonTekst(r.Forbindelse) +
                ",\"tid\":" + JsonTekst(r.Tid) + ",\"pris\":" + JsonTekst(r.Pris) +
                ",\"bruger\":" + JsonTekst(r.Bruger) + ",\"note\":" + JsonTekst(r.Note) +
                ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere) + "}";
+        std::fputs(out.c_str(), stdout);
     }
     const OversigtTal& t = m.Tal();
-    out += "],\"status\":[";
+    out = "],\"status\":[";
     for (std::size_t i = 0; i < t.Statuslinje.size(); ++i) {
         out += (i == 0 ? "" : ",") + JsonTekst(t.Statuslinje[i]);
     }
@@ -304,7 +307,7 @@ void Udskriv(const Oversigt& m, bool json = false) {
         return;
     }
     for (int i = 0; i < m.Antal(); ++i) {
-        const OversigtRaekke& r = m.Raekke(i);
+        const OversigtRaekke r = m.Raekke(i);
         const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
         std::printf("%04d-%02d-%02d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\n", d.year, d.month, d.day,
                     r.Ugedag.c_str(), r.Klokken.c_str(), r.Forbindelse.c_str(), r.Tid.c_str(), r.Pris.c_str(),

@@ -1,0 +1,474 @@
+#include "calllog/OversigtRaekker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "calllog/Opkald.h"
+#include "common/DateTime.h"
+#include "common/Faelles.h"
+#include "common/Text.h"
+
+namespace km {
+
+namespace {
+
+constexpr OpkaldFelt kFelter[] = {OpkaldFelt::Klokken, OpkaldFelt::Forbindelse, OpkaldFelt::Tid,
+                                  OpkaldFelt::Pris,    OpkaldFelt::Bruger,      OpkaldFelt::Note};
+
+// Each Windows-1252 character in upper case by the rules of the files' texts, as its code page's bytes.
+const std::array<std::string, 256>& StoreBogstaver() {
+    static const std::array<std::string, 256> tabel = [] {
+        std::array<std::string, 256> t;
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            t[static_cast<std::size_t>(b)] = Utf8ToCp1252(FoldCase(Cp1252ToUtf8(std::string_view(&c, 1))));
+        }
+        return t;
+    }();
+    return tabel;
+}
+
+std::string StoreBogstaverAf(std::string_view cp1252) {
+    const std::array<std::string, 256>& tabel = StoreBogstaver();
+    std::string out;
+    out.reserve(cp1252.size());
+    for (const char c : cp1252) {
+        out += tabel[static_cast<unsigned char>(c)];
+    }
+    return out;
+}
+
+constexpr std::int32_t kUdenDato = INT32_MIN;
+// The most one record takes of the texts: its day and its fields at their capacities.
+constexpr std::size_t kPladsPrPost = sizeof(std::int32_t) + kOpkaldBytes;
+
+// The day of Start as DecodeDate counts it (rounded to the millisecond, cut toward zero), or kUdenDato.
+std::int32_t DagAf(TDateTime start) {
+    if (!ErDato(start)) {
+        return kUdenDato;
+    }
+    // Away from midnight the rounding cannot move the day.
+    const double hel = std::trunc(start);
+    const double brok = std::abs(start - hel);
+    if (brok > 1e-7 && brok < 1.0 - 1e-7) {
+        return static_cast<std::int32_t>(hel);
+    }
+    return static_cast<std::int32_t>(DateOf(start));
+}
+
+// Keys of 32 bits that order as the signed numbers do, or the other way round.
+std::uint32_t Noegle(std::int32_t v, bool faldende) {
+    const std::uint32_t u = static_cast<std::uint32_t>(v) ^ 0x80000000u;
+    return faldende ? ~u : u;
+}
+
+// Orders the positions in orden by noegle[position], stably: a radix sort of the key beside the position,
+// two passes of 16 bits, so that a sort of any size is a few sweeps over memory.
+void SorterStabilt(std::vector<std::uint32_t>& orden, const std::vector<std::uint32_t>& noegle) {
+    const std::size_t n = orden.size();
+    std::vector<std::uint64_t> par(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        par[i] = (std::uint64_t{noegle[orden[i]]} << 32) | orden[i];
+    }
+    std::vector<std::uint64_t> ud(n);
+    std::vector<std::size_t> antal(1 << 16);
+    for (const int skift : {32, 48}) {
+        std::fill(antal.begin(), antal.end(), 0);
+        for (const std::uint64_t p : par) {
+            ++antal[(p >> skift) & 0xFFFF];
+        }
+        if (std::find(antal.begin(), antal.end(), n) != antal.end()) {
+            continue; // one value of this digit: nothing moves
+        }
+        std::size_t sum = 0;
+        for (std::size_t& a : antal) {
+            sum += std::exchange(a, sum);
+        }
+        for (const std::uint64_t p : par) {
+            ud[antal[(p >> skift) & 0xFFFF]++] = p;
+        }
+        par.swap(ud);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        orden[i] = static_cast<std::uint32_t>(par[i]);
+    }
+}
+
+} // namespace
+
+std::string OversigtRaekke::Vaerdi(int v) const {
+    switch (v) {
+    case 0:
+        return Ugedag;
+    case 1:
+        return Klokken;
+    case 2:
+        return Forbindelse;
+    case 3:
+        return Tid;
+    case 4:
+        return Pris;
+    case 5:
+        return Bruger;
+    case 6:
+        return Note;
+    case 7:
+        return std::to_string(Sek);
+    case 8:
+        return std::to_string(Oere);
+    default:
+        return {};
+    }
+}
+
+void OversigtRaekker::Ryd() {
+    // The room stays for the next load of a list of about this size.
+    raekker_.clear();
+    tekstStart_.clear();
+    brugt_ = 0;
+    datoNoegler_.clear();
+    for (std::vector<std::uint32_t>& r : rang_) {
+        r.clear();
+    }
+}
+
+void OversigtRaekker::Tilpas() {
+    constexpr std::size_t kLille = 1024;
+    if (raekker_.capacity() > 2 * raekker_.size() + kLille) {
+        raekker_.shrink_to_fit();
+        tekstStart_.shrink_to_fit();
+    }
+    if (tekster_.size() > 2 * brugt_ + kLille * kPladsPrPost) {
+        tekster_.resize(brugt_);
+        tekster_.shrink_to_fit();
+    }
+}
+
+std::uint32_t OversigtRaekker::BrugerIndeks(const std::uint8_t* post) {
+    const std::string_view bruger = RaaTekst(post, OpkaldFelt::Bruger);
+    // A list has few users: the names seen last are looked at before any hashing.
+    for (std::size_t i = 0; i < antalSeneste_; ++i) {
+        if (senesteBrugere_[i].first == bruger) {
+            return senesteBrugere_[i].second;
+        }
+    }
+    auto raa = raaBrugere_.find(std::string(bruger));
+    if (raa == raaBrugere_.end()) {
+        std::string noegle = FoldCase(Cp1252ToUtf8(bruger));
+        const auto [it, ny] =
+            brugerIndeks_.try_emplace(noegle, static_cast<std::uint32_t>(brugerNoegler_.size()));
+        if (ny) {
+            brugerNoegler_.push_back(std::move(noegle));
+        }
+        raa = raaBrugere_.emplace(std::string(bruger), it->second).first;
+    }
+    antalSeneste_ = std::min(antalSeneste_ + 1, senesteBrugere_.size());
+    std::rotate(senesteBrugere_.begin(),
+                senesteBrugere_.begin() + static_cast<std::ptrdiff_t>(antalSeneste_) - 1,
+                senesteBrugere_.begin() + static_cast<std::ptrdiff_t>(antalSeneste_));
+    senesteBrugere_.front() = {raa->first, raa->second};
+    return raa->second;
+}
+
+void OversigtRaekker::Indsaet(const std::uint8_t* post, int position) {
+    // Made in its place: a row put together beside it and copied would wait on its own stores.
+    const bool tilSidst = position < 0 || position >= Antal();
+    Noegler& n = tilSidst ? raekker_.emplace_back() : *raekker_.emplace(raekker_.begin() + position);
+    n.post = static_cast<std::uint32_t>(AntalPoster());
+    n.dag = DagAf(RaaStart(post));
+    // Only ASCII digits and "-" count, which the code page and UTF-8 write alike.
+    n.pris = TalAfTekst(RaaTekst(post, OpkaldFelt::Pris));
+    n.bruger = BrugerIndeks(post);
+    n.sek = RaaSek(post);
+    n.oere = RaaOere(post);
+    n.valgt = false;
+    Gem(post, n.dag);
+}
+
+void OversigtRaekker::Fjern(int index) {
+    raekker_.erase(raekker_.begin() + index);
+}
+
+void OversigtRaekker::FjernMarkerede(const std::vector<bool>& fjern) {
+    std::size_t i = 0;
+    std::erase_if(raekker_, [&](const Noegler&) { return fjern[i++]; });
+}
+
+void OversigtRaekker::VaelgAlle(bool valgt) {
+    for (Noegler& n : raekker_) {
+        n.valgt = valgt;
+    }
+}
+
+int OversigtRaekker::AntalValgte() const {
+    return static_cast<int>(
+        std::count_if(raekker_.begin(), raekker_.end(), [](const Noegler& n) { return n.valgt; }));
+}
+
+namespace {
+
+// Copies field I whole at its fixed size (the next one is written over its unused end) and cuts its length
+// byte to the capacity; returns where the next one goes.
+template <std::size_t I> char* KopierFelt(char* ud, const std::uint8_t* post) {
+    constexpr OpkaldFeltPlads f = kOpkaldFeltPlads[I];
+    std::memcpy(ud, post + f.offset, f.kapacitet + 1);
+    const std::size_t laengde = std::min<std::size_t>(post[f.offset], f.kapacitet);
+    *ud = static_cast<char>(laengde);
+    return ud + 1 + laengde;
+}
+
+template <std::size_t... I>
+char* KopierFelter(char* ud, const std::uint8_t* post, std::index_sequence<I...>) {
+    ((ud = KopierFelt<I>(ud, post)), ...);
+    return ud;
+}
+
+} // namespace
+
+void OversigtRaekker::Gem(const std::uint8_t* post, std::int32_t dag) {
+    // Written in place: room for a whole record is kept beyond what is used.
+    if (brugt_ + kPladsPrPost > tekster_.size()) {
+        tekster_.resize(std::max(2 * tekster_.size(), brugt_ + kPladsPrPost));
+    }
+    tekstStart_.push_back(static_cast<std::uint32_t>(brugt_));
+    char* ud = tekster_.data() + brugt_;
+    std::memcpy(ud, &dag, sizeof dag);
+    const char* slut =
+        KopierFelter(ud + sizeof dag, post, std::make_index_sequence<std::size(kOpkaldFeltPlads)>());
+    brugt_ = static_cast<std::size_t>(slut - tekster_.data());
+}
+
+std::int32_t OversigtRaekker::PostDag(std::uint32_t post) const {
+    std::int32_t dag = 0;
+    std::memcpy(&dag, tekster_.data() + tekstStart_[post], sizeof dag);
+    return dag;
+}
+
+std::string_view OversigtRaekker::Felt(std::uint32_t post, OpkaldFelt felt) const {
+    const char* p = tekster_.data() + tekstStart_[post] + sizeof(std::int32_t);
+    for (int f = 0; f < static_cast<int>(felt); ++f) {
+        p += 1 + static_cast<unsigned char>(*p);
+    }
+    return {p + 1, static_cast<unsigned char>(*p)};
+}
+
+std::string OversigtRaekker::Tekst(std::uint32_t post, OpkaldFelt felt) const {
+    return Cp1252ToUtf8(Felt(post, felt));
+}
+
+const OversigtRaekker::DagTekster& OversigtRaekker::Dagen(std::int32_t dag) const {
+    static const DagTekster ingen;
+    if (dag == kUdenDato) {
+        return ingen;
+    }
+    auto it = dage_.find(dag);
+    if (it == dage_.end()) {
+        DagTekster t;
+        const auto dato = static_cast<TDateTime>(dag);
+        t.Dato = DateToStr(dato, r_);
+        t.Ugedag = FormatDateTime("ddd", dato, r_);
+        // The row's date is what its caption says.
+        t.Dag = static_cast<std::int32_t>(std::floor(StrToDate(t.Dato, r_).value_or(dato)));
+        it = dage_.emplace(dag, std::move(t)).first;
+    }
+    return it->second;
+}
+
+std::int32_t OversigtRaekker::Dag(int i) const {
+    return Dagen(raekker_[static_cast<std::size_t>(i)].dag).Dag;
+}
+
+std::string OversigtRaekker::Vaerdi(int i, int v) const {
+    const Noegler& n = raekker_[static_cast<std::size_t>(i)];
+    switch (v) {
+    case 0:
+        return Dagen(n.dag).Ugedag;
+    case 1:
+        return Tekst(n.post, OpkaldFelt::Klokken);
+    case 2:
+        return Tekst(n.post, OpkaldFelt::Forbindelse);
+    case 3:
+        return Tekst(n.post, OpkaldFelt::Tid);
+    case 4:
+        return Tekst(n.post, OpkaldFelt::Pris);
+    case 5:
+        return Tekst(n.post, OpkaldFelt::Bruger);
+    case 6:
+        return Tekst(n.post, OpkaldFelt::Note);
+    case 7:
+        return std::to_string(n.sek);
+    case 8:
+        return std::to_string(n.oere);
+    default:
+        return {};
+    }
+}
+
+std::string OversigtRaekker::Tekst(int i, int kolonne) const {
+    return kolonne == 0 ? Dagen(raekker_[static_cast<std::size_t>(i)].dag).Dato : Vaerdi(i, kolonne - 1);
+}
+
+OversigtRaekke OversigtRaekker::Raekke(int i) const {
+    const Noegler& n = raekker_[static_cast<std::size_t>(i)];
+    const DagTekster& dag = Dagen(n.dag);
+    OversigtRaekke r;
+    r.Dato = dag.Dato;
+    r.Ugedag = dag.Ugedag;
+    r.Dag = dag.Dag;
+    r.Klokken = Tekst(n.post, OpkaldFelt::Klokken);
+    r.Forbindelse = Tekst(n.post, OpkaldFelt::Forbindelse);
+    r.Tid = Tekst(n.post, OpkaldFelt::Tid);
+    r.Pris = Tekst(n.post, OpkaldFelt::Pris);
+    r.Bruger = Tekst(n.post, OpkaldFelt::Bruger);
+    r.Note = Tekst(n.post, OpkaldFelt::Note);
+    r.Sek = n.sek;
+    r.Oere = n.oere;
+    r.PrisTal = n.pris;
+    r.BrugerNoegle = brugerNoegler_[n.bruger];
+    r.Valgt = n.valgt;
+    return r;
+}
+
+// --- sorting ------------------------------------------------------------------------------------
+
+const std::vector<std::uint32_t>& OversigtRaekker::DatoNoegler() const {
+    const std::size_t poster = AntalPoster();
+    if (datoNoegler_.size() != poster) {
+        datoNoegler_.resize(poster);
+        for (std::uint32_t p = 0; p < poster; ++p) {
+            datoNoegler_[p] = Noegle(Dagen(PostDag(p)).Dag, false);
+        }
+    }
+    return datoNoegler_;
+}
+
+const std::vector<std::uint32_t>& OversigtRaekker::TekstRang(int kolonne) const {
+    std::vector<std::uint32_t>& rang = rang_[static_cast<std::size_t>(kolonne)];
+    const std::size_t poster = AntalPoster();
+    if (rang.size() == poster) {
+        return rang;
+    }
+    // Each record's text in upper case, each distinct text once; their order gives the ranks.
+    std::unordered_map<std::string, std::uint32_t> tekster;
+    std::vector<std::uint32_t> tekstAf(poster);
+    std::string noegle;
+    for (std::uint32_t p = 0; p < poster; ++p) {
+        // Value 0 is the weekday of the date; the others are the stored texts.
+        noegle = kolonne == 1 ? Utf8ToCp1252(FoldCase(Dagen(PostDag(p)).Ugedag))
+                              : StoreBogstaverAf(Felt(p, kFelter[kolonne - 2]));
+        tekstAf[p] = tekster.try_emplace(noegle, static_cast<std::uint32_t>(tekster.size())).first->second;
+    }
+    std::vector<const std::string*> forskellige(tekster.size());
+    for (const auto& [tekst, i] : tekster) {
+        forskellige[i] = &tekst;
+    }
+    std::vector<std::uint32_t> orden(forskellige.size());
+    std::iota(orden.begin(), orden.end(), 0u);
+    std::sort(orden.begin(), orden.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return *forskellige[a] < *forskellige[b]; });
+    std::vector<std::uint32_t> rangAf(orden.size());
+    for (std::size_t r = 0; r < orden.size(); ++r) {
+        rangAf[orden[r]] = static_cast<std::uint32_t>(r);
+    }
+    rang.resize(poster);
+    for (std::size_t p = 0; p < poster; ++p) {
+        rang[p] = rangAf[tekstAf[p]];
+    }
+    return rang;
+}
+
+void OversigtRaekker::Ombyt(const std::vector<std::uint32_t>& orden) {
+    std::vector<Noegler> sorteret;
+    sorteret.reserve(raekker_.size());
+    for (const std::uint32_t i : orden) {
+        sorteret.push_back(raekker_[i]);
+    }
+    raekker_ = std::move(sorteret);
+}
+
+void OversigtRaekker::Sorter(int kolonne, bool faldende) {
+    std::vector<std::uint32_t> orden(raekker_.size());
+    std::iota(orden.begin(), orden.end(), 0u);
+    std::vector<std::uint32_t> noegle(raekker_.size());
+    // The key of each row by its position before the sort.
+    const auto efter = [&](const auto& noegleAf) {
+        for (std::size_t i = 0; i < raekker_.size(); ++i) {
+            noegle[i] = noegleAf(raekker_[i]);
+        }
+        SorterStabilt(orden, noegle);
+    };
+    const auto efterDato = [&] {
+        const std::vector<std::uint32_t>& dato = DatoNoegler();
+        efter([&](const Noegler& n) { return faldende ? ~dato[n.post] : dato[n.post]; });
+    };
+    if (kolonne == kPrisKolonne) {
+        efter([&](const Noegler& n) { return Noegle(n.pris, faldende); });
+    } else if (kolonne == 0) {
+        efterDato();
+    } else {
+        // By date first, then stably by text: equal texts stay in the order of their dates.
+        efterDato();
+        const std::vector<std::uint32_t>& rang = TekstRang(kolonne);
+        efter([&](const Noegler& n) { return faldende ? ~rang[n.post] : rang[n.post]; });
+    }
+    Ombyt(orden);
+}
+
+// --- counting -----------------------------------------------------------------------------------
+
+Optaelling OversigtRaekker::Tael(bool alle) const {
+    Optaelling t;
+    std::vector<bool> brugere(brugerNoegler_.size(), false);
+    std::int32_t foersteDag = INT32_MAX;
+    std::int32_t sidsteDag = INT32_MIN;
+    bool udenDato = false;
+    for (const Noegler& n : raekker_) {
+        t.valgte += n.valgt ? 1 : 0;
+        if (!alle && !n.valgt) {
+            continue;
+        }
+        ++t.antal;
+        t.sek += n.sek;
+        t.oere += n.oere;
+        if (!brugere[n.bruger]) {
+            brugere[n.bruger] = true;
+            ++t.brugere;
+        }
+        if (n.dag == kUdenDato) {
+            udenDato = true;
+        } else {
+            foersteDag = std::min(foersteDag, n.dag);
+            sidsteDag = std::max(sidsteDag, n.dag);
+        }
+    }
+    if (t.valgte < 2) {
+        return t; // the days are the period's, not counted
+    }
+    // The distinct days of Start, then the distinct dates their captions read.
+    std::vector<bool> dag(foersteDag <= sidsteDag ? static_cast<std::size_t>(sidsteDag - foersteDag) + 1 : 0);
+    for (const Noegler& n : raekker_) {
+        if ((alle || n.valgt) && n.dag != kUdenDato) {
+            dag[static_cast<std::size_t>(n.dag - foersteDag)] = true;
+        }
+    }
+    std::vector<std::int32_t> datoer;
+    if (udenDato) {
+        datoer.push_back(Dagen(kUdenDato).Dag);
+    }
+    for (std::size_t d = 0; d < dag.size(); ++d) {
+        if (dag[d]) {
+            datoer.push_back(Dagen(foersteDag + static_cast<std::int32_t>(d)).Dag);
+        }
+    }
+    std::sort(datoer.begin(), datoer.end());
+    t.dage = std::unique(datoer.begin(), datoer.end()) - datoer.begin();
+    return t;
+}
+
+} // namespace km
