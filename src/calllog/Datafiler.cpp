@@ -443,6 +443,22 @@ TDateTime MaanedAfFilnavn(const std::string& path) {
     return EncodeDate(*year, *month, 1);
 }
 
+bool HarOpkald(DurableFiles& files, const std::string& path, TDateTime start, const std::string& klokken) {
+    bool fundet = false;
+    DatafilLaeser laeser(files);
+    laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
+        for (std::size_t i = 0; i < poster.size() && !fundet; i += kOpkaldBytes) {
+            // The start alone first: decoding every record's texts would cost more than the reading.
+            if (RaaStart(poster.data() + i) == start) {
+                fundet = LaesOpkald(poster.data() + i).Klokken == klokken;
+            }
+        }
+        return !fundet;
+    });
+    laeser.KastAfviste();
+    return fundet;
+}
+
 std::optional<TOpkald> LaesSidsteOpkald(DurableFiles& files, const std::string& path) {
     std::error_code ec;
     const std::unique_ptr<OpenFile> file = files.OpenForReading(path, ec);

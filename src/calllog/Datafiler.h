@@ -137,6 +137,10 @@ PeriodeSum SummerPeriode(DurableFiles& files, std::string_view mappe, TDateTime 
 // month, 5-8 the year ("km031999.dat" is 1 March 1999). Throws EConvertError for any other name.
 TDateTime MaanedAfFilnavn(const std::string& path);
 
+// Whether a record of the file began at start with the clock text klokken: that can only be the same
+// call. False for a missing file. Throws DatafilFejl.
+bool HarOpkald(DurableFiles& files, const std::string& path, TDateTime start, const std::string& klokken);
+
 // The last whole record of a file, or nothing for a missing file or one without a whole record.
 // Throws DatafilFejl.
 std::optional<TOpkald> LaesSidsteOpkald(DurableFiles& files, const std::string& path);

@@ -187,8 +187,9 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
     tilfoejet = false;
     const std::string path = data_.DatafilNavn(record.Start);
     try {
-        const std::optional<TOpkald> sidste = LaesSidsteOpkald(data_.files(), path);
-        if (sidste && sidste->Start == record.Start && sidste->Klokken == record.Klokken) {
+        // Anywhere in the month: a kill between the append and "Registreret" may have been followed by
+        // other calls in the same file.
+        if (HarOpkald(data_.files(), path, record.Start, record.Klokken)) {
             return true;
         }
     } catch (const DatafilFejl& e) {

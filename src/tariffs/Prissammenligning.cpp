@@ -1,7 +1,9 @@
 #include "tariffs/Prissammenligning.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -40,6 +42,15 @@ PrissammenligningModel::PrissammenligningModel(const PrissammenligningPorte& por
 }
 
 PrissammenligningModel::~PrissammenligningModel() = default;
+
+std::string PrissammenligningModel::UdenDatoTekst(const std::string& navn) const {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p_.takstFil, ec)) {
+        return IndlaesningsfejlTekst(p_.takstFil);
+    }
+    return "Takstordningen '" + navn + "' har ingen dato og er ikke beregnet. Indlæs taksterne fra '" +
+           p_.takstFil + "' igen.";
+}
 
 void PrissammenligningModel::SaetUdvalg(OpkaldsUdvalg* udvalg) {
     udvalg_ = udvalg;
@@ -193,7 +204,7 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
         const std::string section = kTaksterRod + raekker_[i].Navn;
         const std::string dato = p_.lager.LaesTakstOrdning(section, kontekst_->Ordning());
         if (!p_.store.ValueExists(section, "Dato")) {
-            p_.dialogs.Message(IndlaesningsfejlTekst(p_.takstFil), "Fejl under indlæsning", DlgButtons::Ok,
+            p_.dialogs.Message(UdenDatoTekst(raekker_[i].Navn), "Fejl under indlæsning", DlgButtons::Ok,
                                DlgIcon::Error);
             continue;
         }

@@ -148,6 +148,9 @@ private:
     // Prices the ticked rows; false when cancelled.
     void BeregnRaekker(const std::vector<ValgtOpkald>& opkald);
     std::int32_t PrisAf(TDateTime dag, TDateTime start, std::int32_t sek);
+    // Why a scheme without a stored date is not priced: the file is missing, or it is there and the
+    // scheme must be loaded from it again.
+    std::string UdenDatoTekst(const std::string& navn) const;
 
     PrissammenligningPorte p_;
     THolyDays holyDays_;

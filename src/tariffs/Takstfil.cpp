@@ -126,6 +126,19 @@ struct Udvalg {
     int sprunget = 0;
 };
 
+// A rate, a call charge, a discount rate or the kind below zero: no published scheme pays the caller.
+bool HarNegativTakst(const IniFile::Section& s) {
+    for (const IniFile::Value& v : s.values) {
+        const std::string navn = UpperAscii(v.name);
+        const bool takst = navn.rfind("TAKST", 0) == 0 ||
+                           (navn.size() >= 5 && navn.compare(navn.size() - 5, 5, "TAKST") == 0);
+        if (takst && Trim(v.text).rfind('-', 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Udvalg Udvaelg(const IniFile& ini) {
     Udvalg u;
     for (const IniFile::Section& s : ini.Sections()) {
@@ -139,7 +152,8 @@ Udvalg Udvaelg(const IniFile& ini) {
             }
         } else if (s.name.size() > kTaksterRod.size() &&
                    SameText(s.name.substr(0, kTaksterRod.size()), kTaksterRod) &&
-                   GyldigtOrdningsnavn(s.name.substr(kTaksterRod.size())) && !s.values.empty()) {
+                   GyldigtOrdningsnavn(s.name.substr(kTaksterRod.size())) && !s.values.empty() &&
+                   !HarNegativTakst(s)) {
             // A scheme without values would be counted as loaded yet never be stored.
             u.ordninger.push_back(&s);
         } else {

@@ -131,10 +131,11 @@ TEST_F(SchemeCli, LoadListBindAndCompareOnAFreshHome) {
                                 .at("Dyr")[1]);
     EXPECT_EQ(std::stoi(Lines(r.out).at("Dyr")[1]), a + b);
 
-    // A scheme without "Dato" and bad usage.
+    // A scheme without "Dato" while the schemes file is there (the message names the scheme, it does not
+    // send the user looking for the file), and bad usage.
     r = Cli({"compare", "--date", "2027-01-06", "--start", "10:00", "--duration", "00:10:00"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Der skete en fejl under indlæsningen af taksterne."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("har ingen dato og er ikke beregnet"), std::string::npos) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
     EXPECT_EQ(Cli({"compare", "--date", "2027-01-06", "--start", "10:00"}).status, 2);
     EXPECT_EQ(Cli({"compare", "--date", "2027-01-06", "--start", "10:00", "--duration", "00:10:00",

@@ -136,3 +136,16 @@ TEST_F(StorageFaults, AMonthFileBeyondAnyPlausibleSizeIsRefusedAndTheOtherMonths
     EXPECT_EQ(sum.status, 1);
     EXPECT_NE(sum.err.find(refused), std::string::npos) << sum.err;
 }
+
+// A FIFO or a folder given as the schemes file is named for what it is, not reported missing.
+TEST_F(StorageFaults, ASchemesFileThatIsNoRegularFileIsNotCalledMissing) {
+    const std::string fifo = dir.File("takster.km2");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir.File("mappe.km2"));
+    for (const std::string& fil : {fifo, dir.File("mappe.km2")}) {
+        SCOPED_TRACE(fil);
+        const CliRun r = Cli({"schemes", "load", fil});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Filen '" + fil + "' er ikke en almindelig fil.\n");
+    }
+}

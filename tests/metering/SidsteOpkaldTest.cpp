@@ -107,6 +107,28 @@ TEST(SidsteOpkald, CallAlreadyLastInItsFileIsNeitherAskedNorAdded) {
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
+// Killed between its record and "Registreret", then another call reached the month's file: the call is
+// found anywhere in the file, not only as its last record, and is not added twice.
+TEST(SidsteOpkald, ARecordedCallIsKnownWhereverItStandsInItsMonth) {
+    MaaleRig rig;
+    Afbrudt45(rig);
+    const TOpkald kopi = rig.maaler->Backup().LaesKopi();
+    const std::string fil = rig.data.DatafilNavn(kopi.Start);
+    TOpkald foer = kopi;
+    foer.Start = EncodeDateTime(2000, 3, 1, 8, 0, 0);
+    foer.Klokken = "08:00";
+    TOpkald efter = kopi;
+    efter.Start = EncodeDateTime(2000, 3, 15, 13, 0, 0);
+    efter.Klokken = "13:00";
+    for (const TOpkald& o : {foer, kopi, efter}) {
+        ASSERT_TRUE(rig.data.GemOpkald(o, fil));
+    }
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_TRUE(rig.dialogs.shown.empty()) << rig.dialogs.shown[0].text;
+    EXPECT_EQ(rig.Opkald().size(), 3u);
+    EXPECT_EQ(rig.Backup("Registreret"), "1");
+}
+
 TEST(SidsteOpkald, CallOfAnotherMonthGoesToItsOwnMonthsFile) {
     MaaleRig rig(EncodeDateTime(2000, 2, 28, 9, 30, 0));
     Afbrudt45(rig);

@@ -155,6 +155,25 @@ TEST_F(SammenligningFixture, ASchemeWithoutADateIsReportedAndKeepsItsPrice) {
     EXPECT_NE(vis.raekker[static_cast<std::size_t>(Raekke("Billig"))].Pris, "0,00");
 }
 
+// The file is where it belongs: the message must not send the user looking for it, but name the scheme.
+TEST(Prissammenligning, ASchemeWithoutADateWhileTheFileIsThereNamesTheScheme) {
+    test::MaaleRig rig;
+    TakstLager lager{rig.store, rig.dialogs, Regional::Danish()};
+    VistSammenligning vis;
+    const std::string fil = std::string(KALDOMETER_DATA_DIR) + "/takster.km2";
+    PrissammenligningModel model{
+        PrissammenligningPorte{rig.store, lager, rig.dialogs, rig.clock, vis, fil, {}}};
+    Ordninger(rig.store);
+    model.Opret();
+    model.MarkerAlle();
+    model.Beregn();
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "Takstordningen 'Udato' har ingen dato og er ikke beregnet. Indlæs taksterne fra '" + fil +
+                  "' igen.");
+    EXPECT_EQ(rig.dialogs.shown[0].title, "Fejl under indlæsning");
+}
+
 TEST_F(SammenligningFixture, SortingByPriceFlipsAndTheFirstClickPutsTheDearestFirst) {
     model.SaetVarighed(EncodeTime(1, 0, 0));
     model.SaetMarkeret(Raekke("Billig"), true);

@@ -159,6 +159,27 @@ TEST_F(ImportFixture, HostileSectionsAndValuesAreSkippedAndCounted) {
     EXPECT_TRUE(store.ReadSection("Takster").empty());
 }
 
+// A negative rate would be shown as "-2,-78" and charge the user less than nothing: the scheme is skipped.
+TEST_F(ImportFixture, ASchemeWithANegativeRateIsSkippedAndCounted) {
+    test::WriteFileContents(fil,
+                            Fil("[Takster\\Minus]\r\nTaksttype=1\r\nTakst1=-2,78\r\nDato=01.12.2026\r\n"
+                                "[Takster\\Rabat]\r\nTaksttype=1\r\nRabatTakst= -1\r\nDato=01.12.2026\r\n"));
+    const TakstfilResultat r = ImporterTakstfil(store, fil, true);
+    ASSERT_TRUE(r.ok) << r.fejl;
+    EXPECT_EQ(r.ordninger, 2u);
+    EXPECT_EQ(r.sprunget, 2);
+    EXPECT_EQ(lager.HentStandardOrdninger(), (std::vector<std::string>{"Alfa", "Beta"}));
+}
+
+// A FIFO or a folder where the schemes file is expected is named for what it is, not reported missing.
+TEST_F(ImportFixture, WhatIsNotARegularFileIsNamedSoAndNotCalledMissing) {
+    const std::string mappe = dir.File("mappe.km2");
+    std::filesystem::create_directory(mappe);
+    const TakstfilResultat r = ImporterTakstfil(store, mappe, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fejl, "Filen '" + mappe + "' er ikke en almindelig fil.");
+}
+
 TEST_F(ImportFixture, ASchemeWithoutValuesIsSkippedNotCountedAsLoaded) {
     test::WriteFileContents(fil, Fil("[Takster\\Tom]\r\nkun en linje uden lighedstegn\r\n"));
     const TakstfilResultat r = ImporterTakstfil(store, fil, true);
