@@ -292,8 +292,7 @@ int main(int argc, char** argv) {
             [&] { tilslutVindue.Maaling().maaler().GenlaesForbrug(); }, &tilslutVindue);
     };
     tilslutVindue.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
-    tilslutVindue.SetKommando(QStringLiteral("mnuNulstil"),
-                              [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Indstillinger); });
+    gui::TilknytTilslut(tilslutVindue, frmIndstil);
     if (dialVenter) {
         // Posted as the window message is: it runs once the message loop does.
         QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);

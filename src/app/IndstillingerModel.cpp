@@ -204,7 +204,11 @@ bool IndstillingerModel::Aabn(IndstilAabner aabner, Adgang& adgang) {
     if (a.vaelgFoersteBruger) {
         valgt_ = 0;
     }
-    v_.VisSider(brugerSide, brugerSide, brugerSide ? IndstilSideId::Brugere : IndstilSideId::Generelt);
+    const IndstilSideId side = brugerSide ? IndstilSideId::Brugere
+                               : aabner == IndstilAabner::Sikkerhedskopiering
+                                   ? IndstilSideId::Sikkerhedskopiering
+                                   : IndstilSideId::Generelt;
+    v_.VisSider(brugerSide, brugerSide, side);
     VisBrugerListe();
     if (brugerSide) {
         VisLog(false);

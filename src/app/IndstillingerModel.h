@@ -31,10 +31,11 @@ enum class IndstilSideId { Generelt, Vis, Lyd, Sikkerhedskopiering, Budget, Brug
 
 // Who opens the dialog decides its pages.
 enum class IndstilAabner {
-    Indstillinger, // "&Indstillinger...": "Generelt", without "Brugere" and "Log"
-    Brugere,       // "&Brugere...": "Brugere" with "Brugere" and "Log", the first user selected
-    Periode,       // the accounting-period check at start: as Indstillinger
-    Log,           // the improper-termination warning: "Log", without "Brugere"
+    Indstillinger,       // "&Indstillinger...": "Generelt", without "Brugere" and "Log"
+    Brugere,             // "&Brugere...": "Brugere" with "Brugere" and "Log", the first user selected
+    Periode,             // the accounting-period check at start: as Indstillinger
+    Log,                 // the improper-termination warning: "Log", without "Brugere"
+    Sikkerhedskopiering, // the connections window's "&Sikkerhedskopi...": as Indstillinger, on its page
 };
 
 // Controls whose enabling the model decides.

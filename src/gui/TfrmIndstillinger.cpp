@@ -29,6 +29,7 @@
 #include "gui/IndtastBoks.h"
 #include "gui/KmBilleder.h"
 #include "gui/TfrmKM.h"
+#include "gui/TfrmTilslut.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -695,6 +696,13 @@ void TfrmIndstillinger::SaetTimeglas(bool til) {
     } else {
         QApplication::restoreOverrideCursor();
     }
+}
+
+void TilknytTilslut(TfrmTilslut& tilslut, TfrmIndstillinger& indstillinger) {
+    tilslut.SetKommando(QStringLiteral("mnuNulstil"),
+                        [&indstillinger] { indstillinger.VisModalt(IndstilAabner::Indstillinger); });
+    tilslut.SetKommando(QStringLiteral("mnuSikkerhedskopi"),
+                        [&indstillinger] { indstillinger.VisModalt(IndstilAabner::Sikkerhedskopiering); });
 }
 
 void AnvendPaaStatusvindue(TfrmKM& frmKM, const SettingsStore& store, const StartDefaults& defaults) {

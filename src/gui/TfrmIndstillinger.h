@@ -36,6 +36,7 @@ class Adgang;
 namespace gui {
 
 class TfrmKM;
+class TfrmTilslut;
 
 class TfrmIndstillinger : public QDialog, public IndstillingerVisning {
     Q_OBJECT
@@ -129,6 +130,10 @@ private:
     QListWidget* clbRettigheder_ = nullptr;
     QTreeWidget* lwProgLog_ = nullptr;
 };
+
+// The connections window's commands that open this dialog: "N&ulstil forbrug" on the accounting period,
+// "&Sikkerhedskopi..." on the backup page, each after the settings' access check.
+void TilknytTilslut(TfrmTilslut& tilslut, TfrmIndstillinger& indstillinger);
 
 // The apply steps of "&OK" that reach the status window: its receiver-lifted delay, staying on top, the
 // colours and the title bar and totals.

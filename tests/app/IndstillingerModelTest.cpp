@@ -245,6 +245,10 @@ TEST(IndstillingerModel, PagesByOpener) {
     ASSERT_TRUE(r.model.Aabn(IndstilAabner::Periode, r.adgang));
     EXPECT_EQ(r.vis.side, IndstilSideId::Generelt);
     EXPECT_FALSE(r.vis.brugerSide);
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Sikkerhedskopiering, r.adgang));
+    EXPECT_EQ(r.vis.side, IndstilSideId::Sikkerhedskopiering);
+    EXPECT_FALSE(r.vis.brugerSide);
+    EXPECT_FALSE(r.vis.logSide);
 }
 
 TEST(IndstillingerModel, OpeningNeedsTheRight) {

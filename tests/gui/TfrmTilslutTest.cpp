@@ -15,23 +15,29 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/Adgang.h"
 #include "app/UiInvoker.h"
 #include "calllog/Datafiler.h"
 #include "gui/MaalerKobling.h"
+#include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/sim/SimModemNetwork.h"
 #include "settings/MemoryRegistry.h"
+#include "support/FakeAutostart.h"
+#include "support/FakePasswordHasher.h"
 #include "support/FakeSecretStore.h"
 #include "support/Fakes.h"
 #include "support/PlainDurableFiles.h"
+#include "support/RecordingSound.h"
 
 namespace km::gui {
 namespace {
@@ -443,6 +449,51 @@ TEST_F(TfrmTilslutTest, MenusFollowTheSelectionAndLaterWindowsStayDisabled) {
     EXPECT_TRUE(Find<QToolButton>(w, "btnMaaned")->isEnabled());
     QTest::mouseClick(Find<QToolButton>(w, "btnMaaned"), Qt::LeftButton);
     EXPECT_TRUE(koert);
+}
+
+class IngenKode : public IdentificationPrompt {
+public:
+    std::optional<std::string> AskCode(int) override { return std::nullopt; }
+};
+
+// "&Sikkerhedskopi..." opens the settings dialog on its backup page, after the settings' access check.
+TEST_F(TfrmTilslutTest, BackupOpensTheSettingsOnTheirBackupPageAfterTheAccessCheck) {
+    Entry("Net");
+    TfrmTilslut& w = Start();
+    test::FakeAutostart autostart;
+    TProgLog progLog((folder_ / "kmss").string(), files_, clock_);
+    test::FakePasswordHasher hasher;
+    test::RecordingSound sound;
+    TfrmIndstillinger indstil(store_, files_, *defaults_, dialogs_, autostart, progLog, hasher, sound,
+                              km_.get());
+    ASSERT_FALSE(indstil.Model().Opret(clock_.Now()));
+    IngenKode prompt;
+    Adgang adgang(store_, indstil.Model().Brugere(), values_, hasher, prompt, dialogs_);
+    indstil.SaetAdgang(&adgang);
+    TilknytTilslut(w, indstil);
+    emit Find<QMenu>(w, "mnuFunktioner")->aboutToShow();
+    ASSERT_TRUE(Item("mnuSikkerhedskopi")->isEnabled());
+
+    QString side;
+    const auto aabn = [&] {
+        side.clear();
+        QTimer::singleShot(0, &indstil, [&] {
+            if (indstil.isVisible()) {
+                auto* tabs = indstil.findChild<QTabWidget*>(QStringLiteral("pageControl"));
+                side = tabs->tabText(tabs->currentIndex());
+                QTest::keyClick(&indstil, Qt::Key_Escape);
+            }
+        });
+        Item("mnuSikkerhedskopi")->trigger();
+        QApplication::processEvents(); // the check above, when the dialog did not open
+    };
+    aabn();
+    EXPECT_EQ(side, QStringLiteral("Sikkerhedskopiering"));
+
+    // Identification at every protected action and nobody who could identify: the dialog stays shut.
+    store_.WriteInteger("Start", "Sikkerhed", 2);
+    aabn();
+    EXPECT_TRUE(side.isEmpty());
 }
 
 TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersionAndMaker) {
