@@ -77,6 +77,21 @@ std::size_t LaengsteLinje(const std::string& bytes) {
     return laengst;
 }
 
+// Whether the last line, which has no line end, is whole as a line of the format: many editors save a file
+// so. A header without its bracket or a line without its equals sign was cut off. (A cut inside a value's
+// text cannot be told from the bytes.)
+bool SidsteLinjeHel(const std::string& bytes) {
+    const std::size_t efter = bytes.find_last_of("\r\n");
+    const std::string linje = Trim(bytes.substr(efter == std::string::npos ? 0 : efter + 1));
+    if (linje.empty() || linje[0] == ';' || linje[0] == '#') {
+        return true;
+    }
+    if (linje[0] == '[') {
+        return linje.find(']') != std::string::npos;
+    }
+    return linje.find('=') != std::string::npos;
+}
+
 // The file's content, or why it cannot be a schemes file.
 std::variant<IniFile, std::string> LaesTakstfil(const std::string& fil) {
     namespace fs = std::filesystem;
@@ -113,7 +128,7 @@ std::variant<IniFile, std::string> LaesTakstfil(const std::string& fil) {
     } else if (!bom && ErIkkeCp1252(bytes)) {
         return "Filen " + Citeret(fil) + " er ikke en tekstfil i tegnsættet Windows-1252.";
     }
-    if (bytes.back() != '\n' && bytes.back() != '\r') {
+    if (bytes.back() != '\n' && bytes.back() != '\r' && !SidsteLinjeHel(bytes)) {
         return "Filen " + Citeret(fil) + " er ufuldstændig: den sidste linje er afbrudt.";
     }
     return IniFile::Parse(bytes);

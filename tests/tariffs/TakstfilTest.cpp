@@ -194,6 +194,23 @@ TEST_F(ImportFixture, ASchemeWithoutValuesIsSkippedNotCountedAsLoaded) {
     EXPECT_NE(empty.fejl.find("ingen takstordninger"), std::string::npos) << empty.fejl;
 }
 
+// Many editors save the last line without a line end: the file is whole.
+TEST_F(ImportFixture, ALastLineWithoutLineEndIsWhole) {
+    const std::string udenSlut = Fil().substr(0, Fil().size() - 2);
+    for (const std::string& bytes : {udenSlut, Fil() + "[Takster\\Tom]", Fil() + "; slut"}) {
+        SCOPED_TRACE(bytes.substr(bytes.size() - 12));
+        StoredSchemes("99");
+        test::WriteFileContents(fil, bytes);
+        dialogs.shown.clear();
+        dialogs.answers = {DlgAnswer::Ok};
+        const auto r = IndlaesStandardOrdninger(store, fil, dialogs);
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->ok) << r->fejl;
+        EXPECT_EQ(r->ordninger, 2u);
+        EXPECT_EQ(store.ReadString("Takster\\Beta", "Dato", ""), "01.11.2026");
+    }
+}
+
 TEST_F(ImportFixture, AnUnusableFileIsRefusedWithAMessageAndChangesNothing) {
     std::string utf16 = "\xFF\xFE";
     for (const char c : Fil()) {
@@ -210,7 +227,8 @@ TEST_F(ImportFixture, AnUnusableFileIsRefusedWithAMessageAndChangesNothing) {
         const char* why;
     } cases[] = {
         {"empty", "", "er tom"},
-        {"truncated mid-line", Fil().substr(0, Fil().size() - 5), "afbrudt"},
+        {"cut inside a section header", Fil().substr(0, Fil().find("Beta]")), "afbrudt"},
+        {"cut inside a value's name", Fil().substr(0, Fil().rfind("Dato") + 3), "afbrudt"},
         {"UTF-16", utf16, "Windows-1252"},
         {"undefined byte", Fil("[Takster\\X\x81]\r\nTakst1=1\r\n"), "Windows-1252"},
         {"a 1 MB line", Fil("[Takster\\Lang]\r\nNote=" + std::string(1 << 20, 'x') + "\r\n"), "linje"},
