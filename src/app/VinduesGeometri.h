@@ -1,6 +1,6 @@
 #pragma once
 
-// Window rectangles, scaling of sizes designed at 96 dots per inch, and keeping a window on the screen.
+// Window rectangles, scaling of sizes designed at 96 dots per inch or for a font, and keeping a window on the screen.
 
 namespace km {
 
@@ -18,6 +18,12 @@ struct WinRect {
 // A size designed at 96 dots per inch, at the screen's pixels per inch (integer division).
 constexpr int Skaler(int px96, int ppi) {
     return px96 * ppi / 96;
+}
+
+// A length designed for a font whose letter measures grund pixels, in a font whose letter measures
+// faktisk: multiplied, then divided with rounding, as dialog units are converted.
+constexpr int SkalerEfterSkrift(int px, int faktisk, int grund) {
+    return (px * faktisk + grund / 2) / grund;
 }
 
 // Moves the window so that it lies on a screen of the given size: flush with the right and bottom edges

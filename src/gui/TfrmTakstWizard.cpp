@@ -1,13 +1,16 @@
 #include "gui/TfrmTakstWizard.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,17 +92,14 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dial
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPris"));
     setWindowTitle(QStringLiteral("Takst og programmer for"));
-    if (const QScreen* s = screen()) {
-        ppi_ = static_cast<int>(std::lround(s->logicalDotsPerInch()));
-    }
-    setFixedSize(S(521), S(398));
+    setFixedSize(X(521), Y(398));
     forbindelse_ = std::make_unique<Forbindelse>(values, frmKM, tilslut, *this);
     lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
     panVenstre_ = new QLabel(QStringLiteral("     Tarnvig's Kaldometer Takst Wizard"), this);
     panVenstre_->setObjectName(QStringLiteral("panVenstre"));
     auto* venstre = static_cast<QLabel*>(panVenstre_);
-    venstre->setGeometry(0, 0, S(121), S(350));
+    venstre->setGeometry(0, 0, X(121), Y(350));
     venstre->setAlignment(Qt::AlignCenter);
     venstre->setWordWrap(true);
     venstre->setAutoFillBackground(true);
@@ -109,17 +109,30 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dial
     venstre->setPalette(pal);
     QFont stor = venstre->font();
     stor.setBold(true);
-    stor.setPixelSize(S(24));
+    stor.setPixelSize(Y(24));
+    // A word of the title that does not fit the panel makes the title smaller, never cut.
+    const int rum = venstre->width() - 2 * X(4);
+    for (QFontMetrics fm(stor); stor.pixelSize() > 8; fm = QFontMetrics(stor)) {
+        int bredest = 0;
+        for (const QString& ord : venstre->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            bredest = std::max(bredest, fm.horizontalAdvance(ord));
+        }
+        if (bredest <= rum) {
+            break;
+        }
+        stor.setPixelSize(stor.pixelSize() - 1);
+    }
     venstre->setFont(stor);
 
     sider_ = new QStackedWidget(this);
     sider_->setObjectName(QStringLiteral("sider"));
-    sider_->setGeometry(S(128), S(4), S(389), S(342));
+    sider_->setGeometry(X(128), Y(4), X(389), Y(342));
     LavSide1();
     LavSide2();
     LavSide3();
     LavSide4();
     LavBund();
+    VoksTilIndhold();
 
     model_ = std::make_unique<TakstWizardModel>(TakstWizardPorte{
         store, *lager_, dialogs_, *this, *forbindelse_, files, values.TakstFil, brugerTakstfil});
@@ -127,8 +140,29 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dial
 
 TfrmTakstWizard::~TfrmTakstWizard() = default;
 
-int TfrmTakstWizard::S(int px96) const {
-    return Skaler(px96, ppi_);
+void TfrmTakstWizard::VoksTilIndhold() {
+    tabProgrammer_->resize(std::max(tabProgrammer_->width(), tabProgrammer_->sizeHint().width()),
+                           tabProgrammer_->height());
+    for (QWidget* w : sider_->findChildren<QWidget*>()) {
+        VoksTilTekst(*w);
+    }
+    // A page whose controls grew past its right edge widens the window; the bottom row's buttons keep to
+    // its right.
+    int ekstra = 0;
+    for (QWidget* side : {panOrdning_, panPriser_, panKvote_, panHellig_, panProgrammer_}) {
+        for (const QWidget* w : side->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            ekstra = std::max(ekstra, w->geometry().right() + 1 + X(4) - sider_->width());
+        }
+    }
+    if (ekstra <= 0) {
+        return;
+    }
+    sider_->resize(sider_->width() + ekstra, sider_->height());
+    panBund_->resize(panBund_->width() + ekstra, panBund_->height());
+    for (QWidget* b : {cmdTilbage_, cmdNaeste_, cmdAnnuller_}) {
+        b->move(b->x() + ekstra, b->y());
+    }
+    setFixedSize(width() + ekstra, height());
 }
 
 void TfrmTakstWizard::VisModalt() {
@@ -202,7 +236,25 @@ void TfrmTakstWizard::SaetOverskrift(const std::string& tekst) {
 
 void TfrmTakstWizard::VisSide(int side) {
     QWidget* const sider[] = {panOrdning_, panPriser_, panVilkaar_, panProgrammer_};
-    sider_->setCurrentWidget(sider[std::clamp(side, 1, kWizardSider) - 1]);
+    QWidget* vist = sider[std::clamp(side, 1, kWizardSider) - 1];
+    sider_->setCurrentWidget(vist);
+    // The focus starts on the page's first control (on page 1 the chosen group), never on a button that
+    // Enter would then press instead of going on.
+    if (vist == panOrdning_) {
+        for (QRadioButton* r : {optStandard_, optBruger_, optGratis_}) {
+            if (r->isChecked()) {
+                r->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    for (QWidget* w : vist->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(vist) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            qobject_cast<QAbstractButton*>(w) == nullptr) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TfrmTakstWizard::SaetTilbageAktiv(bool aktiv) {

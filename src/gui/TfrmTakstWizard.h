@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include "gui/Dialogenheder.h"
 #include "platform/qt/QtDialogs.h"
 #include "tariffs/TakstWizard.h"
 
@@ -85,12 +86,14 @@ private:
     void SaetSkrivTakstfilSynlig(bool synlig) override;
     void Luk() override;
 
-    int S(int px96) const;
+    int X(int px) const { return du_.X(px); }
+    int Y(int px) const { return du_.Y(px); }
     void LavSide1();
     void LavSide2();
     void LavSide3();
     void LavSide4();
     void LavBund();
+    void VoksTilIndhold();
     QLineEdit* Tekstfelt(QWidget* side, TekstFelt felt, const char* objekt, const QString& etiket, int x,
                          int y, int bredde = 60);
     QTimeEdit* Tidsfelt(QWidget* side, TidFelt felt, const char* objekt, const QString& etiket, int x, int y);
@@ -99,7 +102,7 @@ private:
     void VaelgProgramfil();
     void VaelgStartmappe();
 
-    int ppi_ = 96;
+    Dialogenheder du_;
     // Boxes of this window, over it while it is shown.
     platform::OwnedDialogs dialogs_;
     std::unique_ptr<Forbindelse> forbindelse_;

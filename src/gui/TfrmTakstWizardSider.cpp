@@ -1,5 +1,6 @@
 // The controls of the tariff wizard's four pages and its bottom bar, each wired to the model.
 
+#include <algorithm>
 #include <tuple>
 
 #include <QApplication>
@@ -39,10 +40,10 @@ QLabel* Etiket(QWidget* side, const QString& tekst, int x, int y, int bredde) {
 
 QLineEdit* TfrmTakstWizard::Tekstfelt(QWidget* side, TekstFelt felt, const char* objekt,
                                       const QString& etiket, int x, int y, int bredde) {
-    QLabel* l = Etiket(side, etiket, x, y + S(3), S(200));
+    QLabel* l = Etiket(side, etiket, x, y + Y(3), X(200));
     auto* e = new QLineEdit(side);
     e->setObjectName(QString::fromLatin1(objekt));
-    e->setGeometry(x + S(200), y, S(bredde), S(21));
+    e->setGeometry(x + X(200), y, X(bredde), Y(21));
     l->setBuddy(e);
     e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this,
@@ -54,11 +55,11 @@ QLineEdit* TfrmTakstWizard::Tekstfelt(QWidget* side, TekstFelt felt, const char*
 
 QTimeEdit* TfrmTakstWizard::Tidsfelt(QWidget* side, TidFelt felt, const char* objekt, const QString& etiket,
                                      int x, int y) {
-    QLabel* l = Etiket(side, etiket, x, y + S(3), S(200));
+    QLabel* l = Etiket(side, etiket, x, y + Y(3), X(200));
     auto* t = new QTimeEdit(side);
     t->setObjectName(QString::fromLatin1(objekt));
     t->setDisplayFormat(QStringLiteral("HH:mm"));
-    t->setGeometry(x + S(200), y, S(70), S(21));
+    t->setGeometry(x + X(200), y, X(70), Y(21));
     l->setBuddy(t);
     connect(t, &QTimeEdit::timeChanged, this,
             [this, felt](const QTime& v) { model_->SaetTid(felt, FraQTime(v)); });
@@ -80,10 +81,10 @@ QCheckBox* TfrmTakstWizard::Flag(QWidget* side, FlagFelt felt, const char* objek
 
 QLineEdit* TfrmTakstWizard::Programfelt(QWidget* side, ProgramFelt felt, const char* objekt,
                                         const QString& etiket, int y) {
-    QLabel* l = Etiket(side, etiket, S(8), y + S(3), S(90));
+    QLabel* l = Etiket(side, etiket, X(8), y + Y(3), X(90));
     auto* e = new QLineEdit(side);
     e->setObjectName(QString::fromLatin1(objekt));
-    e->setGeometry(S(100), y, S(250), S(21));
+    e->setGeometry(X(100), y, X(250), Y(21));
     l->setBuddy(e);
     e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this,
@@ -98,14 +99,14 @@ void TfrmTakstWizard::LavSide1() {
     sider_->addWidget(panOrdning_);
     lblOverskrift_ = new QLabel(panOrdning_);
     lblOverskrift_->setObjectName(QStringLiteral("lblOverskrift"));
-    lblOverskrift_->setGeometry(S(8), S(4), S(375), S(32));
+    lblOverskrift_->setGeometry(X(8), Y(4), X(375), Y(32));
     lblOverskrift_->setWordWrap(true);
 
     auto* gruppe = new QButtonGroup(this);
     auto radio = [&](const char* objekt, const QString& tekst, int y, OrdningsGruppe g) {
         auto* r = new QRadioButton(tekst, panOrdning_);
         r->setObjectName(QString::fromLatin1(objekt));
-        r->move(S(8), y);
+        r->move(X(8), y);
         r->adjustSize();
         gruppe->addButton(r);
         connect(r, &QRadioButton::toggled, this, [this, g](bool til) {
@@ -116,36 +117,37 @@ void TfrmTakstWizard::LavSide1() {
         return r;
     };
     optStandard_ =
-        radio("optStandard", QStringLiteral("&Standardordninger"), S(44), OrdningsGruppe::Standard);
+        radio("optStandard", QStringLiteral("&Standardordninger"), Y(44), OrdningsGruppe::Standard);
     cmbStandard_ = new QComboBox(panOrdning_);
     cmbStandard_->setObjectName(QStringLiteral("cmbStandard"));
-    cmbStandard_->setGeometry(S(28), S(66), S(220), S(21));
+    cmbStandard_->setGeometry(X(28), Y(66), X(220), Y(21));
     cmbStandard_->setMaxVisibleItems(12);
     connect(cmbStandard_, &QComboBox::activated, this, [this](int i) { model_->VaelgStandard(i); });
     auto* indlaes = new QPushButton(QStringLiteral("Indlæs standardordninger"), panOrdning_);
     indlaes->setObjectName(QStringLiteral("cmdIndlaes"));
-    indlaes->setGeometry(S(256), S(64), S(128), S(25));
+    indlaes->setGeometry(X(256), Y(64), X(128), Y(25));
+    indlaes->setAutoDefault(false); // Enter goes on to the next page, it never overwrites the schemes
     connect(indlaes, &QPushButton::clicked, this, [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         model_->IndlaesStandardOrdninger();
         QApplication::restoreOverrideCursor();
     });
-    lblStandardBeskrivelse_ = Etiket(panOrdning_, {}, S(28), S(92), S(350));
+    lblStandardBeskrivelse_ = Etiket(panOrdning_, {}, X(28), Y(92), X(350));
     lblStandardBeskrivelse_->setObjectName(QStringLiteral("lblStandardBeskrivelse"));
 
-    optBruger_ = radio("optBruger", QStringLiteral("&Brugerordninger"), S(128), OrdningsGruppe::Bruger);
+    optBruger_ = radio("optBruger", QStringLiteral("&Brugerordninger"), Y(128), OrdningsGruppe::Bruger);
     cmbBruger_ = new QComboBox(panOrdning_);
     cmbBruger_->setObjectName(QStringLiteral("cmbBruger"));
-    cmbBruger_->setGeometry(S(28), S(150), S(220), S(21));
+    cmbBruger_->setGeometry(X(28), Y(150), X(220), Y(21));
     for (const BrugerArt& a : kBrugerArter) {
         cmbBruger_->addItem(QString::fromUtf8(a.navn));
     }
     connect(cmbBruger_, &QComboBox::activated, this, [this](int i) { model_->VaelgBruger(i); });
-    lblBrugerBeskrivelse_ = Etiket(panOrdning_, {}, S(28), S(176), S(350));
+    lblBrugerBeskrivelse_ = Etiket(panOrdning_, {}, X(28), Y(176), X(350));
     lblBrugerBeskrivelse_->setObjectName(QStringLiteral("lblBrugerBeskrivelse"));
 
     optGratis_ =
-        radio("optGratis", QStringLiteral("&Gratis/Ingen registrering"), S(212), OrdningsGruppe::Gratis);
+        radio("optGratis", QStringLiteral("&Gratis/Ingen registrering"), Y(212), OrdningsGruppe::Gratis);
 }
 
 void TfrmTakstWizard::LavSide2() {
@@ -153,50 +155,50 @@ void TfrmTakstWizard::LavSide2() {
     panPriser_->setObjectName(QStringLiteral("panPriser"));
     sider_->addWidget(panPriser_);
     QWidget* p = panPriser_;
-    Tekstfelt(p, TekstFelt::Opkaldstakst, "txtOpkaldstakst", QStringLiteral("&Opkaldsafgift:"), S(8), S(4));
-    Tekstfelt(p, TekstFelt::Takst1, "txtTakst1", QStringLiteral("Pris pr. minut, takst &1:"), S(8), S(28));
-    Tekstfelt(p, TekstFelt::Takst2, "txtTakst2", QStringLiteral("Pris pr. minut, takst &2:"), S(8), S(52));
-    Tekstfelt(p, TekstFelt::Takst3, "txtTakst3", QStringLiteral("Pris pr. minut, takst &3:"), S(8), S(76));
-    Tekstfelt(p, TekstFelt::Takst4, "txtTakst4", QStringLiteral("Pris pr. minut, takst &4:"), S(8), S(100));
-    Tidsfelt(p, TidFelt::Periode1, "dtpPeriode1", QStringLiteral("&Starttidspunkt periode 1 (tt:mm):"), S(8),
-             S(128));
-    Tidsfelt(p, TidFelt::Periode2, "dtpPeriode2", QStringLiteral("S&tarttidspunkt periode 2 (tt:mm):"), S(8),
-             S(152));
-    Tidsfelt(p, TidFelt::Periode3, "dtpPeriode3", QStringLiteral("St&arttidspunkt periode 3 (tt:mm):"), S(8),
-             S(176));
-    Tidsfelt(p, TidFelt::Periode4, "dtpPeriode4", QStringLiteral("Sta&rttidspunkt periode 4 (tt:mm):"), S(8),
-             S(200));
+    Tekstfelt(p, TekstFelt::Opkaldstakst, "txtOpkaldstakst", QStringLiteral("&Opkaldsafgift:"), X(8), Y(4));
+    Tekstfelt(p, TekstFelt::Takst1, "txtTakst1", QStringLiteral("Pris pr. minut, takst &1:"), X(8), Y(28));
+    Tekstfelt(p, TekstFelt::Takst2, "txtTakst2", QStringLiteral("Pris pr. minut, takst &2:"), X(8), Y(52));
+    Tekstfelt(p, TekstFelt::Takst3, "txtTakst3", QStringLiteral("Pris pr. minut, takst &3:"), X(8), Y(76));
+    Tekstfelt(p, TekstFelt::Takst4, "txtTakst4", QStringLiteral("Pris pr. minut, takst &4:"), X(8), Y(100));
+    Tidsfelt(p, TidFelt::Periode1, "dtpPeriode1", QStringLiteral("&Starttidspunkt periode 1 (tt:mm):"), X(8),
+             Y(128));
+    Tidsfelt(p, TidFelt::Periode2, "dtpPeriode2", QStringLiteral("S&tarttidspunkt periode 2 (tt:mm):"), X(8),
+             Y(152));
+    Tidsfelt(p, TidFelt::Periode3, "dtpPeriode3", QStringLiteral("St&arttidspunkt periode 3 (tt:mm):"), X(8),
+             Y(176));
+    Tidsfelt(p, TidFelt::Periode4, "dtpPeriode4", QStringLiteral("Sta&rttidspunkt periode 4 (tt:mm):"), X(8),
+             Y(200));
 
     auto* afgift = new QGroupBox(QStringLiteral(" Opkaldsafgift opkræves i: "), p);
     afgift->setObjectName(QStringLiteral("grpOpkaldsafgift"));
-    afgift->setGeometry(S(8), S(176), S(180), S(70));
+    afgift->setGeometry(X(8), Y(176), X(180), Y(70));
     grpOpkaldsafgift_ = afgift;
-    Flag(afgift, FlagFelt::OpkaldNormal, "chkOpkaldNormal", QStringLiteral("p&eriode 1 efter:"), S(6), S(18));
-    Flag(afgift, FlagFelt::OpkaldNedsat, "chkOpkaldNedsat", QStringLiteral("per&iode 2 efter:"), S(6), S(42));
+    Flag(afgift, FlagFelt::OpkaldNormal, "chkOpkaldNormal", QStringLiteral("p&eriode 1 efter:"), X(6), Y(18));
+    Flag(afgift, FlagFelt::OpkaldNedsat, "chkOpkaldNedsat", QStringLiteral("per&iode 2 efter:"), X(6), Y(42));
     for (const auto& [felt, objekt, y] :
          {std::tuple{TekstFelt::OpkaldsTid, "txtOpkaldsTid", 16},
           std::tuple{TekstFelt::OpkaldsTidNedsat, "txtOpkaldsTidNedsat", 40}}) {
         auto* e = new QLineEdit(afgift);
         e->setObjectName(QString::fromLatin1(objekt));
-        e->setGeometry(S(112), S(y), S(36), S(21));
+        e->setGeometry(X(112), Y(y), X(36), Y(21));
         e->installEventFilter(this);
         const TekstFelt f = felt;
         connect(e, &QLineEdit::textEdited, this,
                 [this, f](const QString& t) { model_->SaetTekst(f, t.toStdString()); });
         tekstfelter_[felt] = e;
-        Etiket(afgift, QStringLiteral("sek."), S(152), S(y + 3), S(24));
+        Etiket(afgift, QStringLiteral("sek."), X(152), Y(y + 3), X(24));
     }
     auto* nedsat = new QGroupBox(QStringLiteral(" Nedsat takst "), p);
     nedsat->setObjectName(QStringLiteral("grpNedsat"));
-    nedsat->setGeometry(S(196), S(176), S(186), S(70));
+    nedsat->setGeometry(X(196), Y(176), X(186), Y(70));
     grpNedsat_ = nedsat;
-    Etiket(nedsat, QStringLiteral("Hele dagen:"), S(6), S(20), S(70));
-    Flag(nedsat, FlagFelt::Loerdag, "chkLoerdag", QStringLiteral("&Lørdag"), S(80), S(18));
-    Flag(nedsat, FlagFelt::Soendag, "chkSoendag", QStringLiteral("S&øndag"), S(80), S(42));
+    Etiket(nedsat, QStringLiteral("Hele dagen:"), X(6), Y(20), X(70));
+    Flag(nedsat, FlagFelt::Loerdag, "chkLoerdag", QStringLiteral("&Lørdag"), X(80), Y(18));
+    Flag(nedsat, FlagFelt::Soendag, "chkSoendag", QStringLiteral("S&øndag"), X(80), Y(42));
 
     grdTakster_ = new QTableWidget(4, 3, p);
     grdTakster_->setObjectName(QStringLiteral("grdTakster"));
-    grdTakster_->setGeometry(S(8), S(252), S(374), S(86));
+    grdTakster_->setGeometry(X(8), Y(252), X(374), Y(86));
     grdTakster_->setHorizontalHeaderLabels(
         {QStringLiteral("man-fre"), QStringLiteral("lørdag"), QStringLiteral("søndag")});
     grdTakster_->setVerticalHeaderLabels({QStringLiteral("Periode 1"), QStringLiteral("Periode 2"),
@@ -205,7 +207,13 @@ void TfrmTakstWizard::LavSide2() {
     grdTakster_->setSelectionMode(QAbstractItemView::NoSelection);
     grdTakster_->setFocusPolicy(Qt::NoFocus);
     grdTakster_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grdTakster_->verticalHeader()->setDefaultSectionSize(S(16));
+    // Every period shows: the rows are as high as the font needs and the grid as high as its rows.
+    QHeaderView* raekker = grdTakster_->verticalHeader();
+    raekker->setSectionResizeMode(QHeaderView::Fixed);
+    raekker->setDefaultSectionSize(std::max(Y(16), raekker->minimumSectionSize()));
+    const int hoejde = grdTakster_->horizontalHeader()->sizeHint().height() + 4 * raekker->defaultSectionSize() +
+                       2 * grdTakster_->frameWidth();
+    grdTakster_->resize(grdTakster_->width(), std::max(grdTakster_->height(), hoejde));
 }
 
 void TfrmTakstWizard::LavSide3() {
@@ -216,26 +224,26 @@ void TfrmTakstWizard::LavSide3() {
     panKvote_ = new QWidget(panVilkaar_);
     panKvote_->setObjectName(QStringLiteral("panKvote"));
     panVilkaar_->addWidget(panKvote_);
-    Etiket(panKvote_, QStringLiteral("Angiv vilkårene for InternetStik:"), S(8), S(4), S(300));
+    Etiket(panKvote_, QStringLiteral("Angiv vilkårene for InternetStik:"), X(8), Y(4), X(300));
     Tekstfelt(panKvote_, TekstFelt::NormalTimer, "txtNormalTimer",
-              QStringLiteral("A&ntal timer i normaltakstperiode:"), S(8), S(32));
+              QStringLiteral("A&ntal timer i normaltakstperiode:"), X(8), Y(32));
     Tekstfelt(panKvote_, TekstFelt::BilligTimer, "txtBilligTimer",
-              QStringLiteral("An&tal timer i nedsattakstperiode:"), S(8), S(56));
-    QLabel* opt = Etiket(panKvote_, QStringLiteral("&Optællingsperiode:"), S(8), S(83), S(200));
+              QStringLiteral("An&tal timer i nedsattakstperiode:"), X(8), Y(56));
+    QLabel* opt = Etiket(panKvote_, QStringLiteral("&Optællingsperiode:"), X(8), Y(83), X(200));
     updMaaneder_ = new QSpinBox(panKvote_);
     updMaaneder_->setObjectName(QStringLiteral("updMaaneder"));
     updMaaneder_->setRange(1, 12);
-    updMaaneder_->setGeometry(S(208), S(80), S(50), S(21));
+    updMaaneder_->setGeometry(X(208), Y(80), X(50), Y(21));
     updMaaneder_->findChild<QLineEdit*>()->setReadOnly(true);
     opt->setBuddy(updMaaneder_);
     connect(updMaaneder_, &QSpinBox::valueChanged, this, [this](int v) { model_->SaetMaaneder(v); });
-    Etiket(panKvote_, QStringLiteral("måneder"), S(264), S(83), S(60));
+    Etiket(panKvote_, QStringLiteral("måneder"), X(264), Y(83), X(60));
     for (auto [dato, objekt, tekst, y] : {std::tuple{&dtpStartDato_, "dtpStartDato", "&Startdato:", 108},
                                           std::tuple{&dtpSlutDato_, "dtpSlutDato", "Sl&utdato:", 132}}) {
-        QLabel* l = Etiket(panKvote_, QString::fromUtf8(tekst), S(8), S(y + 3), S(200));
+        QLabel* l = Etiket(panKvote_, QString::fromUtf8(tekst), X(8), Y(y + 3), X(200));
         *dato = new QDateEdit(panKvote_);
         (*dato)->setObjectName(QString::fromLatin1(objekt));
-        (*dato)->setGeometry(S(208), S(y), S(100), S(21));
+        (*dato)->setGeometry(X(208), Y(y), X(100), Y(21));
         (*dato)->setReadOnly(true); // shown, never loaded or saved here
         l->setBuddy(*dato);
     }
@@ -243,23 +251,23 @@ void TfrmTakstWizard::LavSide3() {
     panHellig_ = new QWidget(panVilkaar_);
     panHellig_->setObjectName(QStringLiteral("panHellig"));
     panVilkaar_->addWidget(panHellig_);
-    Etiket(panHellig_, QStringLiteral("Helligdagstakst"), S(8), S(4), S(200));
-    Flag(panHellig_, FlagFelt::Hellig, "chkHellig", QStringLiteral("&Søndagstakst på helligdage"), S(16),
-         S(22));
-    Etiket(panHellig_, QStringLiteral("Opkaldsafgift"), S(8), S(50), S(200));
+    Etiket(panHellig_, QStringLiteral("Helligdagstakst"), X(8), Y(4), X(200));
+    Flag(panHellig_, FlagFelt::Hellig, "chkHellig", QStringLiteral("&Søndagstakst på helligdage"), X(16),
+         Y(22));
+    Etiket(panHellig_, QStringLiteral("Opkaldsafgift"), X(8), Y(50), X(200));
     Flag(panHellig_, FlagFelt::OpkaldVForb, "chkOpkaldVForb",
-         QStringLiteral("&Opkaldsafgift opkræves kun, hvis forbindelsen etableres"), S(16), S(68));
-    Etiket(panHellig_, QStringLiteral("Minuttakst"), S(8), S(96), S(200));
+         QStringLiteral("&Opkaldsafgift opkræves kun, hvis forbindelsen etableres"), X(16), Y(68));
+    Etiket(panHellig_, QStringLiteral("Minuttakst"), X(8), Y(96), X(200));
     auto* taeller = new QButtonGroup(this);
     optRoeretLoeftes_ =
         new QRadioButton(QStringLiteral("Tæller fra modtageren \"løfter røret\""), panHellig_);
     optRoeretLoeftes_->setObjectName(QStringLiteral("optRoeretLoeftes"));
-    optRoeretLoeftes_->move(S(16), S(114));
+    optRoeretLoeftes_->move(X(16), Y(114));
     optRoeretLoeftes_->adjustSize();
     optFaerdigetableret_ =
         new QRadioButton(QStringLiteral("Tæller fra forbindelsen er færdigetableret"), panHellig_);
     optFaerdigetableret_->setObjectName(QStringLiteral("optFaerdigetableret"));
-    optFaerdigetableret_->move(S(16), S(134));
+    optFaerdigetableret_->move(X(16), Y(134));
     optFaerdigetableret_->adjustSize();
     taeller->addButton(optRoeretLoeftes_);
     taeller->addButton(optFaerdigetableret_);
@@ -268,15 +276,15 @@ void TfrmTakstWizard::LavSide3() {
 
     auto* rabat = new QGroupBox(QStringLiteral("Yderligere rabat i lavtakstperioden:"), panHellig_);
     rabat->setObjectName(QStringLiteral("grpRabat"));
-    rabat->setGeometry(S(8), S(162), S(374), S(120));
+    rabat->setGeometry(X(8), Y(162), X(374), Y(120));
     grpRabat_ = rabat;
-    Tekstfelt(rabat, TekstFelt::RabatTakst, "txtRabatTakst", QStringLiteral("&Rabattakst:"), S(8), S(20));
+    Tekstfelt(rabat, TekstFelt::RabatTakst, "txtRabatTakst", QStringLiteral("&Rabattakst:"), X(8), Y(20));
     Tekstfelt(rabat, TekstFelt::MinTilRabat, "txtMinTilRabat", QStringLiteral("R&abattakst udløses efter:"),
-              S(8), S(46));
-    Etiket(rabat, QStringLiteral("minutters opkobling"), S(272), S(49), S(100));
-    Flag(rabat, FlagFelt::StartILavTakst, "chkStartILavTakst", QStringLiteral("i lavtakstperioden"), S(208),
-         S(70));
-    Tidsfelt(rabat, TidFelt::RabatEfter, "dtpRabatEfter", QStringLiteral("Hverdage efter kl.:"), S(8), S(92));
+              X(8), Y(46));
+    Etiket(rabat, QStringLiteral("minutters opkobling"), X(272), Y(49), X(100));
+    Flag(rabat, FlagFelt::StartILavTakst, "chkStartILavTakst", QStringLiteral("i lavtakstperioden"), X(208),
+         Y(70));
+    Tidsfelt(rabat, TidFelt::RabatEfter, "dtpRabatEfter", QStringLiteral("Hverdage efter kl.:"), X(8), Y(92));
 }
 
 void TfrmTakstWizard::LavSide4() {
@@ -287,24 +295,24 @@ void TfrmTakstWizard::LavSide4() {
         Etiket(panProgrammer_,
                QStringLiteral("Tilknyt programmer eller filer, som du ønsker at køre fra Kaldometers "
                               "menu eller ved opkobling."),
-               S(8), S(4), S(375));
+               X(8), Y(4), X(375));
     tekst->setWordWrap(true);
-    tekst->resize(S(375), S(32));
+    tekst->resize(X(375), Y(32));
     tabProgrammer_ = new QTabBar(panProgrammer_);
     tabProgrammer_->setObjectName(QStringLiteral("tabProgrammer"));
-    tabProgrammer_->setGeometry(S(8), S(44), S(375), S(24));
+    tabProgrammer_->setGeometry(X(8), Y(44), X(375), Y(24));
     tabProgrammer_->setExpanding(false);
     for (int i = 1; i <= 6; ++i) {
         tabProgrammer_->addTab(QStringLiteral("Program %1").arg(i));
     }
     connect(tabProgrammer_, &QTabBar::currentChanged, this, [this](int i) { model_->VaelgFane(i); });
-    Programfelt(panProgrammer_, ProgramFelt::Beskriv, "txtBeskriv", QStringLiteral("Pr&ogram/fil:"), S(84));
+    Programfelt(panProgrammer_, ProgramFelt::Beskriv, "txtBeskriv", QStringLiteral("Pr&ogram/fil:"), Y(84));
     QLineEdit* sti =
-        Programfelt(panProgrammer_, ProgramFelt::Sti, "txtSti", QStringLiteral("&Sti og filnavn:"), S(112));
+        Programfelt(panProgrammer_, ProgramFelt::Sti, "txtSti", QStringLiteral("&Sti og filnavn:"), Y(112));
     Programfelt(panProgrammer_, ProgramFelt::Parameter, "txtParameter", QStringLiteral("&Parametre:"),
-                S(140));
+                Y(140));
     QLineEdit* start =
-        Programfelt(panProgrammer_, ProgramFelt::Start, "txtStart", QStringLiteral("St&art i:"), S(168));
+        Programfelt(panProgrammer_, ProgramFelt::Start, "txtStart", QStringLiteral("St&art i:"), Y(168));
     for (QLineEdit* e : {sti, start}) {
         e->setFocusPolicy(Qt::ClickFocus); // not in the Tab order
     }
@@ -313,16 +321,16 @@ void TfrmTakstWizard::LavSide4() {
         b->setObjectName(QString::fromLatin1(objekt));
         b->setText(QStringLiteral("..."));
         b->setToolTip(hint);
-        b->setGeometry(S(354), y, S(24), S(21));
+        b->setGeometry(X(354), y, X(24), Y(21));
         return b;
     };
-    connect(knap("btnSti", QStringLiteral("Vælg program"), S(112)), &QToolButton::clicked, this,
+    connect(knap("btnSti", QStringLiteral("Vælg program"), Y(112)), &QToolButton::clicked, this,
             &TfrmTakstWizard::VaelgProgramfil);
-    connect(knap("btnStart", QStringLiteral("Vælg startmappe"), S(168)), &QToolButton::clicked, this,
+    connect(knap("btnStart", QStringLiteral("Vælg startmappe"), Y(168)), &QToolButton::clicked, this,
             &TfrmTakstWizard::VaelgStartmappe);
     chkKoer_ = new QCheckBox(QStringLiteral("&Kør ved opkobling"), panProgrammer_);
     chkKoer_->setObjectName(QStringLiteral("chkKoer"));
-    chkKoer_->move(S(100), S(196));
+    chkKoer_->move(X(100), Y(196));
     chkKoer_->adjustSize();
     chkKoer_->installEventFilter(this);
     connect(chkKoer_, &QCheckBox::toggled, this, [this](bool til) { model_->SaetKoerVedOpkobling(til); });
@@ -332,28 +340,29 @@ void TfrmTakstWizard::LavBund() {
     panBund_ = new QFrame(this);
     panBund_->setObjectName(QStringLiteral("panBund"));
     panBund_->setFrameShape(QFrame::StyledPanel);
-    panBund_->setGeometry(0, S(350), S(521), S(48));
+    panBund_->setGeometry(0, Y(350), X(521), Y(48));
     panBund_->installEventFilter(this);
     cmdSkrivTakstfil_ = new QPushButton(QStringLiteral("Skriv takster til takstfil"), panBund_);
     cmdSkrivTakstfil_->setObjectName(QStringLiteral("cmdSkrivTakstfil"));
-    cmdSkrivTakstfil_->setGeometry(S(4), S(12), S(130), S(25));
+    cmdSkrivTakstfil_->setGeometry(X(4), Y(12), X(130), Y(25));
     cmdSkrivTakstfil_->hide();
     txtTakstfilNavn_ = new QLineEdit(panBund_);
     txtTakstfilNavn_->setObjectName(QStringLiteral("txtTakstfilNavn"));
-    txtTakstfilNavn_->setGeometry(S(138), S(14), S(100), S(21));
+    txtTakstfilNavn_->setGeometry(X(138), Y(14), X(100), Y(21));
     txtTakstfilNavn_->hide();
     connect(cmdSkrivTakstfil_, &QPushButton::clicked, this,
             [this] { model_->SkrivTakstfil(txtTakstfilNavn_->text().toStdString()); });
     auto knap = [&](const char* objekt, const QString& tekst, int x) {
         auto* b = new QPushButton(tekst, panBund_);
         b->setObjectName(QString::fromLatin1(objekt));
-        b->setGeometry(x, S(12), S(75), S(25));
+        b->setGeometry(x, Y(12), X(75), Y(25));
         b->setAutoDefault(false);
         return b;
     };
-    cmdTilbage_ = knap("cmdTilbage", QStringLiteral("< &Tilbage"), S(270));
-    cmdNaeste_ = knap("cmdNaeste", QString::fromUtf8(kNaesteTekst), S(348));
-    cmdAnnuller_ = knap("cmdAnnuller", QStringLiteral("Annuller"), S(436));
+    cmdTilbage_ = knap("cmdTilbage", QStringLiteral("< &Tilbage"), X(270));
+    cmdNaeste_ = knap("cmdNaeste", QString::fromUtf8(kNaesteTekst), X(348));
+    cmdNaeste_->setDefault(true); // Enter: the next page, and "Udfør" on the last
+    cmdAnnuller_ = knap("cmdAnnuller", QStringLiteral("Annuller"), X(436));
     connect(cmdTilbage_, &QPushButton::clicked, this, [this] { model_->Tilbage(); });
     connect(cmdNaeste_, &QPushButton::clicked, this, [this] { model_->Naeste(); });
     connect(cmdAnnuller_, &QPushButton::clicked, this, [this] { model_->Annuller(); });

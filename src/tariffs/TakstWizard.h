@@ -21,7 +21,7 @@ class SettingsStore;
 
 inline constexpr int kWizardSider = 4;
 inline constexpr const char* kNaesteTekst = "&Næste >";
-inline constexpr const char* kUdfoerTekst = "Udfør";
+inline constexpr const char* kUdfoerTekst = "&Udfør";
 
 // The user kinds in the order of their list, with their codes.
 struct BrugerArt {

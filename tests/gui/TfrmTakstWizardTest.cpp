@@ -24,6 +24,7 @@
 #include "TestConfig.h"
 #include "app/UiInvoker.h"
 #include "app/VinduesGeometri.h"
+#include "gui/Dialogenheder.h"
 #include "gui/MaalerKobling.h"
 #include "gui/TakstVinduer.h"
 #include "gui/TfrmKM.h"
@@ -112,6 +113,36 @@ protected:
     std::unique_ptr<TakstVinduer> vinduer_;
 };
 
+TEST_F(TakstVinduerTest, EnterGoesFromPageToPageAndFinishesNeverReloadingTheSchemes) {
+    VaelgNet();
+    TfrmTakstWizard& w = vinduer_->Wizard();
+    bool udfoert = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* sider = Find<QStackedWidget>(w, "sider");
+        const auto fokus = [&w] { return w.focusWidget() != nullptr ? w.focusWidget() : &w; };
+        EXPECT_NE(fokus()->objectName(), QStringLiteral("cmdIndlaes"));
+        for (const char* side : {"panPriser", "panVilkaar", "panProgrammer"}) {
+            QTest::keyClick(fokus(), Qt::Key_Return);
+            if (sider->currentWidget()->objectName() != QString::fromLatin1(side)) {
+                ADD_FAILURE() << "Enter did not go on to " << side;
+                w.reject();
+                return;
+            }
+            EXPECT_TRUE(sider->currentWidget()->isAncestorOf(fokus())) << "the focus moves onto " << side;
+        }
+        udfoert = true;
+        QTest::keyClick(fokus(), Qt::Key_Return); // "Udfør"
+        if (w.isVisible()) {
+            ADD_FAILURE() << "Enter on the last page did not finish";
+            w.reject();
+        }
+    });
+    w.VisModalt();
+    EXPECT_TRUE(udfoert);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(dialogs_.shown.empty()) << "no question to overwrite the schemes";
+}
+
 TEST_F(TakstVinduerTest, TheWizardIsWalkedFromTheConnectionsWindowAndFinished) {
     VaelgNet();
     QAction* takst = Menupunkt("mnuForbindelse", "mnuTakst");
@@ -119,8 +150,11 @@ TEST_F(TakstVinduerTest, TheWizardIsWalkedFromTheConnectionsWindowAndFinished) {
     TfrmTakstWizard& w = vinduer_->Wizard();
     bool gennemgaaet = false;
     QTimer::singleShot(0, &w, [&] {
-        const int ppi = static_cast<int>(std::lround(w.screen()->logicalDotsPerInch()));
-        EXPECT_EQ(w.size(), QSize(Skaler(521, ppi), Skaler(398, ppi)));
+        // 521 x 398 in the units of the window's font; wider only where a text needs it.
+        const Dialogenheder du(w);
+        EXPECT_GE(w.width(), du.X(521));
+        EXPECT_LE(w.width(), du.X(521) * 5 / 4);
+        EXPECT_EQ(w.height(), du.Y(398));
         EXPECT_EQ(w.windowTitle(),
                   QStringLiteral("Takst og programmer for Net - Opkaldsordning: TeleDanmark"));
         auto* sider = Find<QStackedWidget>(w, "sider");
@@ -153,7 +187,7 @@ TEST_F(TakstVinduerTest, TheWizardIsWalkedFromTheConnectionsWindowAndFinished) {
         EXPECT_EQ(sider->currentWidget()->objectName(), QStringLiteral("panVilkaar"));
         QTest::mouseClick(Find<QPushButton>(w, "cmdNaeste"), Qt::LeftButton);
         EXPECT_EQ(sider->currentWidget()->objectName(), QStringLiteral("panProgrammer"));
-        EXPECT_EQ(Find<QPushButton>(w, "cmdNaeste")->text(), QStringLiteral("Udfør"));
+        EXPECT_EQ(Find<QPushButton>(w, "cmdNaeste")->text(), QStringLiteral("&Udfør"));
 
         QTabBar* faner = Find<QTabBar>(w, "tabProgrammer");
         QLineEdit* beskriv = Find<QLineEdit>(w, "txtBeskriv");

@@ -122,7 +122,7 @@ TEST_F(WizardFixture, TheFreeGroupSkipsPagesTwoAndThreeBothWays) {
     wizard.VaelgGruppe(OrdningsGruppe::Gratis);
     wizard.Naeste();
     EXPECT_EQ(vis.side, 4);
-    EXPECT_EQ(vis.naeste, "Udfør");
+    EXPECT_EQ(vis.naeste, "&Udfør");
     EXPECT_EQ(wizard.Kind(), TakstArt::Gratis);
     wizard.Tilbage();
     EXPECT_EQ(vis.side, 1);

@@ -1,0 +1,319 @@
+// No text of any window is wider or taller than the room its control gives it: every window and every page
+// of every dialog as the user opens it, with calls, connections and run-log rows in the lists. The table runs
+// once at the desktop's dots per inch and once more at 144 (gui.ClippedAt144Dpi).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Klipning.h"
+#include "TestConfig.h"
+#include "app/Adgang.h"
+#include "app/ProgLog.h"
+#include "app/UiInvoker.h"
+#include "gui/IndtastBoks.h"
+#include "gui/TakstVinduer.h"
+#include "gui/TfrmID.h"
+#include "gui/TfrmIndstillinger.h"
+#include "gui/TfrmKM.h"
+#include "gui/TfrmKonvertering.h"
+#include "gui/TfrmMaaneder.h"
+#include "gui/TfrmOversigt.h"
+#include "gui/TfrmPrissammenligning.h"
+#include "gui/TfrmRedOpkald.h"
+#include "gui/TfrmTakstWizard.h"
+#include "gui/TfrmTilslut.h"
+#include "platform/sim/SimModemNetwork.h"
+#include "settings/MemoryRegistry.h"
+#include "support/CallRecordBytes.h"
+#include "support/FakeAutostart.h"
+#include "support/FakePasswordHasher.h"
+#include "support/FakeSecretStore.h"
+#include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
+#include "support/RecordingSound.h"
+#include "support/TempDir.h"
+#include "tariffs/Takstfil.h"
+
+namespace km::gui {
+namespace {
+
+using platform::sim::SimEntry;
+using platform::sim::SimModemNetwork;
+
+class IngenKode : public IdentificationPrompt {
+public:
+    std::optional<std::string> AskCode(int) override { return std::nullopt; }
+};
+
+// The running program's windows on the standard schemes file of the build tree, two entries, a month of
+// calls with the longest texts a call shows, and this run's run-log record.
+struct Program {
+    test::TempDir dir;
+    MemoryRegistry registry;
+    test::FakeClock clock{EncodeDateTime(2026, 12, 3, 12, 0, 0)};
+    SettingsStore store{registry, clock};
+    std::unique_ptr<StartDefaults> defaults;
+    ProgramValues values;
+    std::unique_ptr<SimModemNetwork> net;
+    DirectUiInvoker ui;
+    test::RecordingDialogs dialogs;
+    test::RecordingShell shell;
+    test::PlainDurableFiles files;
+    test::FakeSecretStore secrets;
+    test::FakeAutostart autostart;
+    test::FakePasswordHasher hasher;
+    test::RecordingSound sound;
+    IngenKode prompt;
+    std::unique_ptr<TProgLog> progLog;
+    std::unique_ptr<TfrmKM> km;
+    std::unique_ptr<TfrmIndstillinger> indstil;
+    std::unique_ptr<Adgang> adgang;
+    std::unique_ptr<TfrmTilslut> tilslut;
+    std::unique_ptr<TakstVinduer> takst;
+    std::unique_ptr<TfrmOversigt> oversigt;
+    std::unique_ptr<TfrmMaaneder> maaneder;
+
+    Program() {
+        StartContext c;
+        c.programmappe = std::string(KALDOMETER_DATA_DIR) + "/";
+        c.datamappe = dir.path.string() + "/";
+        defaults = std::make_unique<StartDefaults>(c);
+        net = std::make_unique<SimModemNetwork>(dir.path.string() + "/net/", [] { return 1'700'000'000'000; });
+        net->DeleteEntry(SimModemNetwork::kDemoEntry);
+        for (const char* navn : {"Net", "Internetudbyder med langt navn"}) {
+            SimEntry e;
+            e.name = navn;
+            e.number = "12345678";
+            EXPECT_EQ(net->AddEntry(e, ""), kRasOk);
+        }
+        // 46358 is 3 December 2026.
+        test::RecordBytes lang;
+        lang.Status(1).Start(46358.99).Klokken("23:59").Forbindelse("Internetudbyder med langt navn");
+        lang.Tid("23:59:59").Pris("9999,99").Bruger("Ikke-identificeret").Sek(59999).Oere(59999);
+        test::WriteRecords(dir.File("km122026.dat"), {lang, test::Call(46358.5, 600, 1000)});
+        values.TakstFil = c.programmappe + "takster.km2";
+        EXPECT_TRUE(ImporterTakstfil(store, values.TakstFil, true).ok);
+
+        TRasConnTraceOptions options;
+        options.startThread = false;
+        km = std::make_unique<TfrmKM>(StatusWindowContext{values, store, *defaults, *net, ui, dialogs, shell,
+                                                          clock, options, dir.File("status.txt"), ""});
+        progLog = std::make_unique<TProgLog>(dir.File("kmss"), files, clock);
+        indstil = std::make_unique<TfrmIndstillinger>(store, *defaults, dialogs, autostart, *progLog, hasher,
+                                                      sound, km.get());
+        indstil->Model().Opret(clock.Now());
+        adgang = std::make_unique<Adgang>(store, indstil->Model().Brugere(), values, hasher, prompt, dialogs);
+        indstil->SaetAdgang(adgang.get());
+        km->AdgangsKontrol = [](int) { return true; };
+        tilslut = std::make_unique<TfrmTilslut>(
+            TilslutVindueKontekst{*km, values, store, *defaults, dialogs, shell, clock, *net, files, secrets});
+        tilslut->LavKontroller();
+        takst = std::make_unique<TakstVinduer>(store, dialogs, clock, values, *km, *tilslut,
+                                               dir.File("bruger/takster.km2"));
+        oversigt = std::make_unique<TfrmOversigt>(
+            OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
+        oversigt->Tilknyt(*km);
+        maaneder = std::make_unique<TfrmMaaneder>(MaanederKontekst{store, *defaults, dialogs, clock, files});
+    }
+    ~Program() {
+        km->AdgangsKontrol = nullptr;
+        maaneder.reset();
+        oversigt.reset();
+        takst.reset();
+        tilslut.reset();
+        adgang.reset();
+        indstil.reset();
+        km.reset();
+    }
+};
+
+using Maal = std::function<void(QWidget&)>;
+
+// Opens one window as the user would and hands it, shown, to maal; a modal one is measured from inside
+// its own loop and then closed.
+struct Vindue {
+    const char* navn;
+    std::function<void(Program&, const Maal&)> aabn;
+};
+
+void Modalt(QWidget& w, const Maal& maal) {
+    QTimer::singleShot(0, &w, [&w, maal] {
+        maal(w);
+        if (auto* d = qobject_cast<QDialog*>(&w)) {
+            d->reject();
+        }
+    });
+}
+
+void Vis(QWidget& w, const Maal& maal) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    maal(w);
+    w.close();
+}
+
+// Every kind the wizard's user list offers, each on every page.
+void HverOrdning(QWidget& w, const Maal& maal) {
+    auto* bruger = w.findChild<QComboBox*>(QStringLiteral("cmbBruger"));
+    ASSERT_NE(bruger, nullptr);
+    for (int i = 0; i < bruger->count(); ++i) {
+        bruger->setCurrentIndex(i);
+        emit bruger->activated(i);
+        maal(w);
+    }
+}
+
+const Vindue kVinduer[] = {
+    {"TfrmKM", [](Program& p, const Maal& m) { Vis(*p.km, m); }},
+    {"TfrmTilslut", [](Program& p, const Maal& m) { Vis(*p.tilslut, m); }},
+    {"TfrmOversigt",
+     [](Program& p, const Maal& m) {
+         p.km->popFunktioner()->findChild<QAction*>(QStringLiteral("popOversigt"))->trigger();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(p.oversigt.get()));
+         m(*p.oversigt);
+         p.oversigt->close();
+     }},
+    {"TfrmMaaneder",
+     [](Program& p, const Maal& m) {
+         ASSERT_TRUE(p.maaneder->Fyld());
+         Vis(*p.maaneder, m);
+     }},
+    {"TfrmTakstWizard",
+     [](Program& p, const Maal& m) {
+         TfrmTakstWizard& w = p.takst->Wizard();
+         Modalt(w, [m](QWidget& v) { HverOrdning(v, m); });
+         w.VisModalt();
+     }},
+    {"TfrmPrissammenligning",
+     [](Program& p, const Maal& m) {
+         TfrmPrissammenligning& w = p.takst->Prissammenligning();
+         Modalt(w, m);
+         w.VisModalt();
+     }},
+    {"TfrmIndstillinger",
+     [](Program& p, const Maal& m) {
+         Modalt(*p.indstil, m);
+         p.indstil->VisModalt(IndstilAabner::Brugere);
+     }},
+    {"TfrmID",
+     [](Program& p, const Maal& m) {
+         TfrmID id(30, p.km.get());
+         Vis(id, m);
+     }},
+    {"TfrmRedOpkald",
+     [](Program& p, const Maal& m) {
+         OpkaldFelter f;
+         f.Forbindelse = "Internetudbyder med langt navn";
+         f.Bruger = "Ikke-identificeret";
+         f.Note = "En note på tyve tegn";
+         TfrmRedOpkald red(QStringLiteral("Rediger opkald").toStdString(), f, {f.Forbindelse}, {f.Bruger},
+                           p.oversigt.get());
+         Vis(red, m);
+     }},
+    {"TfrmKonvertering",
+     [](Program& p, const Maal& m) {
+         TfrmKonvertering k(p.files, p.dialogs, false, p.dir.path.string() + "/", [] {}, nullptr);
+         Vis(k, m);
+     }},
+    {"IndtastBoks",
+     [](Program& p, const Maal& m) {
+         QTimer::singleShot(0, [m] {
+             QWidget* boks = QApplication::activeModalWidget();
+             ASSERT_NE(boks, nullptr);
+             m(*boks);
+             QTest::keyClick(boks, Qt::Key_Escape);
+         });
+         QString kode;
+         IndtastBoks(QStringLiteral("Identifikation"), QStringLiteral("Indtast din adgangskode:"),
+                     QStringLiteral("OK"), true, kode, QStringLiteral("Annuller"), p.km.get());
+     }},
+};
+
+class Clipped : public ::testing::TestWithParam<Vindue> {};
+
+TEST_P(Clipped, NoTextIsWiderOrTallerThanItsControl) {
+    Program p;
+    QStringList klippet;
+    bool maalt = false;
+    GetParam().aabn(p, [&](QWidget& w) {
+        maalt = true;
+        for (const QString& k : test::KlippedeTeksterPaaAlleSider(w)) {
+            if (!klippet.contains(k)) {
+                klippet << k;
+            }
+        }
+    });
+    ASSERT_TRUE(maalt) << "the window did not open";
+    EXPECT_TRUE(klippet.isEmpty()) << klippet.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vinduer, Clipped, ::testing::ValuesIn(kVinduer),
+                         [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
+
+
+// The measure itself: each kind of control once too small for its text and once roomy enough.
+TEST(ClippedMeasure, FindsEachKindOfTextWithoutRoomAndNothingElse) {
+    const QString tekst = QStringLiteral("Indlæs standardordninger");
+    for (const bool trang : {true, false}) {
+        QWidget w;
+        auto* lag = new QVBoxLayout(&w);
+        auto* l = new QLabel(tekst);
+        auto* ombrudt = new QLabel(tekst + QStringLiteral(" og flere ord der skal brydes"));
+        ombrudt->setWordWrap(true);
+        auto* k = new QPushButton(QStringLiteral("&") + tekst);
+        auto* c = new QCheckBox(tekst);
+        auto* r = new QRadioButton(tekst);
+        auto* g = new QGroupBox(tekst);
+        new QVBoxLayout(g);
+        auto* faner = new QTabBar;
+        faner->setUsesScrollButtons(true);
+        for (const char* t : {"Generelt", "Forbindelser", "Brugere", "Sikkerhedskopi", "Lyd"}) {
+            faner->addTab(QString::fromLatin1(t));
+        }
+        auto* tabel = new QTableWidget(1, 1);
+        tabel->setHorizontalHeaderLabels({tekst});
+        tabel->setItem(0, 0, new QTableWidgetItem(tekst));
+        for (QWidget* x : std::initializer_list<QWidget*>{l, ombrudt, k, c, r, g, faner, tabel}) {
+            lag->addWidget(x);
+        }
+        const int bredde = trang ? 60 : 1200;
+        for (QWidget* x : std::initializer_list<QWidget*>{l, ombrudt, k, c, r, g, faner}) {
+            x->setFixedWidth(bredde);
+        }
+        ombrudt->setFixedHeight(trang ? 10 : 200);
+        tabel->setFixedSize(trang ? 100 : 1200, 200);
+        tabel->setColumnWidth(0, trang ? 40 : 800);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QStringList fund = test::KlippedeTekster(w);
+        if (!trang) {
+            EXPECT_TRUE(fund.isEmpty()) << fund.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        const QString alt = fund.join(QLatin1Char('\n'));
+        for (const char* klasse : {"QLabel", "QPushButton", "QCheckBox", "QRadioButton", "QGroupBox", "QTabBar",
+                                   "QHeaderView", "cell 0,0"}) {
+            EXPECT_EQ(alt.count(QString::fromLatin1(klasse)) > 0, true) << klasse << "\n" << alt.toStdString();
+        }
+        EXPECT_GE(fund.filter(QStringLiteral("QWidget/QLabel")).size(), 2) << "both labels";
+    }
+}
+
+} // namespace
+} // namespace km::gui
