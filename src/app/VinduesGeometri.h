@@ -1,6 +1,7 @@
 #pragma once
 
-// Window rectangles, scaling of sizes designed at 96 dots per inch or for a font, and keeping a window on the screen.
+// Window rectangles, scaling of sizes designed at 96 dots per inch or for a font, and keeping a window on the
+// screen.
 
 namespace km {
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -68,14 +70,28 @@ void VoksTilTekst(QWidget& parent) {
             if (l->wordWrap()) {
                 l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
             } else {
-                l->resize(std::max(l->width(), l->sizeHint().width()), std::max(l->height(), l->sizeHint().height()));
+                l->resize(std::max(l->width(), l->sizeHint().width()),
+                          std::max(l->height(), l->sizeHint().height()));
             }
         } else if (auto* p = qobject_cast<QPushButton*>(w)) {
             if (!p->text().isEmpty()) {
                 p->resize(std::max(p->width(), KnapBehov(*p)), p->height());
             }
         } else if (qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr) {
-            w->resize(std::max(w->width(), w->sizeHint().width()), std::max(w->height(), w->sizeHint().height()));
+            w->resize(std::max(w->width(), w->sizeHint().width()),
+                      std::max(w->height(), w->sizeHint().height()));
+        }
+    }
+}
+
+void VidKolonnerTilIndhold(QAbstractItemView& view, QHeaderView& header) {
+    for (int k = 0; k < header.count(); ++k) {
+        if (header.isSectionHidden(k)) {
+            continue;
+        }
+        const int behov = std::max(header.sectionSizeHint(k), view.sizeHintForColumn(k));
+        if (header.sectionSize(k) < behov) {
+            header.resizeSection(k, behov);
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+class QAbstractItemView;
+class QHeaderView;
 class QWidget;
 
 namespace km::gui {
@@ -37,5 +39,8 @@ private:
 // Widens each label, button, check box and radio button directly on parent (not in a layout) that its
 // text does not fit, to the width its text asks for; a word-wrapped label grows in height instead.
 void VoksTilTekst(QWidget& parent);
+
+// Widens each column of the view that is narrower than its heading or the texts of its rows; never narrows.
+void VidKolonnerTilIndhold(QAbstractItemView& view, QHeaderView& header);
 
 } // namespace km::gui

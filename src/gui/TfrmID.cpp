@@ -1,5 +1,7 @@
 #include "gui/TfrmID.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "gui/Dialogenheder.h"
 #include "gui/KmBilleder.h"
 
 namespace km::gui {
@@ -16,16 +19,16 @@ TfrmID::TfrmID(int sekTilID, QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmID"));
     setWindowTitle(QStringLiteral("Identifikation"));
-    setFixedSize(294, 139);
+    const Dialogenheder du(*this);
 
     imgBruger_ = new QLabel(this);
     imgBruger_->setObjectName(QStringLiteral("imgBruger"));
-    imgBruger_->setGeometry(16, 12, 16, 16);
+    imgBruger_->setGeometry(du.X(16), du.Y(12), 16, 16);
     imgBruger_->setPixmap(SmaaBillede(10)); // the user picture of the status window
 
     lblBesked_ = new QLabel(this);
     lblBesked_->setObjectName(QStringLiteral("lblBesked"));
-    lblBesked_->setGeometry(40, 8, 241, 49);
+    lblBesked_->setGeometry(du.R(40, 8, 241, 49));
     lblBesked_->setWordWrap(true);
     lblBesked_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblBesked_->setText(
@@ -35,27 +38,37 @@ TfrmID::TfrmID(int sekTilID, QWidget* parent)
 
     auto* lblKode = new QLabel(QStringLiteral("Skriv din adgangskode:"), this);
     lblKode->setObjectName(QStringLiteral("lblKode"));
-    lblKode->move(16, 56);
+    lblKode->move(du.X(16), du.Y(56));
 
     txtKode_ = new QLineEdit(this);
     txtKode_->setObjectName(QStringLiteral("txtKode"));
-    txtKode_->setGeometry(16, 72, 265, 21);
+    txtKode_->setGeometry(du.R(16, 72, 265, 21));
     txtKode_->setEchoMode(QLineEdit::Password);
     txtKode_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     lblKode->setBuddy(txtKode_);
 
     cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(120, 104, 75, 25);
+    cmdOK_->setGeometry(du.R(120, 104, 75, 25));
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
     // Esc and the close box reject the dialog as this button does.
     cmdAnnuller_ = new QPushButton(QStringLiteral("Annuller"), this);
     cmdAnnuller_->setObjectName(QStringLiteral("cmdAnnuller"));
-    cmdAnnuller_->setGeometry(208, 104, 75, 25);
+    cmdAnnuller_->setGeometry(du.R(208, 104, 75, 25));
     cmdAnnuller_->setAutoDefault(false);
     connect(cmdAnnuller_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Where the message needs more lines than designed, the controls below it move down.
+    const int foer = lblBesked_->height();
+    VoksTilTekst(*this);
+    const int ekstra = lblBesked_->height() - foer;
+    for (QWidget* w : {static_cast<QWidget*>(lblKode), static_cast<QWidget*>(txtKode_),
+                       static_cast<QWidget*>(cmdOK_), static_cast<QWidget*>(cmdAnnuller_)}) {
+        w->move(w->x(), w->y() + ekstra);
+    }
+    setFixedSize(std::max(du.X(294), cmdAnnuller_->geometry().right() + du.X(11)), du.Y(139) + ekstra);
 
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -26,6 +26,7 @@
 #include "app/Adgang.h"
 #include "app/Farve.h"
 #include "common/Faelles.h"
+#include "gui/Dialogenheder.h"
 #include "gui/IndtastBoks.h"
 #include "gui/KmBilleder.h"
 #include "gui/TfrmKM.h"
@@ -688,6 +689,7 @@ void TfrmIndstillinger::VisProgLog(const std::vector<ProgLogRaekke>& raekker) {
         auto* i = new QTreeWidgetItem(lwProgLog_, {Q(r.aabnet), Q(r.afsluttet)});
         i->setIcon(0, QIcon(SmaaBillede(r.billede)));
     }
+    VidKolonnerTilIndhold(*lwProgLog_, *lwProgLog_->header());
 }
 
 void TfrmIndstillinger::SaetTimeglas(bool til) {

@@ -15,6 +15,7 @@
 #include "calllog/Datafiler.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "gui/StatusFelt.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -117,7 +118,7 @@ TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
     lwMaaneder_->header()->setSectionsMovable(false);
     for (int k = 0; k < 5; ++k) {
         if (kBredder[k] > 0) {
-            lwMaaneder_->setColumnWidth(k, kBredder[k]);
+            lwMaaneder_->setColumnWidth(k, du_.X(kBredder[k]));
         }
         lwMaaneder_->headerItem()->setTextAlignment(k, kJustering[k]);
     }
@@ -128,18 +129,15 @@ TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
 
     auto* status = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
-        felt_[i] = new QLabel(this);
+        felt_[i] = new StatusFelt(du_.X(kFeltBredde[i]), this);
         felt_[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
-        felt_[i]->setFixedWidth(kFeltBredde[i]);
-        status->addWidget(felt_[i]);
+        status->addWidget(felt_[i], i == 5 ? 1 : 0);
     }
-    felt_[5]->setMinimumWidth(kFeltBredde[5]);
-    felt_[5]->setMaximumWidth(QWIDGETSIZE_MAX);
     felt_[0]->setText(QString::fromUtf8(kSnitMaaned));
     auto* v = new QVBoxLayout(this);
     v->addWidget(split, 1);
     v->addLayout(status);
-    resize(460, 420);
+    resize(du_.Str(460, 420));
     // Esc closes the dialog by itself.
 }
 
@@ -167,6 +165,7 @@ bool TfrmMaaneder::Fyld() {
         }
     }
     felt_[5]->setText(Q(m.Forventet));
+    VidKolonnerTilIndhold(*lwMaaneder_, *lwMaaneder_->header());
     graf_->Vis(m);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "calllog/Maaneder.h"
+#include "gui/Dialogenheder.h"
 #include "platform/qt/QtDialogs.h"
 
 class QLabel;
@@ -21,6 +22,8 @@ class SettingsStore;
 class StartDefaults;
 
 namespace gui {
+
+class StatusFelt;
 
 // The bars of "Forbrug (kr.)", oldest left, the current month hatched as unfinished, a line at the average.
 class MaanedsGraf : public QWidget {
@@ -64,10 +67,11 @@ public:
 
 private:
     MaanederKontekst ctx_;
+    Dialogenheder du_;
     // Boxes of this window, over it while it is shown.
     platform::OwnedDialogs dialogs_;
     QTreeWidget* lwMaaneder_ = nullptr;
-    QLabel* felt_[6] = {};
+    StatusFelt* felt_[6] = {};
     MaanedsGraf* graf_ = nullptr;
 };
 

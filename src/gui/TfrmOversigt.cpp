@@ -1,5 +1,7 @@
 #include "gui/TfrmOversigt.h"
 
+#include <string_view>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,17 +15,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/Adgang.h"
 #include "gui/AutoKombi.h"
+#include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
 #include "gui/OversigtListe.h"
+#include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmRedOpkald.h"
 #include "gui/TfrmTilslut.h"
@@ -82,12 +89,12 @@ TfrmOversigt::TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent)
     ventende_->til = TilQDate(ctx_.defaults.ReadDate(s, "SlutDato"));
     for (int k = 0; k < kOversigtKolonner; ++k) {
         ventende_->kolonner[static_cast<std::size_t>(k)] =
-            s.ReadInteger(kSektion, "Kol " + std::to_string(k), kKolonneBredde[k]);
+            s.ReadInteger(kSektion, "Kol " + std::to_string(k), du_.X(kKolonneBredde[k]));
     }
     ventende_->statistik = ctx_.defaults.ReadBool(s, "Statistik");
     ventende_->opkaldsUdv = ctx_.defaults.ReadBool(s, "OpkaldsUdv");
     move(s.ReadInteger(kSektion, "Venstre", 2), s.ReadInteger(kSektion, "Top", 2));
-    resize(s.ReadInteger(kSektion, "Bredde", 636), s.ReadInteger(kSektion, "Hoejde", 476));
+    resize(s.ReadInteger(kSektion, "Bredde", du_.X(636)), s.ReadInteger(kSektion, "Hoejde", du_.Y(476)));
     model_->IndlaesIDag(Valg());
 }
 
@@ -140,8 +147,37 @@ TfrmOversigt::~TfrmOversigt() {
 
 // --- controls -----------------------------------------------------------------------------------
 
+// The picture of each tool button: the program's own where it has one, else the desktop's.
+QIcon Billede(const QWidget& w, std::string_view name) {
+    const QStyle* s = w.style();
+    if (name == "btnMaaned") {
+        return QIcon(SmaaBillede(4));
+    }
+    if (name == "btnPrissammenligning") {
+        return QIcon(SmaaBillede(5));
+    }
+    const std::pair<std::string_view, QStyle::StandardPixmap> kStandard[] = {
+        {"btnAabn", QStyle::SP_DialogOpenButton},
+        {"btnUdskriv", QStyle::SP_FileDialogContentsView},
+        {"btnSlet", QStyle::SP_TrashIcon},
+        {"btnOpkaldsUdv", QStyle::SP_FileDialogDetailedView},
+        {"btnStatistik", QStyle::SP_FileDialogInfoView},
+        {"btnToem", QStyle::SP_DialogResetButton},
+        {"btnIndlaes2", QStyle::SP_BrowserReload}};
+    for (const auto& [n, p] : kStandard) {
+        if (n == name) {
+            return name == "btnUdskriv"
+                       ? QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(p))
+                       : s->standardIcon(p);
+        }
+    }
+    return {};
+}
+
 QToolButton* Knap(QToolBar* bar, const char* name, const QString& hint, bool toggle = false) {
     auto* b = Navngiv(new QToolButton(bar), name);
+    b->setIcon(Billede(*bar, name));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setToolTip(hint);
     b->setText(hint);
     b->setCheckable(toggle);
@@ -152,6 +188,8 @@ QToolButton* Knap(QToolBar* bar, const char* name, const QString& hint, bool tog
 void TfrmOversigt::LavFlade(const Venter& venter) {
     auto* bar = Navngiv(addToolBar(QStringLiteral("Værktøjer")), "ToolBar1");
     bar->setMovable(false);
+    // Pictures with the hints as tips: the nine hints side by side are wider than the window.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(Knap(bar, "btnAabn", QStringLiteral("Åbn logfil")), &QToolButton::clicked, this,
             &TfrmOversigt::AabnFil);
     connect(Knap(bar, "btnUdskriv", QStringLiteral("Udskriv oversigt")), &QToolButton::clicked, this,
@@ -191,14 +229,22 @@ void TfrmOversigt::LavFlade(const Venter& venter) {
     lwOversigt_->setContextMenuPolicy(Qt::CustomContextMenu);
     lwOversigt_->installEventFilter(this);
     lwOversigt_->viewport()->installEventFilter(this);
+    connect(lwOversigt_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!tilpasser_) {
+            brugerKolonner_ = true; // the user's own widths stay
+        }
+    });
+    connect(liste_, &QAbstractItemModel::modelReset, this, &TfrmOversigt::TilpasKolonnerSenere);
+    connect(liste_, &QAbstractItemModel::layoutChanged, this, &TfrmOversigt::TilpasKolonnerSenere);
+    connect(liste_, &QAbstractItemModel::rowsInserted, this, &TfrmOversigt::TilpasKolonnerSenere);
     connect(lwOversigt_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int k) { model_->Sorter(k); });
-    connect(lwOversigt_, &QTableView::clicked, this, &TfrmOversigt::Klik);
     connect(lwOversigt_, &QTableView::doubleClicked, this, [this] {
         if (menuRediger_->isEnabled()) {
             Rediger();
         }
     });
+    connect(lwOversigt_, &QTableView::clicked, this, &TfrmOversigt::Klik);
     connect(lwOversigt_, &QTableView::customContextMenuRequested, this, &TfrmOversigt::KontekstMenu);
     connect(lwOversigt_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmOversigt::ValgAendret);
@@ -214,10 +260,9 @@ void TfrmOversigt::LavFlade(const Venter& venter) {
     setCentralWidget(midte);
 
     for (int i = 0; i < 7; ++i) {
-        auto* l = new QLabel(statusBar());
+        auto* l = new StatusFelt(du_.X(kStatusBredde[i]), statusBar());
         l->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
         l->setAlignment(i == 0 ? Qt::AlignCenter : (i == 6 ? Qt::AlignRight : Qt::AlignLeft));
-        l->setFixedWidth(kStatusBredde[i]);
         statusBar()->addWidget(l);
         statusfelter_.push_back(l);
     }
@@ -322,6 +367,26 @@ void TfrmOversigt::PlacerFraIndstillinger(const Venter& v) {
     btnStatistik_->setChecked(v.statistik);
     btnOpkaldsUdv_->setChecked(v.opkaldsUdv);
     OpdaterPanelVisning();
+    TilpasKolonner();
+}
+
+void TfrmOversigt::TilpasKolonnerSenere() {
+    if (!tilpasVenter_) {
+        tilpasVenter_ = true;
+        QTimer::singleShot(0, this, &TfrmOversigt::TilpasKolonner);
+    }
+}
+
+// A column narrower than its heading or the rows' texts is widened to them, never narrowed, until the
+// user sizes a column.
+void TfrmOversigt::TilpasKolonner() {
+    tilpasVenter_ = false;
+    if (lwOversigt_ == nullptr || brugerKolonner_) {
+        return;
+    }
+    tilpasser_ = true;
+    VidKolonnerTilIndhold(*lwOversigt_, *lwOversigt_->horizontalHeader());
+    tilpasser_ = false;
 }
 
 void TfrmOversigt::GemIndstillinger() {
@@ -506,6 +571,13 @@ void TfrmOversigt::Klik() {
 }
 
 bool TfrmOversigt::eventFilter(QObject* watched, QEvent* e) {
+    // A click anywhere in the list recounts, also one on its empty part that clears the selection.
+    if (watched == lwOversigt_->viewport() && e->type() == QEvent::MouseButtonRelease &&
+        !lwOversigt_->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).isValid()) {
+        // After the view has handled the release, which clears the selection; a click on a row is counted
+        // by its clicked signal.
+        QMetaObject::invokeMethod(this, &TfrmOversigt::Klik, Qt::QueuedConnection);
+    }
     if (watched == lwOversigt_ && (e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress)) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (e->type() == QEvent::KeyPress && key == Qt::Key_Delete) {
@@ -547,7 +619,9 @@ void TfrmOversigt::OpdaterPanelVisning() {
     if (QAction* a = A("mnuStatistik")) {
         a->setChecked(stat);
     }
-    statusfelter_[0]->setFixedWidth(udv ? std::max(panOpkaldsUdv_->sizeHint().width(), kStatusBredde[0]) : 0);
+    // As wide as the selection panel while it shows, and never narrower than its text; else out of sight.
+    statusfelter_[0]->SaetBredde(std::max(panOpkaldsUdv_->sizeHint().width(), du_.X(kStatusBredde[0])));
+    statusfelter_[0]->setVisible(udv);
 }
 
 void TfrmOversigt::VisPrisHint(bool vis) {

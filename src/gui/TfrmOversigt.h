@@ -17,6 +17,7 @@
 #include "calllog/Eksport.h"
 #include "calllog/Opkaldsdata.h"
 #include "calllog/Oversigt.h"
+#include "gui/Dialogenheder.h"
 #include "platform/qt/QtDialogs.h"
 
 class QAction;
@@ -42,6 +43,7 @@ namespace gui {
 
 class AutoKombi;
 class OversigtListe;
+class StatusFelt;
 class TfrmKM;
 class TfrmTilslut;
 
@@ -112,6 +114,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void TilpasKolonner();
+    void TilpasKolonnerSenere();
     // --- OversigtVisning
     void VisTitel(const std::string& titel) override;
     void VisTal(const OversigtTal& tal) override;
@@ -155,6 +159,10 @@ private:
     void UdskrivMedDialog();
 
     OversigtVindueKontekst ctx_;
+    Dialogenheder du_;
+    bool tilpasser_ = false;      // the window itself sizes the columns
+    bool tilpasVenter_ = false;   // a fitting of the columns is queued
+    bool brugerKolonner_ = false; // the user has sized a column
     TfrmKM* frmKM_ = nullptr;
     TfrmTilslut* frmTilslut_ = nullptr;
     Opkaldsdata data_;
@@ -186,7 +194,7 @@ private:
     QToolButton* btnSlet_ = nullptr;
     QToolButton* btnOpkaldsUdv_ = nullptr;
     QToolButton* btnStatistik_ = nullptr;
-    std::vector<QLabel*> statusfelter_;
+    std::vector<StatusFelt*> statusfelter_;
     std::map<std::string, QLabel*> statistik_;
     QMenu* menuFiler_ = nullptr;
     QMenu* menuRediger_ = nullptr;

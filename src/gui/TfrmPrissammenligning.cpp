@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/Clock.h"
+#include "gui/Dialogenheder.h"
 #include "gui/QtDato.h"
 #include "tariffs/TakstOrdning.h"
 
@@ -56,7 +57,7 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     lwTakster_->header()->setSectionsClickable(true);
     lwTakster_->header()->setDefaultAlignment(Qt::AlignLeft);
     lwTakster_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    lwTakster_->setColumnWidth(0, 180);
+    lwTakster_->setColumnWidth(0, Dialogenheder(*this).X(180));
     hoved->addWidget(lwTakster_);
     connect(lwTakster_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 0) {
@@ -139,7 +140,7 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     connect(cmdMarkerAlle_, &QPushButton::clicked, this, [this] { model_->MarkerAlle(); });
     connect(cmdBeregn_, &QPushButton::clicked, this, [this] { model_->Beregn(); });
     connect(cmdLuk_, &QPushButton::clicked, this, [this] { model_->LukKnap(); });
-    resize(460, 440);
+    resize(Dialogenheder(*this).Str(460, 440));
 
     model_ = std::make_unique<PrissammenligningModel>(
         PrissammenligningPorte{store, *lager_, dialogs_, clock, *this, takstFil, [this] {
@@ -175,6 +176,7 @@ void TfrmPrissammenligning::VisRaekker(const std::vector<SammenligningsRaekke>& 
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         FyldRaekke(item, r);
     }
+    VidKolonnerTilIndhold(*lwTakster_, *lwTakster_->header());
 }
 
 void TfrmPrissammenligning::VisRaekke(int indeks, const SammenligningsRaekke& raekke) {

@@ -211,8 +211,8 @@ void TfrmTakstWizard::LavSide2() {
     QHeaderView* raekker = grdTakster_->verticalHeader();
     raekker->setSectionResizeMode(QHeaderView::Fixed);
     raekker->setDefaultSectionSize(std::max(Y(16), raekker->minimumSectionSize()));
-    const int hoejde = grdTakster_->horizontalHeader()->sizeHint().height() + 4 * raekker->defaultSectionSize() +
-                       2 * grdTakster_->frameWidth();
+    const int hoejde = grdTakster_->horizontalHeader()->sizeHint().height() +
+                       4 * raekker->defaultSectionSize() + 2 * grdTakster_->frameWidth();
     grdTakster_->resize(grdTakster_->width(), std::max(grdTakster_->height(), hoejde));
 }
 

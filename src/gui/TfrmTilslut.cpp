@@ -1,5 +1,7 @@
 #include "gui/TfrmTilslut.h"
 
+#include <algorithm>
+
 #include <mutex>
 #include <optional>
 
@@ -28,9 +30,9 @@
 #include "app/Adgang.h"
 #include "app/ProgramValues.h"
 #include "app/VinduesGeometri.h"
+#include "gui/Dialogenheder.h"
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
-#include "gui/OrdAfkortetEtiket.h"
 #include "gui/TfrmKM.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -213,7 +215,10 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
         }
     });
     model_->AnvendPlacering = [this](const TilslutPlacering& p) {
-        setGeometry(p.Venstre, p.Top, p.Bredde, p.Hoejde);
+        // Never narrower or lower than its texts need.
+        const QSize mindst = minimumSizeHint();
+        setGeometry(p.Venstre, p.Top, std::max(p.Bredde, mindst.width()),
+                    std::max(p.Hoejde, mindst.height()));
         VisAdgangsopl(p.Adgangsopl);
     };
     model_->VisIndstillingerGenerelt = [this] { KoerKommando(QStringLiteral("mnuNulstil")); };
@@ -399,9 +404,9 @@ void TfrmTilslut::LavFlade() {
     bar->setSizeGripEnabled(true);
     panel0_ = new QLabel(bar);
     panel0_->setObjectName(QStringLiteral("StatusBar1Panel0"));
-    panel0_->setMinimumWidth(110);
-    // A fixed hint must not make the window wider than its stored width: it is shortened instead.
-    panel1_ = new OrdAfkortetEtiket(QStringLiteral("Dobbeltklik på en forbindelse for at kalde op"), bar);
+    panel0_->setMinimumWidth(Dialogenheder(*this).X(110));
+    // The hint is never shortened: the window is at least as wide as it needs.
+    panel1_ = new QLabel(QStringLiteral("Dobbeltklik på en forbindelse for at kalde op"), bar);
     panel1_->setObjectName(QStringLiteral("StatusBar1Panel1"));
     bar->addWidget(panel0_);
     bar->addWidget(panel1_, 1);

@@ -94,7 +94,8 @@ struct Program {
         c.programmappe = std::string(KALDOMETER_DATA_DIR) + "/";
         c.datamappe = dir.path.string() + "/";
         defaults = std::make_unique<StartDefaults>(c);
-        net = std::make_unique<SimModemNetwork>(dir.path.string() + "/net/", [] { return 1'700'000'000'000; });
+        net =
+            std::make_unique<SimModemNetwork>(dir.path.string() + "/net/", [] { return 1'700'000'000'000; });
         net->DeleteEntry(SimModemNetwork::kDemoEntry);
         for (const char* navn : {"Net", "Internetudbyder med langt navn"}) {
             SimEntry e;
@@ -121,8 +122,8 @@ struct Program {
         adgang = std::make_unique<Adgang>(store, indstil->Model().Brugere(), values, hasher, prompt, dialogs);
         indstil->SaetAdgang(adgang.get());
         km->AdgangsKontrol = [](int) { return true; };
-        tilslut = std::make_unique<TfrmTilslut>(
-            TilslutVindueKontekst{*km, values, store, *defaults, dialogs, shell, clock, *net, files, secrets});
+        tilslut = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{*km, values, store, *defaults, dialogs,
+                                                                      shell, clock, *net, files, secrets});
         tilslut->LavKontroller();
         takst = std::make_unique<TakstVinduer>(store, dialogs, clock, values, *km, *tilslut,
                                                dir.File("bruger/takster.km2"));
@@ -228,7 +229,8 @@ const Vindue kVinduer[] = {
      }},
     {"TfrmKonvertering",
      [](Program& p, const Maal& m) {
-         TfrmKonvertering k(p.files, p.dialogs, false, p.dir.path.string() + "/", [] {}, nullptr);
+         TfrmKonvertering k(
+             p.files, p.dialogs, false, p.dir.path.string() + "/", [] {}, nullptr);
          Vis(k, m);
      }},
     {"IndtastBoks",
@@ -265,7 +267,6 @@ TEST_P(Clipped, NoTextIsWiderOrTallerThanItsControl) {
 
 INSTANTIATE_TEST_SUITE_P(Vinduer, Clipped, ::testing::ValuesIn(kVinduer),
                          [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
-
 
 // The measure itself: each kind of control once too small for its text and once roomy enough.
 TEST(ClippedMeasure, FindsEachKindOfTextWithoutRoomAndNothingElse) {
@@ -307,9 +308,10 @@ TEST(ClippedMeasure, FindsEachKindOfTextWithoutRoomAndNothingElse) {
             continue;
         }
         const QString alt = fund.join(QLatin1Char('\n'));
-        for (const char* klasse : {"QLabel", "QPushButton", "QCheckBox", "QRadioButton", "QGroupBox", "QTabBar",
-                                   "QHeaderView", "cell 0,0"}) {
-            EXPECT_EQ(alt.count(QString::fromLatin1(klasse)) > 0, true) << klasse << "\n" << alt.toStdString();
+        for (const char* klasse : {"QLabel", "QPushButton", "QCheckBox", "QRadioButton", "QGroupBox",
+                                   "QTabBar", "QHeaderView", "cell 0,0"}) {
+            EXPECT_EQ(alt.count(QString::fromLatin1(klasse)) > 0, true) << klasse << "\n"
+                                                                        << alt.toStdString();
         }
         EXPECT_GE(fund.filter(QStringLiteral("QWidget/QLabel")).size(), 2) << "both labels";
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -65,7 +66,9 @@ public:
                      .arg(plads.width())
                      .arg(plads.height());
     }
-    void Meld(const QWidget& w, const QString& hvad) { fund_ << Sti(w, vindue_) + QStringLiteral(": ") + hvad; }
+    void Meld(const QWidget& w, const QString& hvad) {
+        fund_ << Sti(w, vindue_) + QStringLiteral(": ") + hvad;
+    }
 
     // need against room, both ways.
     void Sammenlign(const QWidget& w, const QString& tekst, QSize behov, QSize plads) {
@@ -95,8 +98,8 @@ public:
                 plads.setHeight(plads.height() - indryk);
             }
         }
-        const bool rig = l.textFormat() == Qt::RichText ||
-                         (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(tekst));
+        const bool rig =
+            l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(tekst));
         QSize behov;
         if (rig) {
             QTextDocument doc;
@@ -110,7 +113,8 @@ public:
         } else {
             const int flag = l.buddy() != nullptr ? Qt::TextShowMnemonic : 0;
             behov = l.wordWrap()
-                        ? fm.boundingRect(QRect(0, 0, plads.width(), 100000), Qt::TextWordWrap | flag, tekst).size()
+                        ? fm.boundingRect(QRect(0, 0, plads.width(), 100000), Qt::TextWordWrap | flag, tekst)
+                              .size()
                         : fm.size(flag, tekst);
             if (behov.height() <= fm.height()) {
                 // One line: its ink must show, not the font's room below the lowest letter.
@@ -169,10 +173,12 @@ public:
         if (g.isFlat()) {
             opt.features |= QStyleOptionFrame::Flat;
         }
-        const QRect titel = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+        const QRect titel =
+            g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
         const QSize behov = g.fontMetrics().size(Qt::TextShowMnemonic, g.title());
         // The style lays the title out at its full width, however narrow the box.
-        Sammenlign(g, g.title(), behov, QSize(titel.left() < 0 ? 0 : g.width() - titel.left(), behov.height()));
+        Sammenlign(g, g.title(), behov,
+                   QSize(titel.left() < 0 ? 0 : g.width() - titel.left(), behov.height()));
     }
 
     void Faner(QTabBar& bar) {
@@ -225,10 +231,15 @@ public:
         if (m == nullptr) {
             return;
         }
-        const int margen = 2 * (v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1);
-        const int ikon = v.iconSize().isValid()
-                             ? v.iconSize().width()
-                             : v.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &v);
+        const QAbstractItemDelegate* delegat = v.itemDelegate();
+        QStyleOptionViewItem opt;
+        opt.initFrom(&v);
+        opt.font = v.font();
+        opt.decorationSize = v.iconSize().isValid()
+                                 ? v.iconSize()
+                                 : QSize(v.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &v),
+                                         v.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &v));
+        opt.showDecorationSelected = true;
         const int raekker = std::min(m->rowCount(v.rootIndex()), kRaekker);
         for (int r = 0; r < raekker; ++r) {
             for (int c = 0; c < m->columnCount(v.rootIndex()); ++c) {
@@ -240,15 +251,8 @@ public:
                 if (tekst.isEmpty()) {
                     continue;
                 }
-                const QVariant skrift = i.data(Qt::FontRole);
-                const QFontMetrics fm(skrift.isValid() ? skrift.value<QFont>() : v.font());
-                int behov = fm.horizontalAdvance(tekst) + margen;
-                if (!i.data(Qt::DecorationRole).isNull()) {
-                    behov += ikon + margen;
-                }
-                if (i.data(Qt::CheckStateRole).isValid()) {
-                    behov += v.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &v) + margen;
-                }
+                // What the view's own delegate needs to draw the cell without shortening it.
+                const int behov = delegat->sizeHint(opt, i).width();
                 const QRect rum = v.visualRect(i);
                 if (behov > rum.width()) {
                     Meld(v, QStringLiteral("cell %1,%2 \"%3\"").arg(r).arg(c).arg(tekst), QSize(behov, 0),
@@ -315,9 +319,10 @@ public:
             if (!a->isVisible() || w == nullptr) {
                 continue;
             }
-            if (!w->isVisible() || w->geometry().right() >= bar.width() || w->geometry().bottom() >= bar.height()) {
-                Meld(bar, QStringLiteral("\"%1\" does not fit on the tool bar").arg(
-                              a->text().isEmpty() ? w->objectName() : a->text()));
+            if (!w->isVisible() || w->geometry().right() >= bar.width() ||
+                w->geometry().bottom() >= bar.height()) {
+                Meld(bar, QStringLiteral("\"%1\" does not fit on the tool bar")
+                              .arg(a->text().isEmpty() ? w->objectName() : a->text()));
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/Dialogenheder.h"
 #include "gui/KmBilleder.h"
 #include "gui/TfrmID.h"
 
@@ -26,23 +27,30 @@ void WhenShown(std::function<void(TfrmID&)> act) {
 TEST(TfrmID, LayoutNamesAndMaskedCode) {
     TfrmID dlg(25);
     EXPECT_EQ(dlg.windowTitle(), "Identifikation");
-    EXPECT_EQ(dlg.size(), QSize(294, 139));
+    // The designed pixels in the units of the dialog's font, so the texts keep their room.
+    const Dialogenheder du(dlg);
+    EXPECT_EQ(dlg.width(), du.X(294));
+    EXPECT_GE(dlg.height(), du.Y(139));
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
     auto* besked = dlg.findChild<QLabel*>("lblBesked");
     ASSERT_NE(besked, nullptr);
     EXPECT_EQ(besked->text(),
               "Adgangskoden identificerer dig overfor Kaldometer. Dialogboksen lukker efter 25 sekunder.");
     EXPECT_TRUE(besked->wordWrap());
-    EXPECT_EQ(besked->geometry(), QRect(40, 8, 241, 49));
+    EXPECT_EQ(besked->pos(), QPoint(du.X(40), du.Y(8)));
+    EXPECT_EQ(besked->width(), du.X(241));
+    EXPECT_GE(besked->height(), besked->heightForWidth(besked->width())) << "the whole message shows";
     auto* img = dlg.findChild<QLabel*>("imgBruger");
     ASSERT_NE(img, nullptr);
-    EXPECT_EQ(img->geometry(), QRect(16, 12, 16, 16));
+    EXPECT_EQ(img->geometry(), QRect(du.X(16), du.Y(12), 16, 16));
     // The user picture of the status window's small images, not a theme icon that may be missing.
     EXPECT_TRUE(img->pixmap().toImage() == SmaaBillede(10).toImage());
     auto* kode = dlg.findChild<QLineEdit*>("txtKode");
     ASSERT_NE(kode, nullptr);
     EXPECT_EQ(kode->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(kode->geometry(), QRect(16, 72, 265, 21));
+    EXPECT_EQ(kode->x(), du.X(16));
+    EXPECT_GE(kode->y(), du.Y(72));
+    EXPECT_EQ(kode->size(), du.Str(265, 21));
     dlg.show(); // the style sheet that picks "*" applies once polished
     QTest::keyClicks(kode, "abc");
     EXPECT_EQ(kode->displayText(), "***");
@@ -54,8 +62,10 @@ TEST(TfrmID, LayoutNamesAndMaskedCode) {
     EXPECT_EQ(ok->text(), "&OK");
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(annuller->text(), "Annuller");
-    EXPECT_EQ(ok->geometry(), QRect(120, 104, 75, 25));
-    EXPECT_EQ(annuller->geometry(), QRect(208, 104, 75, 25));
+    EXPECT_EQ(ok->x(), du.X(120));
+    EXPECT_EQ(ok->size(), du.Str(75, 25));
+    EXPECT_EQ(ok->y() - kode->y(), du.Y(104) - du.Y(72));
+    EXPECT_EQ(annuller->geometry(), QRect(du.X(208), ok->y(), du.X(75), du.Y(25)));
     auto* timer = dlg.findChild<QTimer*>("Timer1");
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include "app/UiInvoker.h"
+#include "gui/Dialogenheder.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmOversigt.h"
 #include "settings/MemoryRegistry.h"
@@ -230,7 +231,7 @@ TEST_F(TfrmOversigtTest, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore
     EXPECT_TRUE(Find<QAction>("mnuMaaned")->isEnabled());
     EXPECT_TRUE(Find<QToolButton>("btnMaaned")->isEnabled());
     EXPECT_FALSE(Find<QAction>("mnuPrissammenligning")->isEnabled());
-    EXPECT_EQ(List()->columnWidth(3), 100);
+    EXPECT_EQ(List()->columnWidth(3), Dialogenheder(*frm).X(100)) << "the stored default in the font's units";
     EXPECT_TRUE(List()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(frm->Model().AntalValgte(), 0);
 }
@@ -329,6 +330,27 @@ TEST_F(TfrmOversigtTest, ThePrintCommandAsksForAPrinterThroughThePrintModule) {
     const std::vector<std::uint8_t> bytes = test::ReadFile(pdf);
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
+}
+
+TEST_F(TfrmOversigtTest, AClickOnTheEmptyPartOfTheListRecountsAllRows) {
+    Open();
+    Find<QRadioButton>("optMaaned")->setChecked(true);
+    Find<QToolButton>("cmdIndlaes")->click();
+    ASSERT_EQ(List()->model()->rowCount(), 3);
+    List()->resize(List()->width(), 400); // room below the rows
+    Select({0, 1});
+    emit List()->clicked(List()->model()->index(1, 0));
+    ASSERT_EQ(Find<QLabel>("StatusBar1_0")->text(), QStringLiteral("Udvalgte opkald"));
+    ASSERT_EQ(Find<QLabel>("StatusBar1_2")->text(), QStringLiteral("Antal opkald: 2"));
+
+    const QPoint tomt(5, List()->viewport()->height() - 5);
+    ASSERT_FALSE(List()->indexAt(tomt).isValid());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, tomt);
+    QApplication::processEvents();
+    EXPECT_TRUE(List()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(Find<QLabel>("StatusBar1_0")->text(), QStringLiteral("Alle opkald"));
+    EXPECT_EQ(Find<QLabel>("StatusBar1_2")->text(), QStringLiteral("Antal opkald: 3"));
+    frm->close();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -501,19 +502,22 @@ TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersion
     store_.WriteString("Tilslut", "Adgangsopl", "0");
     TfrmTilslut& w = Start();
     EXPECT_EQ(w.height(), 300);
-    // The default width fits once shown: no label of the window asks for more.
+    // The default width, or wider where the window's texts need it: no label is shortened.
     w.show();
-    EXPECT_EQ(w.width(), 360);
-    EXPECT_LE(w.minimumSizeHint().width(), 360);
+    EXPECT_GE(w.width(), 360);
     EXPECT_FALSE(Item("mnuAdgangsopl")->isChecked());
     w.show();
-    w.resize(420, 310);
+    const int bredde = w.minimumSizeHint().width() + 60;
+    const int hoejde = std::max(310, w.minimumSizeHint().height());
+    w.resize(bredde, hoejde);
     Item("mnuAdgangsopl")->trigger();
     EXPECT_TRUE(Find<QWidget>(w, "panAdgangsopl")->isVisible());
-    EXPECT_LE(w.minimumSizeHint().width(), 360) << "the default width also holds the credentials panel";
+    EXPECT_LE(w.minimumSizeHint().width(), bredde) << "the width also holds the credentials panel";
+    const QSize vist = w.size();
     w.hide();
-    EXPECT_EQ(store_.ReadString("Tilslut", "Højde", "?"), "310");
-    EXPECT_EQ(store_.ReadString("Tilslut", "Bredde", "?"), "420");
+    EXPECT_EQ(store_.ReadString("Tilslut", "Højde", "?"), std::to_string(vist.height()));
+    EXPECT_EQ(store_.ReadString("Tilslut", "Bredde", "?"), std::to_string(vist.width()));
+    EXPECT_EQ(vist.width(), bredde);
     EXPECT_EQ(store_.ReadString("Tilslut", "Adgangsopl", "?"), "1");
 
     QString tekst;
@@ -537,7 +541,7 @@ TEST_F(TfrmTilslutTest, HidingStoresThePositionAndTheAboutBoxNamesProgramVersion
 TEST_F(TfrmTilslutTest, TheToolBarsPictureButtonsAllFitAtTheStoredWidthAndShowTheirHints) {
     TfrmTilslut& w = Start();
     w.show();
-    ASSERT_EQ(w.width(), 360);
+    ASSERT_GE(w.width(), 360);
     auto* bar = Find<QToolBar>(w, "ToolBar1");
     const QToolButton* mere = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     EXPECT_TRUE(mere == nullptr || !mere->isVisible()) << "no button behind the extension arrow";
@@ -642,8 +646,10 @@ TEST_F(TfrmTilslutTest, ItsBoxesSitOverItAndTheQuestionsOfItsCreationOnTheScreen
         EXPECT_LE((b.midte - area.center()).manhattanLength(), 2) << b.text.toStdString();
     }
 
-    w.setGeometry(area.left() + 30, area.top() + 200, 360, 320);
     w.show();
+    w.setGeometry(area.left() + 30, area.top() + 200, std::max(360, w.minimumSizeHint().width()),
+                  std::max(320, w.minimumSizeHint().height()));
+    QApplication::processEvents();
     Vaelg(1);
     Item("mnuSlet")->trigger(); // the watch answers "Nej"
     const BoxVagt::Boks* slet = vagt.Med(QStringLiteral("Ønsker du at slette 'Alfa'?"));
