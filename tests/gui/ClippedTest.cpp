@@ -114,10 +114,10 @@ struct Program {
         TRasConnTraceOptions options;
         options.startThread = false;
         km = std::make_unique<TfrmKM>(StatusWindowContext{values, store, *defaults, *net, ui, dialogs, shell,
-                                                          clock, options, dir.File("status.txt"), ""});
+                                                          clock, files, options, dir.File("status.txt"), ""});
         progLog = std::make_unique<TProgLog>(dir.File("kmss"), files, clock);
-        indstil = std::make_unique<TfrmIndstillinger>(store, *defaults, dialogs, autostart, *progLog, hasher,
-                                                      sound, km.get());
+        indstil = std::make_unique<TfrmIndstillinger>(store, files, *defaults, dialogs, autostart, *progLog,
+                                                      hasher, sound, km.get());
         indstil->Model().Opret(clock.Now());
         adgang = std::make_unique<Adgang>(store, indstil->Model().Brugere(), values, hasher, prompt, dialogs);
         indstil->SaetAdgang(adgang.get());
@@ -125,7 +125,7 @@ struct Program {
         tilslut = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{*km, values, store, *defaults, dialogs,
                                                                       shell, clock, *net, files, secrets});
         tilslut->LavKontroller();
-        takst = std::make_unique<TakstVinduer>(store, dialogs, clock, values, *km, *tilslut,
+        takst = std::make_unique<TakstVinduer>(store, files, dialogs, clock, values, *km, *tilslut,
                                                dir.File("bruger/takster.km2"));
         oversigt = std::make_unique<TfrmOversigt>(
             OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
