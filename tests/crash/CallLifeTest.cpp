@@ -76,6 +76,8 @@ bool OldOrNew(const Recording& rec, std::size_t at, const std::string& path, con
     return false;
 }
 
+constexpr int kEnoughStates = 550;
+
 struct Tally {
     int tried = 0;
     int held = 0;
@@ -348,24 +350,26 @@ TEST_F(CallLife, EveryStateAPowerCutCouldLeaveKeepsTheCalls) {
         }
     }
     std::mt19937 random(26);
-    const std::vector<CrashState> states = rec.States(24, random);
     Tally tally;
     std::set<std::uint64_t> seen;
-    std::vector<const CrashState*> offering;
-    for (const CrashState& s : states) {
-        const Tree tree = rec.Apply(s);
-        if (!seen.insert(Recording::Hash(tree)).second) {
-            continue;
-        }
-        Recording::Materialize(tree, rig.root);
-        if (Check(rec, s, tally)) {
-            offering.push_back(&s);
+    std::vector<CrashState> offering;
+    // More random subsets round by round, until enough different states have been tried.
+    for (int round = 0; round < 6 && tally.tried < kEnoughStates; ++round) {
+        for (const CrashState& s : rec.States(8 << round, random)) {
+            const Tree tree = rec.Apply(s);
+            if (!seen.insert(Recording::Hash(tree)).second) {
+                continue;
+            }
+            Recording::Materialize(tree, rig.root);
+            if (Check(rec, s, tally)) {
+                offering.push_back(s);
+            }
         }
     }
     // The program itself on a few of the states whose recovery offers a call, spread over the flow.
     constexpr std::size_t kRecoveries = 6;
     for (std::size_t i = 0; i < kRecoveries && !offering.empty(); ++i) {
-        const CrashState& s = *offering[i * (offering.size() - 1) / (kRecoveries - 1)];
+        const CrashState& s = offering[i * (offering.size() - 1) / (kRecoveries - 1)];
         Recording::Materialize(rec.Apply(s), rig.root);
         Recover(rec, s, tally);
     }
@@ -374,7 +378,7 @@ TEST_F(CallLife, EveryStateAPowerCutCouldLeaveKeepsTheCalls) {
         ADD_FAILURE() << m;
     }
     EXPECT_EQ(tally.held, tally.tried);
-    EXPECT_GE(tally.tried, 500);
+    EXPECT_GE(tally.tried, kEnoughStates);
 }
 
 } // namespace
