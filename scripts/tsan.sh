@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test programs that run threads with clang's ThreadSanitizer and runs their threaded tests:
 # the connection tracer and its hand-over to the UI thread, the NetworkManager watcher on its own thread,
+# the kernel-link network's netlink thread,
 # the simulated network's notifier and its file shared between instances and with the modem tool. Fails
 # on any report; the only suppressions are in tests/tsan/suppressions.txt, each with the reason it is no
 # race. Child processes start through posix_spawn (tests/support/Process.h): QProcess's vfork-style

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
@@ -69,13 +71,42 @@ struct Events {
     }
 };
 
+// The tracer's events run on its polling thread, from the moment Open() lets them.
+class GatedUi : public DirectUiInvoker {
+public:
+    void Open() {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    bool InvokeAndWait(std::function<void()> fn) override {
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [this] { return open_; });
+        }
+        return DirectUiInvoker::InvokeAndWait(std::move(fn));
+    }
+    void Interrupt() override {
+        DirectUiInvoker::Interrupt();
+        Open();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool open_ = false;
+};
+
 class LinkNet : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::geteuid() != 0) {
             GTEST_SKIP() << "needs root for a network namespace of its own";
         }
-        if (::unshare(CLONE_NEWNET) != 0) {
+        home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        if (home_ < 0 || ::unshare(CLONE_NEWNET) != 0) {
             GTEST_SKIP() << "cannot make a network namespace here";
         }
         if (Sh("ip link set lo up && " + AddLink("kmprobe0", false) + " && ip link del kmprobe0") != 0) {
@@ -93,6 +124,11 @@ protected:
     void TearDown() override {
         trace_.reset();
         net_.reset();
+        // Back to the namespace the test began in: the next test of this process must not see these links.
+        if (home_ >= 0) {
+            EXPECT_EQ(::setns(home_, CLONE_NEWNET), 0);
+            ::close(home_);
+        }
     }
 
     // The fake pon: writes its arguments, then what the peer's file says after "#pon ".
@@ -110,6 +146,11 @@ protected:
         net_ = std::make_unique<LinkDialupNetwork>(options_);
         ASSERT_TRUE(net_->Watching());
         trace_ = std::make_unique<TRasConnTrace>(*net_, ui_);
+        // The handlers are read on the polling thread: it raises nothing before they are all in place.
+        struct Open {
+            GatedUi& ui;
+            ~Open() { ui.Open(); }
+        } open{ui_};
         trace_->OnConnectionAvail = [this](TRasConnTrace& t, RasHandle h) {
             RasConnRecord r;
             t.FindConnection(h, r);
@@ -155,7 +196,8 @@ protected:
 
     test::TempDir dir_;
     LinkOptions options_;
-    DirectUiInvoker ui_;
+    GatedUi ui_;
+    int home_ = -1;
     Events events_;
     std::unique_ptr<LinkDialupNetwork> net_;
     std::unique_ptr<TRasConnTrace> trace_;
@@ -340,6 +382,38 @@ TEST_F(LinkNet, AFailedDialTellsPppdsReasonAndIsNeverAConnection) {
     EXPECT_EQ(net_->GetConnectStatus(h, st), kRasErrInvalidHandle);
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(events_.Copy().empty()); // never listed: nothing to charge
+}
+
+TEST_F(LinkNet, ADialWhosePppdWentOnAloneAndBroughtNoLinkEndsAfterItsWait) {
+    Peer("Udbyder");
+    FakeCommands("exit 0", "exit 0"); // pon's default: pppd detaches at once
+    options_.linkVentMs = 300;
+    Start();
+    std::mutex m;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> told;
+    RasDialParams p;
+    p.entryName = "Udbyder";
+    RasHandle h = 0;
+    const auto notifier = [&](std::uint32_t s, std::uint32_t e) {
+        const std::lock_guard lock(m);
+        told.emplace_back(s, e);
+    };
+    ASSERT_EQ(net_->Dial(p, notifier, h), kRasOk);
+    RasConnStatus st;
+    EXPECT_EQ(net_->GetConnectStatus(h, st), kRasOk); // on its way, though not listed
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::lock_guard lock(m);
+            return !told.empty();
+        },
+        5s));
+    {
+        const std::lock_guard lock(m);
+        EXPECT_EQ(told, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                            {RASCS_Disconnected, kLinkErrNoLink}}));
+    }
+    EXPECT_EQ(net_->ErrorText(kLinkErrNoLink), "Forbindelsen kom ikke op.");
+    EXPECT_TRUE(events_.Copy().empty());
 }
 
 TEST_F(LinkNet, OnlyAPeerOfTheFolderIsDialedAndItsNameIsOneWord) {

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <vector>
 
-// The kernel's message macros cast in C's way.
+// The kernel's message macros cast in C's way and compare signed with unsigned lengths.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wsign-compare"
 
 namespace km::platform::link {
 
@@ -184,3 +186,5 @@ int Rtnetlink::Behandl(const char* data, long n, const Modtager& modtager) {
 }
 
 } // namespace km::platform::link
+
+#pragma GCC diagnostic pop
