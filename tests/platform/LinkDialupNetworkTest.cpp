@@ -64,6 +64,10 @@ struct Events {
         const std::lock_guard lock(mutex);
         return lines;
     }
+    std::vector<std::string> Names() {
+        const std::lock_guard lock(mutex);
+        return names;
+    }
     std::size_t Count(const std::string& prefix) {
         const std::lock_guard lock(mutex);
         return static_cast<std::size_t>(std::count_if(
@@ -221,7 +225,7 @@ TEST_F(LinkNet, ALinkIsDialingThenConnectedThenEndedWhenDownAndLostWhenRemoved) 
     EXPECT_EQ(Of(h[0]),
               (std::vector<std::string>{"avail " + kDialing, "change " + kDialing + " " + kConnected,
                                         "change " + kConnected + " " + kDisconnected, "disc", "lost"}));
-    EXPECT_EQ(events_.names, std::vector<std::string>{"ppp0"});
+    EXPECT_EQ(events_.Names(), std::vector<std::string>{"ppp0"});
     // The same interface up again is a new call of the same entry; removed, it ends without a down.
     ASSERT_EQ(Sh("ip link set ppp0 up"), 0);
     ASSERT_TRUE(Saw("avail", 2));
@@ -232,7 +236,7 @@ TEST_F(LinkNet, ALinkIsDialingThenConnectedThenEndedWhenDownAndLostWhenRemoved) 
     EXPECT_NE(again[1], again[0]);
     EXPECT_EQ(Of(again[1]).back(), "lost");
     EXPECT_EQ(events_.Count("disc " + std::to_string(again[1])), 1u);
-    EXPECT_EQ(events_.names, (std::vector<std::string>{"ppp0", "ppp0"}));
+    EXPECT_EQ(events_.Names(), (std::vector<std::string>{"ppp0", "ppp0"}));
     std::vector<std::string> entries;
     ASSERT_EQ(net_->EnumEntries(entries), kRasOk);
     EXPECT_EQ(entries, std::vector<std::string>{"ppp0"}); // seen once, one entry
@@ -244,7 +248,7 @@ TEST_F(LinkNet, OtherInterfacesAreNoConnections) {
     ASSERT_TRUE(Saw("avail"));
     ASSERT_EQ(Sh("ip link del eth7 && ip link del wwan0"), 0);
     ASSERT_TRUE(Saw("lost"));
-    EXPECT_EQ(events_.names, std::vector<std::string>{"wwan0"});
+    EXPECT_EQ(events_.Names(), std::vector<std::string>{"wwan0"});
 }
 
 TEST_F(LinkNet, TenShortCallsAreEachReportedInOrder) {
@@ -289,7 +293,7 @@ TEST_F(LinkNet, TwoLinksAtOnceAreTwoConnectionsAndOneRemovedEndsOnlyItself) {
     ASSERT_TRUE(Saw("lost"));
     const std::vector<RasHandle> h = Handles();
     ASSERT_EQ(h.size(), 2u);
-    const RasHandle gone = events_.names[0] == "ppp1" ? h[0] : h[1];
+    const RasHandle gone = events_.Names()[0] == "ppp1" ? h[0] : h[1];
     const RasHandle kept = gone == h[0] ? h[1] : h[0];
     EXPECT_EQ(Of(gone).back(), "lost");
     EXPECT_EQ(Of(kept),
@@ -309,8 +313,8 @@ TEST_F(LinkNet, PppdsPidFileNamesTheLinkAndAPeerIsNoSecondEntry) {
     EXPECT_EQ(entries, std::vector<std::string>{"Udbyder"});
     ASSERT_EQ(Sh(AddLink("ppp3", true) + " && " + AddLink("wwan1", true)), 0);
     ASSERT_TRUE(Saw("avail", 2));
-    EXPECT_EQ(std::set<std::string>(events_.names.begin(), events_.names.end()),
-              (std::set<std::string>{"Udbyder", "wwan1"}));
+    const std::vector<std::string> n = events_.Names();
+    EXPECT_EQ(std::set<std::string>(n.begin(), n.end()), (std::set<std::string>{"Udbyder", "wwan1"}));
     ASSERT_EQ(net_->EnumEntries(entries), kRasOk);
     EXPECT_EQ(entries, (std::vector<std::string>{"Udbyder", "wwan1"}));
 }
@@ -336,7 +340,7 @@ TEST_F(LinkNet, ADialIsTheLinkItBringsUpUnderThePeersNameAndHangsUpThroughPoff) 
     ASSERT_NE(h, 0u);
     ASSERT_TRUE(Saw("change"));
     EXPECT_EQ(Handles(), std::vector<RasHandle>{h}); // the dial's handle is the link's
-    EXPECT_EQ(events_.names, std::vector<std::string>{"Udbyder"});
+    EXPECT_EQ(events_.Names(), std::vector<std::string>{"Udbyder"});
     EXPECT_EQ(FileContents(dir_.File("pon.args")), "Udbyder\n");
     RasHandle again = 0;
     EXPECT_EQ(net_->Dial(p, {}, again), kRasErrPortAlreadyOpen);
