@@ -3,12 +3,15 @@
 //
 //   bench_registry [benchmark flags]   the adapter's reads, beside a plain sqlite3 loop of one statement per
 //                                      read (the limit) and one of a statement per key path part (the
-//                                      reading before); the ratios to the limit are printed at the end;
+//                                      reading before); the ratios to the limit are printed at the end, of
+//                                      5 interleaved repetitions unless the flags give others;
 //                                      and the hive's open alone and with a first read of each kind and
 //                                      depth a start reads (what preparing the reads costs at a start),
 //                                      and with all the reads of a start
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -226,16 +229,20 @@ void BM_FirstReadsPrepared(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstReadsPrepared)->Unit(benchmark::kMicrosecond);
 
-// The console's table, then each case's time per read beside the limit's.
+// The console's table, then each case's time per read beside the limit's: the median of the repetitions,
+// and the ratio of the medians with the lowest and highest ratio of one repetition to the limit's same one.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             // The open's cases are whole starts, not reads of the 40 values.
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
-                run.benchmark_name().find("Open") == std::string::npos &&
-                run.benchmark_name().find("First") == std::string::npos) {
-                perRead_[run.benchmark_name()] = run.GetAdjustedRealTime() / kValues;
+                run.run_name.function_name.find("Open") == std::string::npos &&
+                run.run_name.function_name.find("First") == std::string::npos) {
+                std::vector<double>& us = perRead_[run.run_name.function_name];
+                const auto i = static_cast<std::size_t>(run.repetition_index);
+                us.resize(std::max(us.size(), i + 1));
+                us[i] = run.GetAdjustedRealTime() / kValues;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -245,20 +252,51 @@ public:
         if (limit == perRead_.end()) {
             return;
         }
-        std::printf("\n%-30s %12s %10s\n", "per read", "us", "ratio");
+        std::printf("\n%zu repetitions, interleaved\n%-30s %12s %10s %18s\n", limit->second.size(),
+                    "per read", "median us", "ratio", "ratio min..max");
         for (const auto& [name, us] : perRead_) {
-            std::printf("%-30s %12.2f %10.2f%s\n", name.c_str(), us, us / limit->second,
+            double lo = 1e300;
+            double hi = 0;
+            for (std::size_t i = 0; i < us.size() && i < limit->second.size(); ++i) {
+                lo = std::min(lo, us[i] / limit->second[i]);
+                hi = std::max(hi, us[i] / limit->second[i]);
+            }
+            std::printf("%-30s %12.2f %10.2f %8.2f..%-8.2f%s\n", name.c_str(), Median(us),
+                        Median(us) / Median(limit->second), lo, hi,
                         name == limit->first ? "   (the limit)" : "");
         }
     }
 
 private:
-    std::map<std::string, double> perRead_;
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    std::map<std::string, std::vector<double>> perRead_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Repeated, the repetitions of the cases interleaved, unless the flags say otherwise: one run of each
+    // would let a busy moment of the machine decide the ratio.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    const auto given = [&](const char* flag) {
+        return std::any_of(args.begin(), args.end(),
+                           [&](const char* a) { return std::strstr(a, flag) != nullptr; });
+    };
+    if (!given("--benchmark_repetitions")) {
+        args.push_back(repetitions.data());
+    }
+    if (!given("--benchmark_enable_random_interleaving")) {
+        args.push_back(interleaved.data());
+    }
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argc = n;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

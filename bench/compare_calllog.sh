@@ -51,18 +51,20 @@ commands = {
     "cat": ["cat"] + files,
     "sqlite3": ["sqlite3", work + "/calls.db", query],
 }
-def median_ms(cmd):
-    for _ in range(5):  # warm the page cache
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
-    samples = []
+def median_ms(cmds):
+    # Alternated run by run, so that a busy moment of the machine weighs on every command alike.
+    for cmd in cmds.values():
+        for _ in range(5):  # warm the page cache
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+    samples = {name: [] for name in cmds}
     for _ in range(runs):
-        t = time.perf_counter()
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
-        samples.append((time.perf_counter() - t) * 1000)
-    return statistics.median(samples)
-# Interleave nothing: each command's runs back to back, all in this one run.
-t = {name: median_ms(cmd) for name, cmd in commands.items()}
-print(f"\nwhole processes, median of {runs} runs over {len(files)} files:")
+        for name, cmd in cmds.items():
+            t = time.perf_counter()
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+            samples[name].append((time.perf_counter() - t) * 1000)
+    return {name: statistics.median(s) for name, s in samples.items()}
+t = median_ms(commands)
+print(f"\nwhole processes, median of {runs} runs each, alternated, over {len(files)} files:")
 for name, ms in t.items():
     print(f"  {name:14s} {ms:8.3f} ms")
 print(f"  SummerPeriode / cat     = {t['SummerPeriode'] / t['cat']:.2f}  (goal <= 3)")
