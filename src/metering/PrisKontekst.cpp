@@ -74,6 +74,19 @@ bool LaesTakstVariabler(const TTakstOrdning& o, TTakstVariabler& v) {
            tiendele(o.Takst4, v.Takst4);
 }
 
+// The texts compared here are a few digits: a loop costs less than the call of a general compare.
+bool SammeTekst(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::int32_t SekunderIPeriode(std::int32_t n, std::int32_t b, std::int32_t c, TDateTime start) {
@@ -195,10 +208,20 @@ bool PrisKontekst::RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) 
     return SekunderAfTid(clock_.Now()) > static_cast<std::int64_t>(t.rabatEfter) + var_.RabatEfterSek;
 }
 
+std::int32_t PrisKontekst::Heltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
+                                  const char* erstatning, std::int32_t vaerdi) {
+    if (!cache.sat || !SammeTekst(cache.tekst, tekst)) {
+        // A malformed text is replaced here, so the text kept is what the scheme holds afterwards.
+        cache.tal = HeltalEllerRet(tekst, felt, erstatning, vaerdi, heltalsfejl_);
+        cache.tekst = tekst;
+        cache.sat = true;
+    }
+    return cache.tal;
+}
+
 std::int32_t PrisKontekst::OpkaldsafgiftToPerioder(std::int32_t n) {
-    const std::int32_t tidNedsat =
-        HeltalEllerRet(ordning_.OpkaldsTidNedsat, "OpkaldsTidNedsat", "0", 0, heltalsfejl_);
-    const std::int32_t tid = HeltalEllerRet(ordning_.OpkaldsTid, "OpkaldsTid", "180", 180, heltalsfejl_);
+    const std::int32_t tidNedsat = Heltal(tidNedsat_, ordning_.OpkaldsTidNedsat, "OpkaldsTidNedsat", "0", 0);
+    const std::int32_t tid = Heltal(tid_, ordning_.OpkaldsTid, "OpkaldsTid", "180", 180);
     const TTakstOrdning& o = ordning_;
     if (o.OpkaldVForb && n <= 0) {
         return 0;

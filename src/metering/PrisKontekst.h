@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/DateTime.h"
 #include "metering/HolyDays.h"
@@ -82,6 +83,14 @@ private:
     struct Tider {
         std::int32_t p1, p2, p3, p4, rabatEfter;
     };
+    // A number of the scheme's texts, converted again only when the text differs from the one before.
+    struct TalAfTekstCache {
+        std::string tekst;
+        std::int32_t tal = 0;
+        bool sat = false;
+    };
+    std::int32_t Heltal(TalAfTekstCache& cache, std::string& tekst, const char* felt, const char* erstatning,
+                        std::int32_t vaerdi);
     const Dag& DagAf(TDateTime date) const;
     const Tider& TiderAf() const;
     std::int32_t NormalSekunder(std::int32_t n, const Dag& dag, const Tider& t, std::int32_t t0) const;
@@ -108,6 +117,8 @@ private:
     mutable bool dagHellig_ = false;
     mutable TCountry dagLand_ = cDenmark;
     mutable Dag dag_;
+    TalAfTekstCache tidNedsat_;
+    TalAfTekstCache tid_;
 };
 
 } // namespace km

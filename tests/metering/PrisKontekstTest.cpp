@@ -266,6 +266,22 @@ TEST_F(PrisFixture, MalformedOpkaldsTidIsRepairedOnce) {
     EXPECT_EQ(ctx.Ordning().OpkaldsTidNedsat, "0");
 }
 
+TEST_F(PrisFixture, ACallChargeThresholdEditedBetweenPricesIsPricedAsItStands) {
+    // The thresholds' numbers are kept between prices; an edit of the text in place must still count.
+    for (const auto& [tid, pris] : {std::pair<const char*, int>{"60", 59 * 290 / 600},
+                                    {"30", 12 + 59 * 290 / 600},
+                                    {"59", 12 + 59 * 290 / 600},
+                                    {"60", 59 * 290 / 600}}) {
+        ctx.Ordning().OpkaldsTid = tid;
+        EXPECT_EQ(Pris(1, kMandag, Kl(10, 0), 59), pris) << "OpkaldsTid " << tid;
+    }
+    ctx.Ordning().OpkaldsTidNedsat = "100";
+    EXPECT_EQ(Pris(1, kMandag, Kl(21, 0), 59), 59 * 145 / 600);
+    ctx.Ordning().OpkaldsTidNedsat = "0";
+    EXPECT_EQ(Pris(1, kMandag, Kl(21, 0), 59), 12 + 59 * 145 / 600);
+    EXPECT_TRUE(heltalsfejl.repairs.empty());
+}
+
 TEST_F(PrisFixture, PrisToPerioderHasNoReceiverAdjustmentAndNoQuotaMove) {
     ctx.Ordning().RoeretLoeftes = false;
     ctx.BeregnTakstVariabler();
