@@ -10,8 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -39,6 +37,7 @@
 #include "platform/NetworkFactory.h"
 #include "platform/Paths.h"
 #include "platform/keychain/SystemSecretStore.h"
+#include "platform/posix/InstansLaas.h"
 #include "platform/posix/LokalServer.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/posix/SystemClock.h"
@@ -68,32 +67,40 @@ constexpr const char* kRestore = "restore\n";
 // --dial: the running instance dials its selected connection as at start-up.
 constexpr const char* kDial = "dial\n";
 
-// Per user and per home: two test runs with different KALDOMETER_HOME never meet. In the temporary folder.
-std::string ServerPath() {
-    const QByteArray home = QByteArray::fromStdString(platform::ConfigFolder());
-    const QByteArray hash = QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16);
-    const QString name = QStringLiteral("TfrmKM-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
-    return (QDir::cleanPath(QDir::tempPath()) + u'/' + name).toStdString();
-}
+// The one meter of these settings: the lock it holds and the socket it listens on.
+struct EnInstans {
+    platform::InstansLaas laas;
+    std::unique_ptr<platform::LokalServer> server;
+};
 
-// Listens unless another instance answers. A socket left by a crashed run answers nothing: it is removed.
-// Nothing when another instance is running (it has been told to restore itself).
-std::unique_ptr<platform::LokalServer> SingleInstance(const char* message) {
-    const std::string path = ServerPath();
-    // Bound in place, so a running instance's socket makes listening fail instead of being replaced.
-    auto server = std::make_unique<platform::LokalServer>(path);
-    if (server->Lytter()) {
-        return server;
+// Takes the settings home's lock and listens. Nothing when another meter holds it: it has been told to
+// restore itself (or to dial), or the user is told why this start ends; exitCode says how it ends.
+std::optional<EnInstans> SingleInstance(const char* message, Dialogs& dialogs, int& exitCode) {
+    const std::string config = platform::ConfigFolder();
+    std::string fejl;
+    std::optional<platform::InstansLaas> laas = platform::InstansLaas::Tag(config, fejl);
+    if (!laas) {
+        exitCode = 0;
+        if (fejl.empty()) {
+            const std::string sokkel = platform::InstansLaas::LaesSokkel(config);
+            if (!sokkel.empty() && platform::SendTilLokalServer(sokkel, message, 1000)) {
+                return std::nullopt;
+            }
+            fejl = "Kaldometer kører allerede med indstillingerne i '" + config + "', men svarer ikke.";
+        }
+        exitCode = 1;
+        qWarning("kaldometer: %s", fejl.c_str());
+        dialogs.Message(fejl, kTitel, DlgButtons::Ok, DlgIcon::Error);
+        return std::nullopt;
     }
-    if (platform::SendTilLokalServer(path, message, 1000)) {
-        return nullptr;
-    }
+    const std::string path = platform::InstansLaas::SokkelSti(config);
+    // Under the lock no other meter of these settings listens: a socket left there is a killed run's.
     platform::FjernLokalServer(path);
-    server = std::make_unique<platform::LokalServer>(path);
-    if (!server->Lytter()) {
+    auto server = std::make_unique<platform::LokalServer>(path);
+    if (!server->Lytter() || !laas->SkrivSokkel(path)) {
         qWarning("kaldometer: cannot listen on %s: %s", path.c_str(), server->Fejl().c_str());
     }
-    return server;
+    return EnInstans{std::move(*laas), std::move(server)};
 }
 
 // SIGTERM and SIGINT reach the event loop through a socket pair.
@@ -123,10 +130,15 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kaldometer"));
     QApplication::setApplicationVersion(QStringLiteral(KALDOMETER_VERSION));
     const bool dial = QCoreApplication::arguments().contains(QStringLiteral("--dial"));
-    const std::unique_ptr<platform::LokalServer> server = SingleInstance(dial ? kDial : kRestore);
-    if (!server) {
-        return 0;
+    // Every message box of the program; an end-to-end test may answer and log them.
+    platform::QtDialogs qtDialogs;
+    platform::AnsweringDialogs dialogs = platform::AnsweringDialogs::FromEnvironment(qtDialogs);
+    int exitCode = 0;
+    std::optional<EnInstans> instans = SingleInstance(dial ? kDial : kRestore, dialogs, exitCode);
+    if (!instans) {
+        return exitCode;
     }
+    platform::LokalServer* const server = instans->server.get();
 
     // Installed before anything can ask a question; a signal that comes early waits in the socket pair.
     const bool signalsInstalled = InstallSignalHandlers();
@@ -143,9 +155,6 @@ int main(int argc, char** argv) {
 
     platform::SystemClock clock;
     platform::PosixDurableFiles files;
-    // Every message box of the program; an end-to-end test may answer and log them.
-    platform::QtDialogs qtDialogs;
-    platform::AnsweringDialogs dialogs = platform::AnsweringDialogs::FromEnvironment(qtDialogs);
     platform::QtShell shell;
     platform::UserHive hive = platform::OpenHiveWaiting(platform::ConfigFolder(), dialogs);
     if (hive.quit) {
@@ -221,7 +230,7 @@ int main(int argc, char** argv) {
     };
     // The handler reaches the windows of this scope; the server outlives them.
     const std::unique_ptr<platform::LokalServer, void (*)(platform::LokalServer*)> serverVagt(
-        server.get(), [](platform::LokalServer* s) { s->Modtaget = nullptr; });
+        server, [](platform::LokalServer* s) { s->Modtaget = nullptr; });
     if (!hive.error.empty()) {
         dialogs.Message(hive.error, kTitel, DlgButtons::Ok, DlgIcon::Error);
     }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +117,33 @@ TEST_F(ResidentProgram, ASecondStartHandsOverAndExitsZero) {
     ::kill(pid, SIGINT);
     EXPECT_EQ(WaitExit(pid, 15s), 0);
     EXPECT_FALSE(RunLog(runLog).back().Open());
+}
+
+// One meter per settings home, whatever the environment: a second start with another temporary folder (and
+// no runtime folder) still finds the first, hands over and ends; every call is then recorded once.
+TEST_F(ResidentProgram, ASecondStartWithAnotherTemporaryFolderStillHandsOver) {
+    const std::string tmpA = dir.File("tmpA");
+    const std::string tmpB = dir.File("tmpB");
+    std::filesystem::create_directories(tmpA);
+    std::filesystem::create_directories(tmpB);
+    const auto start = [&](const std::string& tmp) {
+        std::vector<std::string> env = km::test::ResidentEnv(home, dump);
+        env.push_back("TMPDIR=" + tmp);
+        pid_t pid = -1;
+        EXPECT_EQ(
+            km::test::Spawn(
+                {"kaldometer", {}, env, "", dir.File("kaldometer-" + tmp.substr(tmp.size() - 1) + ".err")},
+                pid),
+            0);
+        return pid;
+    };
+    const pid_t first = start(tmpA);
+    ASSERT_TRUE(WaitUntil([&] { return RunLog(runLog).size() == 1; }, 15s));
+    const pid_t second = start(tmpB);
+    EXPECT_EQ(WaitExit(second, 15s), 0) << "the second start must end, not meter too";
+    EXPECT_EQ(RunLog(runLog).size(), 1u);
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitExit(first, 15s), 0);
 }
 
 TEST_F(ResidentProgram, ClosedByTheSystemDuringTheFirstStartQuestionLeavesNoRunOpen) {
