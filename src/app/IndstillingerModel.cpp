@@ -107,6 +107,12 @@ IndstillingerModel::IndstillingerModel(IndstillingerPorte porte, IndstillingerVi
     : p_(std::move(porte)), v_(visning) {}
 
 std::optional<std::string> IndstillingerModel::Opret(TDateTime nu) {
+    // Users of an installation of the first version hold their passwords scrambled, not hashed.
+    const FlyttedeBrugere flyttet = FlytGamleBrugere(p_.store, p_.hasher);
+    if (flyttet.flyttet > 0 || flyttet.fejlet > 0) {
+        Besked(FlyttedeBrugereTekst(flyttet), "Tarnvig's Kaldometer",
+               flyttet.fejlet > 0 ? DlgIcon::Warning : DlgIcon::Information);
+    }
     Indlaes();
     if (AnvendFarver) {
         AnvendFarver();

@@ -89,7 +89,8 @@ class IndstillingerModel {
 public:
     IndstillingerModel(IndstillingerPorte porte, IndstillingerVisning& visning);
 
-    // The creation steps: every value loaded, the colours applied, this run's run-log record opened.
+    // The creation steps: users of the first version moved to hashed passwords (the user told once), every
+    // value loaded, the colours applied, this run's run-log record opened.
     // A text for the status line when the run log cannot be written.
     std::optional<std::string> Opret(TDateTime nu);
 

@@ -12,6 +12,11 @@ namespace {
 constexpr std::size_t kNavnFelt = 1;
 constexpr std::size_t kRetFelt = 34;
 constexpr std::size_t kHashFelt = 43;
+constexpr std::size_t kGammelNavnFelt = 0;
+constexpr std::size_t kGammelKodeFelt = 33;
+constexpr std::size_t kGammelRetFelt = 50;
+// A damaged count must not make the start-up read a billion missing values.
+constexpr int kMaksLaesteBrugere = 1000;
 
 // Keeps names and rights from showing as plain text in a hive dump; not a protection.
 std::uint8_t Forskydning(std::size_t position) {
@@ -44,6 +49,22 @@ std::string PostNavn(std::size_t i) {
     return "B" + std::to_string(i);
 }
 
+// i of a value named "B"+i as PostNavn writes it; nothing for any other name.
+std::optional<std::size_t> PostNummer(const std::string& navn) {
+    if (navn.size() < 2 || navn.size() > 5 || (navn[0] != 'B' && navn[0] != 'b') ||
+        (navn[1] == '0' && navn.size() > 2)) {
+        return std::nullopt;
+    }
+    std::size_t i = 0;
+    for (std::size_t k = 1; k < navn.size(); ++k) {
+        if (navn[k] < '0' || navn[k] > '9') {
+            return std::nullopt;
+        }
+        i = i * 10 + static_cast<std::size_t>(navn[k] - '0');
+    }
+    return i;
+}
+
 } // namespace
 
 Bytes DanBrugerPost(const TBruger& bruger) {
@@ -70,14 +91,71 @@ std::optional<TBruger> LaesBrugerPost(const Bytes& post) {
     return TBruger{Cp1252ToUtf8(*navn), *hash, OpgraderRettigheder(*ret)};
 }
 
+std::optional<GammelBruger> LaesGammelBrugerPost(const Bytes& post) {
+    if (post.size() != kGammelBrugerPostStoerrelse) {
+        return std::nullopt;
+    }
+    const auto navn = LaesTekst(post, kGammelNavnFelt, kMaksBrugerNavn, true);
+    const auto kode = LaesTekst(post, kGammelKodeFelt, kMaksKodeord, true);
+    const auto ret = LaesTekst(post, kGammelRetFelt, kMaksRettigheder, true);
+    if (!navn || !kode || !ret) {
+        return std::nullopt;
+    }
+    return GammelBruger{Cp1252ToUtf8(*navn), Cp1252ToUtf8(*kode), OpgraderRettigheder(*ret)};
+}
+
+FlyttedeBrugere FlytGamleBrugere(SettingsStore& store, const PasswordHasher& hasher) {
+    FlyttedeBrugere f;
+    const int antal = std::min(AntalGemteBrugere(store), kMaksLaesteBrugere);
+    for (const std::string& navn : store.RootValueNames()) {
+        const std::optional<std::size_t> i = PostNummer(navn);
+        Bytes post;
+        if (!i || !store.ReadBinaryData(navn, post) || post.size() != kGammelBrugerPostStoerrelse) {
+            continue;
+        }
+        if (*i >= static_cast<std::size_t>(antal)) {
+            (void)store.registry().DeleteValue(kSettingsRoot, navn);
+            continue;
+        }
+        const std::optional<GammelBruger> gammel = LaesGammelBrugerPost(post);
+        if (!gammel) {
+            continue; // damaged: it is not read either way
+        }
+        const TBruger ny{gammel->Navn, hasher.Hash(gammel->Kodeord), gammel->Rettigheder};
+        // In one step: the scrambled password is gone exactly when its hash is stored.
+        if (ny.KodeHash.empty() || ny.KodeHash.size() > kMaksHashTekst ||
+            !store.WriteBinaryData(navn, DanBrugerPost(ny))) {
+            ++f.fejlet;
+        } else {
+            ++f.flyttet;
+        }
+    }
+    return f;
+}
+
+std::string FlyttedeBrugereTekst(const FlyttedeBrugere& f) {
+    std::string t;
+    if (f.flyttet > 0) {
+        t = std::to_string(f.flyttet) +
+            " bruger(e) fra en tidligere version af Kaldometer er flyttet til den nye form, hvor "
+            "adgangskoden "
+            "ikke kan læses ud af indstillingerne. Navne, adgangskoder og rettigheder er de samme som før.";
+    }
+    if (f.fejlet > 0) {
+        t += (t.empty() ? "" : "\r\n\r\n") + std::to_string(f.fejlet) +
+             " bruger(e) fra en tidligere version kunne ikke flyttes og kan ikke identificere sig endnu. "
+             "Kaldometer prøver igen ved næste start.";
+    }
+    return t;
+}
+
 int AntalGemteBrugere(const SettingsStore& store) {
     return StartInteger(store, "Brugere");
 }
 
 TBrugere LaesBrugere(const SettingsStore& store) {
     TBrugere brugere;
-    // A damaged count must not make the start-up read a billion missing values.
-    const int n = std::min(AntalGemteBrugere(store), 1000);
+    const int n = std::min(AntalGemteBrugere(store), kMaksLaesteBrugere);
     for (int i = 0; i < n; ++i) {
         Bytes post;
         if (!store.ReadBinaryData(PostNavn(static_cast<std::size_t>(i)), post)) {

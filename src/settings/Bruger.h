@@ -50,6 +50,29 @@ Bytes DanBrugerPost(const TBruger& bruger);
 // Nothing when the record is not of our layout or its lengths are out of range.
 std::optional<TBruger> LaesBrugerPost(const Bytes& post);
 
+// The first version's record "B"+i, 59 bytes: the name (length 0..32 at 0, its characters at 1), the
+// password (length 0..16 at 33, at 34) and the rights (length 0..8 at 50, at 51), each character scrambled
+// as the names above. It holds the password itself.
+inline constexpr std::size_t kGammelBrugerPostStoerrelse = 59;
+struct GammelBruger {
+    std::string Navn; // UTF-8
+    std::string Kodeord;
+    std::string Rettigheder;
+};
+// Nothing when the record is not of that layout or a length is out of range.
+std::optional<GammelBruger> LaesGammelBrugerPost(const Bytes& post);
+
+struct FlyttedeBrugere {
+    int flyttet = 0; // now records with the password's hash
+    int fejlet = 0;  // left as they were: the password could not be hashed or the record not written
+};
+// Moves every first-version record among "B0".. of the settings root to the form above: within "Brugere"
+// each readable one becomes a record of the same name and rights with its password's hash, in the same
+// place; one beyond "Brugere" is never read and is deleted, so no password stays readable in the hive.
+FlyttedeBrugere FlytGamleBrugere(SettingsStore& store, const PasswordHasher& hasher);
+// What the user is told once after a move.
+std::string FlyttedeBrugereTekst(const FlyttedeBrugere& f);
+
 // "Brugere" under "Start" records, each read as above; a missing or unreadable record is skipped.
 TBrugere LaesBrugere(const SettingsStore& store);
 // Writes "B0".."B(n-1)" and then "Brugere" = n. Records with higher numbers are left alone.

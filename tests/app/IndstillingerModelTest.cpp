@@ -326,6 +326,39 @@ TEST(IndstillingerModel, TheUsersPageIsAppliedOnlyWhenOpenedWithItsRight) {
     }
 }
 
+// A first-version installation's users are moved when the dialog is made, and the user is told once.
+TEST(IndstillingerModel, FirstVersionUsersAreMovedAtCreationAndTheUserToldOnce) {
+    Rig r;
+    Bytes post(59, 0);
+    const auto felt = [&post](std::size_t at, const std::string& t) {
+        post[at] = static_cast<std::uint8_t>(t.size());
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            post[at + 1 + i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(t[i]) - (i * 37 + 11));
+        }
+    };
+    felt(0, "Admin");
+    felt(33, "gammel");
+    felt(50, "11111");
+    r.reg.WriteBinary(kSettingsRoot, "B0", post);
+    r.store.WriteInteger("Start", "Brugere", 1);
+    r.store.WriteInteger("Start", "Sikkerhed", 2);
+    r.model.Opret(r.clock.Now());
+    ASSERT_EQ(r.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.dialogs.shown[0].text, FlyttedeBrugereTekst(FlyttedeBrugere{1, 0}));
+    EXPECT_EQ(r.dialogs.shown[0].icon, DlgIcon::Information);
+    ASSERT_EQ(r.model.Brugere().size(), 1u);
+    r.prompt.svar = "gammel";
+    EXPECT_TRUE(r.adgang.HarAdgang(retBrugere)); // identified by the old password
+
+    IndstillingerModel igen(
+        IndstillingerPorte{
+            r.store, r.files, r.defaults, r.dialogs, r.autostart, r.progLog, r.hasher, r.sound, {}},
+        r.vis);
+    igen.Opret(r.clock.Now());
+    EXPECT_EQ(r.dialogs.shown.size(), 1u);
+    EXPECT_EQ(igen.Brugere(), r.model.Brugere());
+}
+
 TEST(IndstillingerModel, AutostartFollowsTheBoxAndAFailureIsShown) {
     Rig r;
     r.model.Opret(r.clock.Now());

@@ -1,4 +1,5 @@
-// A stored user record of any bytes: read, and what was read stores and reads back unchanged.
+// A stored user record of any bytes: read, and what was read stores and reads back unchanged. The same bytes
+// as a first-version record: read within its bounds.
 #include <cstdint>
 
 #include "FuzzSupport.h"
@@ -8,6 +9,13 @@ using namespace km;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Bytes post(data, data + size);
+    if (const auto gammel = LaesGammelBrugerPost(post)) {
+        fuzz::Require(size == kGammelBrugerPostStoerrelse,
+                      "a first-version record of the wrong size was read");
+        fuzz::Require(gammel->Kodeord.size() <= 2 * kMaksKodeord &&
+                          gammel->Rettigheder.size() <= kMaksRettigheder,
+                      "a first-version text beyond its field");
+    }
     const auto bruger = LaesBrugerPost(post);
     if (!bruger) {
         return 0;

@@ -43,7 +43,79 @@ Bytes HaandlavetPost(const std::string& navnCp1252, const std::string& ret, cons
     return p;
 }
 
+// A first-version record, byte by byte: three length-prefixed texts scrambled by position.
+Bytes GammelPost(const std::string& navnCp1252, const std::string& kode, const std::string& ret) {
+    Bytes p(59, 0xEE); // bytes after each text are unspecified
+    const auto felt = [&p](std::size_t at, const std::string& t) {
+        p[at] = static_cast<std::uint8_t>(t.size());
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            p[at + 1 + i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(t[i]) - (i * 37 + 11));
+        }
+    };
+    felt(0, navnCp1252);
+    felt(33, kode);
+    felt(50, ret);
+    return p;
+}
+
+class UdenHash : public PasswordHasher {
+public:
+    std::string Hash(const std::string&) const override { return {}; }
+    bool Verify(const std::string&, const std::string&) const override { return false; }
+};
+
 } // namespace
+
+// A first-version installation: its users keep names, passwords and rights, and no password stays readable.
+TEST_F(BrugerFixture, FirstVersionUsersMoveToHashedRecords) {
+    registry.WriteBinary(kRoot, "B0", GammelPost("S\xF8ren", "hemmelig", "1011"));
+    registry.WriteBinary(kRoot, "B1", GammelPost("Ib", "", "00001"));
+    Bytes skadet = GammelPost("Skadet", "x", "1");
+    skadet[33] = 17; // a password of 17 characters cannot be
+    registry.WriteBinary(kRoot, "B2", skadet);
+    registry.WriteBinary(kRoot, "B3", GammelPost("Gammel", "glemt", "11111")); // beyond the count: not read
+    store.WriteInteger("Start", "Brugere", 3);
+
+    ASSERT_TRUE(LaesBrugere(store).empty()); // not of the current layout
+    const FlyttedeBrugere f = FlytGamleBrugere(store, hasher);
+    EXPECT_EQ(f.flyttet, 2);
+    EXPECT_EQ(f.fejlet, 0);
+    const TBrugere b = LaesBrugere(store);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].Navn, "Søren");
+    EXPECT_EQ(b[0].Rettigheder, "10111");
+    EXPECT_TRUE(hasher.Verify(b[0].KodeHash, "hemmelig"));
+    EXPECT_EQ(b[1].Navn, "Ib");
+    EXPECT_TRUE(hasher.Verify(b[1].KodeHash, ""));
+    EXPECT_EQ(FindBrugerMedKode(b, "hemmelig", 1, hasher), 0);
+    for (const char* navn : {"B0", "B1"}) {
+        const auto post = registry.ReadBinary(kRoot, navn);
+        ASSERT_TRUE(post);
+        const std::string bytes(post->begin(), post->end());
+        EXPECT_EQ(post->size(), kBrugerPostStoerrelse) << navn;
+        EXPECT_EQ(bytes.find("hemmelig"), std::string::npos) << navn;
+    }
+    EXPECT_EQ(registry.ReadBinary(kRoot, "B2"), skadet); // nothing to move; it is not read either
+    EXPECT_FALSE(registry.ValueExists(kRoot, "B3"));
+    EXPECT_EQ(store.ReadInteger("Start", "Brugere", 0), 3);
+
+    // Moved once: the next start finds nothing to tell.
+    const FlyttedeBrugere igen = FlytGamleBrugere(store, hasher);
+    EXPECT_EQ(igen.flyttet + igen.fejlet, 0);
+    EXPECT_EQ(LaesBrugere(store), b);
+}
+
+// Without a hash nothing is lost: the records stay for the next start.
+TEST_F(BrugerFixture, AFirstVersionUserStaysWhenItsPasswordCannotBeHashed) {
+    const Bytes gammel = GammelPost("Ib", "kode", "10000");
+    registry.WriteBinary(kRoot, "B0", gammel);
+    store.WriteInteger("Start", "Brugere", 1);
+    const FlyttedeBrugere f = FlytGamleBrugere(store, UdenHash());
+    EXPECT_EQ(f.flyttet, 0);
+    EXPECT_EQ(f.fejlet, 1);
+    EXPECT_EQ(registry.ReadBinary(kRoot, "B0"), gammel);
+    EXPECT_NE(FlyttedeBrugereTekst(f).find("kunne ikke flyttes"), std::string::npos);
+}
 
 TEST_F(BrugerFixture, RecordsRoundTripInListOrderWithTheCountInStart) {
     const TBrugere brugere = {Bruger("Søren Ærø", "hemmelig", "10101"), Bruger("", "", "00000"),
