@@ -53,42 +53,6 @@ std::map<int, SeenCall> SeenBefore(const Recording& rec, std::size_t at) {
     return calls;
 }
 
-// The whole-file versions a file had at the marks around step at: a state must hold one of them.
-bool OldOrNew(const Recording& rec, std::size_t at, const std::string& path, const std::string* bytes) {
-    std::size_t before = 0;
-    std::size_t after = rec.Ops().size();
-    for (std::size_t j = 0; j < rec.Ops().size(); ++j) {
-        if (rec.Ops()[j].kind == kFsMark) {
-            if (j <= at) {
-                before = j;
-            } else if (after == rec.Ops().size()) {
-                after = j;
-            }
-        }
-    }
-    for (const std::size_t m : {before, after}) {
-        std::string version;
-        const bool present = Recording::Contents(rec.Complete(m), path, version);
-        if (bytes == nullptr ? !present : present && version == *bytes) {
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr int kEnoughStates = 550;
-
-struct Tally {
-    int tried = 0;
-    int held = 0;
-    std::vector<std::string> misses;
-    void Miss(const CrashState& s, const std::string& what) {
-        if (misses.size() < 25) {
-            misses.push_back(s.name + ": " + what);
-        }
-    }
-};
-
 class CallLife : public ::testing::Test {
 protected:
     Rig rig;
@@ -340,32 +304,14 @@ TEST_F(CallLife, EveryStateAPowerCutCouldLeaveKeepsTheCalls) {
     ASSERT_EQ(rig.Run("kaldometer-modem", {"hangup", "Net"}, false), 0);
 
     const Recording rec(before, ReadLog(rig.log), {"modemnet"});
-    if (std::getenv("KM_CRASH_VERBOSE") != nullptr) {
-        for (std::size_t j = 0; j < rec.Ops().size(); ++j) {
-            const Op& op = rec.Ops()[j];
-            std::printf("%d %d ino=%llu off=%llu len=%llu %zu<%zu %s %s\n", op.kind, op.pid,
-                        static_cast<unsigned long long>(op.ino), static_cast<unsigned long long>(op.offset),
-                        static_cast<unsigned long long>(op.kind == kFsWrite ? op.data.size() : op.length), j,
-                        rec.SyncedBy(j), op.path.c_str(), op.path2.c_str());
-        }
-    }
-    std::mt19937 random(26);
+    PrintWhenAsked(rec);
     Tally tally;
-    std::set<std::uint64_t> seen;
     std::vector<CrashState> offering;
-    // More random subsets round by round, until enough different states have been tried.
-    for (int round = 0; round < 6 && tally.tried < kEnoughStates; ++round) {
-        for (const CrashState& s : rec.States(8 << round, random)) {
-            const Tree tree = rec.Apply(s);
-            if (!seen.insert(Recording::Hash(tree)).second) {
-                continue;
-            }
-            Recording::Materialize(tree, rig.root);
-            if (Check(rec, s, tally)) {
-                offering.push_back(s);
-            }
+    TryStates(rec, rig.root, tally, [&](const CrashState& s) {
+        if (Check(rec, s, tally)) {
+            offering.push_back(s);
         }
-    }
+    });
     // The program itself on a few of the states whose recovery offers a call, spread over the flow.
     constexpr std::size_t kRecoveries = 6;
     for (std::size_t i = 0; i < kRecoveries && !offering.empty(); ++i) {
@@ -373,12 +319,7 @@ TEST_F(CallLife, EveryStateAPowerCutCouldLeaveKeepsTheCalls) {
         Recording::Materialize(rec.Apply(s), rig.root);
         Recover(rec, s, tally);
     }
-    std::printf("crash states: %d tried, %d held\n", tally.tried, tally.held);
-    for (const std::string& m : tally.misses) {
-        ADD_FAILURE() << m;
-    }
-    EXPECT_EQ(tally.held, tally.tried);
-    EXPECT_GE(tally.tried, kEnoughStates);
+    tally.Report();
 }
 
 } // namespace

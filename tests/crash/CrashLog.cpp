@@ -198,6 +198,23 @@ std::size_t Recording::MarkAt(const std::string& text) const {
     return at.empty() ? ops_.size() : at.front();
 }
 
+std::pair<std::size_t, std::size_t> Recording::MarksAround(std::size_t at) const {
+    std::size_t before = 0;
+    std::size_t after = ops_.size();
+    for (std::size_t j = 0; j < ops_.size(); ++j) {
+        if (ops_[j].kind != kFsMark) {
+            continue;
+        }
+        if (j <= at) {
+            before = j;
+        } else {
+            after = j;
+            break;
+        }
+    }
+    return {before, after};
+}
+
 void Recording::ApplyOne(Tree& tree, const Op& op, int node) {
     switch (op.kind) {
     case kFsWrite: {

@@ -58,6 +58,8 @@ public:
     // The steps of marks with this text.
     std::vector<std::size_t> Marks(const std::string& text) const;
     std::size_t MarkAt(const std::string& text) const; // the first; fails the test when there is none
+    // The last mark at or before step at (0 when none) and the first after it (Ops().size() when none).
+    std::pair<std::size_t, std::size_t> MarksAround(std::size_t at) const;
 
     // Every state at each sync point and at the marks, with each prefix of what was not synced yet, and
     // `sample` random subsets per point; states that leave the same bytes come once.

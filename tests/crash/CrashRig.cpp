@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "common/DateTime.h"
 #include "common/Faelles.h"
@@ -45,6 +47,62 @@ std::vector<TOpkald> RecordsOf(const std::string& bytes, std::string* torn) {
         *torn = std::to_string(bytes.size() % kOpkaldBytes) + " bytes of a record at the end";
     }
     return out;
+}
+
+void Tally::Miss(const CrashState& s, const std::string& what) {
+    if (misses.size() < 25) {
+        misses.push_back(s.name + ": " + what);
+    }
+}
+
+void Tally::Report() const {
+    std::printf("crash states: %d tried, %d held\n", tried, held);
+    for (const std::string& m : misses) {
+        ADD_FAILURE() << m;
+    }
+    EXPECT_EQ(held, tried);
+    EXPECT_GE(tried, kEnoughStates);
+}
+
+void TryStates(const Recording& rec, const std::string& root, Tally& tally,
+               const std::function<void(const CrashState&)>& check) {
+    std::mt19937 random(26);
+    std::set<std::uint64_t> seen;
+    for (int round = 0; round < 6 && tally.tried < kEnoughStates; ++round) {
+        for (const CrashState& s : rec.States(8 << round, random)) {
+            const Tree tree = rec.Apply(s);
+            if (seen.insert(Recording::Hash(tree)).second) {
+                Recording::Materialize(tree, root);
+                check(s);
+            }
+        }
+    }
+}
+
+bool OldOrNew(const Recording& rec, std::size_t at, const std::string& path, const std::string* bytes) {
+    const auto [before, after] = rec.MarksAround(at);
+    for (const std::size_t m : {before, after}) {
+        std::string version;
+        const bool present = Recording::Contents(rec.Complete(m), path, version);
+        if (bytes == nullptr ? !present : present && version == *bytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PrintWhenAsked(const Recording& rec) {
+    if (std::getenv("KM_CRASH_VERBOSE") == nullptr) {
+        return;
+    }
+    for (std::size_t j = 0; j < rec.Ops().size(); ++j) {
+        const Op& op = rec.Ops()[j];
+        std::printf("%zu (synced by %zu): op %d pid %d ino %llu at %llu, %llu bytes %s %s\n", j,
+                    rec.SyncedBy(j), op.kind, op.pid, static_cast<unsigned long long>(op.ino),
+                    static_cast<unsigned long long>(op.offset),
+                    static_cast<unsigned long long>(op.kind == kFsWrite ? op.data.size() : op.length),
+                    op.path.c_str(), op.path2.c_str());
+    }
 }
 
 Rig::Rig() {

@@ -4,6 +4,7 @@
 // state a power cut could leave there must pass.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,30 @@ struct Rig {
     std::vector<std::pair<std::string, std::vector<TOpkald>>> MonthFiles() const;
     std::string MonthFile(TDateTime day) const;
 };
+
+// How many different states a flow must try at least.
+inline constexpr int kEnoughStates = 550;
+
+// The states tried and held, and the first misses, each naming its state.
+struct Tally {
+    int tried = 0;
+    int held = 0;
+    std::vector<std::string> misses;
+    void Miss(const CrashState& s, const std::string& what);
+    // Prints "crash states: N tried, N held" and fails the test on any miss or too few states.
+    void Report() const;
+};
+
+// Tries check on every different state of rec, materialized at root, with more random subsets round by
+// round until kEnoughStates have been tried. check adds to tally.
+void TryStates(const Recording& rec, const std::string& root, Tally& tally,
+               const std::function<void(const CrashState&)>& check);
+
+// Whether bytes (nullptr: absent) is the version path had at the mark before the cut or the one after.
+bool OldOrNew(const Recording& rec, std::size_t at, const std::string& path, const std::string* bytes);
+
+// With KM_CRASH_VERBOSE set: every step of the recording, with the step that syncs it.
+void PrintWhenAsked(const Recording& rec);
 
 // Seconds between two moments.
 double Seconds(TDateTime a, TDateTime b);
