@@ -179,6 +179,13 @@ check "pppd's reason in the status row" wait_for 100 shows "1008 Opkaldsscriptet
 sleep 0.5
 check "and no record" has_records 1
 
+echo "# a link that appears and goes again without ever coming up (pppd gave up while negotiating)"
+ip link add ppp3 type veth peer name p-ppp3
+sleep 0.5
+ip link del ppp3
+sleep 1
+check "is not charged" has_records 1
+
 echo "# ten calls of a few milliseconds"
 for _ in $(seq 10); do
     link_up ppp0
