@@ -317,6 +317,12 @@ TEST_F(LinkNet, PppdsPidFileNamesTheLinkAndAPeerIsNoSecondEntry) {
     EXPECT_EQ(std::set<std::string>(n.begin(), n.end()), (std::set<std::string>{"Udbyder", "wwan1"}));
     ASSERT_EQ(net_->EnumEntries(entries), kRasOk);
     EXPECT_EQ(entries, (std::vector<std::string>{"Udbyder", "wwan1"}));
+    // A peer is a file of pppd's and stays; a link seen is forgotten until it comes again.
+    EXPECT_EQ(net_->DeleteEntry("Udbyder"), kLinkErrEntriesAreFiles);
+    EXPECT_EQ(net_->DeleteEntry("WWAN1"), kRasOk);
+    EXPECT_EQ(net_->DeleteEntry("wwan1"), kRasErrEntryNotFound);
+    ASSERT_EQ(net_->EnumEntries(entries), kRasOk);
+    EXPECT_EQ(entries, std::vector<std::string>{"Udbyder"});
 }
 
 TEST_F(LinkNet, ADialIsTheLinkItBringsUpUnderThePeersNameAndHangsUpThroughPoff) {

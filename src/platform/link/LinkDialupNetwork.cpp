@@ -413,8 +413,17 @@ unsigned LinkDialupNetwork::EditEntry(const std::string& /*name*/, bool& changed
     return kLinkErrEntriesAreFiles;
 }
 
-unsigned LinkDialupNetwork::DeleteEntry(const std::string& /*name*/) {
-    return kLinkErrEntriesAreFiles;
+unsigned LinkDialupNetwork::DeleteEntry(const std::string& name) {
+    std::vector<std::string> peers;
+    LaesPeers(d_->options.mapper.peers, peers);
+    if (std::any_of(peers.begin(), peers.end(), [&](const std::string& p) { return SameText(p, name); })) {
+        return kLinkErrEntriesAreFiles;
+    }
+    // A link seen in this run is forgotten until it comes again.
+    const std::lock_guard lock(d_->mutex);
+    const auto before = d_->seen.size();
+    std::erase_if(d_->seen, [&](const std::string& s) { return SameText(s, name); });
+    return d_->seen.size() < before ? kRasOk : kRasErrEntryNotFound;
 }
 
 bool MatchendeLinkFindes(const std::vector<std::string>& moenstre) {

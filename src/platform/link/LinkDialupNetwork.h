@@ -59,6 +59,7 @@ public:
     // Peers are files that pppd reads: they are made, edited and removed there (kLinkErrEntriesAreFiles).
     unsigned CreateEntry(bool& changed, std::string& createdName) override;
     unsigned EditEntry(const std::string& name, bool& changed) override;
+    // A link seen in this run that is no peer is forgotten (it is listed again when it comes back).
     unsigned DeleteEntry(const std::string& name) override;
 
     // The kernel's socket is open and answered.
