@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # How often the resident program wakes and how much CPU it takes, first idle with no connection, then
-# during a connected call on the simulated network; peak memory. Offscreen, in a temporary KALDOMETER_HOME.
+# during a connected call on the simulated network, in the same window as its limit there: bench/tick_anchor,
+# a daemon-like loop that wakes every second and makes the two texts a meter shows. Peak memory.
+# Offscreen, in a temporary KALDOMETER_HOME.
 #
 #   bash bench/idle.sh [seconds]     (or IDLE_SECONDS=20; default 120 s for each window;
 #                                     KALDOMETER_BUILD picks the build folder)
@@ -8,18 +10,24 @@
 # Wake-ups are the context switches of all the program's threads (voluntary and not, from
 # /proc/<pid>/task/*/status); CPU is their run time (/proc/<pid>/task/*/schedstat).
 # Goals: idle at most 0.5 wake-ups per second and 0.01 s of CPU per minute; during a connected call at
-# most 2 wake-ups per second beyond the one-second tick; RSS at most 60 MB. Exit status 1 when one is missed.
+# most 1.2 wake-ups per second and 0.01 s of CPU per minute; RSS at most 60 MB. Exit status 1 when one is
+# missed. The anchor's figures are printed beside the program's, and the ratio of the two.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALDOMETER_BUILD:-$root/build}"
 seconds="${1:-${IDLE_SECONDS:-120}}"
 program="$build/kaldometer"
 modem="$build/kaldometer-modem"
-[ -x "$program" ] && [ -x "$modem" ] || { echo "no $program or $modem: build first" >&2; exit 2; }
+anchor="$build/tick_anchor"
+for p in "$program" "$modem" "$anchor"; do
+    [ -x "$p" ] || { echo "no $p: build first" >&2; exit 2; }
+done
 
 home=$(mktemp -d)
 pid=
+anchor_pid=
 cleanup() {
+    [ -n "$anchor_pid" ] && kill -TERM "$anchor_pid" 2>/dev/null && wait "$anchor_pid" 2>/dev/null || true
     [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
     rm -rf "$home"
 }
@@ -33,16 +41,20 @@ switches() {
 # Run time of all threads now, in nanoseconds.
 runtime_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
 
-# Prints "wakeups-per-second cpu-seconds-per-minute" over one window of $seconds.
+# Prints "wakeups-per-second cpu-seconds-per-minute" of each pid given, over one window of $seconds.
 measure() {
-    local s0 c0 s1 c1
-    s0=$(switches "$pid")
-    c0=$(runtime_ns "$pid")
+    local p s0=() c0=() i=0
+    for p in "$@"; do
+        s0+=("$(switches "$p")")
+        c0+=("$(runtime_ns "$p")")
+    done
     sleep "$seconds"
-    s1=$(switches "$pid")
-    c1=$(runtime_ns "$pid")
-    awk -v s=$((s1 - s0)) -v c=$((c1 - c0)) -v t="$seconds" \
-        'BEGIN { printf "%.2f %.4f\n", s / t, c / 1e9 * 60 / t }'
+    for p in "$@"; do
+        awk -v s=$(($(switches "$p") - s0[i])) -v c=$(($(runtime_ns "$p") - c0[i])) -v t="$seconds" \
+            'BEGIN { printf "%.2f %.4f ", s / t, c / 1e9 * 60 / t }'
+        i=$((i + 1))
+    done
+    echo
 }
 
 modem_tool() { KALDOMETER_HOME="$home" "$modem" "$@"; }
@@ -58,7 +70,7 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 sleep 2
-read -r idle_wakeups idle_cpu < <(measure)
+read -r idle_wakeups idle_cpu < <(measure "$pid")
 
 # A call dialed by another program, measured once it is connected.
 modem_tool dial "Demo Internet" >/dev/null
@@ -67,23 +79,28 @@ for _ in $(seq 1 200); do
     sleep 0.1
 done
 modem_tool status | grep -q $'\t8192\t' || { echo "the call did not connect" >&2; exit 2; }
+"$anchor" &
+anchor_pid=$!
 sleep 2
-read -r call_wakeups call_cpu < <(measure)
+read -r call_wakeups call_cpu anchor_wakeups anchor_cpu < <(measure "$pid" "$anchor_pid")
 modem_tool hangup "Demo Internet" >/dev/null || true
 
 hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 peak_mb=$(awk -v k="$hwm_kb" 'BEGIN { printf "%.1f", k / 1024 }')
-call_beyond=$(awk -v w="$call_wakeups" 'BEGIN { printf "%.2f", w - 1 }')
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
-printf '%-16s %14s %14s   %s\n' "${seconds} s window" "wake-ups/s" "CPU s/minute" "goal"
-printf '%-16s %14s %14s   %s\n' "idle" "$idle_wakeups" "$idle_cpu" "<= 0.5 wake-ups/s, <= 0.01 s/minute"
-printf '%-16s %14s %14s   %s\n' "connected call" "$call_wakeups" "$call_cpu" \
-    "<= 2 wake-ups/s beyond the 1 s tick (here ${call_beyond})"
+printf '%-22s %14s %14s   %s\n' "${seconds} s window" "wake-ups/s" "CPU s/minute" "goal"
+printf '%-22s %14s %14s   %s\n' "idle" "$idle_wakeups" "$idle_cpu" "<= 0.5 wake-ups/s, <= 0.01 s/minute"
+printf '%-22s %14s %14s   %s\n' "connected call" "$call_wakeups" "$call_cpu" "<= 1.2 wake-ups/s, <= 0.01 s/minute"
+printf '%-22s %14s %14s   %s\n' "  anchor, same window" "$anchor_wakeups" "$anchor_cpu" "a 1 s daemon-like loop"
+printf '%-22s %14s %14s\n' "  call / anchor" "$(ratio "$call_wakeups" "$anchor_wakeups")" \
+    "$(ratio "$call_cpu" "$anchor_cpu")"
 echo "peak RSS ${peak_mb} MB (goal <= 60 MB)"
 
 ok=0
 awk -v w="$idle_wakeups" 'BEGIN { exit !(w <= 0.5) }' || { echo "idle wake-up goal missed"; ok=1; }
 awk -v c="$idle_cpu" 'BEGIN { exit !(c <= 0.01) }' || { echo "idle CPU goal missed"; ok=1; }
-awk -v w="$call_beyond" 'BEGIN { exit !(w <= 2) }' || { echo "call wake-up goal missed"; ok=1; }
+awk -v w="$call_wakeups" 'BEGIN { exit !(w <= 1.2) }' || { echo "call wake-up goal missed"; ok=1; }
+awk -v c="$call_cpu" 'BEGIN { exit !(c <= 0.01) }' || { echo "call CPU goal missed"; ok=1; }
 awk -v m="$peak_mb" 'BEGIN { exit !(m <= 60) }' || { echo "memory goal missed"; ok=1; }
 exit $ok

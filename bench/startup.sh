@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Start-up of the resident program against a minimal Qt Widgets program with one label (bench/minimal_qt):
-# the time from exec to the first frame of the status window and of the label, and the resident memory at
-# that moment. Runs alternate between the two, side by side; min and median of N runs each. Offscreen, then
-# under xvfb-run (and dbus-run-session) when it is installed. In a temporary KALDOMETER_HOME on the simulated
-# network.
+# the time from exec to the first frame of the status window and of the label, warm (the program's cache
+# folder kept from the run before) and cold (its cache folder, with the strip's font cache, removed first),
+# the resident memory at that frame, and the resident memory 5 s after it, as a user meets the program. Runs
+# alternate between the programs, side by side; min and median of N runs each (the memory of M runs).
+# Offscreen, then under xvfb-run (and dbus-run-session) when it is installed. In a temporary KALDOMETER_HOME
+# on the simulated network.
 #
-#   bash bench/startup.sh [runs]     (or STARTUP_RUNS; default 20; KALDOMETER_BUILD picks the build folder)
+#   bash bench/startup.sh [runs]     (or STARTUP_RUNS; default 20; STARTUP_MEMORY_RUNS, default 3;
+#                                     KALDOMETER_BUILD picks the build folder)
 #
-# Each program marks its first frame itself (KALDOMETER_EXIT_WHEN_SHOWN, gui/FoersteBillede.h) and closes;
-# bench/startup_probe takes the time just before the exec. Goal: at most 1.3 x the minimal program in
-# time (median) and in VmRSS. Exit status 1 when one is missed.
+# Each program marks its first frame itself (KALDOMETER_EXIT_WHEN_SHOWN, gui/FoersteBillede.h) and closes, at
+# once or 5 s later (KALDOMETER_STAY_AFTER_SHOWN_MS); bench/startup_probe takes the time just before the exec.
+# Goal: at most 1.3 x the minimal program in time (median, cold and warm) and 1.25 x in VmRSS 5 s after the
+# first frame. Exit status 1 when one is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALDOMETER_BUILD:-$root/build}"
 runs="${1:-${STARTUP_RUNS:-20}}"
+memory_runs="${STARTUP_MEMORY_RUNS:-3}"
 for p in kaldometer kaldometer-cli minimal_qt startup_probe; do
     [ -x "$build/$p" ] || { echo "no $build/$p: build first" >&2; exit 2; }
 done
@@ -34,36 +39,42 @@ measure_platform() {
     KALDOMETER_DIALOG_ANSWER=no probe "$build/kaldometer" >/dev/null
     probe "$build/minimal_qt" >/dev/null
     rm -f "$dialogs"
-    : >"$home/program" && : >"$home/minimal"
+    : >"$home/warm" && : >"$home/cold" && : >"$home/minimal"
     for i in $(seq 1 "$runs"); do
-        probe "$build/kaldometer" >>"$home/program"
+        probe "$build/kaldometer" >>"$home/warm"
         probe "$build/minimal_qt" >>"$home/minimal"
+        rm -rf "$home/cache"
+        probe "$build/kaldometer" >>"$home/cold"
+    done
+    : >"$home/warm-stay" && : >"$home/minimal-stay"
+    for i in $(seq 1 "$memory_runs"); do
+        KALDOMETER_STAY_AFTER_SHOWN_MS=5000 probe "$build/kaldometer" >>"$home/warm-stay"
+        KALDOMETER_STAY_AFTER_SHOWN_MS=5000 probe "$build/minimal_qt" >>"$home/minimal-stay"
     done
     if [ -s "$dialogs" ]; then
         echo "$label: the program showed message boxes during start-up:" >&2
         cat "$dialogs" >&2
     fi
-    awk -v label="$label" -v runs="$runs" '
-        function sort(a, n,   i, j, t) {
-            for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
-        }
-        function median(a, n) { return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
-        FNR == 1 { f++ }
-        { n[f]++; ms[f, n[f]] = $1; rss[f, n[f]] = $2 / 1024; hwm[f, n[f]] = $3 / 1024 }
-        END {
-            for (k = 1; k <= 2; k++) {
-                delete a; delete b; delete c
-                for (i = 1; i <= n[k]; i++) { a[i] = ms[k, i]; b[i] = rss[k, i]; c[i] = hwm[k, i] }
-                sort(a, n[k]); sort(b, n[k]); sort(c, n[k])
-                tmin[k] = a[1]; tmed[k] = median(a, n[k]); rmed[k] = median(b, n[k]); hmed[k] = median(c, n[k])
-            }
-            printf "%-30s %10s %10s %10s %10s\n", label ", " runs " runs each", "min ms", "median ms", "VmRSS MB", "VmHWM MB"
-            printf "  %-28s %10.1f %10.1f %10.1f %10.1f\n", "kaldometer", tmin[1], tmed[1], rmed[1], hmed[1]
-            printf "  %-28s %10.1f %10.1f %10.1f %10.1f\n", "minimal Qt program", tmin[2], tmed[2], rmed[2], hmed[2]
-            printf "  %-28s %10.2f %10.2f %10.2f %10.2f   goal <= 1.3 (median time, VmRSS)\n", "ratio", \
-                tmin[1] / tmin[2], tmed[1] / tmed[2], rmed[1] / rmed[2], hmed[1] / hmed[2]
-            exit !(tmed[1] / tmed[2] <= 1.3 && rmed[1] / rmed[2] <= 1.3)
-        }' "$home/program" "$home/minimal"
+    python3 - "$label" "$runs" "$memory_runs" "$home" <<'PY'
+import statistics, sys
+label, runs, memory_runs, home = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+def col(name, i):
+    return [float(line.split()[i]) for line in open(f"{home}/{name}") if line.strip()]
+def row(title, a, b, goal):
+    ma, mb = statistics.median(a), statistics.median(b)
+    print(f"  {title:34s} {min(a):9.1f} {ma:9.1f} {min(b):9.1f} {mb:9.1f} {ma / mb:7.2f}  (goal <= {goal})")
+    return ma / mb <= goal
+print(f"{label}, {runs} runs each ({memory_runs} for the memory after 5 s)")
+print(f"  {'':34s} {'min':>9s} {'median':>9s} {'min':>9s} {'median':>9s} {'ratio':>7s}")
+print(f"  {'':34s} {'kaldometer':>19s} {'minimal Qt':>19s}")
+ok = row("start to first frame, warm, ms", col("warm", 0), col("minimal", 0), 1.3)
+ok &= row("start to first frame, cold, ms", col("cold", 0), col("minimal", 0), 1.3)
+mb = lambda v: [x / 1024 for x in v]
+row("VmRSS at the first frame, MB", mb(col("warm", 1)), mb(col("minimal", 1)), 1.3)
+ok &= row("VmRSS 5 s after the first frame, MB", mb(col("warm-stay", 3)), mb(col("minimal-stay", 3)), 1.25)
+row("VmHWM 5 s after the first frame, MB", mb(col("warm-stay", 4)), mb(col("minimal-stay", 4)), 1.3)
+sys.exit(0 if ok else 1)
+PY
     local ok=$?
     rm -rf "$home"
     return $ok

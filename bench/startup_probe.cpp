@@ -1,7 +1,9 @@
 // Runs one program and prints the milliseconds from just before its exec to its first frame, with its
 // resident memory then, as the program itself wrote them (see gui/FoersteBillede.h):
 //
-//   startup_probe <mark file> <program> [arguments...]   prints "<ms> <VmRSS kB> <VmHWM kB>"
+//   startup_probe <mark file> <program> [arguments...]   prints "<ms> <VmRSS kB> <VmHWM kB>", and when the
+//                                                        program stayed after its first frame, its VmRSS and
+//                                                        VmHWM at the end of the stay
 //
 // The environment is passed on; the caller sets the variable that names the mark file.
 
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
     if (!(mark >> shown >> rss >> hwm)) {
         std::fprintf(stderr, "%s wrote no mark (exit status %d)\n", argv[2], status);
         return 1;
+    }
+    long rssEfter = 0, hwmEfter = 0;
+    if (mark >> rssEfter >> hwmEfter) {
+        std::printf("%.2f %ld %ld %ld %ld\n", static_cast<double>(shown - start) / 1e6, rss, hwm, rssEfter,
+                    hwmEfter);
+        return 0;
     }
     std::printf("%.2f %ld %ld\n", static_cast<double>(shown - start) / 1e6, rss, hwm);
     return 0;
