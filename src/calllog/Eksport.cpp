@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "common/Text.h"
+#include "tariffs/DataTakst.h"
 
 namespace km {
 
@@ -14,11 +15,22 @@ struct Kolonne {
     std::size_t bredde;
     bool hoejre;
 };
-constexpr Kolonne kKolonner[kOversigtKolonner] = {{10, false}, {2, false}, {5, false},  {16, false},
-                                                  {8, false},  {6, true},  {12, false}, {20, false}};
+constexpr Kolonne kKolonner[kOversigtKolonner] = {{10, false}, {2, false},  {5, false},
+                                                  {16, false}, {8, false},  {6, true},
+                                                  {12, false}, {20, false}, {10, true}};
 
 std::string Felt(const OversigtRaekke& r, int kolonne) {
-    return kolonne == 0 ? r.Dato : r.Vaerdi(kolonne - 1);
+    return r.Kolonne(kolonne);
+}
+
+// The data of a row in a separated export or a copy: megabytes as a number with one decimal ("12,3"),
+// empty for a call without a count.
+std::string DataFelt(const OversigtRaekke& r) {
+    if (!r.Bytes) {
+        return {};
+    }
+    const std::string mb = MBTekst(r.Bytes);
+    return mb.substr(0, mb.size() - 3);
 }
 
 std::string UdenEfterfoelgendeMellemrum(std::string s) {
@@ -52,6 +64,8 @@ std::string SepareretTekst(const Raekkeudvalg& raekker, EksportStil stil) {
             out += sep;
             out += r.Vaerdi(v);
         }
+        out += sep;
+        out += DataFelt(r);
         out += quote;
         out += kCrLf;
     }
@@ -79,6 +93,8 @@ std::string KopiTekst(const Raekkeudvalg& raekker) {
             out += '\t';
             out += r.Vaerdi(v);
         }
+        out += '\t';
+        out += DataFelt(r);
         out += kCrLf;
     }
     return out;

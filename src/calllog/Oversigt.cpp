@@ -11,6 +11,7 @@
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Text.h"
+#include "tariffs/DataTakst.h"
 
 namespace km {
 
@@ -106,6 +107,7 @@ TOpkald Oversigt::RaekkeTilOpkald(const OversigtRaekke& r, bool aktiv) const {
     o.Note = KlipTekst(r.Note, kNoteKapacitet);
     o.Sek = r.Sek;
     o.Oere = r.Oere;
+    o.Bytes = r.Bytes;
     return o;
 }
 
@@ -279,6 +281,15 @@ void Oversigt::OpdaterStatistik(bool alle) {
         t.DagTid = VarighedTekst(Hold32(s / d), r_);
         t.DagKroner = BeloebTekst(Hold32(o / d));
         t.DagOpkald = std::to_string(c / d);
+    }
+    t.DataBytes = talt.dataBytes;
+    t.DataOpkald = talt.dataAntal;
+    if (talt.dataAntal == 0) {
+        t.DataIAlt = t.DagData = t.OpkaldData = MBTekst(std::nullopt);
+    } else {
+        t.DataIAlt = MBTekst(talt.dataBytes);
+        t.OpkaldData = MBTekst(talt.dataBytes / static_cast<std::uint64_t>(talt.dataAntal));
+        t.DagData = MBTekst(d < 1 ? 0 : talt.dataBytes / static_cast<std::uint64_t>(d));
     }
     tal_ = std::move(t);
     p_.visning.VisTal(tal_);
@@ -477,11 +488,14 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
     TOpkald old = DialogTilOpkald(foer, r_);
     // Among identical calls, one of the status this list shows.
     old.Status = visAktive_ ? 1 : 0;
+    // The dialog does not edit the call's bytes: both records keep them.
+    old.Bytes = raekker_.Bytes(index);
     const std::optional<OpkaldFelter> efter = dialog.Vis(kRedigerOpkaldTitel, foer);
     if (!efter) {
         return;
     }
-    const TOpkald neu = DialogTilOpkald(*efter, r_);
+    TOpkald neu = DialogTilOpkald(*efter, r_);
+    neu.Bytes = old.Bytes;
     const CivilDate a = DecodeDate(foer.Dato);
     const CivilDate b = DecodeDate(efter->Dato);
     try {

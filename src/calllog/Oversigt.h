@@ -33,6 +33,10 @@ struct OversigtTal {
     std::string DagOpkald, DagTid, DagKroner; // per day
     std::string OpkaldTid, OpkaldKroner;      // per call
     std::string MinutKroner;                  // per minute
+    // The data of the calls that have a count ("–" when none has): in all, per day, per such call.
+    std::string DataIAlt, DagData, OpkaldData;
+    std::uint64_t DataBytes = 0;
+    std::int64_t DataOpkald = 0; // calls with a count
 };
 
 enum class RaekkeAendring { Alle, Indsaet, Fjern };

@@ -13,6 +13,7 @@
 #include "common/DateTime.h"
 #include "common/Faelles.h"
 #include "common/Text.h"
+#include "tariffs/DataTakst.h"
 
 namespace km {
 
@@ -127,6 +128,16 @@ std::string OversigtRaekke::Vaerdi(int v) const {
     }
 }
 
+std::string OversigtRaekke::Kolonne(int k) const {
+    if (k == 0) {
+        return Dato;
+    }
+    if (k == kDataKolonne) {
+        return MBTekst(Bytes);
+    }
+    return Vaerdi(k - 1);
+}
+
 void OversigtRaekker::Ryd() {
     // The room stays for the next load of a list of about this size.
     raekker_.clear();
@@ -188,6 +199,7 @@ void OversigtRaekker::Indsaet(const std::uint8_t* post, int position) {
     n.sek = RaaSek(post);
     n.oere = RaaOere(post);
     n.valgt = false;
+    n.bytes = RaaBytes(post).value_or(kIngenBytes);
     Gem(post, n.dag);
 }
 
@@ -310,7 +322,15 @@ std::string OversigtRaekker::Vaerdi(int i, int v) const {
     }
 }
 
+std::optional<std::uint64_t> OversigtRaekker::Bytes(int i) const {
+    const std::uint64_t b = raekker_[static_cast<std::size_t>(i)].bytes;
+    return b == kIngenBytes ? std::nullopt : std::optional<std::uint64_t>(b);
+}
+
 std::string OversigtRaekker::Tekst(int i, int kolonne) const {
+    if (kolonne == kDataKolonne) {
+        return MBTekst(Bytes(i));
+    }
     return kolonne == 0 ? Dagen(raekker_[static_cast<std::size_t>(i)].dag).Dato : Vaerdi(i, kolonne - 1);
 }
 
@@ -329,6 +349,7 @@ OversigtRaekke OversigtRaekker::Raekke(int i) const {
     r.Note = Tekst(n.post, OpkaldFelt::Note);
     r.Sek = n.sek;
     r.Oere = n.oere;
+    r.Bytes = Bytes(i);
     r.PrisTal = n.pris;
     r.BrugerNoegle = brugerNoegler_[n.bruger];
     r.Valgt = n.valgt;
@@ -407,7 +428,23 @@ void OversigtRaekker::Sorter(int kolonne, bool faldende) {
         const std::vector<std::uint32_t>& dato = DatoNoegler();
         efter([&](const Noegler& n) { return faldende ? ~dato[n.post] : dato[n.post]; });
     };
-    if (kolonne == kPrisKolonne) {
+    if (kolonne == kDataKolonne) {
+        // The rank of each row's bytes among the distinct values; no count (the largest value) ranks last
+        // in the order of the values and is made first.
+        std::vector<std::uint64_t> vaerdier;
+        vaerdier.reserve(raekker_.size());
+        for (const Noegler& n : raekker_) {
+            vaerdier.push_back(n.bytes + 1); // no count wraps to 0
+        }
+        std::sort(vaerdier.begin(), vaerdier.end());
+        vaerdier.erase(std::unique(vaerdier.begin(), vaerdier.end()), vaerdier.end());
+        efterDato();
+        efter([&](const Noegler& n) {
+            const auto r = static_cast<std::uint32_t>(
+                std::lower_bound(vaerdier.begin(), vaerdier.end(), n.bytes + 1) - vaerdier.begin());
+            return faldende ? ~r : r;
+        });
+    } else if (kolonne == kPrisKolonne) {
         efter([&](const Noegler& n) { return Noegle(n.pris, faldende); });
     } else if (kolonne == 0) {
         efterDato();
@@ -436,6 +473,10 @@ Optaelling OversigtRaekker::Tael(bool alle) const {
         ++t.antal;
         t.sek += n.sek;
         t.oere += n.oere;
+        if (n.bytes != kIngenBytes) {
+            ++t.dataAntal;
+            t.dataBytes = std::min(t.dataBytes + n.bytes, kMaksDataBytes << 16);
+        }
         if (!brugere[n.bruger]) {
             brugere[n.bruger] = true;
             ++t.brugere;

@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,10 +18,12 @@
 // shown or handed out, so a list of a hundred years costs little more than its records' bytes.
 namespace km {
 
-inline constexpr int kOversigtKolonner = 8;
-inline constexpr const char* kOversigtKolonne[kOversigtKolonner] = {"Dato", "Ugedag", "Kl.",    "Forbindelse",
-                                                                    "Tid",  "Pris",   "Bruger", "Note"};
+inline constexpr int kOversigtKolonner = 9;
+inline constexpr const char* kOversigtKolonne[kOversigtKolonner] = {
+    "Dato", "Ugedag", "Kl.", "Forbindelse", "Tid", "Pris", "Bruger", "Note", "Data"};
 inline constexpr int kPrisKolonne = 5;
+// The call's megabytes, "–" for a call without a count; last, so the columns before it keep their numbers.
+inline constexpr int kDataKolonne = 8;
 
 // One row decoded: the caption and the values 0 to 8 of the list.
 struct OversigtRaekke {
@@ -31,9 +34,10 @@ struct OversigtRaekke {
     std::string Tid;
     std::string Pris;
     std::string Bruger;
-    std::string Note;       // value 6
-    std::uint16_t Sek = 0;  // value 7
-    std::uint16_t Oere = 0; // value 8
+    std::string Note;                   // value 6
+    std::uint16_t Sek = 0;              // value 7
+    std::uint16_t Oere = 0;             // value 8
+    std::optional<std::uint64_t> Bytes; // the Data column
 
     std::int32_t Dag = 0;     // the caption read back, as whole days
     std::int32_t PrisTal = 0; // TalAfTekst of Pris
@@ -42,6 +46,8 @@ struct OversigtRaekke {
 
     // Value 0..8 as the list holds it.
     std::string Vaerdi(int v) const;
+    // The text of column k of the list: the caption, values 0 to 6, the call's data.
+    std::string Kolonne(int k) const;
 };
 
 // What the statistics count of the rows.
@@ -49,9 +55,11 @@ struct Optaelling {
     std::int64_t antal = 0;
     std::int64_t sek = 0;
     std::int64_t oere = 0;
-    int valgte = 0;           // selected rows, counted or not
-    std::int64_t dage = 0;    // distinct dates of the counted rows
-    std::int64_t brugere = 0; // distinct users of the counted rows, letter case ignored
+    int valgte = 0;              // selected rows, counted or not
+    std::int64_t dage = 0;       // distinct dates of the counted rows
+    std::int64_t brugere = 0;    // distinct users of the counted rows, letter case ignored
+    std::int64_t dataAntal = 0;  // counted rows that carry their bytes
+    std::uint64_t dataBytes = 0; // ... and their bytes
 };
 
 class OversigtRaekker {
@@ -76,16 +84,18 @@ public:
     int AntalValgte() const;
 
     OversigtRaekke Raekke(int i) const;
-    // Column 0 is the caption, column k value k - 1.
+    // Column 0 is the caption, column k value k - 1, the last the call's data.
     std::string Tekst(int i, int kolonne) const;
     std::string Vaerdi(int i, int v) const;
     // The date the row's caption reads, as whole days.
     std::int32_t Dag(int i) const;
     std::uint16_t Sek(int i) const { return raekker_[static_cast<std::size_t>(i)].sek; }
     std::uint16_t Oere(int i) const { return raekker_[static_cast<std::size_t>(i)].oere; }
+    std::optional<std::uint64_t> Bytes(int i) const;
 
     // Orders the rows by the column: "Dato" by date, "Pris" by its number, the others by their texts in
-    // upper case, compared by the code page's character codes, equal texts by date. Equal rows keep their
+    // upper case, compared by the code page's character codes, equal texts by date; "Data" by bytes, calls
+    // without a count first. Equal rows keep their
     // order; faldende reverses the comparison.
     void Sorter(int kolonne, bool faldende);
 
@@ -102,7 +112,9 @@ private:
         std::uint16_t sek = 0;
         std::uint16_t oere = 0;
         bool valgt = false;
+        std::uint64_t bytes = kIngenBytes;
     };
+    static constexpr std::uint64_t kIngenBytes = UINT64_MAX; // a call without a count
     struct DagTekster {
         std::string Dato;
         std::string Ugedag;

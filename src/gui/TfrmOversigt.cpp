@@ -42,7 +42,7 @@ namespace km::gui {
 namespace {
 
 constexpr const char* kSektion = "Oversigt";
-constexpr int kKolonneBredde[kOversigtKolonner] = {50, 50, 40, 100, 55, 50, 100, 100};
+constexpr int kKolonneBredde[kOversigtKolonner] = {50, 50, 40, 100, 55, 50, 100, 100, 60};
 constexpr int kStatusBredde[7] = {110, 100, 120, 70, 80, 100, 50};
 // Between so many records the interface handles its pending events while a long period loads.
 constexpr int kPosterMellemHaendelser = 512;
@@ -351,10 +351,12 @@ QWidget* TfrmOversigt::LavStatistik() {
         }
         h->addWidget(g);
     };
-    gruppe(QStringLiteral("Gennemsnit pr. dag:"),
-           {{"lblDagOpkald", "Opkald:"}, {"lblDagTid", "Tid:"}, {"lblDagKroner", "Kroner:"}});
+    gruppe(QStringLiteral("Gennemsnit pr. dag:"), {{"lblDagOpkald", "Opkald:"},
+                                                   {"lblDagTid", "Tid:"},
+                                                   {"lblDagKroner", "Kroner:"},
+                                                   {"lblDagData", "Data:"}});
     gruppe(QStringLiteral("Gennemsnit pr. opkald:"),
-           {{"lblOpkaldTid", "Tid:"}, {"lblOpkaldKroner", "Kroner:"}});
+           {{"lblOpkaldTid", "Tid:"}, {"lblOpkaldKroner", "Kroner:"}, {"lblOpkaldData", "Data:"}});
     gruppe(QStringLiteral("Pris pr. minut:"), {{"lblMinutKroner", "Kroner:"}});
     v->addLayout(h);
     return panStatistik_;
@@ -415,7 +417,8 @@ void TfrmOversigt::VisTal(const OversigtTal& t) {
         }
         ventende_->statistikfelter = {{"lblDagOpkald", t.DagOpkald},       {"lblDagTid", t.DagTid},
                                       {"lblDagKroner", t.DagKroner},       {"lblOpkaldTid", t.OpkaldTid},
-                                      {"lblOpkaldKroner", t.OpkaldKroner}, {"lblMinutKroner", t.MinutKroner}};
+                                      {"lblOpkaldKroner", t.OpkaldKroner}, {"lblMinutKroner", t.MinutKroner},
+                                      {"lblDagData", t.DagData},           {"lblOpkaldData", t.OpkaldData}};
         return;
     }
     for (int i = 0; i < 7; ++i) {
@@ -427,6 +430,8 @@ void TfrmOversigt::VisTal(const OversigtTal& t) {
     statistik_["lblOpkaldTid"]->setText(Q(t.OpkaldTid));
     statistik_["lblOpkaldKroner"]->setText(Q(t.OpkaldKroner));
     statistik_["lblMinutKroner"]->setText(Q(t.MinutKroner));
+    statistik_["lblDagData"]->setText(Q(t.DagData));
+    statistik_["lblOpkaldData"]->setText(Q(t.OpkaldData));
 }
 
 void TfrmOversigt::VisVenter(bool venter) {

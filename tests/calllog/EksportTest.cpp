@@ -23,7 +23,8 @@ struct EksportTest : ::testing::Test, OversigtRig {
             .Pris("12,50");
         b.Forbindelse("20 tegn lang forbind").Note("");
         RecordBytes c = a;
-        c.Klokken("11:00").Forbindelse("ISP").Note("kort");
+        c.Klokken("11:00").Forbindelse("ISP").Note("kort").Reserveret2(12'345'678);
+        c.b[114] = 1; // carries its bytes
         WriteRecords(Fil(3, 1999), {a, b, c});
         ASSERT_TRUE(Load(Periodevalg::IDag));
         ASSERT_EQ(model.Antal(), 3);
@@ -34,14 +35,14 @@ TEST_F(EksportTest, SelectedRowsOrAllAndTheLogTakesAll) {
     model.VaelgRaekker({0, 2});
     const auto valgte = ValgteEllerAlle(model);
     EXPECT_EQ(SepareretTekst(valgte, EksportStil::Tabulator),
-              "03-03-1999\ton\t09:30\tTele æøå \"X\"\t00:10:00\t1,25\r\n"
-              "03-03-1999\ton\t11:00\tISP\t00:10:00\t1,25\r\n");
-    EXPECT_EQ(
-        SepareretTekst(valgte, EksportStil::Semikolon),
-        "03-03-1999;on;09:30;Tele æøå \"X\";00:10:00;1,25\r\n03-03-1999;on;11:00;ISP;00:10:00;1,25\r\n");
+              "03-03-1999\ton\t09:30\tTele æøå \"X\"\t00:10:00\t1,25\t\r\n"
+              "03-03-1999\ton\t11:00\tISP\t00:10:00\t1,25\t12,3\r\n");
+    EXPECT_EQ(SepareretTekst(valgte, EksportStil::Semikolon),
+              "03-03-1999;on;09:30;Tele æøå "
+              "\"X\";00:10:00;1,25;\r\n03-03-1999;on;11:00;ISP;00:10:00;1,25;12,3\r\n");
     EXPECT_EQ(SepareretTekst(valgte, EksportStil::Komma),
-              "\"03-03-1999\",\"on\",\"09:30\",\"Tele æøå \"X\"\",\"00:10:00\",\"1,25\"\r\n"
-              "\"03-03-1999\",\"on\",\"11:00\",\"ISP\",\"00:10:00\",\"1,25\"\r\n");
+              "\"03-03-1999\",\"on\",\"09:30\",\"Tele æøå \"X\"\",\"00:10:00\",\"1,25\",\"\"\r\n"
+              "\"03-03-1999\",\"on\",\"11:00\",\"ISP\",\"00:10:00\",\"1,25\",\"12,3\"\r\n");
     EXPECT_EQ(KopiTekst(valgte), SepareretTekst(valgte, EksportStil::Tabulator));
     const std::string log = LogTekst(AlleRaekker(model));
     EXPECT_EQ(log.substr(0, log.find("10:00\r\n20 tegn")),
@@ -57,15 +58,15 @@ TEST_F(EksportTest, ThePrintedPageFitsEveryField) {
     model.OpdaterStatistik(false);
     const std::vector<std::string> l = Udskriftslinjer(ValgteEllerAlle(model), model.Tal());
     ASSERT_EQ(l.size(), 2u + 2u + 1u + 3u);
-    EXPECT_EQ(
-        l[0],
-        "   Dato        ..  Kl.    Forbindelse       Tid       Pris    Bruger        Note                  ");
+    EXPECT_EQ(l[0], "   Dato        ..  Kl.    Forbindelse       Tid       Pris    Bruger        Note        "
+                    "          Data        ");
     EXPECT_EQ(l[1], " ");
     // "Tele æøå "X"" fits; the 22-character note becomes 18 and "..", the price stands to the right.
-    EXPECT_EQ(
-        l[2],
-        "   03-03-1999  on  09:30  Tele æøå \"X\"      00:10:00    1,25  Ib            Tyve to tegn i not..");
-    EXPECT_EQ(l[3], "   03-03-1999  on  10:00  20 tegn lang f..  00:10:00   12,50  Ib");
+    EXPECT_EQ(l[2], "   03-03-1999  on  09:30  Tele æøå \"X\"      00:10:00    1,25  Ib            Tyve to "
+                    "tegn i not..           –");
+    // A call without a count shows "–" for its data, never 0 MB.
+    EXPECT_EQ(l[3], "   03-03-1999  on  10:00  20 tegn lang f..  00:10:00   12,50  Ib                        "
+                    "                   –");
     EXPECT_EQ(l[4], "");
     EXPECT_EQ(l[5], "   Antal opkald: 2");
     EXPECT_EQ(l[6], "   Samlet tid: 00:20:00");

@@ -62,6 +62,10 @@ struct OversigtRaekkerTest : ::testing::Test, OversigtRig {
             r.Note(af(kNoter))
                 .Sek(static_cast<std::uint16_t>(rng() % 4000))
                 .Oere(static_cast<std::uint16_t>(rng()));
+            if (i % 4 != 0) { // the others carry their bytes, a few of them equal, some 0
+                r.Reserveret2(static_cast<std::int32_t>(rng() % 5 * 1'000'000));
+                r.b[114] = 1;
+            }
             marts.push_back(r);
         }
         WriteRecords(Fil(3, 1999), marts);
@@ -86,6 +90,10 @@ int Compare(const OversigtRaekke& a, const OversigtRaekke& b, int kolonne) {
     if (kolonne == kPrisKolonne) {
         return sign(static_cast<std::int64_t>(TalAfTekst(a.Pris)) - TalAfTekst(b.Pris));
     }
+    if (kolonne == kDataKolonne) {
+        // By bytes, a call without a count before every call with one; equal ones by date.
+        return a.Bytes == b.Bytes ? dato : (a.Bytes < b.Bytes ? -1 : 1);
+    }
     const int tekst = sign(
         Utf8ToCp1252(FoldCase(a.Vaerdi(kolonne - 1))).compare(Utf8ToCp1252(FoldCase(b.Vaerdi(kolonne - 1)))));
     return tekst != 0 ? tekst : dato;
@@ -98,6 +106,7 @@ std::vector<std::string> Texts(const std::vector<OversigtRaekke>& rows) {
         for (int v = 0; v <= 8; ++v) {
             line += "|" + r.Vaerdi(v);
         }
+        line += "|" + r.Kolonne(kDataKolonne);
         out.push_back(line);
     }
     return out;

@@ -234,6 +234,58 @@ TEST_F(OversigtTest, SortingFlipsBeforeEverySortAndComparesPricesAsNumbers) {
     EXPECT_EQ(Column(-1), (std::vector<std::string>{"01-03-1999", "02-03-1999", "03-03-1999", "03-03-1999"}));
 }
 
+// Three calls with their bytes beside the old ones without: the Data column, its sorting and statistics.
+TEST_F(OversigtTest, TheDataColumnShowsMegabytesOrADashSortsByBytesAndCountsOnlyCallsWithData) {
+    const auto medData = [](RecordBytes r, std::int32_t bytes) {
+        r.Reserveret2(bytes);
+        r.b[114] = 1;
+        return r;
+    };
+    WriteRecords(Fil(4, 1999),
+                 {medData(Opk(Day(1999, 4, 1) + 0.4, "Mobil", "00:10:00", "9,50", 600, 950), 25'000'000),
+                  Opk(Day(1999, 4, 1) + 0.5, "ISP", "00:01:00", "1,00", 60, 100),
+                  medData(Opk(Day(1999, 4, 2) + 0.5, "Mobil", "00:01:00", "1,00", 60, 100), 0),
+                  medData(Opk(Day(1999, 4, 3) + 0.5, "Mobil", "00:01:00", "1,00", 60, 100), 5'000'000)});
+    ASSERT_TRUE(Load(Periodevalg::Udvalgt, Day(1999, 4, 1), Day(1999, 4, 4)));
+    const auto dataKolonne = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < model.Antal(); ++i) {
+            out.push_back(model.Raekke(i).Kolonne(kDataKolonne));
+        }
+        return out;
+    };
+    EXPECT_EQ(kOversigtKolonne[kDataKolonne], std::string("Data"));
+    EXPECT_EQ(dataKolonne(), (std::vector<std::string>{"25,0 MB", "–", "0,0 MB", "5,0 MB"}))
+        << "an old call: no data, not 0 MB";
+    model.Sorter(kDataKolonne);
+    EXPECT_EQ(dataKolonne(), (std::vector<std::string>{"25,0 MB", "5,0 MB", "0,0 MB", "–"}));
+    model.Sorter(kDataKolonne);
+    EXPECT_EQ(dataKolonne(), (std::vector<std::string>{"–", "0,0 MB", "5,0 MB", "25,0 MB"}));
+
+    model.OpdaterStatistik(true);
+    EXPECT_EQ(model.Tal().DataIAlt, "30,0 MB");
+    EXPECT_EQ(model.Tal().DataOpkald, 3);
+    EXPECT_EQ(model.Tal().OpkaldData, "10,0 MB") << "over the calls that have data";
+    EXPECT_EQ(model.Tal().DagData, "7,5 MB") << "over the four days of the period";
+
+    // Editing a call does not touch its bytes.
+    ScriptedRedDialog dialog;
+    dialog.edits.push_back([](OpkaldFelter& f) { f.Note = "rettet"; });
+    model.RedigerOpkald(2, dialog);
+    EXPECT_EQ(Records(Fil(4, 1999))[3].Note, "rettet");
+    EXPECT_EQ(Records(Fil(4, 1999))[3].Bytes, 5'000'000u);
+    EXPECT_EQ(model.Raekke(2).Kolonne(kDataKolonne), "5,0 MB");
+
+    // Deleting rewrites the record with its bytes kept.
+    model.VaelgRaekker({3});
+    dialogs.answers = {DlgAnswer::Yes};
+    ASSERT_TRUE(model.SkiftStatus());
+    const std::vector<TOpkald> rec = Records(Fil(4, 1999));
+    EXPECT_EQ(rec[0].Status, 0);
+    EXPECT_EQ(rec[0].Bytes, 25'000'000u);
+    EXPECT_FALSE(rec[1].Bytes.has_value());
+}
+
 TEST_F(OversigtTest, DeletingAndRestoringRewriteTheRecordsAndTheRowsLeave) {
     ASSERT_TRUE(Load(Periodevalg::DenneMaaned));
     int recount = 0;

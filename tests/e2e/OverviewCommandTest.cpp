@@ -46,21 +46,22 @@ TEST_F(OverviewCli, ListsSortsAndCountsTheSelectedRows) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(
         r.out,
-        "1999-03-02\tti\t10:00\tTele Øst\t00:01:00\t10,00\tSøs\t\t60\t1000\n"
-        "1999-03-01\tma\t10:00\tISP\t00:10:00\t9,50\tIb\t\t600\t950\n"
+        "1999-03-02\tti\t10:00\tTele Øst\t00:01:00\t10,00\tSøs\t\t60\t1000\t\n"
+        "1999-03-01\tma\t10:00\tISP\t00:10:00\t9,50\tIb\t\t600\t950\t\n"
         "status\tUdvalgte opkald\tAntal dage: 2\tAntal opkald: 2\t00:11:00\tKr. 19,50\tAntal brugere: 2\t\n"
-        "statistik\t1\t00:05:30\t9,75\t00:05:30\t9,75\t1,77\n");
+        "statistik\t1\t00:05:30\t9,75\t00:05:30\t9,75\t1,77\t–\t–\t–\n");
 
     // A second sort reverses the direction; one selected row counts all rows over the period's days.
     r = Cli({"--month", "--sort", "3", "--sort", "3", "--select", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-              "1999-03-01\tma\t10:00\tISP\t00:10:00\t9,50\tIb\t\t600\t950");
+              "1999-03-01\tma\t10:00\tISP\t00:10:00\t9,50\tIb\t\t600\t950\t");
     EXPECT_NE(r.out.find("status\tAlle opkald\tAntal dage: 3\tAntal opkald: 2\t"), std::string::npos);
 
     r = Cli({"--from", "1999-03-01", "--to", "1999-03-31", "--deleted", "--connection", "ISP"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1999-03-03\ton\t10:00\tISP\t00:00:30\t1,25\tIb\t\t30\t125");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "1999-03-03\ton\t10:00\tISP\t00:00:30\t1,25\tIb\t\t30\t125\t");
     EXPECT_NE(r.out.find("Antal dage: 31\t"), std::string::npos);
 
     r = Cli({"--month", "--sort", "5", "--select", "1,2", "--json"});
@@ -68,9 +69,13 @@ TEST_F(OverviewCli, ListsSortsAndCountsTheSelectedRows) {
     EXPECT_EQ(
         r.out.substr(0, r.out.find("},{")),
         "{\"rows\":[{\"dato\":\"1999-03-02\",\"ugedag\":\"ti\",\"kl\":\"10:00\",\"forbindelse\":\"Tele Øst\","
-        "\"tid\":\"00:01:00\",\"pris\":\"10,00\",\"bruger\":\"Søs\",\"note\":\"\",\"sek\":60,\"oere\":1000");
+        "\"tid\":\"00:01:00\",\"pris\":\"10,00\",\"bruger\":\"Søs\",\"note\":\"\",\"sek\":60,\"oere\":1000,"
+        "\"bytes\":null,\"data\":\"–\"");
     EXPECT_NE(r.out.find("\"status\":[\"Udvalgte opkald\",\"Antal dage: 2\","), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"minut_kroner\":\"1,77\"}}\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"minut_kroner\":\"1,77\",\"dag_data\":\"–\",\"opkald_data\":\"–\",\"data\":\"–\","
+                         "\"bytes\":0,\"opkald_med_data\":0}}\n"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(OverviewCli, TogglesEditsAndAddsCallsInTheFiles) {
@@ -95,7 +100,7 @@ TEST_F(OverviewCli, TogglesEditsAndAddsCallsInTheFiles) {
     r = Cli({"--month", "--new", "--date", "1999-04-01", "--time", "08:15", "--connection", "ISP",
              "--duration", "01:30:00", "--kr", "3", "--ore", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("1999-04-01\tto\t08:15\tISP\t01:30:00\t3,05\t\t\t5400\t305\n"), std::string::npos);
+    EXPECT_NE(r.out.find("1999-04-01\tto\t08:15\tISP\t01:30:00\t3,05\t\t\t5400\t305\t\n"), std::string::npos);
     bytes = ReadFile(dir.File("km041999.dat"));
     ASSERT_EQ(bytes.size(), 148u);
     EXPECT_EQ(bytes[110] | (bytes[111] << 8), 5400);
@@ -113,7 +118,7 @@ TEST_F(OverviewCli, BadInputExitsWithItsStatus) {
         {{"--file", "kmmarts.dat"}, 1, "kmmarts.dat"},
         {{"--today", "--month"}, 2, "Brug:"},
         {{"--from", "1999-03-01"}, 2, "Brug:"},
-        {{"--month", "--sort", "8"}, 2, "--sort"},
+        {{"--month", "--sort", "9"}, 2, "--sort"},
         {{"--month", "--select", "4"}, 2, "findes ikke"},
         {{"--month", "--edit", "1", "--duration", "24:00:00"}, 2, "varighed"},
         {{"--month", "--new", "--date", "1999-03-02", "--time", "08:00", "--connection", "ISP"},
@@ -144,13 +149,15 @@ TEST_F(OverviewCli, ExportsTheSelectedRowsOrAllInTheFilesCodePage) {
     };
     CliResult r = Export({"--style", "tab", "--select", "1,3"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "01-03-1999\tma\t10:00\tISP\t00:10:00\t9,50\r\n01-03-1999\tma\t10:00\tNet\t00:00:30\t1,25\r\n");
+    EXPECT_EQ(
+        r.out,
+        "01-03-1999\tma\t10:00\tISP\t00:10:00\t9,50\t\r\n01-03-1999\tma\t10:00\tNet\t00:00:30\t1,25\t\r\n");
     r = Export({"--style", "copy", "--select", "1,3"});
-    EXPECT_EQ(r.out,
-              "01-03-1999\tma\t10:00\tISP\t00:10:00\t9,50\r\n01-03-1999\tma\t10:00\tNet\t00:00:30\t1,25\r\n");
+    EXPECT_EQ(
+        r.out,
+        "01-03-1999\tma\t10:00\tISP\t00:10:00\t9,50\t\r\n01-03-1999\tma\t10:00\tNet\t00:00:30\t1,25\t\r\n");
     r = Export({"--style", "print", "--select", "1,3"});
-    EXPECT_NE(r.out.find("   01-03-1999  ma  10:00  Net               00:00:30    1,25  Ib\n"),
+    EXPECT_NE(r.out.find("   01-03-1999  ma  10:00  Net               00:00:30    1,25  Ib        "),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("Tele"), std::string::npos);
@@ -163,11 +170,11 @@ TEST_F(OverviewCli, ExportsTheSelectedRowsOrAllInTheFilesCodePage) {
     r = Export({"--style", "comma", "--select", "2", "--output", dir.File("ud.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(dir.File("ud.txt")),
-              (std::vector<std::uint8_t>({'"', '0', '1', '-', '0', '3', '-', '1',  '9',  '9',  '9',  '"',
-                                          ',', '"', 'm', 'a', '"', ',', '"', '1',  '0',  ':',  '0',  '0',
-                                          '"', ',', '"', 'T', 'e', 'l', 'e', ' ',  0xE6, 0xF8, 0xE5, '"',
-                                          ',', '"', '0', '0', ':', '0', '1', ':',  '0',  '0',  '"',  ',',
-                                          '"', '1', '0', ',', '0', '0', '"', '\r', '\n'})));
+              (std::vector<std::uint8_t>({'"', '0', '1', '-', '0', '3', '-', '1', '9',  '9',  '9',  '"',
+                                          ',', '"', 'm', 'a', '"', ',', '"', '1', '0',  ':',  '0',  '0',
+                                          '"', ',', '"', 'T', 'e', 'l', 'e', ' ', 0xE6, 0xF8, 0xE5, '"',
+                                          ',', '"', '0', '0', ':', '0', '1', ':', '0',  '0',  '"',  ',',
+                                          '"', '1', '0', ',', '0', '0', '"', ',', '"',  '"',  '\r', '\n'})));
     // A folder in the way: the message, and the old file is left as it was.
     r = Export({"--style", "tab", "--output", dir.File("mangler/ud.txt")});
     EXPECT_EQ(r.status, 1);

@@ -275,10 +275,9 @@ TEST_F(TfrmOversigtTest, CopiesAndPrintsTheSelectedRows) {
     Find<QToolButton>("cmdIndlaes")->click();
     Select({0, 2});
     Find<QAction>("mnuKopier")->trigger();
-    EXPECT_EQ(
-        QGuiApplication::clipboard()->text(),
-        QStringLiteral(
-            "01-03-1999\tma\t10:00\tISP\t00:01:00\t9,50\r\n03-03-1999\ton\t10:00\tISP\t00:01:00\t1,25\r\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("01-03-1999\tma\t10:00\tISP\t00:01:00\t9,50\t\r\n03-03-1999\ton\t10:00\tISP\t00:"
+                             "01:00\t1,25\t\r\n"));
 
     // A click counts the selected rows; the page's summary shows that count.
     emit List()->clicked(List()->model()->index(0, 0));

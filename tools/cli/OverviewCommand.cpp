@@ -185,7 +185,7 @@ std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
             const auto v = vaerdi();
             const auto n = v ? Tal(*v) : std::nullopt;
             if (!n || *n < 0 || *n >= kOversigtKolonner) {
-                return "--sort kræver en kolonne fra 0 til 7";
+                return "--sort kræver en kolonne fra 0 til 8";
             }
             k.sorteringer.push_back(*n);
             continue;
@@ -286,7 +286,9 @@ void UdskrivJson(const Oversigt& m) {
                ",\"kl\":" + JsonTekst(r.Klokken) + ",\"forbindelse\":" + JsonTekst(r.Forbindelse) +
                ",\"tid\":" + JsonTekst(r.Tid) + ",\"pris\":" + JsonTekst(r.Pris) +
                ",\"bruger\":" + JsonTekst(r.Bruger) + ",\"note\":" + JsonTekst(r.Note) +
-               ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere) + "}";
+               ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere) +
+               ",\"bytes\":" + (r.Bytes ? std::to_string(*r.Bytes) : std::string("null")) +
+               ",\"data\":" + JsonTekst(r.Kolonne(kDataKolonne)) + "}";
         std::fputs(out.c_str(), stdout);
     }
     const OversigtTal& t = m.Tal();
@@ -297,7 +299,10 @@ void UdskrivJson(const Oversigt& m) {
     out += "],\"statistik\":{\"dag_opkald\":" + JsonTekst(t.DagOpkald) +
            ",\"dag_tid\":" + JsonTekst(t.DagTid) + ",\"dag_kroner\":" + JsonTekst(t.DagKroner) +
            ",\"opkald_tid\":" + JsonTekst(t.OpkaldTid) + ",\"opkald_kroner\":" + JsonTekst(t.OpkaldKroner) +
-           ",\"minut_kroner\":" + JsonTekst(t.MinutKroner) + "}}\n";
+           ",\"minut_kroner\":" + JsonTekst(t.MinutKroner) + ",\"dag_data\":" + JsonTekst(t.DagData) +
+           ",\"opkald_data\":" + JsonTekst(t.OpkaldData) + ",\"data\":" + JsonTekst(t.DataIAlt) +
+           ",\"bytes\":" + std::to_string(t.DataBytes) +
+           ",\"opkald_med_data\":" + std::to_string(t.DataOpkald) + "}}\n";
     std::fputs(out.c_str(), stdout);
 }
 
@@ -309,17 +314,20 @@ void Udskriv(const Oversigt& m, bool json = false) {
     for (int i = 0; i < m.Antal(); ++i) {
         const OversigtRaekke r = m.Raekke(i);
         const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
-        std::printf("%04d-%02d-%02d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\n", d.year, d.month, d.day,
+        // The bytes last, empty for a call without a count.
+        const std::string bytes = r.Bytes ? std::to_string(*r.Bytes) : std::string();
+        std::printf("%04d-%02d-%02d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\t%s\n", d.year, d.month, d.day,
                     r.Ugedag.c_str(), r.Klokken.c_str(), r.Forbindelse.c_str(), r.Tid.c_str(), r.Pris.c_str(),
-                    r.Bruger.c_str(), r.Note.c_str(), r.Sek, r.Oere);
+                    r.Bruger.c_str(), r.Note.c_str(), r.Sek, r.Oere, bytes.c_str());
     }
     const OversigtTal& t = m.Tal();
     std::printf("status");
     for (const std::string& s : t.Statuslinje) {
         std::printf("\t%s", s.c_str());
     }
-    std::printf("\nstatistik\t%s\t%s\t%s\t%s\t%s\t%s\n", t.DagOpkald.c_str(), t.DagTid.c_str(),
-                t.DagKroner.c_str(), t.OpkaldTid.c_str(), t.OpkaldKroner.c_str(), t.MinutKroner.c_str());
+    std::printf("\nstatistik\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", t.DagOpkald.c_str(), t.DagTid.c_str(),
+                t.DagKroner.c_str(), t.OpkaldTid.c_str(), t.OpkaldKroner.c_str(), t.MinutKroner.c_str(),
+                t.DagData.c_str(), t.OpkaldData.c_str(), t.DataIAlt.c_str());
 }
 
 // What follows the loading, sorting and selection: the overview's action and listing, or an export.
