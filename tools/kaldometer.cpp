@@ -167,7 +167,9 @@ int main(int argc, char** argv) {
         registry = std::make_unique<MemoryRegistry>();
     }
     SettingsStore store(*registry, clock);
-    GemPeriodeVedFoersteStart(store, clock);
+    // Before anything of this run is written: a hive without settings is a new one or a damaged one's
+    // empty successor.
+    const bool tomme = !midlertidige && store.ReadSections().empty();
 
     StartContext context;
     context.programmappe = platform::ProgramFolder();
@@ -177,11 +179,17 @@ int main(int argc, char** argv) {
     }
     const StartDefaults defaults(context);
     (void)files.CreateFolders(context.datamappe);
+    const bool gendannet = tomme && TilbydGendannelse(store, files, defaults, dialogs, hive.notice);
+    if (tomme) {
+        hive.notice.clear(); // told above
+    }
+    GemPeriodeVedFoersteStart(store, clock);
 
     platform::NetworkChoice net = platform::CreateDialupNetwork(store);
     platform::QtUiInvoker ui;
     ProgramValues values;
     values.MidlertidigeIndstillinger = midlertidige;
+    values.TommeIndstillinger = tomme && !gendannet;
 
     // 3. The status window; its tracer polls from now on.
     TRasConnTraceOptions traceOptions;

@@ -7,6 +7,7 @@
 #include "app/ProgLog.h"
 #include "common/Faelles.h"
 #include "common/Regional.h"
+#include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -99,6 +100,32 @@ void KoerOpstartsKontroller(const OpstartsPorte& p, const OpstartsKroge& k) {
         }
         kontrol(p, k);
     }
+}
+
+bool TilbydGendannelse(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults,
+                       Dialogs& dialogs, const std::string& hvorfor) {
+    constexpr const char* kTitel = "Tarnvig's Kaldometer";
+    const std::string fil = defaults.ReadString(store, "BURegFil");
+    std::error_code ec;
+    if (fil.empty() || !std::filesystem::is_regular_file(fil, ec)) {
+        if (!hvorfor.empty()) {
+            dialogs.Message(hvorfor, kTitel, DlgButtons::Ok, DlgIcon::Warning);
+        }
+        return false;
+    }
+    const std::string grund =
+        hvorfor.empty() ? std::string("Kaldometer starter med tomme indstillinger.") : hvorfor;
+    const std::string spoergsmaal = grund + " Der findes en sikkerhedskopi af indstillingerne i '" + fil +
+                                    "'. Gendan fra sikkerhedskopien?";
+    if (dialogs.Message(spoergsmaal, kTitel, DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) !=
+        DlgAnswer::Yes) {
+        return false;
+    }
+    const Udfald r = ImporterIndstillinger(store, files, fil);
+    if (!r) {
+        dialogs.Message(r.Besked(), kTitel, DlgButtons::Ok, DlgIcon::Error);
+    }
+    return r.Ok();
 }
 
 void GemPeriodeVedFoersteStart(SettingsStore& store, const Clock& clock) {

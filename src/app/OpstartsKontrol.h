@@ -9,6 +9,7 @@
 #include "app/IndstillingerModel.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/DurableFiles.h"
 #include "common/Shell.h"
 
 namespace km {
@@ -56,5 +57,12 @@ void KontrollerPeriode(const OpstartsPorte& p, const OpstartsKroge& k);
 // A fresh installation stores today as the accounting period's start and end, so the period advances from
 // there instead of reading today on every day. Values already stored are left alone.
 void GemPeriodeVedFoersteStart(SettingsStore& store, const Clock& clock);
+
+// A start on empty settings (a new hive, or one moved aside; hvorfor is the notice that says so, empty
+// for a new hive). When the settings backup file (BURegFil) exists, the user is asked whether to restore
+// it ("Gendan fra sikkerhedskopien?", with hvorfor before it), and on Yes it is restored; otherwise hvorfor
+// alone is shown. True when the settings came back from the backup.
+bool TilbydGendannelse(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults,
+                       Dialogs& dialogs, const std::string& hvorfor);
 
 } // namespace km

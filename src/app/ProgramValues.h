@@ -35,6 +35,10 @@ struct ProgramValues {
     // main: the settings hive could not be opened: the settings live in memory for this run only and must
     // never be written out over the user's backups.
     bool MidlertidigeIndstillinger = false;
+    // main: the run began on empty settings (a new hive, or one moved aside) and they did not come back
+    // from the backup: the settings backup holds more of the user's settings than this run and is not
+    // written over at the end.
+    bool TommeIndstillinger = false;
 
     std::string AktuelBruger = kIkkeIdentificeret; // Adgang
 };

@@ -54,7 +54,7 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
     if (Tilslut != nullptr || !values_.Forbindelsesnavn.empty()) {
         store_.WriteString("Start", "Forbindelse", values_.Forbindelsesnavn);
     }
-    if (values_.MidlertidigeIndstillinger) {
+    if (values_.MidlertidigeIndstillinger || values_.TommeIndstillinger) {
         return true;
     }
     const Udfald backup = SikkerhedskopierVedAfslutning(store_, files_, defaults_);

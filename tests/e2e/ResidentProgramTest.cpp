@@ -146,6 +146,53 @@ TEST_F(ResidentProgram, ASecondStartWithAnotherTemporaryFolderStillHandsOver) {
     EXPECT_EQ(WaitExit(first, 15s), 0);
 }
 
+// A damaged hive is moved aside and the run starts on empty settings: the settings backup of the user's
+// settings is offered back and never written over from the empty ones.
+TEST_F(ResidentProgram, ADamagedHiveNeverCostsTheSettingsBackup) {
+    const std::string ini = home + "/data/kaldomtr.ini";
+    const std::string bak = home + "/data/kaldomtr.bak";
+    const std::string hiveFile = home + "/config/kaldometer.hive";
+    const auto run = [&](const std::string& answer) {
+        std::vector<std::string> env = km::test::ResidentEnv(home, dump);
+        env.push_back("KALDOMETER_DIALOG_ANSWER=" + answer);
+        env.push_back("KALDOMETER_DIALOG_LOG=" + dir.File("dialogs.txt"));
+        pid_t pid = -1;
+        EXPECT_EQ(km::test::Spawn({"kaldometer", {}, env, "", dir.File("kaldometer.err")}, pid), 0);
+        const std::size_t records = RunLog(runLog).size();
+        EXPECT_TRUE(WaitUntil([&] { return RunLog(runLog).size() == records + 1; }, 15s))
+            << FileContents(dir.File("kaldometer.err"));
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(WaitExit(pid, 15s), 0);
+    };
+    const auto damage = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(hiveFile + suffix);
+        }
+        km::test::WriteFileContents(hiveFile, std::string(4096, 'x'));
+    };
+    const auto userSettings = [&](const std::string& file) {
+        return FileContents(file).find("Forbindelse=Hurtig") != std::string::npos;
+    };
+    run("yes");
+    ASSERT_TRUE(userSettings(ini)) << FileContents(ini);
+
+    for (int i = 0; i < 2; ++i) {
+        damage();
+        run("no");
+        EXPECT_TRUE(userSettings(ini)) << "run " << i << ":\n" << FileContents(ini);
+        EXPECT_FALSE(std::filesystem::exists(bak) && !userSettings(bak)) << FileContents(bak);
+    }
+    EXPECT_NE(FileContents(dir.File("dialogs.txt")).find("Gendan fra sikkerhedskopien?"), std::string::npos)
+        << FileContents(dir.File("dialogs.txt"));
+
+    damage();
+    run("yes");
+    EXPECT_EQ(km::test::RunCapturing({"KALDOMETER_HOME=" + home}, "kaldometer-cli",
+                                     {"reg", "get", "Start", "Forbindelse"}, dir)
+                  .out,
+              "Hurtig\n");
+}
+
 TEST_F(ResidentProgram, ClosedByTheSystemDuringTheFirstStartQuestionLeavesNoRunOpen) {
     // A standard schemes file newer than the one loaded: the start asks before the run log is opened.
     ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "TakstfilDato", "2000-01-01"}), 0);
