@@ -235,14 +235,16 @@ void TRasConnTrace::Stop() {
     thread_.Terminate();
 }
 
-bool TRasConnTrace::Raise(std::function<void()> fn) {
+bool TRasConnTrace::Raise(std::function<void()> fn, std::int64_t ageMs) {
     if (stopped_) {
         return false;
     }
     std::string problem;
     try {
-        // The handler learns when the poll saw the change, not when the UI thread got to it.
-        const std::optional<std::int64_t> seen = pollTick_;
+        // The handler learns when the network saw the change, not when the UI thread got to it.
+        const std::optional<std::int64_t> seen =
+            pollTick_ ? std::optional<std::int64_t>(*pollTick_ - std::max<std::int64_t>(0, ageMs))
+                      : std::nullopt;
         // Owned by the hand-over: a UI thread that runs it after the wait gave up must not reach into this
         // frame.
         return ui_.InvokeAndWait([this, fn = std::move(fn), seen] {
@@ -359,10 +361,11 @@ bool TRasConnTrace::Report(int i, RasHandle h, const RasStateStep& step) {
         const std::lock_guard lock(listMutex_);
         list_.SetError(i, step.error);
     }
-    if (!Raise([this, h, oldState, newState] { DoStateChange(h, oldState, static_cast<int>(newState)); })) {
+    if (!Raise([this, h, oldState, newState] { DoStateChange(h, oldState, static_cast<int>(newState)); },
+               step.ageMs)) {
         return false;
     }
-    if (newState == RASCS_Disconnected && !Raise([this, h] { DoDisconnected(h); })) {
+    if (newState == RASCS_Disconnected && !Raise([this, h] { DoDisconnected(h); }, step.ageMs)) {
         return false;
     }
     const std::lock_guard lock(listMutex_);

@@ -161,8 +161,9 @@ public:
     // Thread-safe copies of the list (e.g. the entry name of a handle); dwSize holds the bookkeeping.
     bool FindConnection(RasHandle conn, RasConnRecord& out) const;
     std::vector<RasConnRecord> Connections() const;
-    // Inside an event handler: the tick at which the poll that raised it saw the network, however late
-    // the UI thread got to the event. Nothing outside a handler or without a tick option.
+    // Inside an event handler: the tick at which the network saw what the event tells (the tick of the poll
+    // that raised it, less the age of a state the network kept for it), however late the UI thread got to
+    // the event. Nothing outside a handler or without a tick option.
     std::optional<std::int64_t> EventTick() const { return eventTick_; }
     // Milliseconds since the network first saw the connection in the tracer's list (0 when not listed):
     // a call the tracer reports late is still charged from when it began.
@@ -180,7 +181,8 @@ private:
     static constexpr std::size_t kBufferRecords = 64;
 
     // Hands fn to the UI thread and waits; false when Stop() interrupted the hand-over, which ends the poll.
-    [[nodiscard]] bool Raise(std::function<void()> fn);
+    // ageMs: how long before the poll the network saw what the event tells.
+    [[nodiscard]] bool Raise(std::function<void()> fn, std::int64_t ageMs = 0);
     // Poll, with failures reported through OnError.
     void PollReporting();
     // One state step of the connection at list index i: a change is raised (and the disconnection).

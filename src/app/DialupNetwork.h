@@ -116,6 +116,19 @@ struct RasLinkBytes {
     std::uint64_t sent = 0;
 };
 
+// When charged time of a call begins.
+enum class ChargeStart {
+    // A modem line: when the receiver is lifted at the far end, "RoeretLoeftes" seconds after the call's
+    // first state (at once on ISDN), whether or not the connection is up by then.
+    ReceiverLifted,
+    // A network whose connections appear only once the line has been answered (pppd makes its interface
+    // after the modem connected): from the moment the network first saw the connection.
+    FirstState,
+    // A network that reports when the link is up: from the moment it reported RASCS_Connected. A dial that
+    // ends before that is not charged and leaves no record.
+    Connected,
+};
+
 // One state a connection reached, with the error it reported then.
 struct RasStateStep {
     std::uint32_t state = 0;
@@ -161,9 +174,8 @@ public:
         (void)metered;
     }
 
-    // false: the network's connections have no phase in which the line is dialed but not yet charged (the
-    // receiver lifted at the far end); a call is charged from its first state.
-    virtual bool HasReceiverLiftedPhase() const { return true; }
+    // When a call on this network begins to be charged.
+    virtual ChargeStart ChargedFrom() const { return ChargeStart::ReceiverLifted; }
 
     // notice is called, from a thread of the network, whenever the phonebook may have changed (an entry
     // added, renamed or removed by another program). An empty function ends the notices.

@@ -67,9 +67,12 @@ void StatusOpkald::EfterTilstand(RasHandle hConn, int newState, bool nytOpkald) 
         Opkaldsstart();
     }
     if (state == RASCS_Connected) {
+        if (FraForbindelse() && p_.prog.OpkaldMeldt && !p_.maaler.Koerer()) {
+            p_.maaler.StartMaaling(Haendelse());
+        }
         p_.maaler.ForbindelseOprettet();
     } else if (state == RASCS_Disconnected) {
-        p_.maaler.ForbindelseAfbrudt(AfbrudtTick ? AfbrudtTick() : std::nullopt);
+        p_.maaler.ForbindelseAfbrudt(HaendelsesTick ? HaendelsesTick() : std::nullopt);
     }
 }
 
@@ -81,7 +84,11 @@ void StatusOpkald::OnDisconnected(RasHandle hConn) {
         const AndenForbindelse a = *anden;
         andre_.erase(anden);
         p_.status.VisStatus(a.navn + " afbrudt");
-        p_.maaler.RegistrerAndetOpkald(a.navn, Betalt(a.set));
+        if (const std::optional<OpkaldsStart> betalt = Betalt(a)) {
+            p_.maaler.RegistrerAndetOpkald(a.navn, *betalt);
+        } else {
+            p_.status.VisStatus(IkkeForbundetTekst(a.navn));
+        }
         return;
     }
     // After a reported disconnected state the call has ended already; only a line that vanished
@@ -90,7 +97,7 @@ void StatusOpkald::OnDisconnected(RasHandle hConn) {
         return;
     }
     p_.status.VisStatus(TilstandTekst(RASCS_Disconnected));
-    p_.maaler.ForbindelseAfbrudt(AfbrudtTick ? AfbrudtTick() : std::nullopt);
+    p_.maaler.ForbindelseAfbrudt(HaendelsesTick ? HaendelsesTick() : std::nullopt);
     GlemEgetOpkald();
 }
 
@@ -108,16 +115,30 @@ void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {
         if (FindForbindelse) {
             ny.navn = FindForbindelse(hConn).value_or(ny.navn);
         }
-        ny.set = {p_.clock.TickCount(), p_.clock.Now()};
+        ny.set = Haendelse();
         andre_.push_back(ny);
         a = andre_.end() - 1;
+    }
+    if (state == RASCS_Connected && !a->forbundet) {
+        a->forbundet = Haendelse();
     }
     a->tilstand = state;
     p_.status.VisStatus("Anden forbindelse " + a->navn + ": " + TilstandTekst(state));
 }
 
+bool StatusOpkald::FraForbindelse() const {
+    return Afregning && Afregning() == ChargeStart::Connected;
+}
+
+OpkaldsStart StatusOpkald::Haendelse() const {
+    const std::int64_t nu = p_.clock.TickCount();
+    const std::optional<std::int64_t> set = HaendelsesTick ? HaendelsesTick() : std::nullopt;
+    const std::int64_t ms = set ? std::clamp<std::int64_t>(nu - *set, 0, kMsPrDag) : 0;
+    return {nu - ms, p_.clock.Now() - static_cast<double>(ms) / kMsPrDag};
+}
+
 bool StatusOpkald::FraFoersteTilstand() const {
-    return StartBool(p_.store, "ISDN") || (UdenRoeretLoeftes && UdenRoeretLoeftes());
+    return StartBool(p_.store, "ISDN") || (Afregning && Afregning() == ChargeStart::FirstState);
 }
 
 OpkaldsStart StatusOpkald::Betalt(const OpkaldsStart& set) const {
@@ -126,6 +147,13 @@ OpkaldsStart StatusOpkald::Betalt(const OpkaldsStart& set) const {
     }
     const std::int64_t sek = std::max(0, StartInteger(p_.store, "RoeretLoeftes"));
     return {set.tick + sek * 1000, set.tid + static_cast<double>(sek) / 86400.0};
+}
+
+std::optional<OpkaldsStart> StatusOpkald::Betalt(const AndenForbindelse& a) const {
+    if (FraForbindelse()) {
+        return a.forbundet;
+    }
+    return Betalt(a.set);
 }
 
 void StatusOpkald::OvertagAnden() {
@@ -138,6 +166,9 @@ void StatusOpkald::OvertagAnden() {
     p_.status.VisStatus(MeldOpkald(p_.prog, a.navn));
     Opkaldsstart(a.set);
     if (a.tilstand == RASCS_Connected) {
+        if (FraForbindelse() && a.forbundet) {
+            p_.maaler.StartMaaling(*a.forbundet);
+        }
         p_.maaler.ForbindelseOprettet();
     }
 }
@@ -161,6 +192,13 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.maaler.StartProgrammer();
     }
     p_.maaler.SaetDataForbindelse(opkald_);
+    if (!FraForbindelse()) {
+        StartBetaling(fra);
+    }
+    p_.status.SaetOpkaldsknapper(false);
+}
+
+void StatusOpkald::StartBetaling(const std::optional<OpkaldsStart>& fra) {
     const std::int64_t nu = p_.clock.TickCount();
     if (fra && Betalt(*fra).tick <= nu) {
         // Seen earlier: charged from then, as it would have been had it been the only call.
@@ -169,7 +207,7 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.timere.Start(TimerId::timRoeretLoeftes,
                         static_cast<int>(
                             std::min<std::int64_t>(Betalt(*fra).tick - nu, std::numeric_limits<int>::max())));
-    } else if (UdenRoeretLoeftes && UdenRoeretLoeftes() && Alder) {
+    } else if (Afregning && Afregning() == ChargeStart::FirstState && Alder) {
         // Charged from when the network first saw the call, also when it was reported later than that.
         const std::int64_t ms = std::clamp<std::int64_t>(Alder(opkald_), 0, kMsPrDag);
         p_.maaler.StartMaaling(OpkaldsStart{nu - ms, p_.clock.Now() - static_cast<double>(ms) / kMsPrDag});
@@ -181,7 +219,6 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.timere.Start(TimerId::timRoeretLoeftes,
                         static_cast<int>(std::clamp<std::int64_t>(ms, 0, std::numeric_limits<int>::max())));
     }
-    p_.status.SaetOpkaldsknapper(false);
 }
 
 void StatusOpkald::timRoeretLoeftesTimer() {

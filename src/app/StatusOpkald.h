@@ -1,8 +1,9 @@
 #pragma once
 
 // The status window's part of a call: the tracer's state events, the preparation of a new call
-// (Opkaldsstart), the receiver-lifted timer that starts charged time on an analogue modem and the
-// connected timer two seconds after the connection came up.
+// (Opkaldsstart), the start of charged time (on an analogue modem by the receiver-lifted timer, on a network
+// that reports its link from the connected state) and the connected timer two seconds after the connection
+// came up.
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,8 @@ struct StatusOpkaldPorte {
 
 // A second connection while a call is metered never touches that call: it is announced in the status row,
 // and charged from when it was first seen (on an analogue modem from the receiver-lifted delay after
-// that). It becomes the metered call when the first one ends, or is recorded on its own when it ends first.
+// that; on a network charged from the connection from when it was seen connected). It becomes the metered
+// call when the first one ends, or is recorded on its own when it ends first.
 class StatusOpkald {
 public:
     explicit StatusOpkald(const StatusOpkaldPorte& porte);
@@ -47,15 +49,16 @@ public:
 
     // The entry name of a connection in the tracer's list; nothing when it is no longer there.
     std::function<std::optional<std::string>(RasHandle)> FindForbindelse;
-    // While the tracer's event is handled: the tick at which it saw the change (the end of a call is
-    // charged to then); unset or nothing: the meter's own last tick.
-    std::function<std::optional<std::int64_t>()> AfbrudtTick;
+    // While the tracer's event is handled: the tick at which the network saw the change (a call charged from
+    // its connection is charged from then, the end of a call to then); unset or nothing: now, or the meter's
+    // own last tick at the end.
+    std::function<std::optional<std::int64_t>()> HaendelsesTick;
     // The right to make a call (retOpkald); unset: every call is allowed.
     std::function<bool()> HarOpkaldsret;
-    // The network charges its calls from their first state: it has no receiver-lifted phase, so the call is
-    // charged at once whatever "ISDN" says. Unset: a modem network.
-    std::function<bool()> UdenRoeretLoeftes;
-    // Milliseconds since the network first saw the connection; such a call is charged from then.
+    // When the network's calls begin to be charged (DialupNetwork::ChargedFrom). Unset: a modem network.
+    std::function<ChargeStart()> Afregning;
+    // Milliseconds since the network first saw the connection; on a network charged from the first state
+    // such a call is charged from then.
     std::function<std::int64_t(RasHandle)> Alder;
     // The call overview's list belongs to another month now.
     std::function<void()> TomOversigt;
@@ -75,7 +78,8 @@ private:
     struct AndenForbindelse {
         RasHandle handle = 0;
         std::string navn;
-        OpkaldsStart set; // when it was first seen
+        OpkaldsStart set;                      // when it was first seen
+        std::optional<OpkaldsStart> forbundet; // when it was first seen connected
         std::uint32_t tilstand = 0;
     };
 
@@ -84,10 +88,18 @@ private:
     // A call is announced, waits for the receiver or is metered.
     bool OpkaldIGang() const;
     void AndenTilstand(RasHandle hConn, std::uint32_t state);
-    // Charged time begins at the first state event: ISDN, or a network without a receiver-lifted phase.
+    // Charged time begins at the connected state, not at the first state or the receiver-lifted delay.
+    bool FraForbindelse() const;
+    // The moment the network saw the event being handled.
+    OpkaldsStart Haendelse() const;
+    // Charged time begins at the first state event: ISDN, or a network charged from the first state.
     bool FraFoersteTilstand() const;
-    // Where charged time of a call first seen at set begins.
+    // Where charged time of a call first seen at set begins, unless it is charged from its connection.
     OpkaldsStart Betalt(const OpkaldsStart& set) const;
+    // Where charged time of the other connection begins; nothing while it has not begun.
+    std::optional<OpkaldsStart> Betalt(const AndenForbindelse& a) const;
+    // Charged time of a call that is announced: the receiver-lifted timer, or at once.
+    void StartBetaling(const std::optional<OpkaldsStart>& fra);
     // After the metered call ended: the oldest waiting connection becomes the call.
     void OvertagAnden();
 

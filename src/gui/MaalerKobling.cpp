@@ -154,8 +154,8 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{ctx_.clock, ctx_.dialogs, ctx_.store, *data_,
                                                               ctx_.values, *maaler_, *visning_, *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
-    start_->UdenRoeretLoeftes = [this] { return !ctx_.network.HasReceiverLiftedPhase(); };
-    start_->AfbrudtTick = [this] { return ctx_.frm.RasConnTrace1().EventTick(); };
+    start_->Afregning = [this] { return ctx_.network.ChargedFrom(); };
+    start_->HaendelsesTick = [this] { return ctx_.frm.RasConnTrace1().EventTick(); };
     start_->Alder = [this](RasHandle h) { return ctx_.frm.RasConnTrace1().AgeMs(h); };
 
     connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });

@@ -162,6 +162,7 @@ void Maaler::VisOpkald(std::int32_t pris) {
 }
 
 void Maaler::ForbindelseOprettet() {
+    oprettet_ = true;
     p_.tilslut.SkjulHvisSynlig();
     p_.status.VisStatus("Tilsluttet til " + p_.prog.Forbindelsesnavn);
     if (!StartBool(p_.store, "Titel")) {
@@ -183,10 +184,21 @@ void Maaler::timLydTimer() {
 
 void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
     // A UI thread that came late to the end of the call (a hive held by another program, a long dialog)
-    // still charges up to the moment the line was seen gone, not only to its last tick.
-    if (maaler_ && setAfbrudt && (*setAfbrudt - s_.StartTick) / kTickMs > s_.OpkaldSek) {
+    // still charges up to the moment the line was seen gone, not only to its last tick; and a line the
+    // network saw gone before the last tick is charged no further than then.
+    if (maaler_ && setAfbrudt &&
+        std::max<std::int64_t>(0, *setAfbrudt - s_.StartTick) / kTickMs != s_.OpkaldSek) {
         MaalTil(*setAfbrudt);
     }
+    // A call announced or dialed on a network that charges from the connection, which never got there; an
+    // end told again (the tracer after a hang-up or a failed dial) keeps saying so.
+    if (maaler_ || p_.prog.OpkaldMeldt || s_.RasConn != 0) {
+        uforbundet_.reset();
+        if (!maaler_ && !oprettet_ && p_.net.ChargedFrom() == ChargeStart::Connected) {
+            uforbundet_ = p_.prog.Forbindelsesnavn;
+        }
+    }
+    oprettet_ = false;
     p_.tilslut.SaetKaldOpTekst("Tilslut");
     p_.status.VisStatus(p_.prog.Forbindelsesnavn + " afbrudt");
     budget_.OpkaldSlut();
@@ -237,7 +249,7 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
         s_.PeriodeMeddelelse = false;
         MeldNyPeriode();
     }
-    p_.status.VisStatus(p_.prog.Forbindelsesnavn);
+    p_.status.VisStatus(uforbundet_ ? IkkeForbundetTekst(*uforbundet_) : p_.prog.Forbindelsesnavn);
     if (OpkaldSlut) {
         OpkaldSlut();
     }
@@ -415,6 +427,10 @@ void Maaler::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
                            "næste gang du åbner Kaldometer, så kontakt programmøren.",
                        "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
     p_.store.WriteString(ForbindelsesNoegle(Trim(p_.prog.Forbindelsesnavn)), felt, vaerdi);
+}
+
+std::string IkkeForbundetTekst(const std::string& navn) {
+    return "Opkaldet til " + navn + " blev aldrig forbundet og koster intet.";
 }
 
 std::string StartForbindelse(const SettingsStore& store, const std::vector<std::string>& telefonbog) {

@@ -127,7 +127,9 @@ public:
     void VisOpkald(std::int32_t pris);
     void ForbindelseOprettet();
     void timLydTimer();
-    // setAfbrudt: the tick at which the tracer saw the line gone, when it reported the end.
+    // setAfbrudt: the tick at which the network saw the line gone, when the tracer reported the end: the
+    // call is charged to then. A call announced that never got charged time leaves no record; on a network
+    // charged from the connection the status then says so (IkkeForbundetTekst).
     void ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt = std::nullopt);
     void RegistrerOpkald();
     // The record of the running call. Under kind 9 a set KvoteSkift prices it 0; forbrugKvoteSkift
@@ -226,6 +228,9 @@ private:
     bool overBilligFoer_ = false;
     // The user has been told that calls wait for the data folder; again only after they were written.
     bool ventendeMeldt_ = false;
+    // The connection of the last call when it ended before it was connected, and was not charged.
+    std::optional<std::string> uforbundet_;
+    bool oprettet_ = false; // the call reached its connected step
 
     DataTaeller data_;
     RasHandle dataConn_ = 0;
@@ -236,6 +241,9 @@ private:
     bool dataAfbrudt_ = false;        // this call was hung up at the allowance
     bool dagOverFoer_ = false;        // the daily allowance was passed at the last tick
 };
+
+// The status of a call that ended before it was connected, on a network that charges from the connection.
+std::string IkkeForbundetTekst(const std::string& navn);
 
 // The connection that a start selects: the one of the last run ("Forbindelse"), else the phonebook's first
 // entry; empty when there is neither.

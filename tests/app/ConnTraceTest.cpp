@@ -274,6 +274,34 @@ TEST_F(TraceFixture, TheAgeOfAConnectionCountsFromWhenTheNetworkFirstSawIt) {
     EXPECT_EQ(trace.AgeMs(7), 0) << "no longer listed";
 }
 
+// A handler charges from, or to, the moment the network saw the state, not when the tracer polled.
+TEST(ConnTraceTick, AnEventCarriesTheTickAtWhichTheNetworkSawItsState) {
+    FakeDialupNetwork net;
+    DirectUiInvoker ui;
+    std::int64_t tick = 100000;
+    TRasConnTrace trace(
+        net, ui, {.intervalMs = 50, .startThread = false, .onThreadStart = {}, .tick = [&] { return tick; }});
+    std::vector<std::string> seen;
+    auto note = [&](const std::string& what, TRasConnTrace& t) {
+        seen.push_back(what + " " + (t.EventTick() ? std::to_string(*t.EventTick()) : "-"));
+    };
+    trace.OnStateChange = [&](TRasConnTrace& t, RasHandle, int, int n) { note(std::to_string(n), t); };
+    trace.OnDisconnected = [&](TRasConnTrace& t, RasHandle) { note("disc", t); };
+    net.Connect(7, "Net", RASCS_OpenPort);
+    trace.Poll();
+    net.AddSteps(7, {{RASCS_ConnectDevice, 0, 900}, {RASCS_Connected, 0, 400}, {RASCS_Disconnected, 0, 0}});
+    trace.Poll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 99100", "8192 99600", "8193 100000", "disc 100000"}));
+    EXPECT_FALSE(trace.EventTick()) << "outside a handler";
+    seen.clear();
+    net.Connect(8, "Net", RASCS_Connected);
+    trace.Poll();
+    tick = 250000;
+    net.Vanish(8); // gone without its last state: seen gone by this poll
+    trace.Poll();
+    EXPECT_EQ(seen, std::vector<std::string>{"disc 250000"});
+}
+
 TEST_F(TraceFixture, AStateChangeHandlerSeesTheErrorThatCameWithIt) {
     net.Connect(5, "Net", RASCS_ConnectDevice);
     PollOnce();

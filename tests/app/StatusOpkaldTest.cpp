@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "app/ShutdownSequence.h"
@@ -248,11 +249,11 @@ TEST(StatusOpkald, AnalogueCallStartsChargedTimeAfterTheReceiverDelayEvenBeforeT
     EXPECT_EQ(opkald[0].Oere, 12 + 60 * 290 / 600);
 }
 
-TEST(StatusOpkald, ANetworkWithoutReceiverLiftedPhaseIsChargedFromTheFirstStateWithIsdnOff) {
+TEST(StatusOpkald, ANetworkChargedFromTheFirstStateIsChargedFromItWithIsdnOff) {
     MaaleRig rig;
     rig.store.WriteBool("Start", "ISDN", false);
     rig.store.WriteInteger("Start", "RoeretLoeftes", 12);
-    rig.net.receiverLifted = false;
+    rig.net.chargedFrom = ChargeStart::FirstState;
     rig.Ordning(TypeI());
     rig.Ring();
     EXPECT_TRUE(rig.maaler->Koerer());
@@ -267,7 +268,7 @@ TEST(StatusOpkald, ANetworkWithoutReceiverLiftedPhaseIsChargedFromTheFirstStateW
 
 TEST(StatusOpkald, ACallReportedLateIsChargedFromWhenTheNetworkFirstSawIt) {
     MaaleRig rig;
-    rig.net.receiverLifted = false;
+    rig.net.chargedFrom = ChargeStart::FirstState;
     rig.Ordning(TypeI());
     const TDateTime t0 = rig.clock.Now();
     // Up three seconds before the tracer's poll (a modal dialog held it up).
@@ -281,6 +282,178 @@ TEST(StatusOpkald, ACallReportedLateIsChargedFromWhenTheNetworkFirstSawIt) {
     const auto opkald = rig.Opkald();
     ASSERT_EQ(opkald.size(), 1u);
     EXPECT_EQ(opkald[0].Sek, 20);
+}
+
+TEST(StatusOpkald, ANetworkThatReportsItsLinkChargesFromTheConnectionWhateverIsdnSays) {
+    for (const bool isdn : {false, true}) {
+        SCOPED_TRACE(isdn ? "ISDN" : "analogue modem");
+        MaaleRig rig;
+        rig.store.WriteBool("Start", "ISDN", isdn);
+        rig.store.WriteInteger("Start", "RoeretLoeftes", 12);
+        rig.net.chargedFrom = ChargeStart::Connected;
+        rig.Ordning(TypeI());
+        const TDateTime t0 = rig.clock.Now();
+        rig.Ring();
+        EXPECT_EQ(rig.status.status.back(), "Ringer op til Net...");
+        rig.Koer(8000); // no address yet
+        EXPECT_FALSE(rig.maaler->Koerer());
+        EXPECT_FALSE(rig.timere.Aktiv(TimerId::timRoeretLoeftes));
+        rig.Tilstand(RASCS_Connected);
+        ASSERT_TRUE(rig.maaler->Koerer());
+        EXPECT_NEAR(rig.maaler->Tilstand().StartTid, t0 + 8.0 / 86400, kMs);
+        rig.Koer(20000);
+        rig.LaegPaa();
+        const auto opkald = rig.Opkald();
+        ASSERT_EQ(opkald.size(), 1u);
+        EXPECT_EQ(opkald[0].Sek, 20);
+        EXPECT_EQ(opkald[0].Oere, 12 + 20 * 290 / 600);
+        EXPECT_EQ(rig.status.status.back(), "Net");
+    }
+}
+
+TEST(StatusOpkald, ACallReportedLateIsChargedFromWhenTheNetworkSawItConnected) {
+    MaaleRig rig;
+    rig.net.chargedFrom = ChargeStart::Connected;
+    rig.Ordning(TypeI());
+    const TDateTime t0 = rig.clock.Now();
+    // Up 2.9 s before the tracer's poll (a modal dialog held it up).
+    rig.net.Connect(kOpkald, kNet, RASCS_OpenPort);
+    rig.net.AddSteps(kOpkald, {{RASCS_OpenPort, 0, 3000}, {RASCS_Connected, 0, 2900}});
+    rig.trace->Poll();
+    ASSERT_TRUE(rig.maaler->Koerer());
+    EXPECT_NEAR(rig.maaler->Tilstand().StartTid, t0 - 2.9 / 86400, kMs);
+    rig.Koer(17000);
+    rig.LaegPaa();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 19);
+}
+
+// A profile that gets no address in 8 s, a PPP dial that fails, a dial hung up while it rings: the
+// provider charges nothing for a dial that never connected, not even the call charge.
+TEST(StatusOpkald, ADialThatNeverConnectsIsNotChargedAndTheStatusSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(MaaleRig&)> end;
+    };
+    const Case cases[] = {
+        {"ends with an error",
+         [](MaaleRig& r) { r.net.SetState(kOpkald, RASCS_Disconnected, 735), r.trace->Poll(); }},
+        {"vanishes without its last state", [](MaaleRig& r) { r.net.Vanish(kOpkald), r.trace->Poll(); }},
+        {"hung up by the program", [](MaaleRig& r) { r.maaler->Afbryd(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaaleRig rig;
+        rig.net.chargedFrom = ChargeStart::Connected;
+        rig.Ordning(TypeI());
+        rig.Ring();
+        rig.maaler->SetRasConn(kOpkald);
+        rig.Koer(8000);
+        c.end(rig);
+        rig.trace->Poll(); // after a hang-up the tracer tells the end again
+        EXPECT_FALSE(rig.maaler->Koerer());
+        EXPECT_EQ(rig.status.status.back(), "Opkaldet til Net blev aldrig forbundet og koster intet.");
+        rig.net.Vanish(kOpkald);
+        rig.trace->Poll();
+        rig.Koer(20000);
+        EXPECT_TRUE(rig.Opkald().empty());
+        EXPECT_EQ(rig.maaler->Tilstand().PeriodeOere, 0);
+        EXPECT_EQ(rig.Backup("Registreret"), "?") << "no backup was ever written";
+        EXPECT_FALSE(rig.prog.OpkaldMeldt);
+        // The next call is announced and charged as usual.
+        rig.Ring();
+        rig.Tilstand(RASCS_Connected);
+        rig.Koer(5000);
+        rig.LaegPaa();
+        ASSERT_EQ(rig.Opkald().size(), 1u);
+        EXPECT_EQ(rig.Opkald()[0].Sek, 5);
+    }
+}
+
+TEST(StatusOpkald, AnOwnDialThatFailsBeforeAnyStateWasNeverConnectedOneFoundUpWas) {
+    MaaleRig rig;
+    rig.net.chargedFrom = ChargeStart::Connected;
+    rig.Ordning(TypeI());
+    rig.prog.Forbindelsesnavn = kNet;
+    rig.maaler->SetRasConn(kOpkald); // dialed; it fails before the tracer saw a state of it
+    rig.maaler->ForbindelseAfbrudt();
+    EXPECT_EQ(rig.status.status.back(), "Opkaldet til Net blev aldrig forbundet og koster intet.");
+
+    rig.maaler->SetRasConn(kOpkald); // the entry was found up already, and goes down
+    rig.maaler->ForbindelseOprettet();
+    rig.maaler->ForbindelseAfbrudt();
+    EXPECT_EQ(rig.status.status.back(), "Net");
+    EXPECT_TRUE(rig.Opkald().empty());
+}
+
+TEST(StatusOpkald, OnANetworkChargedFromTheConnectionASecondConnectionIsChargedFromItsOwn) {
+    MaaleRig rig;
+    rig.net.chargedFrom = ChargeStart::Connected;
+    AndenVedSiden(rig); // "Wifi" dialing from 12:00:10
+    rig.Koer(3000);
+    rig.LaegPaa(kAnden); // never connected
+    ErUroert(rig);
+    EXPECT_EQ(rig.status.status.back(), "Opkaldet til Wifi blev aldrig forbundet og koster intet.");
+    EXPECT_TRUE(rig.Opkald().empty());
+
+    // Dialed again at 12:00:13, connected at 12:00:17; it outlasts the first call, which ends at 12:00:20.
+    constexpr RasHandle kIgen = kAnden + 1;
+    rig.Ring(kWifi, kIgen);
+    rig.Koer(4000);
+    rig.Tilstand(RASCS_Connected, kIgen);
+    rig.Koer(3000);
+    rig.LaegPaa();
+    ASSERT_TRUE(rig.maaler->Koerer());
+    EXPECT_EQ(rig.prog.Forbindelsesnavn, kWifi);
+    EXPECT_NEAR(rig.maaler->Tilstand().StartTid, EncodeDateTime(2000, 3, 15, 12, 0, 17), kMs);
+    rig.Koer(80000);
+    rig.LaegPaa(kIgen);
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 2u);
+    EXPECT_EQ(opkald[0].Forbindelse, kNet);
+    EXPECT_EQ(opkald[0].Sek, 20);
+    EXPECT_EQ(opkald[1].Forbindelse, kWifi);
+    EXPECT_NEAR(opkald[1].Start, EncodeDateTime(2000, 3, 15, 12, 0, 17), kMs);
+    EXPECT_EQ(opkald[1].Sek, 83);
+}
+
+TEST(StatusOpkald, AWaitingConnectionThatTakesTheLineBeforeItConnectsIsChargedFromItsConnection) {
+    MaaleRig rig;
+    rig.net.chargedFrom = ChargeStart::Connected;
+    AndenVedSiden(rig); // "Wifi" dialing from 12:00:10
+    rig.Koer(2000);
+    rig.LaegPaa(); // the first call ends at 12:00:12
+    EXPECT_EQ(rig.prog.Forbindelsesnavn, kWifi);
+    EXPECT_FALSE(rig.maaler->Koerer());
+    EXPECT_TRUE(rig.prog.OpkaldMeldt);
+    rig.Koer(5000);
+    rig.Tilstand(RASCS_Connected, kAnden); // 12:00:17
+    ASSERT_TRUE(rig.maaler->Koerer());
+    EXPECT_NEAR(rig.maaler->Tilstand().StartTid, EncodeDateTime(2000, 3, 15, 12, 0, 17), kMs);
+    rig.Koer(30000);
+    rig.LaegPaa(kAnden);
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 2u);
+    EXPECT_EQ(opkald[1].Forbindelse, kWifi);
+    EXPECT_EQ(opkald[1].Sek, 30);
+}
+
+// The network saw the line gone 4 s before the tracer reported it (the meter ticked on meanwhile).
+TEST(StatusOpkald, AnEndTheNetworkSawEarlierIsChargedToThen) {
+    MaaleRig rig;
+    rig.net.chargedFrom = ChargeStart::Connected;
+    rig.Ordning(TypeI());
+    rig.Ring();
+    rig.Tilstand(RASCS_Connected);
+    rig.Koer(30500);
+    rig.net.AddSteps(kOpkald, {{RASCS_Disconnected, 0, 4000}});
+    rig.trace->Poll();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Sek, 26);
+    EXPECT_EQ(opkald[0].Oere, 12 + 26 * 290 / 600);
+    EXPECT_EQ(rig.maaler->Tilstand().PeriodeSek, 26);
 }
 
 TEST(StatusOpkald, CallEndedBeforeTheReceiverIsLiftedLeavesNoRecord) {

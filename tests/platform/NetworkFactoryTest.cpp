@@ -41,7 +41,7 @@ TEST(NetworkFactory, WithoutNetworkManagerAutoRunsOnTheSimulatedNetwork) {
             EXPECT_EQ(names, std::vector<std::string>{km::platform::sim::SimModemNetwork::kDemoEntry});
         } else if (choice.adapter == "link") {
             EXPECT_EQ(choice.network->EnumEntries(names), km::kRasOk);
-            EXPECT_FALSE(choice.network->HasReceiverLiftedPhase());
+            EXPECT_EQ(choice.network->ChargedFrom(), km::ChargeStart::FirstState);
         } else {
             EXPECT_EQ(choice.network->EnumEntries(names), km::platform::nm::kNmErrNotReachable);
         }

@@ -333,7 +333,7 @@ TEST_F(NmNetwork, StatesBetweenTwoPollsAreKeptAndAConnectionFirstSeenUpStartsAtO
     const QString eth = mock_.AddEthernet("eth0");
     mock_.AddActive(eth, cable, "1", kAcActivated); // up before the program looked: no call starts
     auto net = Open();
-    EXPECT_FALSE(net->HasReceiverLiftedPhase());
+    EXPECT_EQ(net->ChargedFrom(), ChargeStart::Connected);
     ASSERT_EQ(Conns(*net).size(), 1u);
     const RasHandle before = Conns(*net).at(0).hrasconn;
     EXPECT_EQ(Steps(*net, before), S{RASCS_Connected});
@@ -403,6 +403,24 @@ TEST_F(NmNetwork, SignalsOlderThanTheStateFetchedDoNotTakeItBack) {
     mock_.SetActiveState(ac, kAcActivated);
     ASSERT_TRUE(StateIs(*net, h, RASCS_Connected)) << "the signals after the fetch count";
     EXPECT_EQ(Steps(*net, h), S{RASCS_Connected});
+    mock_.RemoveActive(modem, ac);
+    ASSERT_TRUE(WaitFor([&] { return Conns(*net).empty(); }));
+
+    // A dial that had failed already when it was fetched: why it failed is in the older signals alone.
+    held = false;
+    hold = true;
+    mock_.AddProfile("Kabel 2", "802-3-ethernet");
+    ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+    const QString failed = mock_.AddActive(modem, mobile, "3", kAcActivating);
+    mock_.SetDeviceState(modem, kDevConfig);
+    mock_.EmitSignal(modem, kDeviceIface, "StateChanged", "uuu", {uint(kDevFailed), uint(kDevConfig), 12u});
+    mock_.SetDeviceState(modem, 30);
+    mock_.SetActiveState(failed, kAcDeactivated);
+    hold = false;
+    ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 1; }));
+    const RasHandle f = Conns(*net).at(0).hrasconn;
+    EXPECT_EQ(Status(*net, f), (std::pair<std::uint32_t, std::uint32_t>{RASCS_Disconnected, kNmErrPppStart}));
+    mock_.RemoveActive(modem, failed);
     net->SetChangeNotice({});
 }
 

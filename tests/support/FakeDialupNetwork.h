@@ -96,7 +96,7 @@ public:
     std::vector<RasDialNotifier> notifiers; // one per dial, for the test to call as the network would
     std::vector<RasHandle> hangUps;
     unsigned dialResult = kRasOk;
-    bool receiverLifted = true; // HasReceiverLiftedPhase
+    ChargeStart chargedFrom = ChargeStart::ReceiverLifted;
     RasHandle nextHandle = 1000;
     // CreateEntry / EditEntry: what the "dialog" answers.
     unsigned dialogResult = kRasOk;
@@ -212,7 +212,7 @@ public:
     }
 
     std::string ErrorText(unsigned error) override { return RasStandardErrorText(error); }
-    bool HasReceiverLiftedPhase() const override { return receiverLifted; }
+    ChargeStart ChargedFrom() const override { return chargedFrom; }
 
     unsigned CreateEntry(bool& changed, std::string& createdName) override {
         changed = dialogResult == kRasOk && dialogChanges;

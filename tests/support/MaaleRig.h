@@ -93,8 +93,8 @@ struct MaaleRig {
             }
             return std::nullopt;
         };
-        start->UdenRoeretLoeftes = [this] { return !net.HasReceiverLiftedPhase(); };
-        start->AfbrudtTick = [this] { return trace->EventTick(); };
+        start->Afregning = [this] { return net.ChargedFrom(); };
+        start->HaendelsesTick = [this] { return trace->EventTick(); };
         start->Alder = [this](RasHandle h) { return trace ? trace->AgeMs(h) : 0; };
         TRasConnTraceOptions options;
         options.startThread = false;

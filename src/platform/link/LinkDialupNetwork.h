@@ -50,7 +50,8 @@ public:
     unsigned GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) override;
     // The interface's counters in /sys/class/net.
     unsigned GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) override;
-    bool HasReceiverLiftedPhase() const override { return false; }
+    // pppd makes its interface once the modem has connected: charged from then.
+    ChargeStart ChargedFrom() const override { return ChargeStart::FirstState; }
     void SetPhonebookNotice(std::function<void()> notice) override;
     bool SetChangeNotice(std::function<void()> notice) override;
     unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override;

@@ -49,6 +49,9 @@ struct NmConn {
     // active connection (device) that came before that mark are older than it and must not take it back.
     std::uint64_t acMark = 0;
     std::uint64_t devMark = 0;
+    // Fetched while watched: not listed, and no state of it taken, until those older signals have been
+    // handled (a dial that failed before the fetch has its reason in them alone).
+    bool settling = false;
     RasDialNotifier notifier;
     std::uint32_t notifiedState = 0xFFFFFFFFu;
     std::uint32_t notifiedError = 0xFFFFFFFFu;

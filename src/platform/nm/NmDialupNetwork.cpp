@@ -180,7 +180,7 @@ unsigned NmDialupNetwork::EnumConnections(std::span<RasConnRecord> buffer, std::
     const std::int64_t now = NmCache::NowMs();
     return FillConnRecords(buffer, count, d_->cache.conns,
                            [&](const NmConn& c) -> std::optional<RasConnFields> {
-                               if (!d_->cache.Visible(c, now)) {
+                               if (!d_->cache.Visible(c, now) || c.settling) {
                                    return std::nullopt;
                                }
                                return RasConnFields{c.handle, c.name, c.devType, c.devName};
@@ -305,8 +305,8 @@ unsigned NmDialupNetwork::GetConnectSteps(RasHandle conn, std::vector<RasStateSt
     return kRasOk;
 }
 
-bool NmDialupNetwork::HasReceiverLiftedPhase() const {
-    return false;
+ChargeStart NmDialupNetwork::ChargedFrom() const {
+    return ChargeStart::Connected;
 }
 
 void NmDialupNetwork::SetPhonebookNotice(std::function<void()> notice) {

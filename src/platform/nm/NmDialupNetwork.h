@@ -42,7 +42,8 @@ public:
     // NetworkManager refreshes none, the kernel's counters of the device's interface.
     unsigned GetLinkBytes(RasHandle conn, RasLinkBytes& bytes) override;
     void MeterLinkBytes(RasHandle conn, bool metered) override;
-    bool HasReceiverLiftedPhase() const override;
+    // Charged from the activated connection: a profile that fails before it costs nothing.
+    ChargeStart ChargedFrom() const override;
     void SetPhonebookNotice(std::function<void()> notice) override;
     bool SetChangeNotice(std::function<void()> notice) override;
     unsigned Dial(const RasDialParams& params, RasDialNotifier notifier, RasHandle& handle) override;

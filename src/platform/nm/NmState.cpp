@@ -192,8 +192,10 @@ static std::uint32_t RawErrorOf(const NmConnFacts& f) {
     if (f.dialError != 0) {
         return f.dialError;
     }
-    if (const unsigned e = ErrorOfDeviceReason(f.devReason); e != 0) {
-        return e;
+    for (const std::uint32_t reason : {f.devReason, f.earlierFailure}) {
+        if (const unsigned e = ErrorOfDeviceReason(reason); e != 0) {
+            return e;
+        }
     }
     if (f.acState == kAcDeactivating || f.acState == kAcDeactivated) {
         if (const unsigned e = ErrorOfActiveReason(f.acReason); e != 0 || f.acReason != 0) {

@@ -160,7 +160,24 @@ void NmWatcher::Stop() {
 std::uint64_t NmWatcher::PostMark() {
     const std::uint64_t mark = ++marksPosted_;
     QMetaObject::invokeMethod(
-        this, [this, mark] { marksPassed_ = mark; }, Qt::QueuedConnection);
+        this,
+        [this, mark] {
+            marksPassed_ = mark;
+            bool settled = false;
+            {
+                const std::lock_guard lock(cache_.mutex);
+                for (NmConn& c : cache_.conns) {
+                    if (c.settling && Passed(c.acMark) && Passed(c.devMark)) {
+                        c.settling = false;
+                        settled = true;
+                    }
+                }
+            }
+            if (settled) {
+                Publish();
+            }
+        },
+        Qt::QueuedConnection);
     return mark;
 }
 
@@ -363,6 +380,8 @@ void NmWatcher::Bind(NmConn& c, const AcInfo& info) {
     c.facts.everConnected = c.facts.everConnected || info.state == kAcActivated;
     c.acMark = info.acMark;
     c.devMark = info.devMark;
+    // What was active when the adapter first looked is taken as it is.
+    c.settling = !loading_ && !(Passed(c.acMark) && Passed(c.devMark));
 }
 
 void NmWatcher::Activate(RasHandle handle) {
@@ -465,7 +484,21 @@ void NmWatcher::UpdateActive(const QString& path, const QVariantMap& props,
     {
         const std::lock_guard lock(cache_.mutex);
         NmConn* c = cache_.FindConnByPath(path);
-        if (c == nullptr || !Passed(c->acMark)) {
+        if (c == nullptr) {
+            return;
+        }
+        if (!Passed(c->acMark)) {
+            // Older than the state fetched: its state is past, but that it was up, or why it ended, holds.
+            const std::uint32_t state = Unwrap(props.value("State")).toUInt();
+            c->facts.everConnected = c->facts.everConnected || state == kAcActivated;
+            if (reason && (state == kAcDeactivating || state == kAcDeactivated)) {
+                c->facts.acReason = *reason;
+            }
+            // The device it had, which it had left when fetched: its failure, as old, is told after this.
+            if (props.contains("Devices") && (c->devPath.isEmpty() || c->devPath == "/")) {
+                c->devPath = PathsOf(props.value("Devices")).value(0);
+                c->devMark = c->acMark;
+            }
             return;
         }
         if (props.contains("State")) {
@@ -499,7 +532,14 @@ void NmWatcher::UpdateDevice(const QString& path, const QVariantMap& props,
                              std::optional<std::uint32_t> reason) {
     const std::lock_guard lock(cache_.mutex);
     for (NmConn& c : cache_.conns) {
-        if (c.devPath != path || c.goneAt >= 0 || !Passed(c.devMark)) {
+        if (c.devPath != path || c.goneAt >= 0) {
+            continue;
+        }
+        if (!Passed(c.devMark)) {
+            // Older than the state fetched: a failure it tells may be why this dial is over already.
+            if (reason && props.contains("State") && Unwrap(props.value("State")).toUInt() == kDevFailed) {
+                c.facts.earlierFailure = *reason;
+            }
             continue;
         }
         if (props.contains("State")) {
@@ -552,6 +592,9 @@ void NmWatcher::Publish() {
         const std::lock_guard lock(cache_.mutex);
         const std::int64_t now = NmCache::NowMs();
         for (NmConn& c : cache_.conns) {
+            if (c.settling) {
+                continue;
+            }
             Settle(c.facts);
             gone = gone || c.goneAt >= 0;
             cache_.Step(c, RasStateOf(c.facts), RasErrorOf(c.facts));

@@ -118,7 +118,7 @@ export KALDOMETER_HOME=$home
 cli() { "$build/kaldometer-cli" "$@"; }
 cli reg import "$data/takster.km2" >/dev/null
 cli reg set Start Opkaldsmappe "$t/calls/"
-cli reg set Start ISDN 0 # a NetworkManager call is charged from its first state all the same
+cli reg set Start ISDN 0 # a NetworkManager call is charged from its connection all the same
 cli reg set Start Forbindelse Langsom
 
 profile() { # name, then nmcli settings beyond the common ones
@@ -130,10 +130,14 @@ profile() { # name, then nmcli settings beyond the common ones
 }
 profile Langsom ipv4.dad-timeout 3000
 profile Hurtig
+# No DHCP server answers on the far end: the activation fails after two seconds.
+nmcli connection add type ethernet ifname "$veth" con-name Uden autoconnect no ipv4.method auto \
+    ipv4.dhcp-timeout 2 ipv6.method disabled connection.metered yes >/dev/null ||
+    { echo "cannot add the profile Uden"; exit 1; }
 nmcli connection add type pppoe ifname ppp-km con-name DSL autoconnect no pppoe.parent "$veth" \
     pppoe.username kunde pppoe.password hemmelig connection.metered yes >/dev/null ||
     { echo "cannot add the PPPoE profile"; exit 1; }
-for name in Langsom Hurtig DSL; do
+for name in Langsom Hurtig Uden DSL; do
     cli bind "$name" --standard TeleDanmark >/dev/null
 done
 
@@ -194,19 +198,20 @@ priced_right() { # the price kaldometer-cli gives for the last call, from its ba
 }
 now() { date +%s.%N; }
 since_s() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
-charged_for() { # the last call's whole seconds fit a call of $1 seconds (measured around the commands)
+charged_for() { # the last call's whole seconds fit a call connected for $1 seconds (measured around the commands)
     local sek
     read -r sek _ <<<"$(last_record)"
     awk -v s="$sek" -v e="$1" 'BEGIN { exit !(s <= e && s >= e - 1.5) }' || { echo "  charged $sek s"; return 1; }
 }
 named() { [ "$(last_record | cut -d' ' -f3-)" = "$1" ]; }
 has_records() { [ "$(records)" = "$1" ]; }
-# A call of profile $1 up for two seconds, by nmcli, until the data files hold $2 records; lasted := its length.
+# A call of profile $1 up for two seconds, by nmcli, until the data files hold $2 records; lasted := how long it
+# was connected (nmcli returns once the connection is activated).
 call_by_nmcli() {
     mark=$(lines)
     local began
-    began=$(now)
     nmcli connection up "$1" >/dev/null
+    began=$(now)
     sleep 2
     nmcli connection down "$1" >/dev/null
     lasted=$(since_s "$began")
@@ -225,7 +230,7 @@ never_back() { ! since | grep -qxF "Åbner port..."; }
 check "never back to an earlier state" never_back
 check "one record" has_records 1
 check "of that connection" named Langsom
-check "charged from the first state, not from the connection ($lasted s in all)" charged_for "$lasted"
+check "charged from the connection, not from the dial's first state ($lasted s connected)" charged_for "$lasted"
 check "at the price kaldometer-cli gives" priced_right
 
 echo "# a fast activation, by nmcli"
@@ -236,6 +241,13 @@ check "of that connection" named Hurtig
 check "charged for the whole call ($lasted s)" charged_for "$lasted"
 check "at the price kaldometer-cli gives" priced_right
 
+echo "# a profile that gets no address, by nmcli"
+mark=$(lines)
+nmcli connection up Uden >/dev/null 2>&1 && echo "  Uden came up"
+never_connected() { shows "Opkaldet til $1 blev aldrig forbundet og koster intet."; }
+check "the status says it was never connected" wait_for 50 never_connected Uden
+check "no record" has_records 2
+
 echo "# a PPPoE dial that fails later, by kaldometer --dial"
 stop_km # it stores its current connection as it ends
 cli reg set Start Forbindelse DSL
@@ -244,10 +256,10 @@ start_km --dial
 # Without PPP in the kernel pppd gives up at once: NetworkManager says "ppp-start-failed" or "ppp-failed".
 ppp_failure() { since | grep -xE '720 PPP-forbindelsen kunne ikke startes\.|734 PPP-forbindelsen blev afbrudt under opkoblingen\.' | head -1; }
 failed_ppp() { [ -n "$(ppp_failure)" ]; }
-nothing_charged() { [ "$(records)" = 2 ] || [ "$(last_record | cut -d' ' -f1)" = 0 ]; }
 check "the failure's number and text" wait_for 100 failed_ppp
 check "then the call ended" wait_for 20 in_order "$(ppp_failure)" "DSL afbrudt"
-check "no second charged" nothing_charged
+check "the status says it was never connected" wait_for 20 never_connected DSL
+check "no record" has_records 2
 
 echo "# NetworkManager restarted during the run; then a fast activation by kaldometer --dial"
 stop_km
