@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -29,6 +30,7 @@
 #include "gui/Dialogenheder.h"
 #include "gui/IndtastBoks.h"
 #include "gui/KmBilleder.h"
+#include "gui/Placering.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
 #include "settings/SettingsStore.h"
@@ -97,6 +99,8 @@ void TfrmIndstillinger::LavKontroller() {
     viser_ = true; // made after the model has loaded: nothing a control signals while it is made is an edit
     auto* hoved = new QVBoxLayout(this);
     pageControl_ = new QTabWidget(this);
+    // Every tab in sight: the dialog is as wide as its tabs, it never scrolls them.
+    pageControl_->tabBar()->setUsesScrollButtons(false);
     pageControl_->setObjectName(QStringLiteral("pageControl"));
     hoved->addWidget(pageControl_);
     LavGenerelt();
@@ -569,6 +573,7 @@ bool TfrmIndstillinger::VisModalt(IndstilAabner aabner) {
         return false;
     }
     pageControl_->setFocus();
+    const AabnetDialog aaben(*this);
     exec();
     return true;
 }

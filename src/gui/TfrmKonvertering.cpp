@@ -1,4 +1,5 @@
 #include "gui/TfrmKonvertering.h"
+#include "gui/Placering.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -143,6 +144,7 @@ void ImporterLogfilerDialog(DurableFiles& files, Dialogs& dialogs, bool buLog, c
                             QWidget* parent) {
     TfrmKonvertering dlg(files, dialogs, buLog, destination, hjaelp, parent);
     dlg.Model().GenberegnForbrug = genberegn;
+    const AabnetDialog aaben(dlg, parent);
     dlg.exec();
 }
 

@@ -15,6 +15,7 @@
 #include "calllog/Datafiler.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "gui/Placering.h"
 #include "gui/StatusFelt.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -174,9 +175,7 @@ void TfrmMaaneder::VisMaanedsoversigt() {
     if (!Fyld()) {
         return;
     }
-    if (const QScreen* s = screen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
+    const AabnetDialog aaben(*this);
     exec();
 }
 

@@ -30,6 +30,7 @@
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
 #include "gui/OversigtListe.h"
+#include "gui/Placering.h"
 #include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmRedOpkald.h"
@@ -655,7 +656,9 @@ void TfrmOversigt::SaetRettigheder(bool aendre) {
 
 void TfrmOversigt::Vis() {
     setWindowModality(Qt::ApplicationModal);
+    setWindowState(windowState() & ~Qt::WindowMinimized); // a minimised window is restored
     show();
+    HoldRammenPaaSkaermen(*this);
     raise();
     activateWindow();
 }

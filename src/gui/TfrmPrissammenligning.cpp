@@ -18,6 +18,7 @@
 
 #include "common/Clock.h"
 #include "gui/Dialogenheder.h"
+#include "gui/Placering.h"
 #include "gui/QtDato.h"
 #include "tariffs/TakstOrdning.h"
 
@@ -159,6 +160,7 @@ TfrmPrissammenligning::~TfrmPrissammenligning() = default;
 
 void TfrmPrissammenligning::VisModalt() {
     model_->Vis();
+    const AabnetDialog aaben(*this);
     exec();
 }
 

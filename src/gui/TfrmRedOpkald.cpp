@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gui/AutoKombi.h"
+#include "gui/Placering.h"
 
 namespace km::gui {
 
@@ -114,6 +115,7 @@ RedOpkaldVindue::RedOpkaldVindue(QWidget* parent, const AutoKombi& forbindelser,
 
 std::optional<OpkaldFelter> RedOpkaldVindue::Vis(const std::string& titel, const OpkaldFelter& felter) {
     TfrmRedOpkald dlg(titel, felter, forbindelser_.Liste(), brugere_.Liste(), parent_);
+    const AabnetDialog aaben(dlg, parent_);
     if (dlg.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -30,6 +30,7 @@
 #include "app/VinduesGeometri.h"
 #include "common/DateTime.h"
 #include "gui/MaalerKobling.h"
+#include "gui/Placering.h"
 #include "gui/QtDato.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
@@ -167,6 +168,7 @@ void TfrmTakstWizard::VoksTilIndhold() {
 
 void TfrmTakstWizard::VisModalt() {
     model_->Aabn();
+    const AabnetDialog aaben(*this);
     exec();
     model_->Lukket();
 }

@@ -33,6 +33,7 @@
 #include "gui/Dialogenheder.h"
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
+#include "gui/Placering.h"
 #include "gui/TfrmKM.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -509,7 +510,9 @@ void TfrmTilslut::SetRasConn(RasHandle conn) {
 }
 
 void TfrmTilslut::Vis() {
+    setWindowState(windowState() & ~Qt::WindowMinimized); // a minimised window is restored
     show();
+    HoldRammenPaaSkaermen(*this);
     raise();
     activateWindow();
 }

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "Klipning.h"
+#include "ProgramRig.h"
 #include "TestConfig.h"
 #include "app/Adgang.h"
 #include "app/ProgLog.h"
@@ -53,96 +54,7 @@
 namespace km::gui {
 namespace {
 
-using platform::sim::SimEntry;
-using platform::sim::SimModemNetwork;
-
-class IngenKode : public IdentificationPrompt {
-public:
-    std::optional<std::string> AskCode(int) override { return std::nullopt; }
-};
-
-// The running program's windows on the standard schemes file of the build tree, two entries, a month of
-// calls with the longest texts a call shows, and this run's run-log record.
-struct Program {
-    test::TempDir dir;
-    MemoryRegistry registry;
-    test::FakeClock clock{EncodeDateTime(2026, 12, 3, 12, 0, 0)};
-    SettingsStore store{registry, clock};
-    std::unique_ptr<StartDefaults> defaults;
-    ProgramValues values;
-    std::unique_ptr<SimModemNetwork> net;
-    DirectUiInvoker ui;
-    test::RecordingDialogs dialogs;
-    test::RecordingShell shell;
-    test::PlainDurableFiles files;
-    test::FakeSecretStore secrets;
-    test::FakeAutostart autostart;
-    test::FakePasswordHasher hasher;
-    test::RecordingSound sound;
-    IngenKode prompt;
-    std::unique_ptr<TProgLog> progLog;
-    std::unique_ptr<TfrmKM> km;
-    std::unique_ptr<TfrmIndstillinger> indstil;
-    std::unique_ptr<Adgang> adgang;
-    std::unique_ptr<TfrmTilslut> tilslut;
-    std::unique_ptr<TakstVinduer> takst;
-    std::unique_ptr<TfrmOversigt> oversigt;
-    std::unique_ptr<TfrmMaaneder> maaneder;
-
-    Program() {
-        StartContext c;
-        c.programmappe = std::string(KALDOMETER_DATA_DIR) + "/";
-        c.datamappe = dir.path.string() + "/";
-        defaults = std::make_unique<StartDefaults>(c);
-        net =
-            std::make_unique<SimModemNetwork>(dir.path.string() + "/net/", [] { return 1'700'000'000'000; });
-        net->DeleteEntry(SimModemNetwork::kDemoEntry);
-        for (const char* navn : {"Net", "Internetudbyder med langt navn"}) {
-            SimEntry e;
-            e.name = navn;
-            e.number = "12345678";
-            EXPECT_EQ(net->AddEntry(e, ""), kRasOk);
-        }
-        // 46358 is 3 December 2026.
-        test::RecordBytes lang;
-        lang.Status(1).Start(46358.99).Klokken("23:59").Forbindelse("Internetudbyder med langt navn");
-        lang.Tid("23:59:59").Pris("9999,99").Bruger("Ikke-identificeret").Sek(59999).Oere(59999);
-        test::WriteRecords(dir.File("km122026.dat"), {lang, test::Call(46358.5, 600, 1000)});
-        values.TakstFil = c.programmappe + "takster.km2";
-        EXPECT_TRUE(ImporterTakstfil(store, values.TakstFil, true).ok);
-
-        TRasConnTraceOptions options;
-        options.startThread = false;
-        km = std::make_unique<TfrmKM>(StatusWindowContext{values, store, *defaults, *net, ui, dialogs, shell,
-                                                          clock, files, options, dir.File("status.txt"), ""});
-        progLog = std::make_unique<TProgLog>(dir.File("kmss"), files, clock);
-        indstil = std::make_unique<TfrmIndstillinger>(store, files, *defaults, dialogs, autostart, *progLog,
-                                                      hasher, sound, km.get());
-        indstil->Model().Opret(clock.Now());
-        adgang = std::make_unique<Adgang>(store, indstil->Model().Brugere(), values, hasher, prompt, dialogs);
-        indstil->SaetAdgang(adgang.get());
-        km->AdgangsKontrol = [](int) { return true; };
-        tilslut = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{*km, values, store, *defaults, dialogs,
-                                                                      shell, clock, *net, files, secrets});
-        tilslut->LavKontroller();
-        takst = std::make_unique<TakstVinduer>(store, files, dialogs, clock, values, *km, *tilslut,
-                                               dir.File("bruger/takster.km2"));
-        oversigt = std::make_unique<TfrmOversigt>(
-            OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
-        oversigt->Tilknyt(*km);
-        maaneder = std::make_unique<TfrmMaaneder>(MaanederKontekst{store, *defaults, dialogs, clock, files});
-    }
-    ~Program() {
-        km->AdgangsKontrol = nullptr;
-        maaneder.reset();
-        oversigt.reset();
-        takst.reset();
-        tilslut.reset();
-        adgang.reset();
-        indstil.reset();
-        km.reset();
-    }
-};
+using rig::Program;
 
 using Maal = std::function<void(QWidget&)>;
 

@@ -1,0 +1,107 @@
+// Where the windows land on a real X server with a window manager (gui.WindowsLandUnderAWindowManager
+// runs these under Xvfb and openbox); elsewhere they skip.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "ProgramRig.h"
+
+namespace km::gui {
+namespace {
+
+class Placering : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            GTEST_SKIP() << "needs an X server with a window manager (gui.WindowsLandUnderAWindowManager)";
+        }
+    }
+    // Shown and framed by the window manager; skips where none frames it.
+    void Framet(QWidget& w) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w))
+            << w.isVisible() << " " << w.geometry().x() << "," << w.geometry().y() << " " << w.width() << "x"
+            << w.height();
+        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry() != w.geometry(), 3000);
+        QTest::qWait(400); // the window's own second look at its frame
+    }
+    static QRect Fri(const QWidget& w) { return w.screen()->availableGeometry(); }
+    rig::Program p;
+};
+
+TEST_F(Placering, TheOverviewAndTheConnectionsWindowHaveTheirTitleBarsOnTheScreen) {
+    // The stored places that put the client area at the screen's corner.
+    p.store.WriteInteger("Oversigt", "Venstre", 2);
+    p.store.WriteInteger("Oversigt", "Top", 2);
+    p.km->popFunktioner()->findChild<QAction*>(QStringLiteral("popOversigt"))->trigger();
+    Framet(*p.oversigt);
+    EXPECT_TRUE(Fri(*p.oversigt).contains(p.oversigt->frameGeometry()))
+        << "frame at " << p.oversigt->frameGeometry().top() << "," << p.oversigt->frameGeometry().left();
+    p.oversigt->close();
+
+    p.tilslut->setGeometry(-200, -100, 400, 300);
+    p.tilslut->Vis();
+    Framet(*p.tilslut);
+    EXPECT_TRUE(Fri(*p.tilslut).contains(p.tilslut->frameGeometry()));
+    // Minimised and restored, it is on the screen again.
+    p.tilslut->showMinimized();
+    QTest::qWait(200);
+    p.tilslut->Vis();
+    Framet(*p.tilslut);
+    EXPECT_TRUE(Fri(*p.tilslut).contains(p.tilslut->frameGeometry()));
+}
+
+TEST_F(Placering, ADialogCentresOnItsOpenerKeepsItsSizeAndGivesTheFocusBack) {
+    p.tilslut->move(300, 200); // room around it for the dialog
+    p.tilslut->Vis();
+    Framet(*p.tilslut);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), p.tilslut.get(), 3000);
+
+    QSize foerste;
+    QPoint midte;
+    QTimer::singleShot(300, p.indstil.get(), [&] {
+        foerste = p.indstil->size();
+        midte = p.indstil->frameGeometry().center();
+        QTest::keyClick(p.indstil.get(), Qt::Key_Escape);
+    });
+    p.indstil->VisModalt(IndstilAabner::Indstillinger);
+    EXPECT_LE((midte - p.tilslut->frameGeometry().center()).manhattanLength(), 40)
+        << "centred on the connections window, not on the strip: " << midte.x() << "," << midte.y() << " "
+        << p.tilslut->frameGeometry().center().x() << "," << p.tilslut->frameGeometry().center().y() << " "
+        << foerste.width() << "x" << foerste.height() << " strip " << p.km->frameGeometry().center().x()
+        << "," << p.km->frameGeometry().center().y();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), p.tilslut.get(), 3000);
+
+    QSize anden;
+    QTimer::singleShot(300, p.indstil.get(), [&] {
+        anden = p.indstil->size();
+        QTest::keyClick(p.indstil.get(), Qt::Key_Escape);
+    });
+    p.indstil->VisModalt(IndstilAabner::Indstillinger);
+    EXPECT_EQ(anden, foerste) << "the size it had the last time";
+}
+
+TEST_F(Placering, ADialogOpenedFromTheStripCentresOnTheScreen) {
+    p.km->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.km.get()));
+    p.km->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), p.km.get(), 3000);
+    QPoint midte;
+    QTimer::singleShot(300, p.indstil.get(), [&] {
+        midte = p.indstil->frameGeometry().center();
+        QTest::keyClick(p.indstil.get(), Qt::Key_Escape);
+    });
+    p.indstil->VisModalt(IndstilAabner::Indstillinger);
+    EXPECT_LE((midte - Fri(*p.km).center()).manhattanLength(), 40);
+    EXPECT_TRUE(Fri(*p.km).contains(QRect(midte, QSize(1, 1))));
+}
+
+} // namespace
+} // namespace km::gui
