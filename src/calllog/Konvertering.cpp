@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "calllog/Datafiler.h"
@@ -65,29 +63,51 @@ std::optional<std::string> GennemgaaGamleFiler(const std::string& mappe, const c
     return std::nullopt;
 }
 
-// The lines of a text file without their CR LF; trailing empty lines are no calls.
-std::vector<std::string> Linjer(const std::string& sti) {
-    std::ifstream in(sti, std::ios::binary);
-    if (!in) {
+// The most of a first-version log that is read: a month of calls a minute, day and night, is a few MB.
+constexpr std::uint64_t kLogMaksBytes = 64u * 1024u * 1024u;
+
+// The lines of a text file without their CR LF; trailing empty lines are no calls. Read in chunks through
+// the port (a FIFO or device is refused without waiting), and refused beyond kLogMaksBytes before any
+// of it is read.
+std::vector<std::string> Linjer(DurableFiles& files, const std::string& sti) {
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> in = files.OpenForReading(sti, ec);
+    std::uint64_t size = 0;
+    if (!in || in->Size(size)) {
         throw KonverteringsFejl("Filen " + sti + " kan ikke læses.");
     }
-    const std::string tekst((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw KonverteringsFejl("Filen " + sti + " kan ikke læses.");
+    if (size > kLogMaksBytes) {
+        throw KonverteringsFejl("Filen " + sti + " er for stor til at være en logfil.");
     }
     std::vector<std::string> linjer;
-    std::size_t fra = 0;
-    while (fra < tekst.size()) {
-        std::size_t slut = tekst.find('\n', fra);
-        if (slut == std::string::npos) {
-            slut = tekst.size();
+    std::string linje;
+    std::vector<std::uint8_t> bid(64u * 1024u);
+    std::uint64_t laest = 0;
+    for (std::size_t got = bid.size(); got == bid.size(); laest += got) {
+        if (in->ReadAt(laest, bid, got)) {
+            throw KonverteringsFejl("Filen " + sti + " kan ikke læses.");
         }
-        std::string linje = tekst.substr(fra, slut - fra);
-        if (!linje.empty() && linje.back() == '\r') {
+        if (laest + got > kLogMaksBytes) {
+            throw KonverteringsFejl("Filen " + sti + " er for stor til at være en logfil.");
+        }
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = static_cast<char>(bid[i]);
+            if (c != '\n') {
+                linje += c;
+                continue;
+            }
+            if (!linje.empty() && linje.back() == '\r') {
+                linje.pop_back();
+            }
+            linjer.push_back(std::move(linje));
+            linje.clear();
+        }
+    }
+    if (!linje.empty()) {
+        if (linje.back() == '\r') {
             linje.pop_back();
         }
         linjer.push_back(std::move(linje));
-        fra = slut + 1;
     }
     while (!linjer.empty() && Trim(linjer.back()).empty()) {
         linjer.pop_back();
@@ -140,7 +160,7 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
         f.besked("Importerer " + sti + "...");
     }
     const std::string maal = destination + navn.substr(0, navn.size() - 4) + ".dat";
-    const std::vector<std::string> linjer = Linjer(sti);
+    const std::vector<std::string> linjer = Linjer(files, sti);
     const int maks = static_cast<int>(linjer.size());
     int position = 0;
     if (f.position) {

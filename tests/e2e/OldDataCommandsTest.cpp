@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,3 +83,20 @@ TEST_F(OldDataCli, AMalformedRecordAndBadUsage) {
 }
 
 } // namespace
+
+// A log far beyond any month of calls is refused at once, not read whole into the memory.
+TEST_F(OldDataCli, AHugeLogIsRefusedBeforeItIsRead) {
+    const std::string log = gamle + "/km031998.log";
+    WriteFileContents(log, "Mandag d. 2.3.1998\r\n14:05\r\nISP\r\n00:10:00\r\nKr. 02,40\r\n");
+    ASSERT_EQ(::truncate(log.c_str(), static_cast<off_t>(3ull << 30)), 0);
+    std::string limits;
+#ifndef __SANITIZE_ADDRESS__
+    limits = "ulimit -v 1048576 && ";
+#endif
+    const auto r = km::test::RunCapturing({"KALDOMETER_HOME=" + dir.File("home")}, "kaldometer-cli",
+                                          {"import-log", "--from", gamle, "--to", data}, dir,
+                                          limits + "exec timeout 20 env ");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Filen " + log + " er for stor til at være en logfil."), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data + "/km031998.dat"));
+}
