@@ -17,6 +17,18 @@ namespace km {
 
 namespace {
 
+// A duration text of 24 hours or more ("25:00:00"): its hours before the first separator.
+bool EtDoegnEllerMere(std::string_view tid) {
+    const std::string t = Trim(tid);
+    std::size_t n = 0;
+    int timer = 0;
+    while (n < t.size() && n < 6 && t[n] >= '0' && t[n] <= '9') {
+        timer = timer * 10 + (t[n] - '0');
+        ++n;
+    }
+    return n > 0 && n < t.size() && timer >= 24;
+}
+
 // Whether a stored short string equals a text: compared as stored, or decoded when the text has a
 // character the code page cannot hold the same way. An empty text lets every record pass.
 class TekstFilter {
@@ -482,6 +494,14 @@ bool Oversigt::FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const
 
 void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
     if (index < 0 || index >= Antal()) {
+        return;
+    }
+    if (const std::string tid = Raekke(index).Tid; EtDoegnEllerMere(tid)) {
+        // Its field would show 00:00:00, and the stored call could not be found again by it.
+        p_.dialogs.Message("Opkaldet varer " + tid +
+                               ", 24 timer eller mere. Feltet Varighed kan kun vise en varighed under 24 "
+                               "timer, så opkaldet kan ikke redigeres.",
+                           kRedigerOpkaldTitel, DlgButtons::Ok, DlgIcon::Information);
         return;
     }
     const OpkaldFelter foer = FelterAfRaekke(Raekke(index));

@@ -153,6 +153,45 @@ TEST_F(RedOpkaldTest, AMoveWhoseOldRecordCannotBeMarkedDeletedTakesTheNewCopyBac
     EXPECT_TRUE(dialogs.shown[0].text.ends_with(" Opkaldet er ikke flyttet.")) << dialogs.shown[0].text;
 }
 
+// The same month of another year is another file.
+TEST_F(RedOpkaldTest, AnEditOfTheYearAloneMovesTheCallToThatYearsFile) {
+    model.VaelgRaekker({1});
+    dialog.edits = {[](OpkaldFelter& f) { f.Dato = Day(2000, 3, 31); }};
+    model.Rediger(dialog);
+    EXPECT_EQ(Records(Fil(3, 1999))[1].Status, 0);
+    const std::vector<TOpkald> aar2000 = Records(Fil(3, 2000));
+    ASSERT_EQ(aar2000.size(), 1u);
+    EXPECT_EQ(aar2000[0].Status, 1);
+    EXPECT_EQ(aar2000[0].Start, Day(2000, 3, 31));
+    EXPECT_EQ(aar2000[0].Oere, 100);
+    EXPECT_EQ(model.Antal(), 1);
+}
+
+// A call of a day or more cannot be shown in the duration field: it is not opened at 00:00:00, where OK
+// would store a call of no time beside the real one, and the user is told why.
+TEST_F(RedOpkaldTest, ACallOfADayOrMoreIsNotOpenedAndTheUserTold) {
+    RecordBytes lang;
+    lang.Status(1).Start(Day(1999, 3, 30)).Klokken("08:00").Forbindelse("ISP").Tid("25:00:00");
+    lang.Pris("90,00").Bruger("Ib").Sek(static_cast<std::uint16_t>(90000 & 0xFFFF)).Oere(9000);
+    WriteRecords(Fil(3, 1999), {lang}); // in place of the fixture's calls
+    Udvaelgelse maaned;
+    maaned.periode = Periodevalg::DenneMaaned;
+    ASSERT_TRUE(model.IndlaesOpkald(maaned));
+    ASSERT_EQ(model.Antal(), 1);
+    ASSERT_EQ(model.Raekke(0).Tid, "25:00:00");
+    const std::vector<std::uint8_t> foer = ReadFile(Fil(3, 1999));
+    model.VaelgRaekker({0});
+    dialog.edits = {[](OpkaldFelter& f) { f.Dato = Day(1999, 4, 1); }};
+    model.Rediger(dialog);
+    EXPECT_TRUE(dialog.titler.empty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Rediger opkald");
+    EXPECT_NE(dialogs.shown[0].text.find("25:00:00"), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_EQ(ReadFile(Fil(3, 1999)), foer);
+    EXPECT_FALSE(std::filesystem::exists(Fil(4, 1999)));
+    EXPECT_EQ(model.Antal(), 1);
+}
+
 TEST_F(RedOpkaldTest, EditingADeletedCallMakesItActiveWhileItsRowStays) {
     model.VaelgRaekker({0});
     ASSERT_TRUE(model.SkiftStatus(false));
