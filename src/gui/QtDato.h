@@ -1,6 +1,7 @@
 #pragma once
 
-// Dates and times of day between the core (days since 1899-12-30) and Qt's pickers.
+// Dates and times of day between the core (days since 1899-12-30) and Qt's pickers: the one definition,
+// split into day and time as the core splits them.
 
 #include <QDate>
 #include <QTime>

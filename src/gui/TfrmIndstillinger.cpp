@@ -31,6 +31,7 @@
 #include "gui/IndtastBoks.h"
 #include "gui/KmBilleder.h"
 #include "gui/Placering.h"
+#include "gui/QtDato.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
 #include "settings/SettingsStore.h"
@@ -42,15 +43,6 @@ namespace {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QDate TilQDate(TDateTime d) {
-    const CivilDate c = DecodeDate(d);
-    return QDate(c.year, c.month, c.day);
-}
-
-TDateTime FraQDate(const QDate& d) {
-    return EncodeDate(d.year(), d.month(), d.day());
 }
 
 QColor TilQColor(std::int32_t windows) {

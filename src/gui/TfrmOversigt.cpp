@@ -31,6 +31,7 @@
 #include "gui/MaalerKobling.h"
 #include "gui/OversigtListe.h"
 #include "gui/Placering.h"
+#include "gui/QtDato.h"
 #include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmRedOpkald.h"

@@ -1,7 +1,5 @@
 #include "gui/TfrmRedOpkald.h"
 
-#include <cmath>
-
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,12 +12,11 @@
 
 #include "gui/AutoKombi.h"
 #include "gui/Placering.h"
+#include "gui/QtDato.h"
 
 namespace km::gui {
 
 namespace {
-
-const QDate kNulDag(1899, 12, 30);
 
 template <class W> W* Navngiv(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
@@ -27,23 +24,6 @@ template <class W> W* Navngiv(W* w, const char* name) {
 }
 
 } // namespace
-
-QDate TilQDate(TDateTime t) {
-    return kNulDag.addDays(static_cast<qint64>(std::floor(t)));
-}
-
-TDateTime FraQDate(const QDate& d) {
-    return static_cast<TDateTime>(kNulDag.daysTo(d));
-}
-
-QTime TilQTime(TDateTime t) {
-    const int ms = static_cast<int>(std::lround(TimeOf(t) * 86400000.0)) % 86400000;
-    return QTime::fromMSecsSinceStartOfDay(ms);
-}
-
-TDateTime FraQTime(const QTime& t) {
-    return EncodeTime(t.hour(), t.minute(), t.second());
-}
 
 TfrmRedOpkald::TfrmRedOpkald(const std::string& titel, const OpkaldFelter& f,
                              const std::vector<std::string>& forbindelser,

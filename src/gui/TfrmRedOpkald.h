@@ -50,10 +50,4 @@ private:
     const AutoKombi& brugere_;
 };
 
-// Days since 30 December 1899 and back.
-QDate TilQDate(TDateTime t);
-TDateTime FraQDate(const QDate& d);
-QTime TilQTime(TDateTime t);
-TDateTime FraQTime(const QTime& t);
-
 } // namespace km::gui
