@@ -6,6 +6,7 @@
 
 #include "platform/Paths.h"
 #include "platform/link/LinkDialupNetwork.h"
+#include "platform/link/PppFejl.h"
 #include "platform/nm/NmDialupNetwork.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/sim/SimEntryDialog.h"
@@ -60,7 +61,12 @@ NetworkChoice CreateDialupNetwork(const SettingsStore& store) {
     const std::string wanted = qEnvironmentVariable("KALDOMETER_NET", QStringLiteral("auto")).toStdString();
     NetworkChoice choice;
     if (wanted == "link") {
-        choice.network = std::make_unique<link::LinkDialupNetwork>(LinkOptionsOf(store));
+        auto links = std::make_unique<link::LinkDialupNetwork>(LinkOptionsOf(store));
+        if (!links->Watching()) {
+            // Shown in the status line.
+            choice.note = link::LinkErrorText(link::kLinkErrNoNetlink);
+        }
+        choice.network = std::move(links);
         choice.adapter = "link";
         return choice;
     }
@@ -70,9 +76,12 @@ NetworkChoice CreateDialupNetwork(const SettingsStore& store) {
         if (wanted != "nm" && !reachable) {
             link::LinkOptions o = LinkOptionsOf(store);
             if (FolderExists(o.mapper.peers) || link::MatchendeLinkFindes(o.moenstre)) {
-                choice.network = std::make_unique<link::LinkDialupNetwork>(std::move(o));
-                choice.adapter = "link";
-                return choice;
+                auto links = std::make_unique<link::LinkDialupNetwork>(std::move(o));
+                if (links->Watching()) { // else the kernel's socket is closed to this program: simulated
+                    choice.network = std::move(links);
+                    choice.adapter = "link";
+                    return choice;
+                }
             }
         }
         if (wanted == "nm" || (reachable && nm->EntryCount() > 0)) {
