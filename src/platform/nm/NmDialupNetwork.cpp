@@ -359,10 +359,11 @@ unsigned NmDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier noti
     {
         std::unique_lock lock(d_->cache.mutex);
         // NetworkManager usually accepts or refuses at once; a refusal is the dial's own error then. When it
-        // waits (an authorisation prompt), the dial goes on and a later refusal arrives as its status.
+        // waits (an authorisation prompt), the dial goes on and a later refusal arrives as its status. An
+        // accepted dial is listed once its first state has been read.
         d_->cache.changed.wait_for(lock, std::chrono::milliseconds(d_->options.dialWaitMs), [&] {
             const NmConn* c = d_->cache.FindConn(h);
-            return c == nullptr || c->answered;
+            return c == nullptr || (c->answered && !c->settling);
         });
         NmConn* c = d_->cache.FindConn(h);
         if (c == nullptr) {
