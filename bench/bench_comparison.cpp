@@ -62,7 +62,7 @@ std::vector<ValgtOpkald> Opkaldene() {
         const int minut = static_cast<int>((x >> 8) % 1440);
         char kl[6];
         std::snprintf(kl, sizeof kl, "%02d:%02d", minut / 60, minut % 60);
-        v.push_back(ValgtOpkald{EncodeDate(2000, 3, 1) + static_cast<double>((x >> 16) % 31), kl, sek});
+        v.push_back(ValgtOpkald{EncodeDate(2000, 3, 1) + static_cast<double>((x >> 16) % 31), kl, sek, {}});
     }
     return v;
 }

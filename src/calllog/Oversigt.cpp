@@ -402,8 +402,8 @@ std::vector<ValgtOpkald> Oversigt::ValgteOpkald() const {
     std::vector<ValgtOpkald> out;
     for (int i = 0; i < Antal(); ++i) {
         if (raekker_.Valgt(i)) {
-            out.push_back(
-                ValgtOpkald{static_cast<TDateTime>(raekker_.Dag(i)), raekker_.Vaerdi(i, 1), raekker_.Sek(i)});
+            out.push_back(ValgtOpkald{static_cast<TDateTime>(raekker_.Dag(i)), raekker_.Vaerdi(i, 1),
+                                      raekker_.Sek(i), raekker_.Bytes(i)});
         }
     }
     return out;

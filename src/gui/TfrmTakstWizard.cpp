@@ -311,7 +311,7 @@ void TfrmTakstWizard::SaetLayout(const SideLayout& l) {
     // Rate 3 and period 3 take part in the Tab order for kinds 3 and 4 only.
     tekstfelter_[TekstFelt::Takst3]->setFocusPolicy(l.takst3 ? Qt::StrongFocus : Qt::ClickFocus);
     tidsfelter_[TidFelt::Periode3]->setFocusPolicy(l.takst3 ? Qt::StrongFocus : Qt::ClickFocus);
-    panVilkaar_->setCurrentWidget(l.kvote ? panKvote_ : panHellig_);
+    panVilkaar_->setCurrentWidget(l.kvote ? panKvote_ : l.data ? panData_ : panHellig_);
     grpRabat_->setVisible(l.rabat);
     tidsfelter_[TidFelt::RabatEfter]->setVisible(l.rabatEfter);
     tidsEtiketter_[TidFelt::RabatEfter]->setVisible(l.rabatEfter);
@@ -329,7 +329,10 @@ void TfrmTakstWizard::VisOrdning(const TTakstOrdning& o) {
         {TekstFelt::OpkaldsTid, &o.OpkaldsTid},
         {TekstFelt::OpkaldsTidNedsat, &o.OpkaldsTidNedsat},
         {TekstFelt::NormalTimer, &o.NormalTimer},
-        {TekstFelt::BilligTimer, &o.BilligTimer}};
+        {TekstFelt::BilligTimer, &o.BilligTimer},
+        {TekstFelt::MBTakst, &o.MBTakst},
+        {TekstFelt::MBKvote, &o.MBKvote},
+        {TekstFelt::MBOverTakst, &o.MBOverTakst}};
     for (const auto& [felt, tekst] : tekster) {
         SaetTekstFelt(felt, *tekst);
     }
@@ -358,8 +361,10 @@ void TfrmTakstWizard::VisOrdning(const TTakstOrdning& o) {
         const QSignalBlocker b2(optFaerdigetableret_);
         (o.RoeretLoeftes ? optRoeretLoeftes_ : optFaerdigetableret_)->setChecked(true);
     }
-    const QSignalBlocker b(updMaaneder_);
-    updMaaneder_->setValue(o.Maaneder);
+    for (QSpinBox* upd : {updMaaneder_, updDataMaaneder_}) {
+        const QSignalBlocker b(upd);
+        upd->setValue(o.Maaneder);
+    }
     dtpStartDato_->setDate(TilQDate(o.StartDato));
     dtpSlutDato_->setDate(TilQDate(o.SlutDato));
 }

@@ -115,6 +115,7 @@ private:
     QWidget* panPriser_ = nullptr;
     QStackedWidget* panVilkaar_ = nullptr;
     QWidget* panKvote_ = nullptr;
+    QWidget* panData_ = nullptr;
     QWidget* panHellig_ = nullptr;
     QWidget* panProgrammer_ = nullptr;
     QLabel* lblOverskrift_ = nullptr;
@@ -137,6 +138,7 @@ private:
     QWidget* grpRabat_ = nullptr;
     QTableWidget* grdTakster_ = nullptr;
     QSpinBox* updMaaneder_ = nullptr;
+    QSpinBox* updDataMaaneder_ = nullptr;
     QDateEdit* dtpStartDato_ = nullptr;
     QDateEdit* dtpSlutDato_ = nullptr;
     QTabBar* tabProgrammer_ = nullptr;

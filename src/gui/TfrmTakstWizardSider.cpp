@@ -248,6 +248,28 @@ void TfrmTakstWizard::LavSide3() {
         l->setBuddy(*dato);
     }
 
+    panData_ = new QWidget(panVilkaar_);
+    panData_->setObjectName(QStringLiteral("panData"));
+    panVilkaar_->addWidget(panData_);
+    Etiket(panData_, QStringLiteral("Angiv vilkårene for dataforbruget:"), X(8), Y(4), X(300));
+    Tekstfelt(panData_, TekstFelt::MBTakst, "txtMBTakst", QStringLiteral("&Pris pr. MB i datakvoten (øre):"),
+              X(8), Y(32));
+    Tekstfelt(panData_, TekstFelt::MBKvote, "txtMBKvote", QStringLiteral("&Datakvote pr. periode (MB):"),
+              X(8), Y(56));
+    Tekstfelt(panData_, TekstFelt::MBOverTakst, "txtMBOverTakst",
+              QStringLiteral("P&ris pr. MB ud over kvoten (øre):"), X(8), Y(80));
+    QLabel* dataPeriode = Etiket(panData_, QStringLiteral("&Optællingsperiode:"), X(8), Y(107), X(200));
+    updDataMaaneder_ = new QSpinBox(panData_);
+    updDataMaaneder_->setObjectName(QStringLiteral("updDataMaaneder"));
+    updDataMaaneder_->setRange(1, 12);
+    updDataMaaneder_->setGeometry(X(208), Y(104), X(50), Y(21));
+    updDataMaaneder_->findChild<QLineEdit*>()->setReadOnly(true);
+    dataPeriode->setBuddy(updDataMaaneder_);
+    connect(updDataMaaneder_, &QSpinBox::valueChanged, this, [this](int v) { model_->SaetMaaneder(v); });
+    Etiket(panData_, QStringLiteral("måneder"), X(264), Y(107), X(60));
+    Etiket(panData_, QStringLiteral("Tidsprisen (0 når der ingen er) angives på forrige side."), X(8), Y(136),
+           X(340));
+
     panHellig_ = new QWidget(panVilkaar_);
     panHellig_->setObjectName(QStringLiteral("panHellig"));
     panVilkaar_->addWidget(panHellig_);

@@ -102,12 +102,12 @@ void Maaler::MaalTil(std::int64_t tick) {
         std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
     // The whole call is priced by the day it began, as a stored call is, so the day's periods do not change
     // at midnight. Kind II's further discount does: it asks the clock at each pricing.
-    const std::int32_t tidsPris =
-        kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid);
+    const std::int32_t pris =
+        kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid,
+                             data_.Bytes().value_or(0), dataPeriode_.brugtFoer);
     if (Taksttype() == TakstArt::InternetStik) {
         KvoteTrin();
     } else {
-        const std::int32_t pris = Hold32(std::int64_t{tidsPris} + DataOere());
         opkaldOere_ = pris;
         VisOpkald(pris);
         VisData();

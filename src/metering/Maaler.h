@@ -195,12 +195,11 @@ private:
     // when that is the current one.
     void KvoteForOpkald(const TOpkald& record);
     std::string Lydfil() const;
-    // Data: the period's use from its stored calls, a reading of the counters at a tick, the price of
-    // the call's bytes, the strip's megabytes, and the allowance's messages and hang-up.
+    // Data: the period's use from its stored calls, a reading of the counters at a tick, the strip's
+    // megabytes, and the allowance's messages and hang-up.
     void LaesDataPeriode();
     void DataStart();
     void TaelData();
-    std::int64_t DataOere() const;
     void VisData();
     bool DataTrin();
     void DataSlut(const std::optional<std::uint64_t>& registreret, TDateTime start);

@@ -89,13 +89,6 @@ void Maaler::TaelData() {
     }
 }
 
-std::int64_t Maaler::DataOere() const {
-    if (Taksttype() != TakstArt::Data || !dataVar_) {
-        return 0;
-    }
-    return DataPris(*dataVar_, dataPeriode_.brugtFoer, data_.Bytes().value_or(0));
-}
-
 void Maaler::VisData() {
     if (Taksttype() != TakstArt::Data) {
         return;

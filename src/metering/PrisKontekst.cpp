@@ -12,6 +12,7 @@
 #include "metering/Heltalsfejl.h"
 #include "metering/HolyDays.h"
 #include "metering/KvoteTaellere.h"
+#include "tariffs/DataTakst.h"
 
 namespace km {
 
@@ -159,6 +160,16 @@ std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, TakstArt kind, TDate
         kvote_->FlytKvote(p1, p2);
     }
     return pris;
+}
+
+std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, TakstArt kind, TDateTime date, TDateTime start,
+                                      std::uint64_t bytes, std::uint64_t brugtFoer) {
+    const std::int32_t tid = BeregnPris(seconds, kind, date, start);
+    if (kind != TakstArt::Data) {
+        return tid;
+    }
+    const std::optional<DataVariabler> v = LaesDataVariabler(ordning_);
+    return Hold32(std::int64_t{tid} + (v ? DataPris(*v, brugtFoer, bytes) : 0));
 }
 
 std::int32_t PrisKontekst::NormalSekunder(std::int32_t n, const Dag& dag, const Tider& t,

@@ -64,6 +64,11 @@ public:
     // Price in øre of a call of seconds that began at the time of day of start; date decides weekday
     // and holiday. kind is the scheme's Taksttype.
     std::int32_t BeregnPris(std::int32_t seconds, TakstArt kind, TDateTime date, TDateTime start);
+    // The same for a call that carried bytes: under a data scheme the time price plus the data price of
+    // the bytes when brugtFoer bytes of the period's allowance were used before the call (a scheme whose
+    // data prices do not read prices no data); under any other kind the time price alone. Held to 32 bits.
+    std::int32_t BeregnPris(std::int32_t seconds, TakstArt kind, TDateTime date, TDateTime start,
+                            std::uint64_t bytes, std::uint64_t brugtFoer);
 
     // Two-period price of p1 seconds in period 1 and p2 in period 2, discount and call charge included.
     std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, TDateTime date);

@@ -1,8 +1,10 @@
 #include "tariffs/Prissammenligning.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 #include <system_error>
 
 #include "common/Clock.h"
@@ -151,8 +153,13 @@ void PrissammenligningModel::VaelgOpkald() {
 }
 
 std::int32_t PrissammenligningModel::PrisAf(TDateTime dag, TDateTime start, std::int32_t sek) {
+    return PrisAf(dag, start, sek, 0, 0);
+}
+
+std::int32_t PrissammenligningModel::PrisAf(TDateTime dag, TDateTime start, std::int32_t sek,
+                                            std::uint64_t bytes, std::uint64_t brugtFoer) {
     kontekst_->SetStartetNedsat(kontekst_->StartetINedsatTakst(dag, start));
-    return kontekst_->BeregnPris(sek, kontekst_->Ordning().Taksttype, dag, start);
+    return kontekst_->BeregnPris(sek, kontekst_->Ordning().Taksttype, dag, start, bytes, brugtFoer);
 }
 
 void PrissammenligningModel::Beregn() {
@@ -197,6 +204,13 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
         const auto start = StrToTime(o.Klokken + ":00");
         starter.push_back(start ? *start : 0.0);
     }
+    // A data scheme's allowance is used in the order the calls were made, afresh in each of its periods
+    // (blocks of "Maaneder" calendar months).
+    std::vector<std::size_t> tidsorden(opkald.size());
+    std::iota(tidsorden.begin(), tidsorden.end(), std::size_t{0});
+    std::stable_sort(tidsorden.begin(), tidsorden.end(), [&](std::size_t a, std::size_t b) {
+        return DateOf(opkald[a].Dato) + starter[a] < DateOf(opkald[b].Dato) + starter[b];
+    });
     for (std::size_t i = 0; i < raekker_.size(); ++i) {
         if (!raekker_[i].Valgt) {
             continue;
@@ -221,15 +235,27 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
             p_.visning.SaetFremskridt(-1, static_cast<int>(i));
             total = PrisAf(dag_, start_, SekunderAfTid(varighed_));
         } else {
-            for (std::size_t k = 0; k < opkald.size(); ++k) {
+            const int maaneder = std::clamp(kontekst_->Ordning().Maaneder, 1, 12);
+            std::int64_t periode = std::numeric_limits<std::int64_t>::min();
+            std::uint64_t brugt = 0;
+            for (std::size_t j = 0; j < tidsorden.size(); ++j) {
+                const std::size_t k = tidsorden[j];
                 if (!pump()) {
                     break;
                 }
+                const CivilDate d = DecodeDate(opkald[k].Dato);
+                const std::int64_t denne = (std::int64_t{d.year} * 12 + d.month - 1) / maaneder;
+                if (denne != periode) {
+                    periode = denne;
+                    brugt = 0;
+                }
+                const std::uint64_t bytes = opkald[k].Bytes.value_or(0);
                 const long long pos = static_cast<long long>(opkald.size()) * static_cast<long long>(i) +
-                                      static_cast<long long>(k) + 1;
+                                      static_cast<long long>(j) + 1;
                 p_.visning.SaetFremskridt(
                     -1, static_cast<int>(std::min<long long>(pos, std::numeric_limits<int>::max())));
-                total += PrisAf(DateOf(opkald[k].Dato), starter[k], opkald[k].Sek);
+                total += PrisAf(DateOf(opkald[k].Dato), starter[k], opkald[k].Sek, bytes, brugt);
+                brugt = bytes > UINT64_MAX - brugt ? UINT64_MAX : brugt + bytes;
             }
         }
         r.Pris = BeloebTekst(static_cast<std::int32_t>(std::clamp<std::int64_t>(

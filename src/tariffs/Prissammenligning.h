@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ class Dialogs;
 class SettingsStore;
 class TakstLager;
 
-// One call of the overview's selection: its date, its "Kl." text ("hh:nn") and its charged seconds.
+// One call of the overview's selection: its date, its "Kl." text ("hh:nn"), its charged seconds and its
+// bytes (nothing for a call without a count, which a data scheme prices as 0 MB).
 struct ValgtOpkald {
     TDateTime Dato = 0;
     std::string Klokken;
     std::int32_t Sek = 0;
+    std::optional<std::uint64_t> Bytes;
 };
 
 // The call overview as the comparison reads it. The overview implements it; until it does, the comparison
@@ -147,6 +150,8 @@ private:
     void AnvendVarighedsgraense();
     // Prices the ticked rows; false when cancelled.
     void BeregnRaekker(const std::vector<ValgtOpkald>& opkald);
+    std::int32_t PrisAf(TDateTime dag, TDateTime start, std::int32_t sek, std::uint64_t bytes,
+                        std::uint64_t brugtFoer);
     std::int32_t PrisAf(TDateTime dag, TDateTime start, std::int32_t sek);
     // Why a scheme without a stored date is not priced: the file is missing, or it is there and the
     // scheme must be loaded from it again.

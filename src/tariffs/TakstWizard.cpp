@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kGratisTekst = "Gratis/Ingen registrering";
 
+constexpr const char* kDataBeskrivelse = "Du betaler pr. MB med en datakvote i en given periode.";
+
 bool ErTakst(TekstFelt f) {
     return f == TekstFelt::Takst1 || f == TekstFelt::Takst2 || f == TekstFelt::Takst3 ||
            f == TekstFelt::Takst4;
@@ -42,7 +44,8 @@ bool TastTilladt(TekstFelt felt, char32_t tast) {
     if ((tast >= U'0' && tast <= U'9') || tast == kBackspace) {
         return true;
     }
-    const bool beloeb = felt == TekstFelt::Opkaldstakst || ErTakst(felt);
+    const bool beloeb = felt == TekstFelt::Opkaldstakst || ErTakst(felt) || felt == TekstFelt::MBTakst ||
+                        felt == TekstFelt::MBOverTakst;
     return beloeb && tast == U',';
 }
 
@@ -53,6 +56,9 @@ std::string StandardBeskrivelse(TakstArt art) {
     if (art == TakstArt::InternetStik) {
         return "Du har et bestemt antal timers opkobling i en given periode.";
     }
+    if (art == TakstArt::Data) {
+        return kDataBeskrivelse;
+    }
     return "2 takstperioder.";
 }
 
@@ -62,6 +68,9 @@ std::string BrugerBeskrivelse(int indeks) {
     }
     if (indeks == 4) {
         return "Du har et bestemt antal timers opkobling i en given periode.";
+    }
+    if (indeks == 5) {
+        return kDataBeskrivelse;
     }
     return std::to_string(indeks + 1) + " takstperioder. Mængderabat ved lange opkald.";
 }
@@ -87,10 +96,12 @@ TakstGitter BeregnTakstGitter(const TTakstOrdning& o, TakstArt kind) {
 
 SideLayout LayoutFor(TakstArt kind) {
     SideLayout l;
-    l.afgiftOgNedsat = kind == TakstArt::I || kind == TakstArt::II;
+    // A data scheme's time price is that of kind I.
+    l.afgiftOgNedsat = kind == TakstArt::I || kind == TakstArt::II || kind == TakstArt::Data;
     l.takst3 = kind == TakstArt::III || kind == TakstArt::IV;
     l.takst4 = kind == TakstArt::IV;
     l.kvote = kind == TakstArt::InternetStik;
+    l.data = kind == TakstArt::Data;
     l.rabat = kind >= TakstArt::II && kind <= TakstArt::IV;
     l.rabatEfter = kind == TakstArt::II;
     return l;
@@ -365,9 +376,15 @@ std::string& TakstWizardModel::Tekst(TekstFelt felt) {
     case TekstFelt::NormalTimer:
         return ordning_.NormalTimer;
     case TekstFelt::BilligTimer:
+        return ordning_.BilligTimer;
+    case TekstFelt::MBTakst:
+        return ordning_.MBTakst;
+    case TekstFelt::MBKvote:
+        return ordning_.MBKvote;
+    case TekstFelt::MBOverTakst:
         break;
     }
-    return ordning_.BilligTimer;
+    return ordning_.MBOverTakst;
 }
 
 void TakstWizardModel::SaetTekst(TekstFelt felt, const std::string& tekst) {

@@ -28,11 +28,12 @@ struct BrugerArt {
     const char* navn;
     TakstArt art;
 };
-inline constexpr std::array<BrugerArt, 5> kBrugerArter{{{"Taksttype I", TakstArt::I},
+inline constexpr std::array<BrugerArt, 6> kBrugerArter{{{"Taksttype I", TakstArt::I},
                                                         {"Taksttype II", TakstArt::II},
                                                         {"Taksttype III", TakstArt::III},
                                                         {"Taksttype IV", TakstArt::IV},
-                                                        {"InternetStik", TakstArt::InternetStik}}};
+                                                        {"InternetStik", TakstArt::InternetStik},
+                                                        {"Data", TakstArt::Data}}};
 // -1 for a caption that is not one of them.
 int BrugerArtIndeks(const std::string& navn);
 
@@ -49,6 +50,9 @@ enum class TekstFelt {
     OpkaldsTidNedsat,
     NormalTimer,
     BilligTimer,
+    MBTakst,
+    MBKvote,
+    MBOverTakst,
 };
 enum class TidFelt { Periode1, Periode2, Periode3, Periode4, RabatEfter };
 enum class FlagFelt {
@@ -88,6 +92,7 @@ struct SideLayout {
     bool takst3 = false;         // rate 3 and period 3 (kinds 3, 4)
     bool takst4 = false;         // rate 4 and period 4 (kind 4)
     bool kvote = false;          // the quota page (kind 9)
+    bool data = false;           // the data page (kind Data)
     bool rabat = false;          // the discount block (kinds 2, 3, 4)
     bool rabatEfter = false;     // "Hverdage efter kl.:" (kind 2)
 };

@@ -52,6 +52,19 @@ TEST_F(PriceCli, PricesWithTheStandardSchemesFile) {
         {"Tele Sønderjylland", "2000-03-18", "10:00:00", "1800", {}, "492\n"},
         {"Mobilix Nettid", "2000-03-13", "19:00:00", "3600", {}, "885\n"},
         {"InternetStik", "2000-03-13", "19:00:00", "3600", {}, "990\n"},
+        // Data: inside the 10 GB allowance nothing, beyond it 10 øre a MB.
+        {"Mobildata 10 GB", "2000-03-13", "19:00:00", "3600", {"--megabytes", "500"}, "0\n"},
+        {"Mobildata 10 GB",
+         "2000-03-13",
+         "19:00:00",
+         "3600",
+         {"--megabytes", "500", "--used-megabytes", "9800"},
+         "3000\n"},
+        // Time (30 min at 10 øre, 30 at 5, a call charge of 25) beside 12,5 MB at 2,5 øre cut to 31.
+        {"Data pr. MB og minut", "2000-03-13", "19:00:00", "3600", {"--megabytes", "12,5"}, "506\n"},
+        {"Data pr. MB og minut", "2000-03-13", "19:00:00", "3600", {}, "475\n"},
+        // A time scheme prices no data.
+        {"TeleDanmark", "2000-03-13", "19:00:00", "3600", {"--megabytes", "1000"}, "1317\n"},
     };
     for (const Case& c : cases) {
         const CliResult r = Price(c.scheme, c.date, c.start, c.seconds, c.more);
@@ -86,6 +99,9 @@ TEST_F(PriceCli, FailuresAndBadUsage) {
     EXPECT_FALSE(noFile.err.empty());
 
     EXPECT_EQ(Price("TeleDanmark", "2000-02-30", "19:00:00", "60").status, 2);
+    EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00:00", "60", {"--megabytes", "mange"}).status, 2);
+    EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00:00", "60", {"--megabytes", "-1"}).status, 2);
+    EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00:00", "60", {"--used-megabytes", "1"}).status, 2);
     EXPECT_EQ(Price("TeleDanmark", "13-03-2000", "19:00:00", "60").status, 2);
     EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00", "60").status, 2);
     EXPECT_EQ(Price("TeleDanmark", "2000-03-13", "19:00:00", "-5").status, 2);

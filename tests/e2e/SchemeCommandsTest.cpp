@@ -77,6 +77,11 @@ TEST_F(SchemeCli, LoadListBindAndCompareOnAFreshHome) {
     ASSERT_EQ(Cli({"bind", "Modem", "--free"}).status, 0);
     EXPECT_EQ(Get("KM_Modem", "Gruppe"), "3\n");
     EXPECT_EQ(Get("KM_Modem", "Taksttype"), "10\n");
+    // The data kind as a user scheme keeps the data prices it is given.
+    ASSERT_EQ(Cli({"bind", "Modem", "--user", "data"}).status, 0);
+    EXPECT_EQ(Get("KM_Modem", "OrdningNavn"), "Data\n");
+    EXPECT_EQ(Get("KM_Modem", "Taksttype"), "11\n");
+    EXPECT_EQ(Get("KM_Modem", "MBKvote"), "0\n");
     EXPECT_EQ(Cli({"bind", "Modem", "--user", "Taksttype V"}).status, 2);
     EXPECT_EQ(Cli({"bind", "Modem", "--standard", "Ingen"}).status, 1);
     EXPECT_EQ(Cli({"bind", "Modem"}).status, 2);

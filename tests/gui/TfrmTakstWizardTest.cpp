@@ -228,15 +228,18 @@ TEST_F(TakstVinduerTest, TheComparisonOpensFromBothWindowsWithOverviewModeDisabl
         EXPECT_TRUE(p.isVisible());
         EXPECT_FALSE(Find<QRadioButton>(p, "optOversigt")->isEnabled());
         QTreeWidget* lw = Find<QTreeWidget>(p, "lwTakster");
-        EXPECT_EQ(lw->topLevelItemCount(), 7);
+        EXPECT_EQ(lw->topLevelItemCount(), 9);
         QTest::mouseClick(Find<QPushButton>(p, "cmdMarkerAlle"), Qt::LeftButton);
         QTest::mouseClick(Find<QPushButton>(p, "cmdBeregn"), Qt::LeftButton);
         for (int i = 0; i < lw->topLevelItemCount(); ++i) {
-            EXPECT_NE(lw->topLevelItem(i)->text(1), QStringLiteral("0,00")) << i;
+            // A plan of data alone costs nothing for a call that is only its time.
+            if (lw->topLevelItem(i)->text(0) != QStringLiteral("Mobildata 10 GB")) {
+                EXPECT_NE(lw->topLevelItem(i)->text(1), QStringLiteral("0,00")) << i;
+            }
         }
         lw->header()->sectionClicked(1);
         EXPECT_GE(lw->topLevelItem(0)->text(1).remove(',').toInt(),
-                  lw->topLevelItem(6)->text(1).remove(',').toInt());
+                  lw->topLevelItem(8)->text(1).remove(',').toInt());
         set = true;
         QTest::mouseClick(Find<QPushButton>(p, "cmdLuk"), Qt::LeftButton);
     });

@@ -206,7 +206,7 @@ TEST_F(SammenligningFixture, OverviewModeSumsTheSelectedCallsAndCancelStopsIt) {
     EXPECT_TRUE(vis.forloeb.empty());
 
     // Wednesday noon, ten minutes each.
-    udvalg.opkald.assign(4, ValgtOpkald{EncodeDate(2000, 3, 15), "12:00", 600});
+    udvalg.opkald.assign(4, ValgtOpkald{EncodeDate(2000, 3, 15), "12:00", 600, {}});
     model.Vis();
     EXPECT_EQ(vis.antal, "4");
     EXPECT_EQ(vis.samlet, "00:10:00");
@@ -287,7 +287,7 @@ TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
             EXPECT_NE(vis.raekker[0].Pris, "0,00");
             EXPECT_NE(&model.Kontekst(), &rig.maaler->Kontekst());
         } else {
-            rig.Koer(7 * 1000); // the seconds the comparison let through, one per scheme
+            rig.Koer(9 * 1000); // the seconds the comparison let through, one per scheme
         }
         rig.Koer(1200 * 1000);
         Udfald u{rig.maaler->Tilstand(),
@@ -316,4 +316,40 @@ TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
     EXPECT_EQ(med.etiketter, uden.etiketter);
     ASSERT_EQ(med.opkald.size(), 1u);
     EXPECT_EQ(med.opkald, uden.opkald);
+}
+
+// "What would my month have cost on plan X": the stored calls' megabytes under two data plans, the
+// allowance used in the order the calls were made and afresh in each month of the plan's period.
+TEST_F(SammenligningFixture, DataPlansPriceTheStoredCallsMegabytesAgainstTheirAllowance) {
+    const auto plan = [&](const char* navn, const char* mbTakst, const char* kvote, const char* over) {
+        const std::string s = std::string("Takster\\") + navn;
+        rig.store.WriteInteger(s, "Taksttype", TakstArtKode(TakstArt::Data));
+        for (const char* v : {"Takst1", "Takst2", "Opkaldstakst"}) {
+            rig.store.WriteString(s, v, "0");
+        }
+        rig.store.WriteString(s, "MBTakst", mbTakst);
+        rig.store.WriteString(s, "MBKvote", kvote);
+        rig.store.WriteString(s, "MBOverTakst", over);
+        rig.store.WriteInteger(s, "Maaneder", 1);
+        rig.store.WriteString(s, "Dato", "01.12.2026");
+    };
+    plan("Pr. MB", "2,5", "0", "0"); // 2,5 øre a MB
+    plan("Kvote", "0", "100", "50"); // 100 MB a month included, 50 øre a MB beyond
+    model.GenopfyldOrdninger();
+    FakeUdvalg udvalg;
+    model.SaetUdvalg(&udvalg);
+    model.SaetEnkelt(false);
+    constexpr std::uint64_t MB = 1'000'000;
+    // Listed newest first, as a sorted overview may list them: 60 MB on the 20th, 60 MB on the 10th
+    // (the allowance is used by the earlier one first), a call without a count, and 30 MB in April.
+    udvalg.opkald = {ValgtOpkald{EncodeDate(2000, 3, 20), "12:00", 60, 60 * MB},
+                     ValgtOpkald{EncodeDate(2000, 3, 10), "12:00", 60, 60 * MB},
+                     ValgtOpkald{EncodeDate(2000, 3, 11), "12:00", 60, std::nullopt},
+                     ValgtOpkald{EncodeDate(2000, 4, 2), "12:00", 60, 30 * MB}};
+    model.SaetMarkeret(Raekke("Pr. MB"), true);
+    model.SaetMarkeret(Raekke("Kvote"), true);
+    model.Beregn();
+    EXPECT_EQ(vis.raekker[static_cast<std::size_t>(Raekke("Pr. MB"))].Pris, BeloebTekst(150 * 25 / 10));
+    // March: 120 MB, 20 beyond the allowance; April starts afresh.
+    EXPECT_EQ(vis.raekker[static_cast<std::size_t>(Raekke("Kvote"))].Pris, BeloebTekst(20 * 50));
 }

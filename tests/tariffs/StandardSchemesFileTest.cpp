@@ -100,12 +100,17 @@ TEST_F(FilFixture, EverySchemeHasADateAndPricesACall) {
         EXPECT_TRUE(StrToDate(dato, Regional::Danish()).has_value()) << name << " " << dato;
         ctx.BeregnTakstVariabler();
         ctx.SetStartetNedsat(ctx.StartetINedsatTakst(mandag, start));
-        const std::int32_t kort = ctx.BeregnPris(600, ctx.Ordning().Taksttype, mandag, start);
-        const std::int32_t lang = ctx.BeregnPris(3600, ctx.Ordning().Taksttype, mandag, start);
+        // Data schemes with their megabytes, after a period that used 10 GB: 20 MB for the short call,
+        // 12 GB for the long one.
+        constexpr std::uint64_t kBrugt = 10'000'000'000;
+        const std::int32_t kort =
+            ctx.BeregnPris(600, ctx.Ordning().Taksttype, mandag, start, 20'000'000, kBrugt);
+        const std::int32_t lang =
+            ctx.BeregnPris(3600, ctx.Ordning().Taksttype, mandag, start, 12'000'000'000, kBrugt);
         EXPECT_GT(kort, 0) << name;
         EXPECT_GT(lang, kort) << name;
         kinds.insert(TakstArtKode(ctx.Ordning().Taksttype));
     }
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(kinds, (std::set<std::int32_t>{1, 2, 3, 4, 9}));
+    EXPECT_EQ(kinds, (std::set<std::int32_t>{1, 2, 3, 4, 9, 11}));
 }

@@ -18,6 +18,7 @@
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
+#include "tariffs/DataTakst.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km::cli {
@@ -48,9 +49,10 @@ int Usage(const char* text) {
 
 const char* const kPriceUsage =
     "kaldometer-cli price [--schemes FILE] --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N "
-    "[--isdn] [--now HH:MM:SS]\n"
+    "[--megabytes MB [--used-megabytes MB]] [--isdn] [--now HH:MM:SS]\n"
     "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE "
-    "(uden --schemes programmets egen takster.km2)";
+    "(uden --schemes programmets egen takster.km2); under en dataordning også opkaldets MB (1 MB = 1.000.000 "
+    "byte, op til seks decimaler), når periodens datakvote er brugt med --used-megabytes MB før opkaldet";
 const char* const kHolidaysUsage =
     "kaldometer-cli holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje";
 
@@ -61,6 +63,8 @@ int RunPrice(const Args& args) {
     std::optional<TDateTime> start;
     std::optional<std::int32_t> seconds;
     std::optional<TDateTime> now;
+    std::optional<std::uint64_t> bytes;
+    std::optional<std::uint64_t> brugtFoer;
     bool isdn = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -88,6 +92,12 @@ int RunPrice(const Args& args) {
             if (!(seconds = ParseCount(v, 2147483647))) {
                 return Usage("--seconds skal være et helt antal sekunder");
             }
+        } else if (a == "--megabytes" || a == "--used-megabytes") {
+            const std::optional<std::uint64_t> b = BytesAfMB(v);
+            if (!b) {
+                return Usage("--megabytes og --used-megabytes skal være et antal MB som 12,5");
+            }
+            (a == "--megabytes" ? bytes : brugtFoer) = b;
         } else if (a == "--now") {
             if (!(now = ParseClock(v, true))) {
                 return Usage("--now skal være et klokkeslæt som HH:MM:SS");
@@ -96,7 +106,7 @@ int RunPrice(const Args& args) {
             return Usage(kPriceUsage);
         }
     }
-    if (scheme.empty() || !date || !start || !seconds) {
+    if (scheme.empty() || !date || !start || !seconds || (brugtFoer && !bytes)) {
         return Usage(kPriceUsage);
     }
     if (schemes.empty()) {
@@ -135,7 +145,8 @@ int RunPrice(const Args& args) {
         return kFailure;
     }
     ctx.SetStartetNedsat(ctx.StartetINedsatTakst(*date, *start));
-    const std::int32_t pris = ctx.BeregnPris(*seconds, ctx.Ordning().Taksttype, *date, *start);
+    const std::int32_t pris = ctx.BeregnPris(*seconds, ctx.Ordning().Taksttype, *date, *start,
+                                             bytes.value_or(0), brugtFoer.value_or(0));
     std::printf("%d\n", pris);
     return kOk;
 }

@@ -36,7 +36,7 @@ constexpr const char* kSchemesUsage =
     "kaldometer-cli schemes list\n"
     "    skriver NAVN\\tTaksttype\\tDato for hver gemt standardordning";
 constexpr const char* kBindUsage =
-    "kaldometer-cli bind FORBINDELSE (--standard NAVN | --user \"Taksttype I|II|III|IV|InternetStik\" | "
+    "kaldometer-cli bind FORBINDELSE (--standard NAVN | --user \"Taksttype I|II|III|IV|InternetStik|Data\" | "
     "--free)\n"
     "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes";
 constexpr const char* kCompareUsage =
@@ -183,7 +183,7 @@ int RunBind(const Args& args) {
     const int brugerArt = args[1] == "--user" ? BrugerArtIndeks(args[2]) : -1;
     if (args[1] == "--user" && brugerArt < 0) {
         return BadUsage("--user skal være en af \"Taksttype I\", \"Taksttype II\", \"Taksttype III\", "
-                        "\"Taksttype IV\" og \"InternetStik\"");
+                        "\"Taksttype IV\", \"InternetStik\" og \"Data\"");
     }
     Session session(std::nullopt);
     if (!session.Aabn()) {
@@ -320,7 +320,7 @@ int RunCompare(const Args& args) {
             platform::PosixDurableFiles files;
             IndlaesPeriode(files, mappe, *dag, *til, [&](const TOpkald& o) {
                 if (IUdvaelgelse(o, udvalg)) {
-                    periode.opkald.push_back(ValgtOpkald{o.Start, o.Klokken, o.Sek});
+                    periode.opkald.push_back(ValgtOpkald{o.Start, o.Klokken, o.Sek, o.Bytes});
                     periode.samlet += o.Sek;
                 }
             });
