@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calllog/Datafiler.h"
+#include "calllog/Flytning.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -244,6 +245,8 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
     std::optional<std::string> fejl;
     bool ok = false;
     try {
+        // A move that a cut left halfway is finished before its call could be counted twice.
+        FuldfoerFlytning(p_.data);
         ok = Indlaes(u, fraFil, fil);
     } catch (const DatafilFejl& e) {
         fejl = std::string(e.what()) + "\nDe opkald, der blev læst før fejlen, vises.";
@@ -477,6 +480,7 @@ bool Oversigt::FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const
     slettet.Status = 0;
     try {
         ErstatSikkert(old, slettet);
+        AfslutFlytning(p_.data);
         return true;
     } catch (const std::exception& e) {
         // The call is in its new month already: it must not count in both.
@@ -484,8 +488,10 @@ bool Oversigt::FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const
         tilbage.Status = 0;
         try {
             ErstatSikkert(neu, tilbage);
+            AfslutFlytning(p_.data);
             Fejl(std::string(e.what()) + " Opkaldet er ikke flyttet.");
         } catch (const std::exception&) {
+            // The note stays: the next loading marks the old record deleted.
             Fejl(std::string(e.what()) + " Opkaldet findes nu også i " + nyFil + ".");
         }
         return false;
@@ -523,8 +529,11 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
             ErstatSikkert(old, neu);
             TilfoejRaekke(neu, index);
             FjernRaekke(index + 1);
+        } else if (const Udfald noteret = BegyndFlytning(p_.data, old, neu); !noteret) {
+            Fejl(noteret.Besked() + " Opkaldet er ikke flyttet.");
         } else if (const std::string path = p_.data.DatafilNavn(neu.Start); !p_.data.GemOpkald(neu, path)) {
             // The old record is marked deleted only once the call is safe in its new month.
+            AfslutFlytning(p_.data);
             Fejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
         } else if (FlytFraGammelMaaned(old, neu, path)) {
             FjernRaekke(index);

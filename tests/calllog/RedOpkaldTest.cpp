@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "calllog/Flytning.h"
 #include "support/OversigtRig.h"
 
 namespace km::test {
@@ -190,6 +191,37 @@ TEST_F(RedOpkaldTest, ACallOfADayOrMoreIsNotOpenedAndTheUserTold) {
     EXPECT_EQ(ReadFile(Fil(3, 1999)), foer);
     EXPECT_FALSE(std::filesystem::exists(Fil(4, 1999)));
     EXPECT_EQ(model.Antal(), 1);
+}
+
+// The states a power cut can leave while a call moves from March to April: the next loading of the overview
+// finishes the move, so that the call never counts in both months, and never loses it.
+TEST_F(RedOpkaldTest, AMoveACutLeftHalfwayIsFinishedAtTheNextLoading) {
+    const TOpkald old = Records(Fil(3, 1999))[1];
+    TOpkald neu = old;
+    neu.Start = Day(1999, 4, 1);
+    struct Case {
+        const char* name;
+        bool appended;   // the new record reached April before the cut
+        int marchStatus; // of the old record after the next loading
+    };
+    for (const Case c : {Case{"cut after the append", true, 0}, Case{"cut before the append", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Fil(4, 1999));
+        ASSERT_TRUE(BegyndFlytning(data, old, neu));
+        if (c.appended) {
+            ASSERT_TRUE(data.GemOpkald(neu, Fil(4, 1999)));
+        }
+        ASSERT_TRUE(Load(Periodevalg::Udvalgt, Day(1999, 3, 1), Day(1999, 4, 30)));
+        EXPECT_EQ(Records(Fil(3, 1999))[1].Status, c.marchStatus);
+        EXPECT_EQ(model.Antal(), 2) << "each call once";
+        EXPECT_TRUE(dialogs.shown.empty());
+        // The note is cleared: a later loading changes nothing, not even a record restored by hand.
+        TOpkald restored = Records(Fil(3, 1999))[1];
+        restored.Status = 1;
+        data.ErstatOpkald(Records(Fil(3, 1999))[1], restored, Fil(3, 1999));
+        ASSERT_TRUE(Load(Periodevalg::Udvalgt, Day(1999, 3, 1), Day(1999, 4, 30)));
+        EXPECT_EQ(Records(Fil(3, 1999))[1].Status, 1);
+    }
 }
 
 TEST_F(RedOpkaldTest, EditingADeletedCallMakesItActiveWhileItsRowStays) {

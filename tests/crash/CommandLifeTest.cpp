@@ -1,7 +1,8 @@
-// The command line's writers with their file-system calls recorded — an overview edit, a delete and a
-// restore, the import of first-version logs, the repair of their prices, a
-// schemes file loaded, the settings backed up and restored — and every state a power cut could leave on the
-// way: each record old or new and whole, each call once, the settings and schemes the old or the new.
+// The command line's writers with their file-system calls recorded — an overview edit that moves a call to
+// another month, another edit, a delete and a restore, the import of first-version logs, the repair of their
+// prices, a schemes file loaded, the settings backed up and restored — and every state a power cut could
+// leave on the way: each record old or new and whole, each call once once the overview has loaded, the
+// settings and schemes the old or the new.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,12 @@ protected:
         rig.Mark(mark);
     }
 
+    // The month files once the overview has loaded them, which finishes a move left halfway.
+    MonthRecords Loaded() {
+        rig.Run("kaldometer-cli", {"overview", "--from", "2026-11-01", "--to", "2026-12-31"}, false);
+        return ReadMonths(Recording::Snapshot(rig.root), rig.data);
+    }
+
     std::vector<std::string> View() {
         std::vector<std::string> out(views.size());
         for (std::size_t i = 0; i < views.size(); ++i) {
@@ -125,6 +132,7 @@ TEST_F(CommandLife, EveryStateAPowerCutCouldLeaveHoldsTheOldOrTheNew) {
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     };
+    Step("moved", with({"--edit", "2", "--date", "2026-12-05"}));
     Step("edited", with({"--edit", "2", "--date", "2026-11-12", "--note", "n12"}));
     Step("deleted", with({"--select", "1", "--toggle-status"}));
     Step("restored", with({"--deleted", "--select", "1", "--toggle-status"}));
@@ -145,10 +153,9 @@ TEST_F(CommandLife, EveryStateAPowerCutCouldLeaveHoldsTheOldOrTheNew) {
     std::map<std::size_t, MonthRecords> monthsAt;
     for (std::size_t j = 0; j < rec.Ops().size(); ++j) {
         if (rec.Ops()[j].kind == kFsMark) {
-            const Tree t = rec.Complete(j);
-            Recording::Materialize(t, rig.root);
+            Recording::Materialize(rec.Complete(j), rig.root);
             viewAt[j] = View();
-            monthsAt[j] = ReadMonths(t, rig.data);
+            monthsAt[j] = Loaded();
         }
     }
     ASSERT_EQ(monthsAt.rbegin()->second.active.size(), 7u); // four calls and three imported
@@ -161,7 +168,7 @@ TEST_F(CommandLife, EveryStateAPowerCutCouldLeaveHoldsTheOldOrTheNew) {
         const auto [prev, next] = rec.MarksAround(s.at);
         const MonthRecords& was = monthsAt.at(prev);
         const MonthRecords& will = next == rec.Ops().size() ? was : monthsAt.at(next);
-        const MonthRecords now = ReadMonths(rec.Apply(s), rig.data);
+        const MonthRecords now = Loaded();
         for (const std::string& p : now.problems) {
             tally.Miss(s, p);
         }
