@@ -368,7 +368,7 @@ void IndstillingerModel::GendanNu() {
         Besked(*fejl, "Gendan Registreringsdatabasen", DlgIcon::Warning);
         return;
     }
-    const Udfald r = ImporterIndstillinger(p_.store, p_.files, fil);
+    const Udfald r = ImporterIndstillinger(p_.store, p_.files, fil, SpoergOmProgrammer(p_.dialogs, fil));
     if (!r) {
         Besked(r.Besked(), "Gendan Registreringsdatabasen", DlgIcon::Error);
     }

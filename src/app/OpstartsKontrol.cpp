@@ -121,7 +121,7 @@ bool TilbydGendannelse(SettingsStore& store, DurableFiles& files, const StartDef
         DlgAnswer::Yes) {
         return false;
     }
-    const Udfald r = ImporterIndstillinger(store, files, fil);
+    const Udfald r = ImporterIndstillinger(store, files, fil, SpoergOmProgrammer(dialogs, fil));
     if (!r) {
         dialogs.Message(r.Besked(), kTitel, DlgButtons::Ok, DlgIcon::Error);
     }

@@ -102,7 +102,9 @@ void TilslutModel::Opret() {
         AnvendPlacering(LaesPlacering(p_.store));
     }
     if (p_.defaults.ReadBool(p_.store, "GendanReg")) {
-        const Udfald r = GendanVedStart(p_.store, p_.files, p_.defaults);
+        const Udfald r =
+            GendanVedStart(p_.store, p_.files, p_.defaults,
+                           SpoergOmProgrammer(p_.dialogs, p_.defaults.ReadString(p_.store, "BURegFil")));
         if (!r) {
             p_.dialogs.Message(r.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         }

@@ -1,11 +1,14 @@
 #include "settings/SettingsBackup.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "common/Faelles.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/StartDefaults.h"
@@ -39,7 +42,76 @@ std::optional<std::string> Contents(DurableFiles& files, const std::string& file
     return std::string(reinterpret_cast<const char*>(bytes.data()), got);
 }
 
+constexpr int kProgramSlots = 6;
+// The values of a program slot, each followed by its number.
+constexpr const char* kSlotVaerdier[] = {"Sti", "Start", "Parameter", "chk"};
+
+bool ErForbindelse(const std::string& section) {
+    return section.size() > 3 && SameText(section.substr(0, 3), "KM_");
+}
+
+struct NytProgram {
+    std::string section;
+    int slot;
+    std::string tekst;
+};
+
+// The slots of the file's connection sections that would start a program at every connection other than
+// the one the settings hold now.
+std::vector<NytProgram> NyeProgrammer(const SettingsStore& store, const IniFile& ini) {
+    std::vector<NytProgram> nye;
+    for (const IniFile::Section& section : ini.Sections()) {
+        if (!ErForbindelse(section.name)) {
+            continue;
+        }
+        for (int n = 1; n <= kProgramSlots; ++n) {
+            bool aendret = false;
+            std::array<std::string, 4> efter;
+            for (std::size_t v = 0; v < efter.size(); ++v) {
+                const std::string navn = kSlotVaerdier[v] + std::to_string(n);
+                const std::string nu = store.ReadString(section.name, navn, "");
+                const std::optional<std::string> ny = ini.Read(section.name, navn);
+                efter[v] = ny ? *ny : nu;
+                aendret = aendret || efter[v] != nu;
+            }
+            std::int32_t chk = 0;
+            const bool starter = HeltalAfTekst(efter[3], chk) && chk != 0 && !Trim(efter[0]).empty();
+            if (aendret && starter) {
+                nye.push_back({section.name, n, efter[0] + (efter[2].empty() ? "" : " " + efter[2])});
+            }
+        }
+    }
+    return nye;
+}
+
+bool ErUdeladt(const std::vector<NytProgram>& udeladte, const std::string& section, const std::string& navn) {
+    for (const NytProgram& p : udeladte) {
+        if (!SameText(p.section, section)) {
+            continue;
+        }
+        for (const char* v : kSlotVaerdier) {
+            if (SameText(navn, v + std::to_string(p.slot))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+GodkendProgrammer SpoergOmProgrammer(Dialogs& dialogs, const std::string& file) {
+    return [&dialogs, file](const std::vector<std::string>& programmer) {
+        std::string tekst =
+            "Filen " + Quoted(file) + " sætter programmer, der startes ved hver forbindelse:\n";
+        for (const std::string& p : programmer) {
+            tekst += "\n" + p;
+        }
+        tekst += "\n\nSkal programmerne bruges?";
+        return dialogs.Message(tekst, "Tarnvig's Kaldometer", DlgButtons::YesNo, DlgIcon::Warning,
+                               DlgAnswer::No) == DlgAnswer::Yes;
+    };
+}
 
 std::string BackupFileName(const std::string& file) {
     std::filesystem::path p(file);
@@ -101,7 +173,8 @@ Udfald EksporterIndstillinger(SettingsStore& store, DurableFiles& files, const s
     return placed ? result : placed;
 }
 
-Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file) {
+Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file,
+                             const GodkendProgrammer& godkend) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         return {};
@@ -110,6 +183,16 @@ Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const st
     if (!ini.Ok()) {
         return ini.SomUdfald();
     }
+    std::vector<NytProgram> udeladte = NyeProgrammer(store, *ini);
+    if (!udeladte.empty()) {
+        std::vector<std::string> linjer;
+        for (const NytProgram& p : udeladte) {
+            linjer.push_back(p.section + ": " + p.tekst);
+        }
+        if (godkend && godkend(linjer)) {
+            udeladte.clear();
+        }
+    }
     RegistryBatch batch(store.registry());
     for (const IniFile::Section& section : ini->Sections()) {
         // A section without a key name would name the settings root itself, which holds the user records.
@@ -117,6 +200,9 @@ Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const st
             continue;
         }
         for (const IniFile::Value& value : section.values) {
+            if (ErUdeladt(udeladte, section.name, value.name)) {
+                continue;
+            }
             if (!store.WriteString(section.name, value.name, value.text)) {
                 return Udfald::Fejlet("Værdien " + Quoted(value.name) + " i sektionen " +
                                       Quoted(section.name) +
@@ -138,11 +224,12 @@ Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, DurableFiles& files,
     return EksporterIndstillinger(store, files, defaults.ReadString(store, "BURegFil"));
 }
 
-Udfald GendanVedStart(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults) {
+Udfald GendanVedStart(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults,
+                      const GodkendProgrammer& godkend) {
     if (!defaults.ReadBool(store, "GendanReg")) {
         return {};
     }
-    Udfald result = ImporterIndstillinger(store, files, defaults.ReadString(store, "BURegFil"));
+    Udfald result = ImporterIndstillinger(store, files, defaults.ReadString(store, "BURegFil"), godkend);
     // Written also after a failed import: the version of a half-read backup must not start the first run.
     if (!store.WriteString("Start", "Version", kProgramVersion)) {
         if (result) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "common/Dialogs.h"
 #include "common/DurableFiles.h"
 #include "common/Udfald.h"
 #include "settings/SettingsStore.h"
@@ -26,16 +29,27 @@ Udfald ErstatMedBackup(DurableFiles& files, const std::string& bytes, const std:
 // copy with an error; the sections copied before it are written.
 Udfald EksporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file);
 
+// Asked before an import sets programs that start at every connection (a slot of a connection section with
+// "chk" on and a program other than the stored one), with one line per program ("KM_Net: /usr/bin/x -y").
+// True: they are imported; false: those slots keep what they hold.
+using GodkendProgrammer = std::function<bool(const std::vector<std::string>& programmer)>;
+
+// Asks the user with the file's name and the programs: "Skal programmerne bruges?", No by default.
+GodkendProgrammer SpoergOmProgrammer(Dialogs& dialogs, const std::string& file);
+
 // Writes every value of the file, in file order, as a string value below the settings root; a section with
 // backslashes reaches deeper keys. Nothing is deleted. A missing file does nothing; one that is not a regular
-// file or is beyond kIniMaksBytes is refused. All writes form one batch; a value that cannot be written
-// ends the copy with an error, and what was written stays.
-Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file);
+// file or is beyond kIniMaksBytes is refused. Programs the file would start at every connection are
+// imported only when godkend approves them (nobody to ask: they are left out). All writes form one batch;
+// a value that cannot be written ends the copy with an error, and what was written stays.
+Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file,
+                             const GodkendProgrammer& godkend = {});
 
 // At program end: the export into "BURegFil" when "BUReg" is on.
 Udfald SikkerhedskopierVedAfslutning(SettingsStore& store, DurableFiles& files,
                                      const StartDefaults& defaults);
 // At start-up: the import from "BURegFil" when "GendanReg" is on, then this version as "Version" in "Start".
-Udfald GendanVedStart(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults);
+Udfald GendanVedStart(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults,
+                      const GodkendProgrammer& godkend = {});
 
 } // namespace km

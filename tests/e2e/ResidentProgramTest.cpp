@@ -193,6 +193,47 @@ TEST_F(ResidentProgram, ADamagedHiveNeverCostsTheSettingsBackup) {
               "Hurtig\n");
 }
 
+// A backup restored at start that sets a program for every connection: it is shown and asked about, and
+// on "No" it never runs.
+TEST_F(ResidentProgram, ARestoredBackupStartsNoProgramTheUserDidNotApprove) {
+    const std::string marker = dir.File("ran");
+    const std::string ini = dir.File("kaldomtr.ini");
+    km::test::WriteFileContents(ini, "[KM_Hurtig]\r\nSti1=/usr/bin/touch\r\nParameter1=" + marker +
+                                         "\r\nchk1=1\r\n\r\n[Start]\r\nLydTid=30\r\n");
+    ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "GendanReg", "1"}), 0);
+    ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "BURegFil", ini}), 0);
+    const auto start = [&] {
+        std::vector<std::string> env = km::test::ResidentEnv(home, dump);
+        env.push_back("KALDOMETER_DIALOG_ANSWER=no");
+        env.push_back("KALDOMETER_DIALOG_LOG=" + dir.File("dialogs.txt"));
+        pid_t pid = -1;
+        EXPECT_EQ(km::test::Spawn({"kaldometer", {}, env, "", dir.File("kaldometer.err")}, pid), 0);
+        const std::size_t records = RunLog(runLog).size();
+        EXPECT_TRUE(WaitUntil([&] { return RunLog(runLog).size() == records + 1; }, 15s));
+        return pid;
+    };
+    // The start that restores the backup asks; the next one meters a call with what the settings hold.
+    pid_t pid = start();
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 15s), 0);
+    ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "GendanReg", "0"}), 0);
+    pid = start();
+    ASSERT_EQ(Run("kaldometer-modem", {"dial", "Hurtig"}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return DumpHas(km::TilstandTekst(km::RASCS_Connected)); }, 15s));
+    std::this_thread::sleep_for(3s); // past the connected step, where waiting programs start
+    ASSERT_EQ(Run("kaldometer-modem", {"hangup", "Hurtig"}), 0);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 15s), 0);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the program ran";
+    const std::string asked = FileContents(dir.File("dialogs.txt"));
+    EXPECT_NE(asked.find("KM_Hurtig: /usr/bin/touch " + marker), std::string::npos) << asked;
+    EXPECT_EQ(km::test::RunCapturing({"KALDOMETER_HOME=" + home}, "kaldometer-cli",
+                                     {"reg", "get", "Start", "LydTid"}, dir)
+                  .out,
+              "30\n")
+        << "the rest of the backup is restored";
+}
+
 TEST_F(ResidentProgram, ClosedByTheSystemDuringTheFirstStartQuestionLeavesNoRunOpen) {
     // A standard schemes file newer than the one loaded: the start asks before the run log is opened.
     ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "TakstfilDato", "2000-01-01"}), 0);

@@ -212,6 +212,36 @@ TEST_F(BackupFixture, AWriteThatFailsEndsTheImportAndKeepsWhatWasWritten) {
 }
 
 // The disk fills while an import or the users are made durable: every write said true, yet nothing stayed.
+// Programs that an import would start at every connection are shown and take effect only when approved;
+// a slot that stays as it is, or only gets a menu program, asks nothing.
+TEST_F(BackupFixture, ProgramsAnImportWouldStartAtEveryConnectionWaitForApproval) {
+    store.WriteString("KM_Tele", "Sti2", "/usr/bin/kendt");
+    store.WriteString("KM_Tele", "chk2", "1");
+    WriteFileContents(ini, "[KM_Net]\r\nSti1=/tmp/ond\r\nParameter1=-x\r\nchk1=1\r\nBeskriv1=Ny\r\n"
+                           "Sti3=/usr/bin/menu\r\n"
+                           "[KM_Tele]\r\nSti2=/usr/bin/kendt\r\nchk2=1\r\n"
+                           "[Start]\r\nLydTid=30\r\n");
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja ? "approved" : "refused");
+        store.EraseSection("KM_Net");
+        std::vector<std::vector<std::string>> spurgt;
+        ASSERT_TRUE(ImporterIndstillinger(store, files, ini, [&](const std::vector<std::string>& p) {
+            spurgt.push_back(p);
+            return ja;
+        }));
+        EXPECT_EQ(spurgt, (std::vector<std::vector<std::string>>{{"KM_Net: /tmp/ond -x"}}));
+        EXPECT_EQ(store.ReadString("Start", "LydTid", ""), "30");
+        EXPECT_EQ(store.ReadString("KM_Net", "Beskriv1", ""), "Ny");
+        EXPECT_EQ(store.ReadString("KM_Net", "Sti3", ""), "/usr/bin/menu");
+        EXPECT_EQ(store.ReadString("KM_Net", "Sti1", ""), ja ? "/tmp/ond" : "");
+        EXPECT_EQ(store.ReadString("KM_Net", "chk1", ""), ja ? "1" : "");
+    }
+    // Nobody to ask: left out.
+    store.EraseSection("KM_Net");
+    ASSERT_TRUE(ImporterIndstillinger(store, files, ini));
+    EXPECT_EQ(store.ReadString("KM_Net", "chk1", ""), "");
+}
+
 TEST(SettingsBatch, ABatchLostAtItsEndIsAFailure) {
     test::TempDir dir;
     test::PlainDurableFiles files;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
@@ -164,8 +165,16 @@ int Run(const Args& a) {
         return kOk;
     }
     platform::PosixDurableFiles files;
+    // The command names the file itself: the programs it sets are shown, and imported.
+    const auto vis = [](const std::vector<std::string>& programmer) {
+        ErrorLine("Programmer, der startes ved hver forbindelse:");
+        for (const std::string& p : programmer) {
+            ErrorLine("  " + p);
+        }
+        return true;
+    };
     const Udfald result = verb == "export" ? EksporterIndstillinger(store, files, a[1])
-                                           : ImporterIndstillinger(store, files, a[1]);
+                                           : ImporterIndstillinger(store, files, a[1], vis);
     return result ? kOk : Failure(result.Besked());
 }
 
