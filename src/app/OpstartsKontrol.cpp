@@ -104,12 +104,11 @@ void KoerOpstartsKontroller(const OpstartsPorte& p, const OpstartsKroge& k) {
 
 bool TilbydGendannelse(SettingsStore& store, DurableFiles& files, const StartDefaults& defaults,
                        Dialogs& dialogs, const std::string& hvorfor) {
-    constexpr const char* kTitel = "Tarnvig's Kaldometer";
     const std::string fil = defaults.ReadString(store, "BURegFil");
     std::error_code ec;
     if (fil.empty() || !std::filesystem::is_regular_file(fil, ec)) {
         if (!hvorfor.empty()) {
-            dialogs.Message(hvorfor, kTitel, DlgButtons::Ok, DlgIcon::Warning);
+            dialogs.Message(hvorfor, kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
         }
         return false;
     }
@@ -117,13 +116,13 @@ bool TilbydGendannelse(SettingsStore& store, DurableFiles& files, const StartDef
         hvorfor.empty() ? std::string("Kaldometer starter med tomme indstillinger.") : hvorfor;
     const std::string spoergsmaal = grund + " Der findes en sikkerhedskopi af indstillingerne i '" + fil +
                                     "'. Gendan fra sikkerhedskopien?";
-    if (dialogs.Message(spoergsmaal, kTitel, DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) !=
+    if (dialogs.Message(spoergsmaal, kProgramnavn, DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) !=
         DlgAnswer::Yes) {
         return false;
     }
     const Udfald r = ImporterIndstillinger(store, files, fil, SpoergOmProgrammer(dialogs, fil));
     if (!r) {
-        dialogs.Message(r.Besked(), kTitel, DlgButtons::Ok, DlgIcon::Error);
+        dialogs.Message(r.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
     return r.Ok();
 }

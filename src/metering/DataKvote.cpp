@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Maettet.h"
 #include "tariffs/DataTakst.h"
 
 namespace km {
 
-namespace {
-
-std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
-    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
-}
-
-} // namespace
-
 DataStatus BeregnDataStatus(const DataPeriode& p, std::uint64_t opkaldBytes, TDateTime idag,
                             std::int32_t procentAdvarsel) {
     DataStatus s;
-    s.brugt = Plus(p.brugtFoer, opkaldBytes);
-    s.idag = Plus(p.idagFoer, opkaldBytes);
+    s.brugt = MaettetSum(p.brugtFoer, opkaldBytes);
+    s.idag = MaettetSum(p.idagFoer, opkaldBytes);
     if (p.kvoteBytes == 0) {
         return s;
     }

@@ -1,6 +1,6 @@
 #include "metering/DataTaeller.h"
 
-#include <limits>
+#include "common/Maettet.h"
 
 namespace km {
 
@@ -8,11 +8,6 @@ namespace {
 
 std::uint64_t Siden(std::uint64_t foer, std::uint64_t nu) {
     return nu >= foer ? nu - foer : nu;
-}
-
-std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max()
-                                                             : a + b;
 }
 
 } // namespace
@@ -31,7 +26,8 @@ void DataTaeller::Aflaes(const std::optional<RasLinkBytes>& a) {
         return;
     }
     if (sidste_) {
-        total_ = Plus(total_, Plus(Siden(sidste_->received, a->received), Siden(sidste_->sent, a->sent)));
+        total_ = MaettetSum(total_,
+                            MaettetSum(Siden(sidste_->received, a->received), Siden(sidste_->sent, a->sent)));
     }
     sidste_ = a;
     laest_ = true;

@@ -21,7 +21,7 @@ namespace km {
 
 namespace {
 
-constexpr const char* kStart = "Start";
+constexpr const char* kPeriodeSektion = "Start";
 // A quota period that ended long ago is caught up in one go, but never loops for ever.
 constexpr int kMaxKvoteSkridt = 1200;
 
@@ -102,8 +102,8 @@ bool Maaler::NyOpgoerelsesperiode() {
     }
     const TDateTime start = DateOf(slut) + 1;
     const int laengde = std::clamp(StartInteger(p_.store, "PeriodeLen"), 1, 12);
-    p_.store.WriteDate(kStart, "StartDato", start);
-    p_.store.WriteDate(kStart, "SlutDato", PeriodeSlut(laengde, start));
+    p_.store.WriteDate(kPeriodeSektion, "StartDato", start);
+    p_.store.WriteDate(kPeriodeSektion, "SlutDato", PeriodeSlut(laengde, start));
     return true;
 }
 

@@ -21,7 +21,7 @@ namespace km {
 
 namespace {
 
-constexpr const char* kStart = "Start";
+constexpr const char* kStartSektion = "Start";
 constexpr std::int32_t kDag = 86400;
 
 } // namespace
@@ -279,7 +279,7 @@ void PrissammenligningModel::LukKnap() {
 void PrissammenligningModel::Forlad() {
     // A computation still running stops with the window.
     optaget_ = false;
-    p_.store.WriteBool(kStart, "Enkeltopkald", enkelt_);
+    p_.store.WriteBool(kStartSektion, "Enkeltopkald", enkelt_);
 }
 
 void PrissammenligningModel::Sorter(SammenligningsKolonne kolonne) {

@@ -20,7 +20,7 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kMonthsUsage =
     "kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]\n"
     "    månedsoversigten fra datafilerne (standard: opkaldsmappen): måned for måned, snit og forventet";
 
@@ -45,7 +45,7 @@ void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
     std::fputs(out.c_str(), stdout);
 }
 
-int Run(const Args& args) {
+int RunMonths(const Args& args) {
     std::optional<std::string> folder;
     std::optional<TDateTime> idag;
     bool json = false;
@@ -56,7 +56,7 @@ int Run(const Args& args) {
             continue;
         }
         if (i + 1 >= args.size()) {
-            return BadUsage(std::string("Brug: ") + kUsage);
+            return BadUsage(std::string("Brug: ") + kMonthsUsage);
         }
         if (args[i] == "--folder" && !folder) {
             folder = WithFolderSlash(args[i + 1]);
@@ -66,7 +66,7 @@ int Run(const Args& args) {
                 return BadUsage("Ugyldig dato: " + args[i + 1]);
             }
         } else {
-            return BadUsage(std::string("Brug: ") + kUsage);
+            return BadUsage(std::string("Brug: ") + kMonthsUsage);
         }
     }
     const platform::SystemClock ur;
@@ -104,7 +104,7 @@ int Run(const Args& args) {
     return kOk;
 }
 
-const Registration months{"months", kUsage, &Run};
+const Registration months{"months", kMonthsUsage, &RunMonths};
 
 } // namespace
 

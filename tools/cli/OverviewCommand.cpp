@@ -40,7 +40,7 @@ const std::string kFelter = "[--kr K] [--ore O] [--user U] [--note T]";
 // The overview's rows follow every action, as text or with --json as JSON.
 const std::string kOverview = "kaldometer-cli overview " + kUdvalg + " [--json]";
 
-const std::string kUsage =
+const std::string kOverviewUsage =
     kOverview + "\n" +
     "    opkaldsoversigtens rækker i perioden, filtreret og sorteret, og summen af de valgte\n" + kOverview +
     " --toggle-status\n" + "    skifter de valgte rækkers status mellem slettet og gældende\n" + kOverview +
@@ -50,7 +50,7 @@ const std::string kUsage =
     "    føjer et opkald til, som redigeringsdialogen gør det";
 
 int Usage(const std::string& why) {
-    return BadUsage(why + "\nBrug: " + kUsage);
+    return BadUsage(why + "\nBrug: " + kOverviewUsage);
 }
 
 // Every message of the model goes to stderr; any of them makes the command fail.
@@ -398,7 +398,7 @@ int MedListe(const Args& args, const Efter& efter) {
     return efter(model, dialogs, k, true);
 }
 
-int Run(const Args& args) {
+int RunOverview(const Args& args) {
     return MedListe(args, [](Oversigt& model, CliDialogs& dialogs, const Kommando& k, bool indlaest) -> int {
         if (!indlaest) {
             Udskriv(model, k.json); // the rows read before a failure
@@ -481,7 +481,7 @@ int RunEksport(const Args& args) {
     });
 }
 
-const Registration overview{"overview", kUsage.c_str(), &Run};
+const Registration overview{"overview", kOverviewUsage.c_str(), &RunOverview};
 const Registration eksport{"export", kEksportBrug.c_str(), &RunEksport};
 
 } // namespace

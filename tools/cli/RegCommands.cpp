@@ -108,7 +108,7 @@ int List(SettingsStore& store, const Args& a) {
     return kOk;
 }
 
-int Run(const Args& a) {
+int RunReg(const Args& a) {
     if (a.empty()) {
         return Usage();
     }
@@ -178,7 +178,7 @@ int Run(const Args& a) {
     return result ? kOk : Failure(result.Besked());
 }
 
-const Registration registration{"reg", kUsageText, &Run};
+const Registration registration{"reg", kUsageText, &RunReg};
 
 } // namespace
 
