@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -123,7 +124,7 @@ bool Rtnetlink::DumpEn(int type, int family, const Modtager& modtager) {
             }
             return false;
         }
-        const int done = Behandl(buf.data(), n, modtager);
+        const int done = LaesDatagram(buf.data(), static_cast<std::size_t>(n), seq_, modtager);
         if (done < 0) {
             return false;
         }
@@ -146,15 +147,16 @@ Rtnetlink::Laest Rtnetlink::Laes(const Modtager& modtager) {
             }
             return errno == ENOBUFS ? Laest::Tabt : Laest::Fejl;
         }
-        if (Behandl(buf.data(), n, modtager) < 0) {
+        if (LaesDatagram(buf.data(), static_cast<std::size_t>(n), seq_, modtager) < 0) {
             return Laest::Fejl;
         }
     }
 }
 
-int Rtnetlink::Behandl(const char* data, long n, const Modtager& modtager) {
+int LaesDatagram(const char* data, std::size_t n, unsigned seq,
+                 const std::function<void(const LinkNyt&)>& modtager) {
     int done = 0;
-    int len = static_cast<int>(n);
+    int len = static_cast<int>(std::min<std::size_t>(n, 1u << 30));
     for (auto* h = reinterpret_cast<const nlmsghdr*>(data); NLMSG_OK(h, len); h = NLMSG_NEXT(h, len)) {
         LinkNyt nyt;
         switch (h->nlmsg_type) {
@@ -162,7 +164,7 @@ int Rtnetlink::Behandl(const char* data, long n, const Modtager& modtager) {
             done = static_cast<int>(h->nlmsg_seq);
             break;
         case NLMSG_ERROR:
-            if (h->nlmsg_seq == seq_) {
+            if (h->nlmsg_seq == seq) {
                 return -1;
             }
             break;

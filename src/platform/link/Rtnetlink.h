@@ -3,6 +3,7 @@
 // The kernel's routing netlink socket, as far as the link network needs it: the links and their addresses,
 // first as a dump, then as the kernel announces every change.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,12 @@ struct LinkNyt {
     unsigned flags = 0;  // Link: IFF_*
     std::string adresse; // Adresse: family, prefix length and address bytes, as one key
 };
+
+// The links and addresses of one datagram of the routing socket, handed to modtager; the seq of a dump that
+// it ends (NLMSG_DONE), 0 when it ends none, -1 when it is the kernel's error answer to the request seq.
+// Any bytes are safe: a message that does not fit is left alone.
+int LaesDatagram(const char* data, std::size_t n, unsigned seq,
+                 const std::function<void(const LinkNyt&)>& modtager);
 
 class Rtnetlink {
 public:
@@ -37,9 +44,6 @@ public:
 
 private:
     bool DumpEn(int type, int family, const Modtager& modtager);
-    // One datagram; returns the seq of a finished dump (NLMSG_DONE), 0 otherwise, -1 on failure.
-    int Behandl(const char* data, long n, const Modtager& modtager);
-
     int fd_ = -1;
     unsigned seq_ = 0;
 };
