@@ -256,8 +256,8 @@ protected:
         return offered;
     }
 
-    // Files that must be one whole version at every cut.
-    std::vector<std::string> wholeFiles;
+    // Files that must be one whole version at every cut: the settings backup written at the close.
+    std::vector<std::string> wholeFiles{rig.data + "kaldomtr.ini"};
 };
 
 TEST_F(CallLife, EveryStateAPowerCutCouldLeaveKeepsTheCalls) {
