@@ -13,6 +13,7 @@
 #include "common/Sound.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
+#include "settings/Registry.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -445,6 +446,8 @@ void IndstillingerModel::Lukket() {
 }
 
 void IndstillingerModel::Gem() {
+    // One durable step: a cut never leaves some of the new values beside the old ones.
+    RegistryBatch batch(p_.store.registry());
     bool ok = true;
     for (const auto& [navn, vaerdi] : tal_) {
         if (!PaaBrugerSiden(navn) || brugerSideAaben_) {
@@ -460,6 +463,7 @@ void IndstillingerModel::Gem() {
         ok = GemBrugere(p_.store, brugere_) && ok;
         gemteBrugere_ = brugere_;
     }
+    ok = batch.Afslut() && ok;
     if (!ok) {
         Besked("Nogle af indstillingerne kunne ikke gemmes.", "Tarnvig's Kaldometer", DlgIcon::Error);
     }

@@ -75,9 +75,29 @@ public:
     int spurgt = 0;
 };
 
+// Counts the writes made outside a batch: each is a durable step of its own, after which a cut leaves it.
+class BatchTaeller : public MemoryRegistry {
+public:
+    bool WriteString(const std::string& path, const std::string& name, const std::string& value) override {
+        udenfor += dybde == 0 ? 1 : 0;
+        return MemoryRegistry::WriteString(path, name, value);
+    }
+    bool WriteBinary(const std::string& path, const std::string& name, const Bytes& value) override {
+        udenfor += dybde == 0 ? 1 : 0;
+        return MemoryRegistry::WriteBinary(path, name, value);
+    }
+    void BeginBatch() override { ++dybde; }
+    bool EndBatch() override {
+        --dybde;
+        return true;
+    }
+    int dybde = 0;
+    int udenfor = 0;
+};
+
 struct Rig {
     test::TempDir dir;
-    MemoryRegistry reg;
+    BatchTaeller reg;
     test::FakeClock clock{EncodeDateTime(2026, 3, 10, 9, 0, 0)};
     SettingsStore store{reg, clock};
     StartDefaults defaults{StartContext{dir.path.string() + "/", dir.path.string() + "/", 1024, 200}};
@@ -109,6 +129,20 @@ struct Rig {
     }
     std::string SidsteBesked() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().title; }
 };
+
+// A cut while OK stores must leave the old settings or the new, never some of each: one durable step.
+TEST(IndstillingerModel, OkStoresEveryValueInOneStep) {
+    Rig r;
+    r.model.Opret(r.clock.Now());
+    r.model.SaetTal("Statusvindue", 2);
+    r.model.SaetTal("BUSekunder", 45);
+    r.reg.udenfor = 0;
+    r.model.OK();
+    ASSERT_TRUE(r.dialogs.shown.empty());
+    EXPECT_EQ(r.store.ReadInteger("Start", "BUSekunder", 0), 45);
+    EXPECT_EQ(r.reg.udenfor, 0);
+    EXPECT_EQ(r.reg.dybde, 0);
+}
 
 TEST(IndstillingerModel, OkChecksRightsAndPeriod) {
     struct Tilfaelde {

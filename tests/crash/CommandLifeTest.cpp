@@ -1,8 +1,8 @@
 // The command line's writers with their file-system calls recorded — an overview edit that moves a call to
-// another month, another edit, a delete and a restore, the import of first-version logs, the repair of their
-// prices, a schemes file loaded, the settings backed up and restored — and every state a power cut could
-// leave on the way: each record old or new and whole, each call once once the overview has loaded, the
-// settings and schemes the old or the new.
+// another month, another edit, a delete and a restore, the settings dialog's "OK", the import of
+// first-version logs, the repair of their prices, a schemes file loaded, the settings backed up and restored
+// — and every state a power cut could leave on the way: each record old or new and whole, each call once once
+// the overview has loaded, the settings and schemes the old or the new.
 
 #include <gtest/gtest.h>
 
@@ -101,10 +101,11 @@ protected:
         WriteFileContents(schemes, km2);
     }
 
-    void Step(const std::string& mark, const std::vector<std::string>& args) {
+    void Step(const std::string& mark, const std::vector<std::string>& args,
+              const std::string& program = "kaldometer-cli") {
         std::string out;
         std::string err;
-        ASSERT_EQ(rig.Run("kaldometer-cli", args, true, &out, &err), 0) << mark << ": " << out << err;
+        ASSERT_EQ(rig.Run(program, args, true, &out, &err), 0) << mark << ": " << out << err;
         rig.Mark(mark);
     }
 
@@ -138,6 +139,7 @@ TEST_F(CommandLife, EveryStateAPowerCutCouldLeaveHoldsTheOldOrTheNew) {
     Step("restored", with({"--deleted", "--select", "1", "--toggle-status"}));
     Step("imported", {"import-log", "--from", oldLogs, "--to", rig.data});
     Step("repaired", {"repair"});
+    Step("settings dialog", {"Statusvindue=2", "BUSekunder=45"}, "crash_settings_ok");
     Step("schemes", {"schemes", "load", schemes});
     ASSERT_EQ(rig.Run("kaldometer-cli", {"reg", "set", "Start", "Statusvindue", "1"}, false), 0);
     rig.Mark("set");
