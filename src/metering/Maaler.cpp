@@ -277,17 +277,24 @@ void Maaler::RegistrerOpkald() {
     // Every record goes to the data file of its own start, after the calls that wait for theirs.
     if (ForsoegVentende() && p_.data.GemOpkald(record, p_.data.DatafilNavn(record.Start))) {
         backup_.SaetRegistreret(true);
+        backup_.FjernReserve(record);
         return;
     }
     // Held in the settings, the exact call is safe from the next call's backup and from the end of the
     // program; without that the backup key keeps it for the next start.
     if (Vent(record)) {
         backup_.SaetRegistreret(true);
+        backup_.FjernReserve(record);
     }
 }
 
 bool Maaler::Vent(const TOpkald& record) {
     const bool gemt = backup_.GemVentende(record);
+    if (!gemt) {
+        // Neither the data file nor the settings: the record waits in the data folder's backup file for
+        // the next start.
+        backup_.GemReserve(record);
+    }
     if (!ventendeMeldt_) {
         ventendeMeldt_ = true;
         p_.dialogs.Message("Opkaldet kunne ikke skrives i datamappen " + p_.data.Mappe() +

@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "calllog/Datafiler.h"
 #include "calllog/Opkaldsdata.h"
@@ -114,7 +117,67 @@ bool SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
                          store_.WriteString(kSidsteOpkald, "Data",
                                             record.Bytes ? std::to_string(*record.Bytes) : std::string{});
     // Every write may say true and the batch still be lost at its end.
-    return batch.Afslut() && skrevet;
+    if (batch.Afslut() && skrevet) {
+        FjernReserve(record); // the settings hold a newer copy now
+        return true;
+    }
+    (void)GemReserve(record);
+    return false;
+}
+
+std::string SidsteOpkald::ReserveSti() const {
+    return data_.Mappe() + kReserveFil;
+}
+
+bool SidsteOpkald::GemReserve(const TOpkald& record) {
+    const OpkaldBytes bytes = KodOpkald(record);
+    const bool gemt = !data_.files().ReplaceAtomically(ReserveSti(), bytes);
+    if (gemt) {
+        reserve_.emplace(record.Start, record.Klokken);
+    }
+    if (!hiveFejlMeldt_) {
+        hiveFejlMeldt_ = true;
+        dialogs_.Message(
+            gemt ? "Indstillingerne kan ikke skrives. Sikkerhedskopien af opkaldet gemmes i filen " +
+                       ReserveSti() + ", til de kan skrives igen."
+                 : "Indstillingerne kan ikke skrives, og filen " + ReserveSti() +
+                       " heller ikke. Opkaldet har ingen sikkerhedskopi, før en af dem kan skrives.",
+            "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+    }
+    return gemt;
+}
+
+void SidsteOpkald::FjernReserve(const TOpkald& record) {
+    if (reserve_ && reserve_->first == record.Start && reserve_->second == record.Klokken) {
+        std::error_code ec;
+        std::filesystem::remove(ReserveSti(), ec);
+        if (!ec) {
+            reserve_.reset();
+        }
+    }
+}
+
+void SidsteOpkald::GenskabReserve(const Regional& r) {
+    std::error_code ec;
+    const std::unique_ptr<OpenFile> fil = data_.files().OpenForReading(ReserveSti(), ec);
+    if (!fil) {
+        return;
+    }
+    OpkaldBytes bytes{};
+    std::size_t got = 0;
+    if (fil->ReadAt(0, bytes, got) || got < bytes.size()) {
+        return;
+    }
+    const TOpkald record = LaesOpkald(bytes.data());
+    bool tilfoejet = false;
+    if (!TilbydOpkald(record, false, r, tilfoejet)) {
+        return; // reported; offered again at the next start
+    }
+    if (tilfoejet && Genskabt) {
+        Genskabt(record);
+    }
+    reserve_.emplace(record.Start, record.Klokken);
+    FjernReserve(record);
 }
 
 void SidsteOpkald::SaetRegistreret(bool registreret) {
@@ -223,6 +286,7 @@ void SidsteOpkald::GenskabVedStart(const Regional& r) {
         }
         FjernVentende(v.navn);
     }
+    GenskabReserve(r);
     if (StartBool(store_, "OpkaldsBU") && !Registreret(true)) {
         GenskabSidsteOpkald(r);
     }

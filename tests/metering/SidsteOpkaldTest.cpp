@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/MaaleRig.h"
 
 namespace km::test {
@@ -129,6 +131,39 @@ TEST(SidsteOpkald, ARecordedCallIsKnownWhereverItStandsInItsMonth) {
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
+// A read-only or full hive: the backup goes to a small file in the data folder, the user is told once,
+// and the next start offers the call from it; once recorded the file is gone.
+TEST(SidsteOpkald, ABackupTheHiveCannotTakeIsKeptInTheDataFolderAndRecovered) {
+    MaaleRig rig;
+    TTakstOrdning o;
+    rig.Ordning(o);
+    rig.registry.skrivebeskyttet = true;
+    rig.Ring();
+    rig.Koer(45000);
+    const auto meldt = [&] {
+        int n = 0;
+        for (const auto& d : rig.dialogs.shown) {
+            n += d.text.find("Indstillingerne kan ikke skrives") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(meldt(), 1) << "told once, not at every backup";
+    const std::string reserve = rig.dir.File("kmsidste.dat");
+    ASSERT_TRUE(std::filesystem::exists(reserve));
+    rig.Opret(); // the program dies; the hive is writable again at the next start
+    rig.registry.skrivebeskyttet = false;
+    rig.dialogs.answers.push_back(DlgAnswer::Ok);
+    rig.maaler->Backup().GenskabVedStart();
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    // While the settings fail they are tried every second, and the file takes each of those seconds.
+    EXPECT_EQ(opkald[0].Sek, 45);
+    EXPECT_EQ(opkald[0].Start, EncodeDateTime(2000, 3, 15, 12, 0, 0));
+    EXPECT_FALSE(std::filesystem::exists(reserve));
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_EQ(rig.Opkald().size(), 1u) << "recovered once";
+}
+
 TEST(SidsteOpkald, CallOfAnotherMonthGoesToItsOwnMonthsFile) {
     MaaleRig rig(EncodeDateTime(2000, 2, 28, 9, 30, 0));
     Afbrudt45(rig);
@@ -188,12 +223,15 @@ TEST(SidsteOpkald, ABackupLostWithItsBatchIsWrittenAgainAtTheNextSecond) {
     rig.Koer(1000);
     EXPECT_EQ(rig.Backup("Registreret"), "0");
     rig.Opret();
+    // The lost batch was told once (its backup went to the data folder meanwhile).
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_NE(rig.dialogs.shown[0].text.find("Indstillingerne kan ikke skrives"), std::string::npos);
     rig.dialogs.answers.push_back(DlgAnswer::Ok);
     rig.maaler->Backup().GenskabVedStart();
-    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
-    EXPECT_EQ(rig.dialogs.shown[0].title, "Tilføj opkald");
-    EXPECT_NE(rig.dialogs.shown[0].text.find("16-03-2000 kl. 09:00"), std::string::npos)
-        << rig.dialogs.shown[0].text;
+    ASSERT_EQ(rig.dialogs.shown.size(), 2u);
+    EXPECT_EQ(rig.dialogs.shown[1].title, "Tilføj opkald");
+    EXPECT_NE(rig.dialogs.shown[1].text.find("16-03-2000 kl. 09:00"), std::string::npos)
+        << rig.dialogs.shown[1].text;
     EXPECT_EQ(rig.Opkald().size(), 2u);
 }
 

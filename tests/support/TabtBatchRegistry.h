@@ -13,18 +13,20 @@ class TabtBatchRegistry : public MemoryRegistry {
 public:
     bool tabBatch = false;
     bool sletFejler = false;
+    // A read-only or full hive: every write and every batch fails, reads go on.
+    bool skrivebeskyttet = false;
 
     void BeginBatch() override { ++dybde_; }
-    bool EndBatch() override { return --dybde_ > 0 || !tabBatch; }
+    bool EndBatch() override { return (--dybde_ > 0 || !tabBatch) && !skrivebeskyttet; }
 
     bool WriteString(const std::string& path, const std::string& name, const std::string& value) override {
-        return Tabes() || MemoryRegistry::WriteString(path, name, value);
+        return !skrivebeskyttet && (Tabes() || MemoryRegistry::WriteString(path, name, value));
     }
     bool WriteBinary(const std::string& path, const std::string& name, const Bytes& value) override {
-        return Tabes() || MemoryRegistry::WriteBinary(path, name, value);
+        return !skrivebeskyttet && (Tabes() || MemoryRegistry::WriteBinary(path, name, value));
     }
     bool DeleteValue(const std::string& path, const std::string& name) override {
-        return !sletFejler && (Tabes() || MemoryRegistry::DeleteValue(path, name));
+        return !sletFejler && !skrivebeskyttet && (Tabes() || MemoryRegistry::DeleteValue(path, name));
     }
     bool DeleteKey(const std::string& path) override { return Tabes() || MemoryRegistry::DeleteKey(path); }
 
