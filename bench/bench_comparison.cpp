@@ -1,7 +1,9 @@
-// The price comparison over 10 000 stored calls and 20 standard schemes, beside the same 200 000 prices in
-// a plain loop on one pricing context and beside reading the 10 000 calls from a data file.
+// The price comparison over 10 000 stored calls and 20 standard schemes, pumped as its window pumps, beside
+// the same 200 000 prices in a plain loop on one pricing context and beside reading the 10 000 calls from a
+// data file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -91,9 +93,19 @@ void BM_Sammenligning(benchmark::State& state) {
     TomPrissammenligningVisning vis;
     Udvalg udvalg;
     udvalg.opkald = Opkaldene();
+    // Pumped as the window pumps: the monotonic clock read at every call, the events handled once 20 ms have
+    // passed (here counted: there is no event loop).
     std::int64_t pumpet = 0;
+    auto sidst = std::chrono::steady_clock::now();
+    const auto pump = [&] {
+        const auto nu = std::chrono::steady_clock::now();
+        if (nu - sidst >= std::chrono::milliseconds(20)) {
+            ++pumpet;
+            sidst = nu;
+        }
+    };
     PrissammenligningModel model(
-        PrissammenligningPorte{store, lager, dialogs, clock, vis, "takster.km2", [&] { ++pumpet; }});
+        PrissammenligningPorte{store, lager, dialogs, clock, vis, "takster.km2", pump});
     model.SaetUdvalg(&udvalg);
     model.Opret();
     model.SaetEnkelt(false);
@@ -104,7 +116,8 @@ void BM_Sammenligning(benchmark::State& state) {
     }
     state.counters["prices"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kOpkald * kOrdninger, benchmark::Counter::kIsRate);
-    state.counters["pumps/run"] = static_cast<double>(pumpet) / static_cast<double>(state.iterations());
+    state.counters["events handled/run"] =
+        static_cast<double>(pumpet) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Sammenligning)->Unit(benchmark::kMillisecond);
 
