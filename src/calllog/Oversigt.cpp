@@ -278,23 +278,23 @@ void Oversigt::OpdaterStatistik(bool alle) {
     t.Statuslinje[0] = alle ? "Alle opkald" : "Udvalgte opkald";
     t.Statuslinje[1] = "Antal dage: " + std::to_string(d);
     t.Statuslinje[2] = "Antal opkald: " + std::to_string(c);
-    t.Statuslinje[3] = VarighedTekst(Hold32(s), r_);
-    t.Statuslinje[4] = "Kr. " + BeloebTekst(Hold32(o));
+    t.Statuslinje[3] = VarighedTekst(s, r_);
+    t.Statuslinje[4] = "Kr. " + BeloebTekst(o);
     t.Statuslinje[5] = "Antal brugere: " + std::to_string(talt.brugere);
     if (c < 1) {
         t.OpkaldTid = t.OpkaldKroner = t.MinutKroner = "-";
     } else {
-        t.OpkaldTid = VarighedTekst(Hold32(s / c), r_);
-        t.OpkaldKroner = BeloebTekst(Hold32(o / c));
-        t.MinutKroner = s < 1 ? "-" : BeloebTekst(Hold32(o * 60 / s));
+        t.OpkaldTid = VarighedTekst(s / c, r_);
+        t.OpkaldKroner = BeloebTekst(o / c);
+        t.MinutKroner = s < 1 ? "-" : BeloebTekst(o * 60 / s);
     }
     if (d < 1) {
         t.DagTid = VarighedTekst(0, r_);
         t.DagKroner = BeloebTekst(0);
         t.DagOpkald = "0";
     } else {
-        t.DagTid = VarighedTekst(Hold32(s / d), r_);
-        t.DagKroner = BeloebTekst(Hold32(o / d));
+        t.DagTid = VarighedTekst(s / d, r_);
+        t.DagKroner = BeloebTekst(o / d);
         t.DagOpkald = std::to_string(c / d);
     }
     t.DataBytes = talt.dataBytes;
@@ -426,7 +426,7 @@ std::string Oversigt::SamletVarighed() const {
     if (antal == 0) {
         return "0";
     }
-    return antal == 1 ? raekker_.Vaerdi(en, 3) : VarighedTekst(Hold32(sek), r_);
+    return antal == 1 ? raekker_.Vaerdi(en, 3) : VarighedTekst(sek, r_);
 }
 
 void Oversigt::TomListe() {

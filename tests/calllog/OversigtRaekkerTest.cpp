@@ -193,10 +193,29 @@ TEST_F(OversigtRaekkerTest, StatisticsOfAnySelectionCountTheirDaysUsersAndSums) 
         EXPECT_EQ(s[0], alle ? "Alle opkald" : "Udvalgte opkald");
         EXPECT_EQ(s[1], "Antal dage: " + std::to_string(valgte.size() >= 2 ? dage.size() : 3u));
         EXPECT_EQ(s[2], "Antal opkald: " + std::to_string(antal));
-        EXPECT_EQ(s[3], VarighedTekst(Hold32(sek), regional));
-        EXPECT_EQ(s[4], "Kr. " + BeloebTekst(Hold32(oere)));
+        EXPECT_EQ(s[3], VarighedTekst(sek, regional));
+        EXPECT_EQ(s[4], "Kr. " + BeloebTekst(oere));
         EXPECT_EQ(s[5], "Antal brugere: " + std::to_string(brugere.size()));
     }
+}
+
+TEST_F(OversigtRaekkerTest, TotalsPastThirtyTwoBitsAreShownWhole) {
+    // 40 000 calls of 65 535 seconds and 655,35 kr.: both sums pass 2^31.
+    TOpkald o;
+    o.Start = Day(1999, 3, 2);
+    o.Sek = 65535;
+    o.Oere = 65535;
+    for (int i = 0; i < 40000; ++i) {
+        model.TilfoejRaekke(o);
+    }
+    model.OpdaterStatistik(true);
+    const std::int64_t total = std::int64_t{40000} * 65535;
+    EXPECT_EQ(model.Tal().Statuslinje[3], VarighedTekst(total, regional));
+    EXPECT_EQ(model.Tal().Statuslinje[4], "Kr. 26214000,00");
+    EXPECT_EQ(model.Tal().OpkaldKroner, "655,35");
+    EXPECT_EQ(model.Tal().MinutKroner, "0,60");
+    model.VaelgAlle();
+    EXPECT_EQ(model.SamletVarighed(), VarighedTekst(total, regional));
 }
 
 TEST_F(OversigtRaekkerTest, AFilterTextTheCodePageCannotHoldMatchesNoStoredQuestionMark) {
