@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -23,6 +25,13 @@ public:
     Raekkeudvalg(const Oversigt& o, std::vector<int> index) : o_(o), index_(std::move(index)) {}
     std::size_t size() const { return index_.size(); }
     OversigtRaekke operator[](std::size_t i) const { return o_.Raekke(index_[i]); }
+    // At most antal rows from the one at fra: a long export written part by part.
+    Raekkeudvalg Del(std::size_t fra, std::size_t antal) const {
+        fra = std::min(fra, index_.size());
+        const std::size_t til = std::min(index_.size(), fra + antal);
+        return Raekkeudvalg(o_, std::vector<int>(index_.begin() + static_cast<std::ptrdiff_t>(fra),
+                                                 index_.begin() + static_cast<std::ptrdiff_t>(til)));
+    }
 
 private:
     const Oversigt& o_;

@@ -452,25 +452,41 @@ int RunEksport(const Args& args) {
         if (k.handling != Kommando::Handling::Ingen) {
             return BadUsage("Brug: " + kEksportBrug);
         }
+        const EksportStil s = *stil == "tab"         ? EksportStil::Tabulator
+                              : *stil == "semicolon" ? EksportStil::Semikolon
+                                                     : EksportStil::Komma;
+        // The rows' texts; every style but the page is one row after another.
+        const auto tekstAf = [&](const Raekkeudvalg& raekker) -> std::string {
+            if (*stil == "log") {
+                return LogTekst(raekker);
+            }
+            if (*stil == "copy") {
+                return KopiTekst(raekker);
+            }
+            return SepareretTekst(raekker, s);
+        };
+        const Raekkeudvalg raekker = *stil == "log" ? AlleRaekker(model) : ValgteEllerAlle(model);
+        if (!ud && *stil != "print") {
+            // Standard output takes the rows part by part: a long list never is one text in memory. The
+            // file's bytes, or the clipboard text as the program shows it.
+            constexpr std::size_t kDel = 4096;
+            for (std::size_t fra = 0; fra < raekker.size(); fra += kDel) {
+                const std::string del = tekstAf(raekker.Del(fra, kDel));
+                const std::string bytes = *stil == "copy" ? del : Utf8ToCp1252(del);
+                std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            }
+            return static_cast<int>(kOk);
+        }
         std::string tekst;
-        if (*stil == "log") {
-            tekst = LogTekst(AlleRaekker(model));
-        } else if (*stil == "print") {
-            for (const std::string& linje : Udskriftslinjer(ValgteEllerAlle(model), model.Tal())) {
+        if (*stil == "print") {
+            for (const std::string& linje : Udskriftslinjer(raekker, model.Tal())) {
                 tekst += linje + "\n";
             }
-        } else if (*stil == "copy") {
-            tekst = KopiTekst(ValgteEllerAlle(model));
         } else {
-            const EksportStil s = *stil == "tab"         ? EksportStil::Tabulator
-                                  : *stil == "semicolon" ? EksportStil::Semikolon
-                                                         : EksportStil::Komma;
-            tekst = SepareretTekst(ValgteEllerAlle(model), s);
+            tekst = tekstAf(raekker);
         }
         if (!ud) {
-            // The file's bytes on standard output; the page and the clipboard text as the program shows them.
-            const std::string bytes = (*stil == "print" || *stil == "copy") ? tekst : Utf8ToCp1252(tekst);
-            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            std::fwrite(tekst.data(), 1, tekst.size(), stdout); // the page as the program shows it
             return static_cast<int>(kOk);
         }
         platform::PosixDurableFiles files;
