@@ -47,12 +47,17 @@ TEST_F(CallCli, CallsListsAHandBuiltFileInFileOrder) {
     RecordBytes b;
     b.Status(0).Start(36220.25).Klokken("06:00").Forbindelse("ISP").Tid("19:26:40").Pris("1,00").Sek(4464);
     b.Oere(100).Reserveret2(-1);
-    km::test::WriteRecords(dir.File("km031999.dat"), {a, b}, {1, 2, 3, 4});
+    RecordBytes c = a; // a call with its bytes: marked at 114, 5 000 000 000 over 116..119 and 115
+    c.Reserveret2(5'000'000'000 & 0x7FFFFFFF);
+    c.b[114] = 1;
+    c.b[115] = static_cast<std::uint8_t>(5'000'000'000 >> 31);
+    km::test::WriteRecords(dir.File("km031999.dat"), {a, b, c}, {1, 2, 3, 4});
 
     const CliResult r = Cli({"calls", dir.File("km031999.dat")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1\t1999-03-15\t12:00\tTele Øst\t00:10:00\t2,40\tSøren\tnæ\t600\t240\t0\n"
-                     "0\t1999-03-01\t06:00\tISP\t19:26:40\t1,00\t\t\t4464\t100\t-1\n");
+    EXPECT_EQ(r.out, "1\t1999-03-15\t12:00\tTele Øst\t00:10:00\t2,40\tSøren\tnæ\t600\t240\t0\t\n"
+                     "0\t1999-03-01\t06:00\tISP\t19:26:40\t1,00\t\t\t4464\t100\t-1\t\n"
+                     "1\t1999-03-15\t12:00\tTele Øst\t00:10:00\t2,40\tSøren\tnæ\t600\t240\t0\t5000000000\n");
 }
 
 TEST_F(CallCli, AddAppendsAndSumTotalsTheActiveCallsOfTheRange) {
@@ -70,7 +75,7 @@ TEST_F(CallCli, AddAppendsAndSumTotalsTheActiveCallsOfTheRange) {
     EXPECT_EQ(FileContents(dir.File("km021999.bak")), FileContents(feb));
 
     CliResult r = Cli({"calls", feb});
-    EXPECT_EQ(r.out, "1\t1999-02-27\t23:05\tNet\t19:26:40\t12,50\tIb\tlang\t4464\t1250\t0\n");
+    EXPECT_EQ(r.out, "1\t1999-02-27\t23:05\tNet\t19:26:40\t12,50\tIb\tlang\t4464\t1250\t0\t\n");
 
     r = Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-27", "--to", "1999-03-02"});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -49,7 +49,7 @@ std::optional<std::int64_t> Number(const std::string& s) {
 }
 
 constexpr const char* kCallsUsage = "kaldometer-cli calls FILE\n"
-                                    "    skriver hver post i datafilen FILE i filens rækkefølge";
+                                    "    skriver hver post i datafilen FILE i filens rækkefølge, med opkaldets byte til sidst";
 constexpr const char* kAddUsage = "kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME "
                                   "--seconds N --ore N [--user U] [--note T]\n"
                                   "    føjer et opkald til datafilen FILE";
@@ -71,9 +71,11 @@ int RunCalls(const Args& args) {
             for (std::size_t at = 0; at < poster.size(); at += kOpkaldBytes) {
                 const TOpkald o = LaesOpkald(poster.data() + at);
                 const std::string date = ErDato(o.Start) ? FormatDateTime("yyyy-mm-dd", o.Start, r) : "";
-                std::printf("%u\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\t%d\n", o.Status, date.c_str(),
+                // The call's bytes last, empty for a call without a count.
+                const std::string bytes = o.Bytes ? std::to_string(*o.Bytes) : std::string();
+                std::printf("%u\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\t%d\t%s\n", o.Status, date.c_str(),
                             o.Klokken.c_str(), o.Forbindelse.c_str(), o.Tid.c_str(), o.Pris.c_str(),
-                            o.Bruger.c_str(), o.Note.c_str(), o.Sek, o.Oere, o.Reserveret2);
+                            o.Bruger.c_str(), o.Note.c_str(), o.Sek, o.Oere, o.Reserveret2, bytes.c_str());
             }
             return true;
         });

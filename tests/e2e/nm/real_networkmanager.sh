@@ -301,6 +301,62 @@ check "one record more, of that connection" named "$first"
 no_dial_error() { ! since | grep -qE '^(87|623) '; }
 check "no dial error" no_dial_error
 
+echo "# a metered profile priced by the megabyte: about 20 MB pushed from the far end"
+stop_km
+profile Data
+cli bind Data --standard "Data pr. MB og minut" >/dev/null
+cli reg set Start Forbindelse Data
+start_km
+wait_for 150 shows Data || { echo "kaldometer did not start"; exit 1; }
+# What the interface carried both ways, as the kernel counts it in the program's namespace.
+counters() {
+    ip netns exec "$ns" sh -c "cat /sys/class/net/$veth/statistics/rx_bytes /sys/class/net/$veth/statistics/tx_bytes" |
+        awk '{ s += $1 } END { print s }'
+}
+before=$(counters)
+mark=$(lines)
+nmcli connection up Data >/dev/null
+ip netns exec "$ns" python3 -c '
+import socket
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("10.77.0.1", 5077)); s.listen(1); s.settimeout(20)
+c, _ = s.accept()
+while c.recv(65536): pass
+' &
+receiver=$!
+sleep 0.5
+ip netns exec "$peer" python3 -c '
+import socket
+s = socket.create_connection(("10.77.0.1", 5077), timeout=20)
+block = bytes(65536)
+for _ in range(20 * 1000 * 1000 // len(block)): s.sendall(block)
+s.close()
+'
+wait "$receiver"
+sleep 3 # NetworkManager refreshes the device's statistics every second while the call is metered
+nmcli connection down Data >/dev/null
+after=$(counters)
+wait_for 50 has_records 5
+data_record() { for f in "$t"/calls/km*.dat; do cli calls "$f"; done | tail -1; }
+carried=$((after - before))
+call_bytes=$(data_record | cut -f12)
+echo "  the interface carried $carried bytes, the call $call_bytes"
+within_one_percent() {
+    [ -n "$call_bytes" ] && [ "$carried" -gt 20000000 ] &&
+        awk -v a="$call_bytes" -v b="$carried" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d * 100 <= b) }'
+}
+check "the call's bytes within 1 % of the interface's counters" within_one_percent
+priced_with_data() {
+    local sek oere start mb
+    sek=$(data_record | cut -f9)
+    oere=$(data_record | cut -f10)
+    start=$(cli reg get SidsteOpkald Dato)
+    mb=$(awk -v b="$call_bytes" 'BEGIN { printf "%d,%06d", int(b / 1000000), b % 1000000 }')
+    [ "$(cli price --schemes "$data/takster.km2" --scheme "Data pr. MB og minut" --date "${start% *}" \
+        --start "${start#* }" --seconds "$sek" --megabytes "$mb")" = "$oere" ]
+}
+check "at the price kaldometer-cli gives for those seconds and megabytes" priced_with_data
+
 if [ "$failures" -ne 0 ]; then
     echo "--- status lines"; cat "$dump"
     echo "--- kaldometer"; tail -20 "$t/kaldometer.log"
