@@ -27,6 +27,7 @@
 #include "app/Adgang.h"
 #include "app/Farve.h"
 #include "common/Faelles.h"
+#include "gui/DatoTastning.h"
 #include "gui/Dialogenheder.h"
 #include "gui/IndtastBoks.h"
 #include "gui/KmBilleder.h"
@@ -258,6 +259,7 @@ void TfrmIndstillinger::LavGenerelt() {
     for (const auto& [navn, objekt, tekst] : {std::tuple{"StartDato", "dtpStartDato", "Startdato:"},
                                               std::tuple{"SlutDato", "dtpSlutDato", "Slutdato:"}}) {
         auto* d = new QDateEdit(periode);
+        TastMedSeparatorer(*d);
         d->setObjectName(QString::fromLatin1(objekt));
         d->setCalendarPopup(true);
         datoer_[navn] = d;

@@ -27,6 +27,7 @@
 
 #include "app/Adgang.h"
 #include "gui/AutoKombi.h"
+#include "gui/DatoTastning.h"
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
 #include "gui/OversigtListe.h"
@@ -293,6 +294,8 @@ QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {
     p->addRow(optPeriode_);
     dtpFra_ = Navngiv(new QDateEdit(grpPeriode), "dtpFra");
     dtpTil_ = Navngiv(new QDateEdit(grpPeriode), "dtpTil");
+    TastMedSeparatorer(*dtpFra_);
+    TastMedSeparatorer(*dtpTil_);
     dtpFra_->setCalendarPopup(true);
     dtpTil_->setCalendarPopup(true);
     // The accounting period as the settings held it at start.

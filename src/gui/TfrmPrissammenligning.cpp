@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/Clock.h"
+#include "gui/DatoTastning.h"
 #include "gui/Dialogenheder.h"
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
@@ -76,14 +77,17 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     optOversigt_ = new QRadioButton(QStringLiteral("&Opkald fra Opkaldsoversigt:"), grpOpkald_);
     optOversigt_->setObjectName(QStringLiteral("optOversigt"));
     dtpDag_ = new QDateEdit(grpOpkald_);
+    TastMedSeparatorer(*dtpDag_);
     dtpDag_->setObjectName(QStringLiteral("dtpDag"));
     dtpDag_->setCalendarPopup(true);
     dtpDag_->setDate(TilQDate(clock.Today()));
     dtpStart_ = new QTimeEdit(grpOpkald_);
+    TastMedSeparatorer(*dtpStart_);
     dtpStart_->setObjectName(QStringLiteral("dtpStart"));
     dtpStart_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     dtpStart_->setTime(QTime(19, 20));
     dtpVarighed_ = new QTimeEdit(grpOpkald_);
+    TastMedSeparatorer(*dtpVarighed_);
     dtpVarighed_->setObjectName(QStringLiteral("dtpVarighed"));
     dtpVarighed_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     cmdVaelgOpkald_ = new QPushButton(QStringLiteral("Vælg &opkald..."), grpOpkald_);

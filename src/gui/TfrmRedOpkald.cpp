@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/AutoKombi.h"
+#include "gui/DatoTastning.h"
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
 
@@ -63,6 +64,10 @@ TfrmRedOpkald::TfrmRedOpkald(const std::string& titel, const OpkaldFelter& f,
     txtNote_ = Navngiv(new QLineEdit(QString::fromStdString(f.Note), grp), "txtNote");
     txtNote_->setMaxLength(static_cast<int>(kNoteFeltLaengde));
     form->addRow(QStringLiteral("Note:"), txtNote_);
+    for (QDateTimeEdit* felt : {static_cast<QDateTimeEdit*>(dtpDato_), static_cast<QDateTimeEdit*>(dtpKl_),
+                                static_cast<QDateTimeEdit*>(dtpTid_)}) {
+        TastMedSeparatorer(*felt);
+    }
 
     auto* knapper = new QDialogButtonBox(this);
     QPushButton* ok =

@@ -22,6 +22,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include "gui/DatoTastning.h"
 #include "gui/QtDato.h"
 #include "gui/TfrmTakstWizard.h"
 
@@ -57,6 +58,7 @@ QTimeEdit* TfrmTakstWizard::Tidsfelt(QWidget* side, TidFelt felt, const char* ob
                                      int x, int y) {
     QLabel* l = Etiket(side, etiket, x, y + Y(3), X(200));
     auto* t = new QTimeEdit(side);
+    TastMedSeparatorer(*t);
     t->setObjectName(QString::fromLatin1(objekt));
     t->setDisplayFormat(QStringLiteral("HH:mm"));
     t->setGeometry(x + X(200), y, X(70), Y(21));
