@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -58,10 +60,10 @@ TEST(QtDialogs, ShowsTextTitleIconAndDanishButtonsAndReturnsTheClickedOne) {
         EXPECT_EQ(box.text(), QStringLiteral("Afbryd før programmet afsluttes?"));
         EXPECT_EQ(box.windowTitle(), QStringLiteral("Advarsel"));
         EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
-        EXPECT_EQ(Captions(box), (QStringList{"Annuller", "Ja", "Nej"}));
+        EXPECT_EQ(Captions(box), (QStringList{"&Ja", "&Nej", "Annuller"}));
         ASSERT_NE(box.defaultButton(), nullptr);
-        EXPECT_EQ(box.defaultButton()->text(), QStringLiteral("Ja"));
-        ButtonNamed(box, QStringLiteral("Nej"))->click();
+        EXPECT_EQ(box.defaultButton()->text(), QStringLiteral("&Ja"));
+        ButtonNamed(box, QStringLiteral("&Nej"))->click();
     });
     EXPECT_EQ(dialogs.Message("Afbryd før programmet afsluttes?", "Advarsel", DlgButtons::YesNoCancel,
                               DlgIcon::None, DlgAnswer::Yes),
@@ -86,14 +88,14 @@ TEST(QtDialogs, EnterTakesTheDefaultAndEscapeTheSafeAnswer) {
          DlgAnswer::No,
          Qt::Key_Return,
          DlgAnswer::No,
-         {"Ja", "Nej"}},
+         {"&Ja", "&Nej"}},
         {DlgButtons::YesNo,
          DlgIcon::Question,
          QMessageBox::Question,
          DlgAnswer::Yes,
          Qt::Key_Escape,
          DlgAnswer::No,
-         {"Ja", "Nej"}},
+         {"&Ja", "&Nej"}},
         {DlgButtons::OkCancel,
          DlgIcon::Error,
          QMessageBox::Critical,
@@ -107,14 +109,14 @@ TEST(QtDialogs, EnterTakesTheDefaultAndEscapeTheSafeAnswer) {
          DlgAnswer::Retry,
          Qt::Key_Return,
          DlgAnswer::Retry,
-         {"Annuller", "Prøv igen"}},
+         {"&Prøv igen", "Annuller"}},
         {DlgButtons::RetryQuit,
          DlgIcon::Warning,
          QMessageBox::Warning,
          DlgAnswer::Retry,
          Qt::Key_Escape,
          DlgAnswer::Quit,
-         {"Afslut", "Prøv igen"}},
+         {"&Prøv igen", "A&fslut"}},
         {DlgButtons::Ok,
          DlgIcon::Information,
          QMessageBox::Information,
@@ -271,6 +273,30 @@ TEST(QtTranslations, QtsOwnButtonsAndShortcutNamesAreDanish) {
     QMessageBox english;
     english.setStandardButtons(QMessageBox::Cancel);
     EXPECT_EQ(english.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancel"));
+}
+
+// "Ja" and "Nej" have their letters (Alt and the letter, or the letter alone, answers).
+TEST(QtDialogs, TheLetterOfAnAnswerAnswers) {
+    QtDialogs dialogs;
+    const std::tuple<int, Qt::KeyboardModifiers, DlgAnswer> kTaster[] = {
+        {Qt::Key_N, Qt::NoModifier, DlgAnswer::No},
+        {Qt::Key_J, Qt::NoModifier, DlgAnswer::Yes},
+    };
+    for (const auto& [tast, med, svar] : kTaster) {
+        WhenBoxOpens([tast = tast, med = med](QMessageBox& box) {
+            box.activateWindow();
+            QTest::keyClick(&box, static_cast<Qt::Key>(tast), med);
+            for (int i = 0; i < 50 && box.isVisible(); ++i) {
+                QTest::qWait(20); // the button is pressed as a click is shown
+            }
+            if (box.isVisible()) {
+                ADD_FAILURE() << "the letter did not answer";
+                box.reject();
+            }
+        });
+        EXPECT_EQ(dialogs.Message("Slet?", "Advarsel", DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes),
+                  svar);
+    }
 }
 
 } // namespace

@@ -67,6 +67,7 @@ QMessageBox::StandardButton StandardOf(DlgAnswer a) {
     return QMessageBox::Ok;
 }
 
+// Each answer but OK and Annuller (Enter and Esc) has its letter: Alt and the letter, or the letter alone.
 QString CaptionOf(DlgAnswer a) {
     switch (a) {
     case DlgAnswer::Ok:
@@ -74,13 +75,13 @@ QString CaptionOf(DlgAnswer a) {
     case DlgAnswer::Cancel:
         return QStringLiteral("Annuller");
     case DlgAnswer::Yes:
-        return QStringLiteral("Ja");
+        return QStringLiteral("&Ja");
     case DlgAnswer::No:
-        return QStringLiteral("Nej");
+        return QStringLiteral("&Nej");
     case DlgAnswer::Retry:
-        return QStringLiteral("Prøv igen");
+        return QStringLiteral("&Prøv igen");
     case DlgAnswer::Quit:
-        return QStringLiteral("Afslut");
+        return QStringLiteral("A&fslut");
     }
     return {};
 }
