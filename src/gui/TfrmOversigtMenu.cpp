@@ -8,6 +8,7 @@
 
 #include "app/Hjaelp.h"
 #include "common/Shell.h"
+#include "gui/DelteBogstaver.h"
 #include "gui/TfrmOversigt.h"
 
 namespace km::gui {
@@ -39,6 +40,7 @@ void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGro
 }
 
 void TfrmOversigt::LavMenu() {
+    DelteBogstaverSkifter(*menuBar()); // "&Filer" and "&Funktioner"
     menuFiler_ = menuBar()->addMenu(QStringLiteral("&Filer"));
     menuFiler_->setObjectName(QStringLiteral("menuFiler"));
     connect(Punkt(menuFiler_, "mnuAabn", QStringLiteral("Å&bn..."), QKeySequence(Qt::CTRL | Qt::Key_O)),

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -349,6 +350,40 @@ TEST_F(TfrmOversigtTest, AClickOnTheEmptyPartOfTheListRecountsAllRows) {
     EXPECT_TRUE(List()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(Find<QLabel>("StatusBar1_0")->text(), QStringLiteral("Alle opkald"));
     EXPECT_EQ(Find<QLabel>("StatusBar1_2")->text(), QStringLiteral("Antal opkald: 3"));
+    frm->close();
+}
+
+// Alt+F is both "&Filer" and "&Funktioner": each press opens the next, and a letter typed in a menu so
+// opened shows its item without running it ("t" is "&Tøm opkaldsoversigt" in "&Funktioner").
+TEST_F(TfrmOversigtTest, ASharedMenuLetterOpensTheMenusInTurnAndRunsNothing) {
+    Open();
+    frm->activateWindow();
+    QTRY_VERIFY(frm->isActiveWindow());
+    bool toemt = false;
+    QObject::connect(Find<QAction>("mnuToem"), &QAction::triggered, [&] { toemt = true; });
+    QMenuBar* bar = frm->menuBar();
+    std::vector<QString> aabnede;
+    // A key goes to the open menu, as the keyboard's do.
+    const auto modtager = [this]() -> QWidget* {
+        QWidget* p = QApplication::activePopupWidget();
+        return p != nullptr ? p : frm.get();
+    };
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(modtager(), Qt::Key_F, Qt::AltModifier);
+        QTest::qWait(50);
+        QTRY_VERIFY(bar->activeAction() != nullptr && bar->activeAction()->menu()->isVisible());
+        aabnede.push_back(bar->activeAction()->menu()->objectName());
+    }
+    EXPECT_EQ(aabnede, (std::vector<QString>{QStringLiteral("menuFiler"), QStringLiteral("menuFunktioner"),
+                                             QStringLiteral("menuFiler")}));
+    QTest::keyClick(modtager(), Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(50);
+    QMenu* funktioner = Find<QMenu>("menuFunktioner");
+    QTRY_VERIFY(funktioner->isVisible());
+    QTest::keyClick(funktioner, Qt::Key_T);
+    EXPECT_FALSE(toemt) << "a letter alone runs nothing in a menu opened by a shared letter";
+    EXPECT_EQ(funktioner->activeAction(), Find<QAction>("mnuToem"));
+    funktioner->hide();
     frm->close();
 }
 
