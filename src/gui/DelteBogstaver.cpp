@@ -35,9 +35,6 @@ public:
         if (watched == aaben_ && e->type() == QEvent::Hide) {
             aaben_->removeEventFilter(this);
             aaben_ = nullptr;
-            if (!skifter_) {
-                sidst_ = nullptr; // closed: the next press starts from the first again
-            }
         }
         return QObject::eventFilter(watched, e);
     }
@@ -56,12 +53,12 @@ private:
 
     // Opens the next menu whose title has the letter; false when only one has it.
     bool Skift(int bogstav) {
-        skifter_ = false;
         const QList<QAction*> delte = Delte(bogstav);
         if (delte.size() < 2) {
             return false;
         }
-        // The menu opened last by the letter, also when its popup has just closed.
+        // After the menu opened last by the letter, also when its popup has just closed; like Qt's own turn
+        // among shortcuts it goes on from there at the next press.
         const qsizetype nu =
             delte.indexOf(bar_.activeAction() != nullptr ? bar_.activeAction() : sidst_.data());
         QAction* naeste = delte[(nu + 1) % delte.size()];
@@ -82,7 +79,6 @@ private:
         if (k.key() == bogstav_ && (mod == Qt::NoModifier || mod == Qt::AltModifier)) {
             // The shared letter again: the next menu, once this one has finished with the key.
             sidst_ = aaben_->menuAction();
-            skifter_ = true;
             QMetaObject::invokeMethod(
                 this, [this, b = bogstav_] { Skift(b); }, Qt::QueuedConnection);
             return true;
@@ -103,7 +99,6 @@ private:
     QMenuBar& bar_;
     QPointer<QMenu> aaben_;
     QPointer<QAction> sidst_;
-    bool skifter_ = false; // a move to the next menu is on its way
     int bogstav_ = 0;
 };
 
