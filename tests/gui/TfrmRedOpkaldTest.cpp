@@ -7,6 +7,7 @@
 #include <QTimeEdit>
 
 #include "common/DateTime.h"
+#include "gui/QtDato.h"
 #include "gui/TfrmRedOpkald.h"
 
 namespace km::gui {
