@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "TestConfig.h"
 #include "support/MaaleRig.h"
@@ -172,6 +173,44 @@ TEST(Prissammenligning, ASchemeWithoutADateWhileTheFileIsThereNamesTheScheme) {
               "Takstordningen 'Udato' har ingen dato og er ikke beregnet. Indlæs taksterne fra '" + fil +
                   "' igen.");
     EXPECT_EQ(rig.dialogs.shown[0].title, "Fejl under indlæsning");
+}
+
+// The call charge follows the period the call began in: a Monday 22:00 call of ten minutes begins in reduced
+// time, 145 øre at 14,5 øre a minute, and the charge of 12 øre is due only under the scheme that takes it
+// then.
+TEST(Prissammenligning, TheCallChargeFollowsThePeriodTheCallBeganIn) {
+    test::MaaleRig rig;
+    TakstLager lager{rig.store, rig.dialogs, Regional::Danish()};
+    VistSammenligning vis;
+    PrissammenligningModel model{
+        PrissammenligningPorte{rig.store, lager, rig.dialogs, rig.clock, vis, "/p/takster.km2", {}}};
+    for (const auto& [navn, normal, nedsat] :
+         {std::tuple{"IkkeNormal", "0", "1"}, std::tuple{"IkkeNedsat", "1", "0"}}) {
+        const std::string s = std::string("Takster\\") + navn;
+        const std::pair<const char*, const char*> vaerdier[] = {
+            {"Taksttype", "1"},        {"Takst1", "29"},         {"Takst2", "14,5"},
+            {"Opkaldstakst", "12,5"},  {"Periode1", "08:00:00"}, {"Periode2", "19:30:00"},
+            {"OpkaldNormal", normal},  {"OpkaldNedsat", nedsat}, {"OpkaldsTid", "0"},
+            {"OpkaldsTidNedsat", "0"}, {"Dato", "01.12.2026"},
+        };
+        for (const auto& [v, t] : vaerdier) {
+            rig.store.WriteString(s, v, t);
+        }
+    }
+    model.Opret();
+    ASSERT_EQ(model.Raekker().size(), 2u);
+    model.MarkerAlle();
+    model.SaetDag(EncodeDate(2000, 3, 13)); // a Monday
+    model.SaetStart(EncodeTime(22, 0, 0));
+    model.SaetVarighed(EncodeTime(0, 10, 0));
+    model.Beregn();
+    std::map<std::string, std::string> pris;
+    for (const auto& r : vis.raekker) {
+        pris[r.Navn] = r.Pris;
+    }
+    EXPECT_EQ(pris["IkkeNormal"], "1,57");
+    EXPECT_EQ(pris["IkkeNedsat"], "1,45");
+    EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
 TEST_F(SammenligningFixture, SortingByPriceFlipsAndTheFirstClickPutsTheDearestFirst) {
