@@ -191,6 +191,18 @@ TEST_F(OversigtTest, StatisticsOfAllAndOfSelectedRows) {
     EXPECT_EQ(tre.MinutKroner, "0,19");
 }
 
+// Users are told apart without case wherever their rows stand: "Ole", "Per", "ole" are two users.
+TEST_F(OversigtTest, UsersAreCountedWithoutCaseAcrossRowsApart) {
+    WriteRecords(Fil(4, 1999), {Opk(Day(1999, 4, 1), "ISP", "00:01:00", "1,00", 60, 100, "Ole"),
+                                Opk(Day(1999, 4, 2), "ISP", "00:01:00", "1,00", 60, 100, "Per"),
+                                Opk(Day(1999, 4, 3), "ISP", "00:01:00", "1,00", 60, 100, "ole")});
+    ASSERT_TRUE(Load(Periodevalg::Udvalgt, Day(1999, 4, 1), Day(1999, 4, 30)));
+    EXPECT_EQ(visning.tal.Statuslinje[5], "Antal brugere: 2");
+    model.VaelgRaekker({0, 2});
+    model.OpdaterStatistik(false);
+    EXPECT_EQ(visning.tal.Statuslinje[5], "Antal brugere: 1");
+}
+
 TEST_F(OversigtTest, NoRowsAndNoSecondsShowDashes) {
     ASSERT_TRUE(Load(Periodevalg::Udvalgt, Day(1999, 6, 1), Day(1999, 6, 1)));
     const OversigtTal& t = visning.tal;

@@ -70,5 +70,20 @@ TEST(Forbrug, PeriodTotalsPastThirtyTwoBitsShowWhole) {
     EXPECT_EQ(rig.status.Tekst(Etiket::lblSamForbrug), "21475819,50");
 }
 
+// The accounting period is current through the whole of its end date; the next day begins the next one.
+TEST(Forbrug, TheAccountingPeriodIsCurrentOnItsEndDate) {
+    MaaleRig rig(EncodeDateTime(2000, 3, 31, 23, 59, 59));
+    rig.store.WriteInteger("Start", "PeriodeLen", 1);
+    rig.Ordning(TypeI());
+    rig.maaler->IndlaesTakst();
+    EXPECT_FALSE(rig.maaler->NyOpgoerelsesperiode());
+    EXPECT_EQ(rig.store.ReadDate("Start", "StartDato"), EncodeDate(2000, 3, 1));
+    EXPECT_EQ(rig.store.ReadDate("Start", "SlutDato"), EncodeDate(2000, 3, 31));
+    rig.clock.Set(EncodeDateTime(2000, 4, 1, 0, 0, 0));
+    EXPECT_TRUE(rig.maaler->NyOpgoerelsesperiode());
+    EXPECT_EQ(rig.store.ReadDate("Start", "StartDato"), EncodeDate(2000, 4, 1));
+    EXPECT_EQ(rig.store.ReadDate("Start", "SlutDato"), EncodeDate(2000, 4, 30));
+}
+
 } // namespace
 } // namespace km::test

@@ -241,6 +241,8 @@ TEST(Kvote, RecoveredCallJoinsTheCountersOfTheCurrentQuotaPeriodOnly) {
     const Case cases[] = {
         {"call in the period", EncodeDate(2000, 1, 1), EncodeDate(2000, 3, 31), 1000 + 30},
         {"period already moved on", EncodeDate(2000, 3, 16), EncodeDate(2000, 3, 31), 1000},
+        {"call on the period's first day", EncodeDate(2000, 3, 15), EncodeDate(2000, 3, 31), 1000 + 30},
+        {"call on the period's last day", EncodeDate(2000, 2, 15), EncodeDate(2000, 3, 15), 1000 + 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

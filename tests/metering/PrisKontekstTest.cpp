@@ -186,6 +186,18 @@ TEST_F(PrisFixture, KindIVAfterMidnightIsPeriod4WhateverThePeriodsSay) {
     EXPECT_EQ(Pris(3, kTirsdag, Kl(23, 0), 7200), 12 + 7200 * 100 / 600);
 }
 
+// Under the two periods a Saturday is an ordinary day unless "Loerdag" makes it reduced time: 30 minutes
+// at noon cost 30 x 29 øre, or 30 x 14,5 øre, beside the charge of 12.
+TEST_F(PrisFixture, ATwoPeriodSaturdayIsReducedOnlyWithLoerdag) {
+    for (const std::int32_t kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        ctx.Ordning().Loerdag = false;
+        EXPECT_EQ(Pris(kind, kLoerdag, Kl(12, 0), 1800), 12 + 870);
+        ctx.Ordning().Loerdag = true;
+        EXPECT_EQ(Pris(kind, kLoerdag, Kl(12, 0), 1800), 12 + 435);
+    }
+}
+
 TEST_F(PrisFixture, SaturdayUnderKindsIIIAndIV) {
     // 19:30-20:00 on a Saturday: period 3 under III, period 2 under IV.
     EXPECT_EQ(Pris(3, kLoerdag, Kl(19, 30), 1800), 12 + 1800 * 100 / 600);

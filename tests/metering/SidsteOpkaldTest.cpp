@@ -88,6 +88,24 @@ TEST(SidsteOpkald, ACraftedBackupIsAskedAsItIsAndRecordedConsistently) {
     }
 }
 
+// A backup without "Registreret" (written by hand, or cut short before the flag) is a call recorded
+// already: nothing is asked or added at start.
+TEST(SidsteOpkald, AMissingRegistreretCountsAsRecorded) {
+    MaaleRig rig;
+    rig.store.WriteDate(kSidsteOpkald, "Dato", EncodeDateTime(2000, 3, 14, 9, 0, 0));
+    rig.store.WriteString(kSidsteOpkald, "Klokken", "09:00");
+    rig.store.WriteString(kSidsteOpkald, "Forbindelse", "Net");
+    rig.store.WriteString(kSidsteOpkald, "Sek", "60");
+    rig.store.WriteString(kSidsteOpkald, "Oere", "25");
+    rig.store.WriteString(kSidsteOpkald, "Tid", "00:01:00");
+    rig.store.WriteString(kSidsteOpkald, "Pris", "0,25");
+    ASSERT_FALSE(rig.store.ValueExists(kSidsteOpkald, "Registreret"));
+    rig.dialogs.answers.push_back(DlgAnswer::Ok);
+    rig.maaler->Backup().GenskabVedStart();
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    EXPECT_TRUE(rig.Opkald().empty());
+}
+
 TEST(SidsteOpkald, CancelDiscardsTheCallForGood) {
     MaaleRig rig;
     Afbrudt45(rig);

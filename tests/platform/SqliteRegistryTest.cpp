@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -475,6 +476,42 @@ TEST_F(HiveFixture, BatchesAreOneTransactionAndNest) {
     EXPECT_FALSE(other->ValueExists("B", "x")); // the outer batch is still open
     hive->EndBatch();
     EXPECT_EQ(other->ReadString("B", "x"), "1");
+}
+
+// A batch whose commit cannot be written (here past the file-size limit, as a full disk would) reports the
+// failure and stores nothing of it; what was stored before stays.
+TEST_F(HiveFixture, ABatchThatCannotBeWrittenFailsAndStoresNothing) {
+    {
+        auto hive = OpenHive();
+        ASSERT_TRUE(hive->WriteString("Start", "Foer", "1"));
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto r = SqliteRegistry::Open(file);
+        if (!r.registry) {
+            _exit(3);
+        }
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        const rlimit graense{256 * 1024, 256 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &graense) != 0) {
+            _exit(4);
+        }
+        r.registry->BeginBatch();
+        for (int i = 0; i < 400; ++i) { // 400 KiB: more than the limit lets any file grow to
+            (void)r.registry->WriteString("Batch", "v" + std::to_string(i), std::string(1024, 'x'));
+        }
+        _exit(r.registry->EndBatch() ? 10 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: the batch was reported stored";
+    auto hive = OpenHive();
+    ASSERT_TRUE(hive);
+    EXPECT_EQ(hive->ReadString("Start", "Foer"), "1");
+    EXPECT_TRUE(hive->ValueNames("Batch").empty());
+    EXPECT_FALSE(hive->KeyExists("Batch"));
 }
 
 TEST_F(HiveFixture, AnImportOfFiveHundredValuesRunsInOneBatch) {
