@@ -53,6 +53,9 @@ std::map<int, SeenCall> SeenBefore(const Recording& rec, std::size_t at) {
     return calls;
 }
 
+// "BUSekunder" of the flow.
+constexpr int kInterval = 1;
+
 class CallLife : public ::testing::Test {
 protected:
     Rig rig;
@@ -183,6 +186,30 @@ protected:
         }
     }
 
+    // The backup as the command line reads it from the folder.
+    struct Backup {
+        std::string registreret;
+        TDateTime start = 0;
+        int sek = -1;
+    };
+    Backup ReadBackup() {
+        const std::string sek = rig.Reg("SidsteOpkald", "Sek", false);
+        return {rig.Reg("SidsteOpkald", "Registreret", false),
+                ParseStamp(rig.Reg("SidsteOpkald", "Dato", false)), sek.empty() ? -1 : std::stoi(sek)};
+    }
+    // The backup as the program had written it when the cut came (every step before it on disk).
+    const Backup& Written(const Recording& rec, const CrashState& s) {
+        const auto known = written_.find(s.at);
+        if (known != written_.end()) {
+            return known->second;
+        }
+        Recording::Materialize(rec.Complete(s.at), rig.root);
+        const Backup b = ReadBackup();
+        Recording::Materialize(rec.Apply(s), rig.root);
+        return written_[s.at] = b;
+    }
+    std::map<std::size_t, Backup> written_;
+
     // The state as the command line reads it, and what the next start's recovery would make of it; whether
     // that recovery has a call to offer.
     bool Check(const Recording& rec, const CrashState& s, Tally& tally) {
@@ -239,6 +266,17 @@ protected:
             }
         }
         CheckCalls(rec, s, all, tally);
+        // A call running at the cut comes back no older than the backup interval; only a call younger than
+        // that may be missing.
+        const Backup& cut = Written(rec, s);
+        const bool cutRecorded = std::any_of(all.begin(), all.end(), [&](const TOpkald& o) {
+            return std::abs(Seconds(o.Start, cut.start)) < 1.0 && o.Sek >= cut.sek - kInterval;
+        });
+        if (cut.registreret == "0" && cut.sek > kInterval && !cutRecorded) {
+            tally.Miss(s, "the call running at the cut (" + std::to_string(cut.sek) +
+                              " s backed up) does not come back with at least " +
+                              std::to_string(cut.sek - kInterval) + " s");
+        }
         for (const std::string& path : wholeFiles) {
             std::string bytes;
             const bool present = std::filesystem::exists(path);
