@@ -360,6 +360,49 @@ TEST_F(LinkNet, ADialIsTheLinkItBringsUpUnderThePeersNameAndHangsUpThroughPoff) 
     EXPECT_TRUE(std::all_of(told.begin(), told.end(), [](const auto& t) { return t.second == 0; }));
 }
 
+TEST_F(LinkNet, APppdThatStaysWithItsCallTellsWhyItEndedButNotWhenItWasStopped) {
+    // As pppd with nodetach: the command lasts as long as its link, then ends as the peer's file says.
+    WriteFileContents(dir_.File("peers/Modem"), "#link ppp0\n#end exit 16\n");         // the modem hung up
+    WriteFileContents(dir_.File("peers/Stoppet"), "#link ppp1\n#end kill -TERM $$\n"); // poff's signal
+    FakeCommands("f=" + dir_.File("peers/$1") +
+                     "; i=$(sed -n 's/^#link //p' $f)\nprintf '%s\\n%s\\n' $$ $i >" +
+                     dir_.File("run/ppp-$1.pid") + "\n" + AddLink("$i", true) +
+                     "\nwhile ip link show $i >/dev/null 2>&1; do sleep 0.02; done\neval \"$(sed -n 's/^#end "
+                     "//p' $f)\"",
+                 "exit 0");
+    Start();
+    std::mutex m;
+    std::vector<std::uint32_t> errors;
+    const auto notifier = [&](std::uint32_t, std::uint32_t e) {
+        const std::lock_guard lock(m);
+        if (e != 0) {
+            errors.push_back(e);
+        }
+    };
+    RasDialParams p;
+    RasHandle h = 0;
+    for (const char* peer : {"Modem", "Stoppet"}) {
+        SCOPED_TRACE(peer);
+        p.entryName = peer;
+        ASSERT_EQ(net_->Dial(p, notifier, h), kRasOk);
+        const std::size_t n = events_.Count("change");
+        ASSERT_TRUE(Saw("change", n + 1)); // connected
+        ASSERT_EQ(Sh(std::string("ip link del ") + (peer == std::string("Modem") ? "ppp0" : "ppp1")), 0);
+        ASSERT_TRUE(Saw("lost", peer == std::string("Modem") ? 1 : 2));
+        EXPECT_EQ(Handles().back(), h); // the dial's own link
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::lock_guard lock(m);
+            return !errors.empty();
+        },
+        5s));
+    std::this_thread::sleep_for(300ms); // the second pppd has ended too by now
+    const std::lock_guard lock(m);
+    EXPECT_EQ(errors, std::vector<std::uint32_t>{PppdFejl(16)});
+    EXPECT_EQ(LinkErrorText(PppdFejl(16)), "Modemet lagde på.");
+}
+
 TEST_F(LinkNet, AFailedDialTellsPppdsReasonAndIsNeverAConnection) {
     Peer("Udbyder");
     FakeCommands("exit 8", "exit 0");

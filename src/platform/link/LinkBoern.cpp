@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/link/PppFejl.h"
+
 namespace km::platform::link {
 
 std::optional<Barn> StartBarn(const std::vector<std::string>& words) {
@@ -49,7 +51,7 @@ std::optional<int> Endt(Barn& b) {
     if (r < 0) {
         return 0; // reaped elsewhere: nothing to tell
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 5;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : kPppdStoppet;
 }
 
 } // namespace km::platform::link

@@ -253,8 +253,9 @@ void LinkTilstand::Children() {
             } else {
                 c.dialEndedAt = NowMs();
             }
-        } else if (error != 0 && c.notifier) {
-            // pppd ended the call (it did not detach): its reason for the status row.
+        } else if (error != 0 && error != PppdFejl(kPppdStoppet) && c.notifier) {
+            // pppd ended the call (it did not detach): its reason for the status row. Stopped by a signal
+            // is how poff, or another program, hangs up: no failure.
             notifications.push_back([n = c.notifier, error] { n(RASCS_Disconnected, error); });
         }
     }

@@ -17,6 +17,9 @@ enum : unsigned {
     kLinkErrNoNetlink = 1055,       // the kernel's routing socket cannot be opened
 };
 
+// pppd's status when a signal ended it (SIGTERM from poff, SIGINT, SIGHUP).
+constexpr int kPppdStoppet = 5;
+
 // The error of a dial command that ended with status (0: none); a command ended by a signal counts as
 // pppd's status 5 (ended by a signal).
 unsigned PppdFejl(int exitStatus);
