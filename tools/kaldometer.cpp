@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     platform::NetworkChoice net = platform::CreateDialupNetwork(store);
     platform::QtUiInvoker ui;
     ProgramValues values;
-    values.MidlertidigeIndstillinger = midlertidige;
+    // Settings that cannot be written now are not written over the user's backups either.
+    values.MidlertidigeIndstillinger = midlertidige || hive.skrivebeskyttet;
     values.TommeIndstillinger = tomme && !gendannet;
 
     // 3. The status window; its tracer polls from now on.

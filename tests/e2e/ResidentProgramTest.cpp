@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -232,6 +235,52 @@ TEST_F(ResidentProgram, ARestoredBackupStartsNoProgramTheUserDidNotApprove) {
                   .out,
               "30\n")
         << "the rest of the backup is restored";
+}
+
+// A config folder that cannot be written: the settings are read as they are (the configured data folder
+// gets the call, not the default one), the user is told why, and the program still runs and meters.
+TEST_F(ResidentProgram, AReadOnlyConfigFolderStillReadsTheSettingsAndRecordsWhereTheyPoint) {
+    const std::string data = dir.File("egne-data") + "/";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(Run("kaldometer-cli", {"reg", "set", "Start", "Opkaldsmappe", data}), 0);
+    const std::string config = home + "/config";
+    // Root writes anywhere the mode bits forbid; the immutable attribute stops it too.
+    const bool root = ::geteuid() == 0;
+    const std::string laas = root ? "chattr +i " : "chmod 0500 ";
+    const std::string op = root ? "chattr -i " : "chmod 0700 ";
+    ASSERT_EQ(std::system((laas + km::test::ShellQuoted(config)).c_str()), 0);
+    struct Op {
+        std::string cmd;
+        ~Op() { [[maybe_unused]] const int rc = std::system(cmd.c_str()); }
+    } oplaas{op + km::test::ShellQuoted(config)};
+
+    const km::test::RunResult get = km::test::RunCapturing({"KALDOMETER_HOME=" + home}, "kaldometer-cli",
+                                                           {"reg", "get", "Start", "Opkaldsmappe"}, dir);
+    EXPECT_EQ(get.out, data + "\n") << get.err;
+    EXPECT_NE(get.err.find("skrivebeskyttet"), std::string::npos) << get.err;
+
+    std::vector<std::string> env = km::test::ResidentEnv(home, dump);
+    env.push_back("KALDOMETER_DIALOG_ANSWER=ok");
+    env.push_back("KALDOMETER_DIALOG_LOG=" + dir.File("dialogs.txt"));
+    pid_t pid = -1;
+    ASSERT_EQ(km::test::Spawn({"kaldometer", {}, env, "", dir.File("kaldometer.err")}, pid), 0);
+    ASSERT_TRUE(WaitUntil([&] { return RunLog(data + "kmss").size() == 1; }, 15s))
+        << FileContents(dir.File("kaldometer.err"));
+    ASSERT_EQ(Run("kaldometer-modem", {"dial", "Hurtig"}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return DumpHas(km::TilstandTekst(km::RASCS_Connected)); }, 15s));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(Run("kaldometer-modem", {"hangup", "Hurtig"}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return DumpHas(km::TilstandTekst(km::RASCS_Disconnected)); }, 15s));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 15s), 0);
+    bool iEgne = false;
+    for (const auto& e : std::filesystem::directory_iterator(data)) {
+        iEgne = iEgne || e.path().extension() == ".dat";
+    }
+    EXPECT_TRUE(iEgne) << "the call is in the configured data folder";
+    EXPECT_FALSE(std::filesystem::exists(runLog)) << "nothing in the default data folder";
+    EXPECT_NE(FileContents(dir.File("dialogs.txt")).find("skrivebeskyttet"), std::string::npos)
+        << FileContents(dir.File("dialogs.txt"));
 }
 
 TEST_F(ResidentProgram, ClosedByTheSystemDuringTheFirstStartQuestionLeavesNoRunOpen) {

@@ -53,6 +53,7 @@ TEST(InstansLaas, TheSocketGoesToTheRuntimeFolderAndNeverDependsOnTmpdir) {
     const std::string config = kort + "/config/";
     const std::string run = kort + "/run";
     std::filesystem::create_directories(run);
+    std::filesystem::create_directories(config);
     std::filesystem::permissions(run, std::filesystem::perms::owner_all);
     test::ScopedEnv env;
     env.Set("XDG_RUNTIME_DIR", QByteArray::fromStdString(run));

@@ -45,14 +45,26 @@ std::string Kort(const std::string& configFolder) {
     return tekst;
 }
 
+// The user's own folder below /tmp (not TMPDIR: every start of this user must reach the same folder);
+// empty when it is not the user's alone.
+std::string EgenTmpMappe() {
+    const std::string mappe = "/tmp/kaldometer-" + std::to_string(::getuid());
+    ::mkdir(mappe.c_str(), 0700);
+    return EgenMappe(mappe) ? mappe : std::string();
+}
+
 } // namespace
 
 std::vector<std::string> InstansLaas::LaaseFiler(const std::string& configFolder) {
     std::vector<std::string> filer = {MedSkraastreg(configFolder) + kLaasFil};
+    const std::string navn = "kaldometer-" + Kort(configFolder) + ".lock";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
         if (EgenMappe(runtime)) {
-            filer.push_back(MedSkraastreg(runtime) + "kaldometer-" + Kort(configFolder) + ".lock");
+            filer.push_back(MedSkraastreg(runtime) + navn);
         }
+    }
+    if (const std::string mappe = EgenTmpMappe(); !mappe.empty()) {
+        filer.push_back(mappe + "/" + navn);
     }
     return filer;
 }
@@ -64,8 +76,14 @@ std::optional<InstansLaas> InstansLaas::Tag(const std::string& configFolder, std
     for (const std::string& fil : LaaseFiler(configFolder)) {
         const int fd = ::open(fil.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
-            fejl = "Filen '" + fil + "' kan ikke åbnes: " + std::strerror(errno) + ".";
-            continue;
+            const int why = errno;
+            fejl = "Filen '" + fil + "' kan ikke åbnes: " + std::strerror(why) + ".";
+            // A folder that cannot take the file is passed over; anything else (a symlink planted there)
+            // ends the start.
+            if (why == EACCES || why == EPERM || why == EROFS || why == ENOENT) {
+                continue;
+            }
+            return std::nullopt;
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -130,13 +148,12 @@ std::string InstansLaas::SokkelSti(const std::string& configFolder) {
             return sti;
         }
     }
-    if (const std::string sti = MedSkraastreg(configFolder) + "TfrmKM"; sti.size() <= kMaksSokkel) {
+    if (const std::string sti = MedSkraastreg(configFolder) + "TfrmKM";
+        sti.size() <= kMaksSokkel && ::access(configFolder.c_str(), W_OK) == 0) {
         return sti;
     }
-    // Not TMPDIR: every start of this user must reach the same folder.
-    const std::string mappe = "/tmp/kaldometer-" + std::to_string(::getuid());
-    ::mkdir(mappe.c_str(), 0700);
-    return EgenMappe(mappe) ? mappe + "/" + navn : std::string();
+    const std::string mappe = EgenTmpMappe();
+    return mappe.empty() ? std::string() : mappe + "/" + navn;
 }
 
 } // namespace km::platform

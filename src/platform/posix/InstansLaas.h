@@ -14,8 +14,9 @@ class InstansLaas {
 public:
     // Takes the lock on "kaldometer.lock" in configFolder (made 0700 when missing) without waiting; when
     // that file cannot be made (a read-only folder), on one for these settings in the user's runtime
-    // folder. Nothing when another process holds it; fejl then stays empty. Nothing with fejl set when no
-    // lock file can be made or opened (a symlink planted in its place is refused).
+    // folder, or else in /tmp/kaldometer-<uid>. Nothing when another process holds it; fejl then stays empty.
+    // Nothing with fejl set when no lock file can be made or opened (a symlink planted in its place is
+    // refused).
     static std::optional<InstansLaas> Tag(const std::string& configFolder, std::string& fejl);
 
     InstansLaas(InstansLaas&& other) noexcept;

@@ -1,5 +1,6 @@
 #include "platform/sqlite/SqliteRegistry.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -424,6 +425,53 @@ SqliteRegistry::OpenResult SqliteRegistry::Open(const std::string& file) {
                         moved + " og starter med tomme indstillinger.";
     }
     return result;
+}
+
+namespace {
+
+// The path as a file: URI, with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::string& file) {
+    std::string uri = "file:";
+    for (const char c : file) {
+        if (c == '%' || c == '?' || c == '#' || c == ' ') {
+            char esc[4];
+            std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(c));
+            uri += esc;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteRegistry> SqliteRegistry::OpenReadOnly(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return nullptr;
+    }
+    // Read-only first; where not even the shared-memory file of the journal can be made, as an immutable
+    // file (what a journal left unreplayed holds is then not seen).
+    for (const bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        const std::string name = immutable ? FileUri(file) + "?immutable=1" : file;
+        const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        int schemaCount = 0;
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kOpenBusyMs);
+            if (CheckHive(db, schemaCount) == SQLITE_OK && schemaCount > 0) {
+                std::unique_ptr<SqliteRegistry> registry(new SqliteRegistry(db, file));
+                if (registry->Prepare()) {
+                    return registry;
+                }
+                continue; // closed with its registry
+            }
+        }
+        sqlite3_close_v2(db);
+    }
+    return nullptr;
 }
 
 bool SqliteRegistry::Exec(const char* sql) {

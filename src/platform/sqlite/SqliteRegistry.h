@@ -36,6 +36,9 @@ public:
     // write, so it opens while another program writes to it. New hives are created with mode 0600.
     // Statements wait at most 200 ms for another program's write transaction (2 s while opening).
     static OpenResult Open(const std::string& file);
+    // Opens an existing hive for reading only, for a folder or file that cannot be written (its journal
+    // files cannot be made there): every write then fails. Nothing when it is not a readable hive.
+    static std::unique_ptr<SqliteRegistry> OpenReadOnly(const std::string& file);
 
     ~SqliteRegistry() override;
     SqliteRegistry(const SqliteRegistry&) = delete;

@@ -30,6 +30,19 @@ UserHive OpenHiveIn(const std::string& folder) {
     hive.notice = std::move(opened.notice);
     hive.registry = std::move(opened.registry);
     hive.busy = opened.busy;
+    if (!hive.registry && !hive.busy) {
+        // A folder or file that cannot be written (read-only, its journal files cannot be made): the
+        // settings are still the user's, read as they are, instead of the defaults of an empty run.
+        if (std::unique_ptr<SqliteRegistry> laest = SqliteRegistry::OpenReadOnly(hive.file)) {
+            hive.registry = std::move(laest);
+            hive.skrivebeskyttet = true;
+            hive.error.clear();
+            hive.notice =
+                "Indstillingsfilen '" + hive.file +
+                "' kan ikke skrives, fordi mappen eller filen er skrivebeskyttet. Kaldometer bruger "
+                "de gemte indstillinger, men kan ikke gemme ændringer, før den kan skrives igen.";
+        }
+    }
     return hive;
 }
 

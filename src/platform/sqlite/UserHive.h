@@ -19,6 +19,7 @@ struct UserHive {
     std::string error;                  // Danish
     std::string notice;                 // Danish: an unreadable hive was moved aside (tell the user)
     bool busy = false;                  // another program holds it
+    bool skrivebeskyttet = false;       // opened for reading only (the folder or file cannot be written)
     bool quit = false;                  // the user chose to quit rather than wait for it
 };
 
