@@ -56,7 +56,7 @@ const char* Navn(Etiket e) {
 } // namespace
 
 // The status window as the meter's view.
-class MaalerKobling::Visning : public StatusVisning, public BudgetVisning {
+class MaalerKobling::Visning : public StatusVisning, public BudgetVisning, public DataVisning {
 public:
     explicit Visning(TfrmKM& frm) : frm_(frm) {}
     void SaetEtiket(Etiket e, const std::string& tekst) override {
@@ -72,6 +72,7 @@ public:
     void SaetOpkaldsknapper(bool ledig) override { frm_.SaetOpkaldsknapper(ledig); }
     void SkjulStatuslinje() override { frm_.SkjulStatuslinje(); }
     void VaelgRaekke(bool kvote) override { frm_.VaelgRaekke(kvote); }
+    void VisDataFelter(bool vis) override { frm_.VisDataFelter(vis); }
     void VisSomTrayKlik() override { frm_.GendanFraAndenStart(); }
     void GendanProgram() override {
         frm_.showNormal();
@@ -89,6 +90,20 @@ public:
         frm_.BytFarver();
     }
     void BudgetSlut() override { frm_.AnvendFarver(); }
+    void DataAdvarsel(const std::string& tekst) override {
+        frm_.VisStatus(tekst);
+        if (TTrayIcon* t = frm_.TrayIcon1(); t != nullptr && t->Active() && t->SystemTrayIcon() != nullptr) {
+            t->SystemTrayIcon()->showMessage(QStringLiteral("Datakvote"), Q(tekst), QSystemTrayIcon::Warning);
+        }
+    }
+    // Beyond the daily allowance the value labels are in each other's colours, as at the budget's warning.
+    void DagsKvoteOverskredet(bool over) override {
+        if (over) {
+            frm_.BytFarver();
+        } else {
+            frm_.AnvendFarver();
+        }
+    }
 
 private:
     TfrmKM& frm_;
@@ -151,6 +166,7 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
                                                    *data_, ctx_.values, *visning_, Tilslut(), *timere_,
                                                    &ctx_.frm.Heltalsfejl()});
     maaler_->SaetBudgetVisning(visning_.get());
+    maaler_->SaetDataVisning(visning_.get());
     start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{ctx_.clock, ctx_.dialogs, ctx_.store, *data_,
                                                               ctx_.values, *maaler_, *visning_, *timere_});
     start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };

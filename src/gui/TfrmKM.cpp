@@ -64,10 +64,20 @@ constexpr LabelDef kLabels[] = {
     {"lblIRTid", 246, 40, 45, 2, "00:00:00", true},
     {"lblI4", 296, 40, 0, 2, "Rest, aften:", false},
     {"lblIRTidNT", 353, 40, 45, 2, "00:00:00", true},
+    // A data scheme: the call's megabytes and what is left of the allowance, in place of the totals.
+    {"lblD1", 189, 40, 0, 3, "MB:", false},
+    {"lblData", 212, 40, 74, 3, "0,0", true},
+    {"lblD2", 289, 40, 0, 3, "Rest:", false},
+    {"lblDataRest", 322, 40, 76, 3, "\u2013", true},
 };
+// Where the data labels take the place of the row's own: from "Samlet tid:" on.
+constexpr int kDataFra96 = 189;
 
 // The widest text a value label must hold: a time of day or an amount up to a few thousand kroner.
 QString Skabelon(const LabelDef& d) {
+    if (d.tag == 3) {
+        return QStringLiteral("99.999,9"); // megabytes
+    }
     return QString::fromUtf8(d.text).contains(u':') ? QStringLiteral("00:00:00") : QStringLiteral("999,99");
 }
 
@@ -384,11 +394,25 @@ void TfrmKM::resizeEvent(QResizeEvent* e) {
 }
 
 void TfrmKM::VaelgRaekke(bool kvote) {
+    kvoteRaekke_ = kvote;
     const int raekke = kvote ? 2 : 1;
+    const bool medData = dataFelter_ && !kvote;
     for (QLabel* l : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        l->setVisible(l->property("tag").toInt() == raekke);
+        const int tag = l->property("tag").toInt();
+        const bool erstattet = medData && tag == 1 && l->x() >= S(kDataFra96);
+        l->setVisible((tag == raekke && !erstattet) || (tag == 3 && medData));
     }
     lblStatus_->setVisible(true);
+}
+
+void TfrmKM::VisDataFelter(bool vis) {
+    dataFelter_ = vis;
+    // "DataRaekke" 1: the period's used megabytes rather than the call's.
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblD1"))) {
+        l->setText(ctx_.defaults.ReadInteger(ctx_.store, "DataRaekke") == 1 ? QStringLiteral("Brugt:")
+                                                                            : QStringLiteral("MB:"));
+    }
+    VaelgRaekke(kvoteRaekke_);
 }
 
 void TfrmKM::AnvendFarver() {

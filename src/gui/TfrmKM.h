@@ -72,6 +72,8 @@ public:
     void SkjulStatuslinje();
     void SaetTitellinje(bool titel, bool visSamlet);
     void VaelgRaekke(bool kvote);
+    // A data scheme: its megabytes in place of the totals.
+    void VisDataFelter(bool vis);
     void AnvendFarver();
     // One of the value labels ("lblTid", "lblForbrug", ...) shows tekst.
     void SaetEtiket(const QString& navn, const QString& tekst);
@@ -172,6 +174,8 @@ private:
     int ppi_ = 96;
     int gemtBredde_ = 0;
     bool titel_ = false;
+    bool kvoteRaekke_ = false;
+    bool dataFelter_ = false;
     std::vector<std::string> telefonbog_;
     TilslutPort* tilslut_ = nullptr;
     ShutdownSequence lukning_;

@@ -43,6 +43,8 @@ public:
     virtual void SaetOpkaldsknapper(bool ledig) = 0;
     virtual void SkjulStatuslinje() = 0;
     virtual void VaelgRaekke(bool kvote) = 0;
+    // A data scheme's megabytes (lblData, lblDataRest) take the place of the period totals.
+    virtual void VisDataFelter(bool data) = 0;
     // Restores the application, brings it to the front and shows the status window (a tray click).
     virtual void VisSomTrayKlik() = 0;
     virtual void GendanProgram() = 0;

@@ -39,6 +39,7 @@ void Maaler::IndlaesTakst() {
     }
     dataVar_ = Taksttype() == TakstArt::Data ? LaesDataVariabler(Ordning()) : std::nullopt;
     p_.status.VaelgRaekke(Taksttype() == TakstArt::InternetStik);
+    p_.status.VisDataFelter(Taksttype() == TakstArt::Data);
 }
 
 void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {

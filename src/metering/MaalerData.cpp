@@ -95,9 +95,12 @@ void Maaler::VisData() {
     }
     const DataStatus st = BeregnDataStatus(dataPeriode_, data_.Bytes().value_or(0), p_.clock.Today(),
                                            StartInteger(p_.store, "DataAdvarselPct"));
-    p_.status.SaetEtiket(Etiket::lblData, MBTekst(data_.Bytes()));
-    p_.status.SaetEtiket(Etiket::lblDataBrugt, MBTekst(st.brugt));
-    p_.status.SaetEtiket(Etiket::lblDataRest, dataPeriode_.kvoteBytes > 0 ? MBTekst(st.rest) : "–");
+    // "DataRaekke" 1: the strip shows the period's use where it would show the call's.
+    const bool periodensBrug = StartInteger(p_.store, "DataRaekke") == 1;
+    p_.status.SaetEtiket(Etiket::lblData, periodensBrug ? MBTal(st.brugt) : MBTal(data_.Bytes()));
+    p_.status.SaetEtiket(Etiket::lblDataBrugt, MBTal(st.brugt));
+    p_.status.SaetEtiket(Etiket::lblDataRest,
+                         dataPeriode_.kvoteBytes > 0 ? MBTal(st.rest) : MBTal(std::nullopt));
     if (dataPeriode_.kvoteBytes == 0 || !maaler_) {
         return;
     }

@@ -89,6 +89,10 @@ std::optional<std::uint64_t> BytesAfMB(std::string_view t) {
 }
 
 std::string MBTekst(std::optional<std::uint64_t> bytes) {
+    return bytes ? MBTal(bytes) + " MB" : MBTal(bytes);
+}
+
+std::string MBTal(std::optional<std::uint64_t> bytes) {
     if (!bytes) {
         return "–";
     }
@@ -97,7 +101,7 @@ std::string MBTekst(std::optional<std::uint64_t> bytes) {
     for (auto i = static_cast<std::ptrdiff_t>(hele.size()) - 3; i > 0; i -= 3) {
         hele.insert(static_cast<std::size_t>(i), ".");
     }
-    return hele + "," + std::to_string(tiendele % 10) + " MB";
+    return hele + "," + std::to_string(tiendele % 10);
 }
 
 } // namespace km

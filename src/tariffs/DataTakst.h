@@ -40,5 +40,7 @@ std::optional<std::uint64_t> BytesAfMB(std::string_view tekst);
 // as reached before it is: 1 234 567 890 bytes give "1.234,5 MB". Nothing (a call without a count)
 // gives "–".
 std::string MBTekst(std::optional<std::uint64_t> bytes);
+// The same without the unit, for a room whose caption names it: "1.234,5", or "–".
+std::string MBTal(std::optional<std::uint64_t> bytes);
 
 } // namespace km

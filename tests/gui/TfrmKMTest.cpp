@@ -216,6 +216,33 @@ TEST_F(TfrmKMTest, VaelgRaekkeShowsOneRowAndKeepsTheStatusRow) {
     EXPECT_FALSE(Find<QLabel>("lblITid")->isVisibleTo(&f));
 }
 
+// A data scheme: the call's time and amount stay, its megabytes and the allowance left take the totals'
+// place.
+TEST_F(TfrmKMTest, ADataSchemeShowsItsMegabytesInPlaceOfTheTotals) {
+    TfrmKM& f = Frm();
+    f.VisDataFelter(true);
+    for (const char* vist :
+         {"lbl1", "lblTid", "lbl2", "lblForbrug", "lblD1", "lblData", "lblD2", "lblDataRest"}) {
+        EXPECT_TRUE(Find<QLabel>(vist)->isVisibleTo(&f)) << vist;
+    }
+    for (const char* skjult : {"lbl3", "lblSamletTid", "lbl4", "lblSamForbrug", "lblITid"}) {
+        EXPECT_FALSE(Find<QLabel>(skjult)->isVisibleTo(&f)) << skjult;
+    }
+    EXPECT_EQ(Find<QLabel>("lblD1")->text(), QStringLiteral("MB:"));
+    EXPECT_EQ(Find<QLabel>("lblData")->geometry(), QRect(S(212), S(4), S(74), S(13)));
+    EXPECT_EQ(Find<QLabel>("lblDataRest")->geometry().right(), S(398) - 1) << "ends where lblSamForbrug ends";
+    // The wizard's choice of row again keeps the data fields.
+    f.VaelgRaekke(false);
+    EXPECT_TRUE(Find<QLabel>("lblData")->isVisibleTo(&f));
+    f.VisDataFelter(false);
+    EXPECT_FALSE(Find<QLabel>("lblData")->isVisibleTo(&f));
+    EXPECT_TRUE(Find<QLabel>("lblSamletTid")->isVisibleTo(&f));
+    // "DataRaekke" 1 names the period's use.
+    Start("DataRaekke", "1");
+    f.VisDataFelter(true);
+    EXPECT_EQ(Find<QLabel>("lblD1")->text(), QStringLiteral("Brugt:"));
+}
+
 TEST_F(TfrmKMTest, StatusRowGrowsAndShrinksTheBorderlessStrip) {
     TfrmKM& f = Frm();
     QLabel* status = Find<QLabel>("lblStatus");

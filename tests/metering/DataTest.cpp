@@ -70,6 +70,8 @@ TEST(DataPris, SchemeTextsAndMegabyteTexts) {
     EXPECT_EQ(MBTekst(0), "0,0 MB");
     EXPECT_EQ(MBTekst(99'999), "0,0 MB");
     EXPECT_EQ(MBTekst(1'234'567'890), "1.234,5 MB");
+    EXPECT_EQ(MBTal(1'234'567'890), "1.234,5");
+    EXPECT_EQ(MBTal(std::nullopt), "–");
 }
 
 TEST(DataTaeller, TheTotalOnlyGrowsWhateverTheCountersDo) {
@@ -236,10 +238,11 @@ TEST(DataMaaling, ACallIsPricedAsTimePlusDataAtEveryTickAndStoredWithItsBytes) {
         rig.Koer(30500);
         rig.net.SetLinkBytes(kOpkald, 1000 + c.bytes / 2, 1000 + c.bytes - c.bytes / 2);
         rig.Koer(30000);
-        EXPECT_EQ(rig.status.Tekst(Etiket::lblData), MBTekst(c.bytes));
-        EXPECT_EQ(rig.status.Tekst(Etiket::lblDataBrugt), MBTekst(c.brugtFoer + c.bytes));
+        EXPECT_EQ(rig.status.Tekst(Etiket::lblData), MBTal(c.bytes));
+        EXPECT_EQ(rig.status.Tekst(Etiket::lblDataBrugt), MBTal(c.brugtFoer + c.bytes));
         const std::uint64_t brugt = c.brugtFoer + c.bytes;
-        EXPECT_EQ(rig.status.Tekst(Etiket::lblDataRest), MBTekst(brugt < 100 * MB ? 100 * MB - brugt : 0));
+        EXPECT_EQ(rig.status.Tekst(Etiket::lblDataRest), MBTal(brugt < 100 * MB ? 100 * MB - brugt : 0));
+        EXPECT_TRUE(rig.status.dataFelter);
         EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), BeloebTekst(c.oere));
         rig.LaegPaa();
         const auto opkald = rig.Opkald();
@@ -352,7 +355,7 @@ TEST(DataMaaling, ACallBelongsToThePeriodItBeganInAndTheNextCallToTheNew) {
     const auto april = rig.Opkald(EncodeDate(2000, 4, 1));
     ASSERT_EQ(april.size(), 1u);
     EXPECT_EQ(april[0].Pris, "0,05");
-    EXPECT_EQ(rig.status.Tekst(Etiket::lblDataRest), MBTekst(98 * MB));
+    EXPECT_EQ(rig.status.Tekst(Etiket::lblDataRest), MBTal(98 * MB));
 }
 
 TEST(DataMaaling, WarningShareDailyAllowanceAndHangUpAtTheAllowance) {

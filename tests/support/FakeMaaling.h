@@ -25,6 +25,7 @@ public:
     void SaetOpkaldsknapper(bool l) override { ledig = l; }
     void SkjulStatuslinje() override { ++skjulStatuslinje; }
     void VaelgRaekke(bool k) override { kvoteRaekke = k; }
+    void VisDataFelter(bool d) override { dataFelter = d; }
     void VisSomTrayKlik() override { handlinger.push_back("tray"); }
     void GendanProgram() override { handlinger.push_back("gendan"); }
     void MinimerProgram() override { handlinger.push_back("minimer"); }
@@ -44,6 +45,7 @@ public:
     bool ledig = true;
     int skjulStatuslinje = 0;
     bool kvoteRaekke = false;
+    bool dataFelter = false;
     bool trayAktiv = false;
     bool skjult = false;
 };
