@@ -9,6 +9,7 @@
 #include "common/Regional.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
+#include "settings/Registry.h"
 #include "settings/StartDefaults.h"
 #include "tariffs/TakstOrdning.h"
 
@@ -313,8 +314,16 @@ Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, DurableFiles& file
     }
     const std::string section = kTaksterRod + navn;
     const TDateTime idag = store.clock().Today();
-    store.WriteString(section, "Dato", DateToStr(idag));
-    lager.GemTakstOrdning(section, ordning);
+    {
+        // One durable step: a cut never leaves some of the scheme's new values beside its old ones.
+        RegistryBatch batch(store.registry());
+        store.WriteString(section, "Dato", DateToStr(idag));
+        lager.GemTakstOrdning(section, ordning);
+        if (!batch.Afslut()) {
+            return Udfald::Fejlet("Takstordningen " + Citeret(navn) +
+                                  " kunne ikke gemmes i indstillingerne.");
+        }
+    }
 
     // A stamp that sorts after the one last loaded, so that the file is offered where it is installed.
     std::string stempel = FormatDateTime("yyyy-mm-dd", idag, Regional::Danish());

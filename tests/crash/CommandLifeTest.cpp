@@ -1,8 +1,9 @@
-// The command line's writers with their file-system calls recorded — an overview edit that moves a call to
-// another month, another edit, a delete and a restore, the settings dialog's "OK", the import of
-// first-version logs, the repair of their prices, a schemes file loaded, the settings backed up and restored
-// — and every state a power cut could leave on the way: each record old or new and whole, each call once once
-// the overview has loaded, the settings and schemes the old or the new.
+// The command line's writers with their file-system calls recorded (an overview edit that moves a call to
+// another month, another edit, a delete and a restore, the import of first-version logs, the repair of
+// their prices, a schemes file loaded, the settings dialog's "OK", the wizard's writing of a schemes file,
+// the settings backed up and restored) and every state a power cut could leave on the way: each record old
+// or new and whole, each call once once the overview has loaded, the settings and schemes as read before or
+// after the step, and the files written whole the old or the new.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ protected:
     std::string oldLogs = rig.root + "/gamle";
     std::string schemes = rig.root + "/takster2.km2";
     std::string backup = rig.root + "/kopi.ini";
+    std::string mine = rig.data + "mine.km2";
     // What the settings and schemes read as at each mark.
     std::vector<std::vector<std::string>> views = {
         {"reg", "list", "Start"}, {"schemes", "list"}, {"reg", "list", "Takster\\TeleDanmark"}};
@@ -99,6 +101,7 @@ protected:
             km2.replace(km2.find(from), from.size(), to);
         }
         WriteFileContents(schemes, km2);
+        ASSERT_EQ(rig.Run("crash_settings_ok", {"--schemes", mine, "TeleDanmark", "31"}, false), 0);
     }
 
     void Step(const std::string& mark, const std::vector<std::string>& args,
@@ -141,6 +144,7 @@ TEST_F(CommandLife, EveryStateAPowerCutCouldLeaveHoldsTheOldOrTheNew) {
     Step("repaired", {"repair"});
     Step("settings dialog", {"Statusvindue=2", "BUSekunder=45"}, "crash_settings_ok");
     Step("schemes", {"schemes", "load", schemes});
+    Step("schemes written", {"--schemes", mine, "TeleDanmark", "35"}, "crash_settings_ok");
     ASSERT_EQ(rig.Run("kaldometer-cli", {"reg", "set", "Start", "Statusvindue", "1"}, false), 0);
     rig.Mark("set");
     Step("backed up", {"reg", "export", backup});

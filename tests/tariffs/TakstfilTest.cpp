@@ -294,6 +294,30 @@ TEST_F(ImportFixture, AUtf8FileWithoutAByteOrderMarkKeepsItsLetters) {
     EXPECT_EQ(store.ReadString("Takster\\Tele Sønderjylland", "Takst1", ""), "2");
 }
 
+// A cut or a full disk while the wizard writes the schemes file leaves the scheme's old values in the
+// settings or its new ones, never some of each: they are stored in one durable step.
+TEST_F(ImportFixture, TheWrittenSchemeIsStoredInOneStepOrNotAtAll) {
+    test::WriteFileContents(fil, Fil());
+    ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);
+    const auto values = [&] {
+        std::vector<std::string> v;
+        for (const std::string& name : store.ReadSection("Takster\\Alfa")) {
+            v.push_back(name + "=" + store.ReadString("Takster\\Alfa", name, ""));
+        }
+        return v;
+    };
+    const std::vector<std::string> before = values();
+    TTakstOrdning ny;
+    ny.Taksttype = TakstArt::IV;
+    ny.Takst4 = "3,5";
+    registry.tabBatch = true;
+    EXPECT_FALSE(SkrivTakstfil(store, lager, files, ny, "Alfa", dir.File("ud.km2")).Ok());
+    registry.tabBatch = false;
+    EXPECT_EQ(values(), before);
+    ASSERT_TRUE(SkrivTakstfil(store, lager, files, ny, "Alfa", dir.File("ud.km2")));
+    EXPECT_NE(values(), before);
+}
+
 TEST_F(ImportFixture, TheWrittenFileIsAUsableSchemesFileWithoutTheUsersOtherSettings) {
     test::WriteFileContents(fil, Fil());
     ASSERT_TRUE(ImporterTakstfil(store, fil, true).ok);

@@ -1,7 +1,10 @@
 // The settings dialog's "OK" without its window: the dialog's own model over the user's real hive, a few
-// values changed as a user would change them, then OK. The crash harness records what it writes.
+// values changed as a user would change them, then OK. Or the tariff wizard's "Skriv takster til takstfil".
+// The crash harness records what they write.
 //
 // settings_ok NAME=VALUE...: each NAME a number of the dialog's pages.
+// settings_ok --schemes FILE SCHEME TAKST1: the stored scheme "Takster\SCHEME" with its first rate changed
+// to TAKST1, and the other standard schemes, written into FILE.
 
 #include <cstdio>
 #include <string>
@@ -19,6 +22,8 @@
 #include "support/FakeAutostart.h"
 #include "support/FakePasswordHasher.h"
 #include "support/Fakes.h"
+#include "tariffs/TakstOrdning.h"
+#include "tariffs/Takstfil.h"
 
 namespace {
 
@@ -55,6 +60,20 @@ int main(int argc, char** argv) {
     }
     platform::SystemClock clock;
     SettingsStore store(*hive.registry, clock);
+    if (argc == 5 && std::string(argv[1]) == "--schemes") {
+        test::RecordingDialogs dialogs;
+        platform::PosixDurableFiles files;
+        TakstLager lager(store, dialogs);
+        TTakstOrdning ordning;
+        const std::string navn = argv[3];
+        lager.LaesTakstOrdning("Takster\\" + navn, ordning);
+        ordning.Takst1 = argv[4];
+        const Udfald skrevet = SkrivTakstfil(store, lager, files, ordning, navn, argv[2]);
+        if (!skrevet) {
+            std::fprintf(stderr, "%s\n", skrevet.Besked().c_str());
+        }
+        return skrevet ? 0 : 1;
+    }
     const StartDefaults defaults(StartContext{platform::ProgramFolder(), platform::DataFolder(), 1024, 200});
     test::RecordingDialogs dialogs;
     test::FakeAutostart autostart;
