@@ -74,6 +74,8 @@ public:
     std::optional<std::uint64_t> Gennemgaa(OpenFile& file, const std::string& path, const Bidmodtager& bid);
     // Throws the DatafilFejl of the first file Gennemgaa left unread for its size, if any.
     void KastAfviste() const;
+    // Its message, for a reading that shows what it read beside it; nothing when none was left unread.
+    const std::optional<std::string>& Afvist() const { return afvist_; }
 
 private:
     static constexpr std::size_t kSide = 4096;

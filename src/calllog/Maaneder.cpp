@@ -80,7 +80,9 @@ MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag
     if (DecodeDate(idag).day > 1 || denne->Antal > 0) {
         m.Forventet = "Forventet: Kr. " + BeloebTekst(Forventet(denne->Oere, idag));
     }
-    laeser.KastAfviste();
+    if (laeser.Afvist()) {
+        m.Advarsel = *laeser.Afvist();
+    }
     return m;
 }
 

@@ -33,6 +33,9 @@ struct MaanedsOversigt {
     std::int32_t SnitOere = 0;
     // "Forventet: Kr. %s", empty on the first day before any call of the month.
     std::string Forventet;
+    // Why a month's file was not read (beyond kDatafilMaksPoster records: counted as empty); the other
+    // months are there. Empty when every file was read.
+    std::string Advarsel;
 };
 
 inline constexpr const char* kMaanedsTitel = "Månedsoversigt (alle opkald)";

@@ -168,6 +168,9 @@ bool TfrmMaaneder::Fyld() {
     felt_[5]->setText(Q(m.Forventet));
     VidKolonnerTilIndhold(*lwMaaneder_, *lwMaaneder_->header());
     graf_->Vis(m);
+    if (!m.Advarsel.empty()) {
+        dialogs_.Message(m.Advarsel, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+    }
     return true;
 }
 

@@ -135,6 +135,11 @@ TEST_F(StorageFaults, AMonthFileBeyondAnyPlausibleSizeIsRefusedAndTheOtherMonths
     const CliRun sum = Cli({"sum", "--folder", data, "--from", "1999-02-01", "--to", "1999-03-31"});
     EXPECT_EQ(sum.status, 1);
     EXPECT_NE(sum.err.find(refused), std::string::npos) << sum.err;
+    // The month overview walks back from its day: March counts as empty, February is there.
+    const CliRun months = Cli({"months", "--folder", data, "--today-is", "1999-03-20"});
+    EXPECT_EQ(months.status, 1);
+    EXPECT_NE(months.err.find(refused), std::string::npos) << months.err;
+    EXPECT_NE(months.out.find("Februar 1999\t1\t"), std::string::npos) << months.out;
 }
 
 // A FIFO or a folder given as the schemes file is named for what it is, not reported missing.

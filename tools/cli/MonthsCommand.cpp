@@ -88,9 +88,11 @@ int RunMonths(const Args& args) {
         return Failure(fyldt.Besked());
     }
     const MaanedsOversigt& m = *fyldt;
+    // The months that were read are printed; a month left unread for its size fails the command.
+    const int status = m.Advarsel.empty() ? kOk : Failure(m.Advarsel);
     if (json) {
         UdskrivJson(m, dag);
-        return kOk;
+        return status;
     }
     for (const MaanedsRaekke& row : m.Raekker) {
         std::printf("%s\t%s\t%s\t%s\t%s\n", row.Tekst[0].c_str(), row.Tekst[1].c_str(), row.Tekst[2].c_str(),
@@ -101,7 +103,7 @@ int RunMonths(const Args& args) {
         std::printf("\t%s", s.value_or("").c_str());
     }
     std::printf("\nforventet\t%s\n", m.Forventet.c_str());
-    return kOk;
+    return status;
 }
 
 const Registration months{"months", kMonthsUsage, &RunMonths};
