@@ -50,7 +50,7 @@ constexpr std::int32_t kUdenDato = INT32_MIN;
 constexpr std::size_t kPladsPrPost = sizeof(std::int32_t) + kOpkaldBytes;
 
 // The day of Start as DecodeDate counts it (rounded to the millisecond, cut toward zero), or kUdenDato.
-std::int32_t DagAf(TDateTime start) {
+std::int32_t StartDag(TDateTime start) {
     if (!ErDato(start)) {
         return kUdenDato;
     }
@@ -64,7 +64,7 @@ std::int32_t DagAf(TDateTime start) {
 }
 
 // Keys of 32 bits that order as the signed numbers do, or the other way round.
-std::uint32_t Noegle(std::int32_t v, bool faldende) {
+std::uint32_t SorteringsNoegle(std::int32_t v, bool faldende) {
     const std::uint32_t u = static_cast<std::uint32_t>(v) ^ 0x80000000u;
     return faldende ? ~u : u;
 }
@@ -192,7 +192,7 @@ void OversigtRaekker::Indsaet(const std::uint8_t* post, int position) {
     const bool tilSidst = position < 0 || position >= Antal();
     Noegler& n = tilSidst ? raekker_.emplace_back() : *raekker_.emplace(raekker_.begin() + position);
     n.post = static_cast<std::uint32_t>(AntalPoster());
-    n.dag = DagAf(RaaStart(post));
+    n.dag = StartDag(RaaStart(post));
     // Only ASCII digits and "-" count, which the code page and UTF-8 write alike.
     n.pris = TalAfTekst(RaaTekst(post, OpkaldFelt::Pris));
     n.bruger = BrugerIndeks(post);
@@ -363,7 +363,7 @@ const std::vector<std::uint32_t>& OversigtRaekker::DatoNoegler() const {
     if (datoNoegler_.size() != poster) {
         datoNoegler_.resize(poster);
         for (std::uint32_t p = 0; p < poster; ++p) {
-            datoNoegler_[p] = Noegle(Dagen(PostDag(p)).Dag, false);
+            datoNoegler_[p] = SorteringsNoegle(Dagen(PostDag(p)).Dag, false);
         }
     }
     return datoNoegler_;
@@ -445,7 +445,7 @@ void OversigtRaekker::Sorter(int kolonne, bool faldende) {
             return faldende ? ~r : r;
         });
     } else if (kolonne == kPrisKolonne) {
-        efter([&](const Noegler& n) { return Noegle(n.pris, faldende); });
+        efter([&](const Noegler& n) { return SorteringsNoegle(n.pris, faldende); });
     } else if (kolonne == 0) {
         efterDato();
     } else {

@@ -44,7 +44,7 @@ const std::vector<std::string> kBrugere = {"Ib", "ib", "S\xF8s", "S\xD8S", "", "
 const std::vector<std::string> kTider = {"00:10:00", "00:01:00", "01:00:00", "00:10:00", "10:00:00"};
 const std::vector<std::string> kNoter = {"", "", "note", "NOTE",
                                          "en note p\xE5"
-                                         " mere end 24 tegn i alt"};
+                                         " 24 tegn i alt"};
 
 struct OversigtRaekkerTest : ::testing::Test, OversigtRig {
     void SetUp() override {
@@ -62,6 +62,9 @@ struct OversigtRaekkerTest : ::testing::Test, OversigtRig {
             r.Note(af(kNoter))
                 .Sek(static_cast<std::uint16_t>(rng() % 4000))
                 .Oere(static_cast<std::uint16_t>(rng()));
+            if (i % 9 == 0) {
+                r.Short(120, "en note p\xE5 24 tegn i alt", 60); // a length byte beyond the field: read as 24
+            }
             if (i % 4 != 0) { // the others carry their bytes, a few of them equal, some 0
                 r.Reserveret2(static_cast<std::int32_t>(rng() % 5 * 1'000'000));
                 r.b[114] = 1;
