@@ -23,6 +23,12 @@ void Hold(QWidget& vindue) {
         return;
     }
     const QRect fri = s->availableGeometry();
+    // A window larger than the free area is made smaller, as far as its contents let it.
+    const QSize kant = vindue.frameGeometry().size() - vindue.size();
+    const QSize plads = (fri.size() - kant).expandedTo(vindue.minimumSize());
+    if (vindue.width() > plads.width() || vindue.height() > plads.height()) {
+        vindue.resize(vindue.size().boundedTo(plads));
+    }
     const QRect ramme = vindue.frameGeometry();
     // In the free area's own coordinates, as the screen helper counts them.
     const WinRect paa = HoldPaaSkaermen(
@@ -61,6 +67,10 @@ AabnetDialog::AabnetDialog(QWidget& dialog, QWidget* aabner) : dialog_(dialog) {
     } else if (!dialog.testAttribute(Qt::WA_Resized)) {
         str = dialog.sizeHint();
     }
+    const QScreen* skaerm = dialog.screen() != nullptr ? dialog.screen() : QGuiApplication::primaryScreen();
+    if (skaerm != nullptr) {
+        str = str.boundedTo(skaerm->availableGeometry().size()); // never larger than the screen
+    }
     str = str.expandedTo(dialog.minimumSize()).boundedTo(dialog.maximumSize());
     if (str != dialog.size()) {
         dialog.resize(str);
@@ -77,6 +87,8 @@ AabnetDialog::AabnetDialog(QWidget& dialog, QWidget* aabner) : dialog_(dialog) {
     r.moveLeft(std::clamp(r.left(), fri.left(), std::max(fri.left(), fri.right() + 1 - r.width())));
     r.moveTop(std::clamp(r.top(), fri.top(), std::max(fri.top(), fri.bottom() + 1 - r.height())));
     dialog.move(r.topLeft());
+    // Once shown and framed, its frame is held on the screen as well.
+    QTimer::singleShot(0, &dialog, [&dialog] { HoldRammenPaaSkaermen(dialog); });
 }
 
 AabnetDialog::~AabnetDialog() {

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+class QStatusBar;
+
 namespace km::gui {
 
 // A section of a status bar: at least its designed width, and as wide as its text whenever that is wider,
@@ -18,5 +20,9 @@ public:
 private:
     int bredde_;
 };
+
+// Keeps the status bar at least as wide as its shown sections ask, whenever their texts change, so that the
+// window holding it never squeezes them (a status bar sets only its own minimum height).
+void HoldStatuslinjenBred(QStatusBar& bar);
 
 } // namespace km::gui

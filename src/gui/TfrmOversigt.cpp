@@ -113,6 +113,7 @@ void TfrmOversigt::LavKontroller() {
     }
     PlacerFraIndstillinger(*v);
     VisVentende(*v);
+    resize(size().expandedTo(minimumSizeHint())); // never narrower than its sections' texts
 }
 
 void TfrmOversigt::VisVentende(const Venter& v) {
@@ -233,8 +234,8 @@ void TfrmOversigt::LavFlade(const Venter& venter) {
     lwOversigt_->installEventFilter(this);
     lwOversigt_->viewport()->installEventFilter(this);
     connect(lwOversigt_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!tilpasser_) {
-            brugerKolonner_ = true; // the user's own widths stay
+        if (!tilpasser_ && (QApplication::mouseButtons() & Qt::LeftButton)) {
+            brugerKolonner_ = true; // widths the user dragged stay
         }
     });
     connect(liste_, &QAbstractItemModel::modelReset, this, &TfrmOversigt::TilpasKolonnerSenere);
@@ -270,6 +271,7 @@ void TfrmOversigt::LavFlade(const Venter& venter) {
         statusfelter_.push_back(l);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    HoldStatuslinjenBred(*statusBar());
 }
 
 QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {

@@ -34,6 +34,7 @@
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
 #include "gui/Placering.h"
+#include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -402,6 +403,7 @@ void TfrmTilslut::LavFlade() {
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
+    HoldStatuslinjenBred(*bar);
     bar->setSizeGripEnabled(true);
     panel0_ = new QLabel(bar);
     panel0_->setObjectName(QStringLiteral("StatusBar1Panel0"));

@@ -79,11 +79,11 @@ struct Program {
             e.number = "12345678";
             EXPECT_EQ(net->AddEntry(e, ""), kRasOk);
         }
-        // 46358 is 3 December 2026.
+        // 46359 is 3 December 2026.
         test::RecordBytes lang;
-        lang.Status(1).Start(46358.99).Klokken("23:59").Forbindelse("Internetudbyder med langt navn");
+        lang.Status(1).Start(46359.99).Klokken("23:59").Forbindelse("Internetudbyder med langt navn");
         lang.Tid("23:59:59").Pris("9999,99").Bruger("Ikke-identificeret").Sek(59999).Oere(59999);
-        test::WriteRecords(dir.File("km122026.dat"), {lang, test::Call(46358.5, 600, 1000)});
+        test::WriteRecords(dir.File("km122026.dat"), {lang, test::Call(46359.5, 600, 1000)});
         values.TakstFil = c.programmappe + "takster.km2";
         EXPECT_TRUE(ImporterTakstfil(store, values.TakstFil, true).ok);
 

@@ -574,23 +574,18 @@ TEST_F(TfrmTilslutTest, TheToolBarsPictureButtonsAllFitAtTheStoredWidthAndShowTh
     }
 }
 
-TEST_F(TfrmTilslutTest, TheStatusBarsHintIsShortenedAtAWordAndTheSaveButtonHasItsOwnLabel) {
+TEST_F(TfrmTilslutTest, TheStatusBarsHintIsWholeAtEveryWidthAndTheSaveButtonHasItsOwnLabel) {
     TfrmTilslut& w = Start();
     w.show();
     auto* hint = Find<QLabel>(w, "StatusBar1Panel1");
     const QString fuld = QStringLiteral("Dobbeltklik på en forbindelse for at kalde op");
+    // Never shortened: the window is not made narrower than the hint needs.
     for (const int bredde : {360, 300, 260, 1000}) {
         w.resize(bredde, w.height());
         QApplication::processEvents();
-        const QString vist = hint->text();
-        EXPECT_LE(hint->fontMetrics().horizontalAdvance(vist), hint->contentsRect().width()) << bredde;
-        if (vist != fuld) {
-            ASSERT_TRUE(vist.endsWith(QStringLiteral("…"))) << bredde;
-            const QString start = vist.chopped(1);
-            EXPECT_TRUE(fuld.startsWith(start + u' ')) << bredde << ": " << vist.toStdString();
-        }
+        EXPECT_EQ(hint->text(), fuld) << bredde;
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(fuld), hint->contentsRect().width()) << bredde;
     }
-    EXPECT_EQ(hint->text(), fuld) << "room enough at 1000 px";
 
     auto* label = Find<QLabel>(w, "lblGem");
     auto* gem = Find<QPushButton>(w, "cmdGem");
@@ -647,6 +642,7 @@ TEST_F(TfrmTilslutTest, ItsBoxesSitOverItAndTheQuestionsOfItsCreationOnTheScreen
     }
 
     w.show();
+    QApplication::processEvents();
     w.setGeometry(area.left() + 30, area.top() + 200, std::max(360, w.minimumSizeHint().width()),
                   std::max(320, w.minimumSizeHint().height()));
     QApplication::processEvents();
