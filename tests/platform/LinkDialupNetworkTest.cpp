@@ -469,6 +469,22 @@ TEST_F(LinkNet, ADialWhosePppdWentOnAloneAndBroughtNoLinkEndsAfterItsWait) {
     EXPECT_TRUE(events_.Copy().empty());
 }
 
+TEST_F(LinkNet, ADialCommandThatCannotStartIsTheDialsOwnError) {
+    Peer("Udbyder");
+    options_.opkald = dir_.File("bin/findes-ikke") + " %s";
+    Start();
+    RasDialParams p;
+    p.entryName = "Udbyder";
+    RasHandle h = 7;
+    EXPECT_EQ(net_->Dial(p, {}, h), kLinkErrDialCommand);
+    EXPECT_EQ(h, 0u);
+    EXPECT_EQ(net_->ErrorText(kLinkErrDialCommand), "Opkaldskommandoen kan ikke startes.");
+    // Nothing of it is left to block the next dial ("already open").
+    EXPECT_EQ(net_->Dial(p, {}, h), kLinkErrDialCommand);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(events_.Copy().empty());
+}
+
 TEST_F(LinkNet, OnlyAPeerOfTheFolderIsDialedAndItsNameIsOneWord) {
     Peer("Min $(touch pwned) udbyder");
     FakeCommands("exit 0", "exit 0");

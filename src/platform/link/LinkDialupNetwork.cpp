@@ -339,21 +339,32 @@ unsigned LinkDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier no
                 return kRasErrPortAlreadyOpen;
             }
         }
-    }
-    std::optional<Barn> child = StartBarn(KommandoOrd(d_->options.opkald, *peer));
-    if (!child) {
-        return kLinkErrDialCommand;
-    }
-    {
-        const std::lock_guard lock(d_->mutex);
+        // Listed as a dial before pon runs: the link it brings up may come before Start returns.
         Conn c;
         c.handle = handle = d_->NewHandle();
         c.name = *peer;
         c.named = true;
-        c.seenAt = NowMs();
-        c.dial = child;
+        c.seenAt = now;
         c.notifier = std::move(notifier);
         d_->conns.push_back(std::move(c));
+    }
+    std::optional<Barn> child = StartBarn(KommandoOrd(d_->options.opkald, *peer));
+    {
+        const std::lock_guard lock(d_->mutex);
+        Conn* c = d_->Find(handle); // the dial, or the link that took it over meanwhile
+        if (!child) {
+            if (c != nullptr && c->index == 0) {
+                *c = Conn{};
+                c->endedAt = NowMs(); // gone at the next sweep, never told
+            }
+            handle = 0;
+            return kLinkErrDialCommand;
+        }
+        if (c != nullptr) {
+            c->dial = child;
+        } else {
+            d_->hangUps.push_back(*child); // to be reaped
+        }
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t r = ::write(d_->wake, &one, sizeof one);
