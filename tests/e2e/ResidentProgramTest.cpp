@@ -279,8 +279,14 @@ TEST_F(ResidentProgram, AReadOnlyConfigFolderStillReadsTheSettingsAndRecordsWher
     }
     EXPECT_TRUE(iEgne) << "the call is in the configured data folder";
     EXPECT_FALSE(std::filesystem::exists(runLog)) << "nothing in the default data folder";
-    EXPECT_NE(FileContents(dir.File("dialogs.txt")).find("skrivebeskyttet"), std::string::npos)
-        << FileContents(dir.File("dialogs.txt"));
+    const std::string sagt = FileContents(dir.File("dialogs.txt"));
+    EXPECT_NE(sagt.find("skrivebeskyttet"), std::string::npos) << sagt;
+    // The call's backup, which the settings could not take, went to the data folder and is gone once
+    // the call is recorded.
+    EXPECT_NE(sagt.find("Sikkerhedskopien af opkaldet gemmes i filen " + data + "kmsidste.dat"),
+              std::string::npos)
+        << sagt;
+    EXPECT_FALSE(std::filesystem::exists(data + "kmsidste.dat"));
 }
 
 TEST_F(ResidentProgram, ClosedByTheSystemDuringTheFirstStartQuestionLeavesNoRunOpen) {
