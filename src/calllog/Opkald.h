@@ -86,6 +86,10 @@ inline std::uint16_t RaaOere(const std::uint8_t* rec) {
 }
 // The bytes of a stored record, nothing when it carries none.
 std::optional<std::uint64_t> RaaBytes(const std::uint8_t* rec);
+// Whether it carries them (Reserveret1 marks them), without reading them.
+inline bool RaaHarBytes(const std::uint8_t* rec) {
+    return rec[114] == kDataMarkering;
+}
 
 // The short strings of a stored record.
 enum class OpkaldFelt { Klokken, Forbindelse, Tid, Pris, Bruger, Note };

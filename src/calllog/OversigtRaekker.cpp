@@ -162,13 +162,15 @@ void OversigtRaekker::Tilpas() {
 }
 
 std::uint32_t OversigtRaekker::BrugerIndeks(const std::uint8_t* post) {
-    const std::string_view bruger = RaaTekst(post, OpkaldFelt::Bruger);
-    // A list has few users: the names seen last are looked at before any hashing.
+    // A list has few users: the fields seen last are compared whole (length byte, name and the rest of the
+    // field, as a writer that pads with zeros leaves them) before any hashing.
+    const std::uint8_t* felt = post + kOpkaldFeltPlads[static_cast<int>(OpkaldFelt::Bruger)].offset;
     for (std::size_t i = 0; i < antalSeneste_; ++i) {
-        if (senesteBrugere_[i].first == bruger) {
-            return senesteBrugere_[i].second;
+        if (std::memcmp(senesteBrugere_[i].felt.data(), felt, kBrugerFelt) == 0) {
+            return senesteBrugere_[i].indeks;
         }
     }
+    const std::string_view bruger = RaaTekst(post, OpkaldFelt::Bruger);
     auto raa = raaBrugere_.find(std::string(bruger));
     if (raa == raaBrugere_.end()) {
         std::string noegle = FoldCase(Cp1252ToUtf8(bruger));
@@ -183,7 +185,8 @@ std::uint32_t OversigtRaekker::BrugerIndeks(const std::uint8_t* post) {
     std::rotate(senesteBrugere_.begin(),
                 senesteBrugere_.begin() + static_cast<std::ptrdiff_t>(antalSeneste_) - 1,
                 senesteBrugere_.begin() + static_cast<std::ptrdiff_t>(antalSeneste_));
-    senesteBrugere_.front() = {raa->first, raa->second};
+    std::memcpy(senesteBrugere_.front().felt.data(), felt, kBrugerFelt);
+    senesteBrugere_.front().indeks = raa->second;
     return raa->second;
 }
 
@@ -199,7 +202,7 @@ void OversigtRaekker::Indsaet(const std::uint8_t* post, int position) {
     n.sek = RaaSek(post);
     n.oere = RaaOere(post);
     n.valgt = false;
-    n.bytes = RaaBytes(post).value_or(kIngenBytes);
+    n.bytes = RaaHarBytes(post) ? RaaBytes(post).value_or(kIngenBytes) : kIngenBytes;
     Gem(post, n.dag);
 }
 

@@ -142,11 +142,16 @@ private:
     std::vector<std::uint32_t> tekstStart_;
     std::vector<Noegler> raekker_; // the rows, in list order
     // The users' names in upper case, each once; their index by the name in upper case and as stored,
-    // and the few names as stored that were found last.
+    // and the few Bruger fields, as stored, found last.
     std::vector<std::string> brugerNoegler_;
     std::unordered_map<std::string, std::uint32_t> brugerIndeks_;
     std::unordered_map<std::string, std::uint32_t> raaBrugere_;
-    std::array<std::pair<std::string, std::uint32_t>, 4> senesteBrugere_{};
+    static constexpr std::size_t kBrugerFelt = kBrugerKapacitet + 1;
+    struct SenesteBruger {
+        std::array<std::uint8_t, kBrugerFelt> felt{};
+        std::uint32_t indeks = 0;
+    };
+    std::array<SenesteBruger, 4> senesteBrugere_{};
     std::size_t antalSeneste_ = 0;
     // Texts of a day, made once (the regional settings do not change during a run).
     mutable std::unordered_map<std::int32_t, DagTekster> dage_;
