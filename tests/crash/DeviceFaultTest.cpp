@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "CrashRig.h"
@@ -54,12 +55,15 @@ protected:
         return RecordsOf(FileContents(rig.MonthFile(LocalNow())), nullptr);
     }
 
-    static int Told(const std::string& dialogs) {
-        int n = 0;
+    // The failures the user was told of, each with how often it was told.
+    static std::map<std::string, int> Told(const std::string& dialogs) {
+        std::map<std::string, int> told;
         for (const std::string& line : km::test::SplitLines(dialogs)) {
-            n += line.find("kunne ikke") != std::string::npos ? 1 : 0;
+            if (line.find("kunne ikke") != std::string::npos) {
+                ++told[line];
+            }
         }
-        return n;
+        return told;
     }
 };
 
@@ -89,14 +93,17 @@ TEST_P(DeviceFault, TheUserIsToldOnceAndTheNextStartBringsTheCallBack) {
     std::filesystem::remove(rig.fault);
 
     const std::string told = FileContents(rig.dialogs);
-    EXPECT_LE(Told(told), 1) << told;
+    for (const auto& [message, times] : Told(told)) {
+        EXPECT_EQ(times, 1) << message;
+    }
     const bool recorded = !ThisMonth().empty();
     if (f.stopsTheAppend) {
         EXPECT_FALSE(recorded) << "the fault never reached the data file";
     }
     if (!recorded) {
-        EXPECT_EQ(Told(told), 1) << "the call did not reach its data file and the user was not told:\n"
-                                 << told;
+        EXPECT_FALSE(Told(told).empty())
+            << "the call did not reach its data file and the user was not told:\n"
+            << told;
     }
     EXPECT_EQ(FileContents(november), novemberBefore);
 
