@@ -2,19 +2,20 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "platform/posix/PosixDurableFiles.h"
 #include "settings/IniFile.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
+#include "support/PlainDurableFiles.h"
 
 using namespace km;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file = fuzz::WriteScratch("kaldomtr.ini", data, size);
     const test::FakeClock clock;
-    platform::PosixDurableFiles files;
+    // Plain streams: a flush to disk at every file would leave the fuzzer a few runs a second.
+    test::PlainDurableFiles files;
     MemoryRegistry registry;
     SettingsStore store(registry, clock);
     // Any bytes may be refused; what they did import must survive the round trip below.
