@@ -149,7 +149,8 @@ private:
     double ude_ = 0;
 };
 
-MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& iDagene) {
+MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& iDagene,
+                        DataSum* dataSum = nullptr) {
     std::uint32_t sek = 0;
     std::uint32_t oere = 0;
     std::int32_t antal = 0;
@@ -159,6 +160,12 @@ MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& i
             sek += RaaSek(rec);
             oere += RaaOere(rec);
             ++antal;
+            if (dataSum != nullptr) {
+                if (const std::optional<std::uint64_t> b = RaaBytes(rec)) {
+                    dataSum->Bytes += *b; // at most 2^47 a record: 2^16 records of a month fit
+                    ++dataSum->Antal;
+                }
+            }
         }
     }
     return MaanedsSum{static_cast<std::int32_t>(sek), static_cast<std::int32_t>(oere), antal};
@@ -257,10 +264,16 @@ std::optional<std::uint64_t> DatafilLaeser::Gennemgaa(OpenFile& file, const std:
 }
 
 MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay) {
+    DataSum ingen;
+    return SummerMaaned(laeser, path, firstDay, lastDay, ingen);
+}
+
+MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay,
+                        DataSum& data) {
     MaanedsSum sum;
     DagFilter iDagene(firstDay, lastDay);
     laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
-        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), iDagene);
+        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), iDagene, &data);
         sum.Sekunder = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Sekunder) +
                                                  static_cast<std::uint32_t>(del.Sekunder));
         sum.Oere = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Oere) +

@@ -96,6 +96,15 @@ MaanedsSum SummerMaaned(DurableFiles& files, const std::string& path, int firstD
 // The same through a reader that is used for many files.
 MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay);
 
+// The bytes of the counted records that carry them, and how many do.
+struct DataSum {
+    std::uint64_t Bytes = 0;
+    std::int32_t Antal = 0;
+};
+// SummerMaaned, and the data of the same records into data.
+MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay,
+                        DataSum& data);
+
 // Receives every record handed over.
 using OpkaldModtager = std::function<void(const TOpkald&)>;
 // Receives a stored record as its kOpkaldBytes bytes, valid only during the call.

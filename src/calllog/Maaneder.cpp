@@ -5,6 +5,7 @@
 
 #include "calllog/Datafiler.h"
 #include "common/Faelles.h"
+#include "tariffs/DataTakst.h"
 
 namespace km {
 
@@ -29,6 +30,13 @@ std::int32_t Forventet(std::int32_t oere, TDateTime idag) {
     return Hold32(static_cast<std::int64_t>(oere) * DageIMaaned(idag) / dag);
 }
 
+std::uint64_t ForventetData(std::uint64_t bytes, TDateTime idag) {
+    const auto dag = static_cast<std::uint64_t>(DecodeDate(idag).day);
+    // Divided before it is multiplied, so no product passes 64 bits.
+    const auto dage = static_cast<std::uint64_t>(DageIMaaned(idag));
+    return bytes / dag * dage + bytes % dag * dage / dag;
+}
+
 namespace {
 
 MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag, const Regional& r) {
@@ -38,11 +46,14 @@ MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag
     std::int64_t oere = 0;
     int tomme = 0;
     std::optional<MaanedsSum> denne;
+    std::optional<DataSum> denneData;
     DatafilLaeser laeser(files);
     for (TDateTime maaned = DateOf(idag);; maaned = MaanedenFoer(maaned)) {
-        const MaanedsSum s = SummerMaaned(laeser, DatafilNavn(mappe, maaned), 1, DageIMaaned(maaned));
+        DataSum data;
+        const MaanedsSum s = SummerMaaned(laeser, DatafilNavn(mappe, maaned), 1, DageIMaaned(maaned), data);
         if (!denne) {
             denne = s;
+            denneData = data;
         }
         // A month counts as empty by its øre alone.
         tomme = s.Oere == 0 ? tomme + 1 : 0;
@@ -65,6 +76,10 @@ MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag
         if (s.Sekunder > 0) {
             raekke.Tekst[4] = BeloebTekst(Hold32(static_cast<std::int64_t>(s.Oere) * 60 / s.Sekunder));
         }
+        if (data.Antal > 0) {
+            raekke.Bytes = data.Bytes;
+        }
+        raekke.DataTekst = MBTekst(raekke.Bytes);
         m.Raekker.push_back(std::move(raekke));
     }
     const auto n = static_cast<std::int64_t>(m.Raekker.size());
@@ -79,6 +94,10 @@ MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag
     }
     if (DecodeDate(idag).day > 1 || denne->Antal > 0) {
         m.Forventet = "Forventet: Kr. " + BeloebTekst(Forventet(denne->Oere, idag));
+        if (denneData->Antal > 0) {
+            m.ForventetBytes = ForventetData(denneData->Bytes, idag);
+            m.Forventet += ", " + MBTekst(m.ForventetBytes);
+        }
     }
     if (laeser.Afvist()) {
         m.Advarsel = *laeser.Afvist();

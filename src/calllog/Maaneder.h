@@ -23,6 +23,9 @@ struct MaanedsRaekke {
     std::int32_t Oere = 0;
     // The list's texts: "Måned/år", "Antal", "Tid", "Forbrug (kr.)", "Pris/minut" (empty without seconds).
     std::array<std::string, 5> Tekst;
+    // The month's megabytes (kMaanedsDataKolonne): nothing when none of its calls has a count.
+    std::optional<std::uint64_t> Bytes;
+    std::string DataTekst;
 };
 
 struct MaanedsOversigt {
@@ -36,11 +39,15 @@ struct MaanedsOversigt {
     // Why a month's file was not read (beyond kDatafilMaksPoster records: counted as empty); the other
     // months are there. Empty when every file was read.
     std::string Advarsel;
+    // The current month's megabytes so far spread over the whole month, as the øre are; nothing when none
+    // of its calls has a count.
+    std::optional<std::uint64_t> ForventetBytes;
 };
 
 inline constexpr const char* kMaanedsTitel = "Månedsoversigt (alle opkald)";
 inline constexpr const char* kSnitMaaned = "Snit/måned:";
 inline constexpr const char* kMaanedsKolonne[5] = {"Måned/år", "Antal", "Tid", "Forbrug (kr.)", "Pris/minut"};
+inline constexpr const char* kMaanedsDataKolonne = "Data";
 
 // The rows and averages from the data files in mappe, today's month first; a missing file is an empty
 // month. A read failure gives its message and no rows.
@@ -49,5 +56,7 @@ Resultat<MaanedsOversigt> FyldMaaneder(DurableFiles& files, std::string_view map
 
 // The øre of the month so far spread over the whole month: oere × days in the month div today's day.
 std::int32_t Forventet(std::int32_t oere, TDateTime idag);
+// The same for bytes.
+std::uint64_t ForventetData(std::uint64_t bytes, TDateTime idag);
 
 } // namespace km

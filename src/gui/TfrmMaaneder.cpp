@@ -28,6 +28,7 @@ constexpr int kBredder[5] = {110, -1, 60, 90, 80};
 constexpr Qt::Alignment kJustering[5] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight,
                                          Qt::AlignHCenter};
 constexpr int kFeltBredde[6] = {80, 80, 70, 80, 0, 140};
+constexpr int kDataKolonneNr = 5; // after the five of the list
 constexpr int kMargen = 24;
 
 QString Q(const std::string& s) {
@@ -92,6 +93,20 @@ void MaanedsGraf::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(s.left() - 10, f.bottom() + 2, s.width() + 20, kMargen - 2), Qt::AlignHCenter,
                    navn);
     }
+    // The months' megabytes beside their kroner, on a scale of their own, where any month has them.
+    std::uint64_t maksBytes = 0;
+    for (const MaanedsRaekke& r : m_.Raekker) {
+        maksBytes = std::max(maksBytes, r.Bytes.value_or(0));
+    }
+    if (maksBytes > 0) {
+        p.setBrush(palette().link());
+        for (int i = 0; i < n; ++i) {
+            const QRectF s = Soejle(i);
+            const double h = static_cast<double>(m_.Raekker[static_cast<std::size_t>(i)].Bytes.value_or(0)) /
+                             static_cast<double>(maksBytes) * f.height();
+            p.drawRect(QRectF(s.right(), f.bottom() - h, s.width() * 0.2, h));
+        }
+    }
     if (n > 0) {
         const double y = f.bottom() - SnitHoejde();
         p.setPen(QPen(palette().text().color(), 1, Qt::DashLine));
@@ -114,6 +129,7 @@ TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
     for (const char* k : kMaanedsKolonne) {
         kolonner << QString::fromUtf8(k);
     }
+    kolonner << QString::fromUtf8(kMaanedsDataKolonne);
     lwMaaneder_->setHeaderLabels(kolonner);
     lwMaaneder_->header()->setSectionsClickable(false);
     lwMaaneder_->header()->setSectionsMovable(false);
@@ -123,6 +139,7 @@ TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
         }
         lwMaaneder_->headerItem()->setTextAlignment(k, kJustering[k]);
     }
+    lwMaaneder_->headerItem()->setTextAlignment(kDataKolonneNr, Qt::AlignRight);
     graf_ = new MaanedsGraf(this);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(lwMaaneder_);
@@ -158,6 +175,8 @@ bool TfrmMaaneder::Fyld() {
             item->setText(k, Q(r.Tekst[static_cast<std::size_t>(k)]));
             item->setTextAlignment(k, kJustering[k]);
         }
+        item->setText(kDataKolonneNr, Q(r.DataTekst));
+        item->setTextAlignment(kDataKolonneNr, Qt::AlignRight);
     }
     lwMaaneder_->setUpdatesEnabled(true);
     for (int i = 0; i < 4; ++i) {

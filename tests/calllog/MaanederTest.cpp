@@ -101,6 +101,32 @@ TEST_F(MaanederTest, TheForecastSpreadsTheMonthSoFarOverItsDays) {
     }
 }
 
+// The months' megabytes: only calls with a count add to them, a month without any shows no data, and the
+// forecast spreads the current month's as it does its kroner.
+TEST_F(MaanederTest, MegabytesPerMonthAndTheirForecast) {
+    const auto medData = [](RecordBytes post, std::int32_t bytes) {
+        post.Reserveret2(bytes);
+        post.b[114] = 1;
+        return post;
+    };
+    Month(1999, 3,
+          {medData(Call(EncodeDate(1999, 3, 1), 60, 100), 40'000'000), Call(EncodeDate(1999, 3, 2), 60, 100),
+           medData(Call(EncodeDate(1999, 3, 3), 60, 100), 20'000'000),
+           medData(Call(EncodeDate(1999, 3, 4), 60, 100), 900'000'000).Status(0)});
+    Month(1999, 2, {Call(EncodeDate(1999, 2, 2), 60, 100)});
+    Month(1999, 1, {medData(Call(EncodeDate(1999, 1, 2), 60, 100), 0)});
+    const MaanedsOversigt m = Fill(EncodeDate(1999, 3, 10));
+    ASSERT_EQ(m.Raekker.size(), 3u);
+    EXPECT_EQ(m.Raekker[0].Bytes, 60'000'000u) << "the deleted call's bytes do not count";
+    EXPECT_EQ(m.Raekker[0].DataTekst, "60,0 MB");
+    EXPECT_FALSE(m.Raekker[1].Bytes.has_value());
+    EXPECT_EQ(m.Raekker[1].DataTekst, "–") << "no data, not 0 MB";
+    EXPECT_EQ(m.Raekker[2].DataTekst, "0,0 MB");
+    EXPECT_EQ(m.ForventetBytes, 60'000'000u * 31 / 10);
+    EXPECT_EQ(m.Forventet, "Forventet: Kr. 9,30, 186,0 MB"); // three active calls of 1 kr.
+    EXPECT_EQ(ForventetData(UINT64_MAX / 2, EncodeDate(1999, 3, 31)), UINT64_MAX / 2) << "no overflow";
+}
+
 TEST_F(MaanederTest, AReadFailureEndsTheFilling) {
     Month(1999, 3, {Call(EncodeDate(1999, 3, 2), 600, 1000)});
     std::filesystem::create_directory(DatafilNavn(dir.path.string() + "/", EncodeDate(1999, 2, 1)));

@@ -34,8 +34,10 @@ TEST(MonthsCli, ListsTheMonthsBackToTheFourthEmptyOneWithAveragesAndForecast) {
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out.substr(0, json.out.find("},{")),
               "{\"maaneder\":[{\"maaned\":\"Marts 1999\",\"aar\":1999,\"md\":3,\"antal\":1,\"sekunder\":600,"
-              "\"oere\":1000,\"tid\":\"00:10:00\",\"forbrug\":\"10,00\",\"pris_minut\":\"1,00\"");
-    EXPECT_NE(json.out.find("\"forventet\":\"Forventet: Kr. 20,66\",\"forventet_oere\":2066}"),
+              "\"oere\":1000,\"tid\":\"00:10:00\",\"forbrug\":\"10,00\",\"pris_minut\":\"1,00\","
+              "\"bytes\":null,\"data\":\"–\"");
+    EXPECT_NE(json.out.find("\"forventet\":\"Forventet: Kr. 20,66\",\"forventet_oere\":2066,"
+                            "\"forventet_bytes\":null}"),
               std::string::npos)
         << json.out;
 

@@ -33,7 +33,9 @@ void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
                ",\"aar\":" + std::to_string(d.year) + ",\"md\":" + std::to_string(d.month) +
                ",\"antal\":" + std::to_string(r.Antal) + ",\"sekunder\":" + std::to_string(r.Sekunder) +
                ",\"oere\":" + std::to_string(r.Oere) + ",\"tid\":" + JsonTekst(r.Tekst[2]) +
-               ",\"forbrug\":" + JsonTekst(r.Tekst[3]) + ",\"pris_minut\":" + JsonTekst(r.Tekst[4]) + "}";
+               ",\"forbrug\":" + JsonTekst(r.Tekst[3]) + ",\"pris_minut\":" + JsonTekst(r.Tekst[4]) +
+               ",\"bytes\":" + (r.Bytes ? std::to_string(*r.Bytes) : std::string("null")) +
+               ",\"data\":" + JsonTekst(r.DataTekst) + "}";
     }
     out += "],\"snit\":[";
     for (std::size_t i = 0; i < m.Snit.size(); ++i) {
@@ -41,7 +43,9 @@ void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
     }
     const std::int32_t denne = m.Raekker.empty() ? 0 : m.Raekker.front().Oere;
     out += "],\"forventet\":" + JsonTekst(m.Forventet) + ",\"forventet_oere\":" +
-           (m.Forventet.empty() ? std::string("null") : std::to_string(Forventet(denne, idag))) + "}\n";
+           (m.Forventet.empty() ? std::string("null") : std::to_string(Forventet(denne, idag))) +
+           ",\"forventet_bytes\":" +
+           (m.ForventetBytes ? std::to_string(*m.ForventetBytes) : std::string("null")) + "}\n";
     std::fputs(out.c_str(), stdout);
 }
 
