@@ -17,16 +17,19 @@ struct Adgangsoplysninger {
     bool GemKode = false;
 };
 
-// For the status line when the secret store could not be reached.
+// When the secret store did not answer the store in time. Its job is not taken back, so the store may
+// still keep the password: the text says so rather than promising it is gone at the close.
 inline constexpr const char* kKodeIkkeGemtTekst =
-    "Adgangskoden kunne ikke gemmes i nøgleringen og huskes kun, indtil Kaldometer lukkes.";
+    "Nøgleringen svarede ikke i tide, da adgangskoden skulle gemmes. Kaldometer husker den, indtil "
+    "programmet "
+    "lukkes, og nøgleringen kan have gemt den alligevel: er feltet tomt ved næste start, så skriv den igen.";
 inline constexpr const char* kKodeIkkeHentetTekst =
     "Den gemte adgangskode kunne ikke hentes fra nøgleringen.";
 // For the box when an old scrambled password could only be kept in memory.
 inline constexpr const char* kGammelKodeIkkeFlyttetTekst =
-    "Den gamle adgangskode fra sikkerhedskopien kunne ikke flyttes til nøgleringen og huskes kun, indtil "
-    "Kaldometer lukkes. Den er fjernet fra indstillingerne og sikkerhedskopierne; skriv den igen, når "
-    "nøgleringen kan nås.";
+    "Den gamle adgangskode fra sikkerhedskopien kunne ikke flyttes til nøgleringen i tide. Kaldometer husker "
+    "den, indtil programmet lukkes, og nøgleringen kan have gemt den alligevel. Den er fjernet fra "
+    "indstillingerne og sikkerhedskopierne; er feltet tomt ved næste start, så skriv den igen.";
 
 // What a move of old scrambled passwords out of the settings met.
 struct GamleKoder {
