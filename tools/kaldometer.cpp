@@ -15,6 +15,7 @@
 #include <QSocketNotifier>
 
 #include "app/Adgang.h"
+#include "app/Hjaelp.h"
 #include "app/KonverteringModel.h"
 #include "app/OpstartsKontrol.h"
 #include "app/ProgLog.h"
@@ -306,7 +307,7 @@ int main(int argc, char** argv) {
     const auto importerLogfiler = [&] {
         gui::ImporterLogfilerDialog(
             files, dialogs, frmIndstil.Model().Tal("BULog") != 0, frmIndstil.Model().Tekst("Opkaldsmappe"),
-            [&] { tilslutVindue.Model().Hjaelp(); },
+            [&] { tilslutVindue.Model().HjaelpOm(kHjaelpImport); },
             [&] { tilslutVindue.Maaling().maaler().GenlaesForbrug(); }, &tilslutVindue);
     };
     tilslutVindue.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);

@@ -65,7 +65,9 @@ void FoersteKoersel(const OpstartsPorte& p, const OpstartsKroge& k) {
     if (!Lukket(k) && std::filesystem::exists(praesentation, ec) &&
         p.dialogs.Message(std::string("Ønsker du at se en præsentation af ") + kProgramnavn, "Præsentation",
                           DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) == DlgAnswer::Yes) {
-        AabnDokument(p.shell, praesentation);
+        // In the program's own viewer, as the help menu's "Præsentation": a desktop without a launcher
+        // for web pages would show nothing.
+        p.shell.ShowHelp(praesentation);
     }
 }
 

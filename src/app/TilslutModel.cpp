@@ -454,6 +454,10 @@ void TilslutModel::Hjaelp() {
     p_.shell.ShowHelp(HjaelpFil(p_.prog.Programmappe));
 }
 
+void TilslutModel::HjaelpOm(const std::string& emne) {
+    p_.shell.ShowHelp(HjaelpEmne(p_.prog.Programmappe, emne));
+}
+
 void TilslutModel::NulstilForbrug() {
     p_.dialogs.Message("Nulstil forbruget ved at starte på en ny opgørelsesperiode.", kProgramnavn,
                        DlgButtons::Ok, DlgIcon::Information);

@@ -172,6 +172,8 @@ public:
     // "&Præsentation" and "&Hjælp".
     void Praesentation();
     void Hjaelp();
+    // One topic of the help pages (kHjaelpImport, ...).
+    void HjaelpOm(const std::string& emne);
     // "N&ulstil forbrug": the message, then the settings dialog on its page "Generelt" (when it exists).
     void NulstilForbrug();
     std::function<void()> VisIndstillingerGenerelt;

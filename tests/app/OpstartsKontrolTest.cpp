@@ -106,7 +106,9 @@ TEST(Opstart, PresentationIsOfferedOnlyWhenItsFileExists) {
     EXPECT_TRUE(wizard);
     EXPECT_EQ(m.Titler(), (std::vector<std::string>{"Velkommen", "Præsentation"}));
     EXPECT_EQ(m.dialogs.shown[1].text, "Ønsker du at se en præsentation af Tarnvig's Kaldometer");
-    EXPECT_EQ(m.shell.opened, std::vector<std::string>{m.dir.File("html/1.htm")});
+    // In the program's own viewer, as the help menu shows it, not through the desktop's launcher.
+    EXPECT_EQ(m.shell.help, std::vector<std::string>{m.dir.File("html/1.htm")});
+    EXPECT_TRUE(m.shell.opened.empty());
 }
 
 TEST(Opstart, EqualPeriodDatesAreAskedAtEveryStart) {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/Adgang.h"
+#include "app/Hjaelp.h"
 #include "app/TilslutModel.h"
 #include "settings/Adgangsoplysninger.h"
 #include "settings/Krypt.h"
@@ -473,7 +474,9 @@ TEST(TilslutModel, APasswordThatCannotReachTheKeyringIsReportedInABoxOnce) {
     r.model.GemAdgangsoplysninger();
     ASSERT_EQ(r.m.dialogs.shown.size(), 1u);
     EXPECT_EQ(r.m.dialogs.shown[0].text, kKodeIkkeGemtTekst);
-    EXPECT_NE(r.m.dialogs.shown[0].text.find("indtil Kaldometer lukkes"), std::string::npos);
+    // It says what happens: kept for the run, and the keyring may still have stored it.
+    EXPECT_NE(r.m.dialogs.shown[0].text.find("indtil programmet lukkes"), std::string::npos);
+    EXPECT_NE(r.m.dialogs.shown[0].text.find("kan have gemt den alligevel"), std::string::npos);
     EXPECT_EQ(r.m.dialogs.shown[0].title, "Tarnvig's Kaldometer");
     EXPECT_EQ(r.m.dialogs.shown[0].icon, DlgIcon::Warning);
 
@@ -678,6 +681,8 @@ TEST(TilslutModel, PresentationOpensThePageOrSaysItIsMissing) {
     EXPECT_TRUE(r.shell.opened.empty()) << "the program's own pages open in its own window";
     r.model.Hjaelp();
     EXPECT_EQ(r.shell.help.back(), r.m.prog.Programmappe + "help/index.html");
+    r.model.HjaelpOm(kHjaelpImport); // the import dialog's "&Hjælp"
+    EXPECT_EQ(r.shell.help.back(), r.m.prog.Programmappe + "help/index.html#import");
 }
 
 TEST(TilslutModel, ForbindVedOpstartSaysSoAndDials) {

@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "TestConfig.h"
 #include "platform/qt/QtShell.h"
 
 namespace km::platform {
@@ -125,7 +126,22 @@ TEST(QtShell, TheProgramsOwnPagesShowInItsOwnWindowAndFollowTheirLinks) {
     ASSERT_TRUE(shell.ShowHelp(dir.filePath(QStringLiteral("index.html")).toStdString()));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Hjælp"));
+
+    // A topic: the page at its anchor; a topic of a missing page shows nothing.
+    ASSERT_TRUE(shell.ShowHelp(dir.filePath(QStringLiteral("index.html")).toStdString() + "#import"));
+    EXPECT_EQ(window->source().fileName(), QStringLiteral("index.html"));
+    EXPECT_EQ(window->source().fragment(), QStringLiteral("import"));
+    EXPECT_FALSE(shell.ShowHelp(dir.filePath(QStringLiteral("mangler.html")).toStdString() + "#import"));
     EXPECT_TRUE(catcher.urls.isEmpty());
+}
+
+// The installed help pages have the import's topic.
+TEST(QtShell, TheHelpPagesHaveTheImportsTopic) {
+    QFile f(QStringLiteral(KALDOMETER_DATA_DIR "/help/index.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("id=\"import\""))) << "the import dialog's help topic";
+    EXPECT_TRUE(html.contains(QStringLiteral("Import af gamle logfiler")));
 }
 
 } // namespace

@@ -24,8 +24,15 @@ QtShell::QtShell() = default;
 QtShell::~QtShell() = default;
 
 bool QtShell::ShowHelp(const std::string& page) {
-    const QFileInfo info(QString::fromStdString(page));
-    if (page.empty() || !info.isFile()) {
+    // A topic is the page's anchor after "#".
+    QString fil = QString::fromStdString(page);
+    QString emne;
+    if (const qsizetype hash = fil.lastIndexOf(QLatin1Char('#')); hash > 0 && !QFileInfo(fil).isFile()) {
+        emne = fil.mid(hash + 1);
+        fil.truncate(hash);
+    }
+    const QFileInfo info(fil);
+    if (fil.isEmpty() || !info.isFile()) {
         return false;
     }
     if (!help_) {
@@ -38,7 +45,11 @@ bool QtShell::ShowHelp(const std::string& page) {
             b->setWindowTitle(titel.isEmpty() ? QStringLiteral("Tarnvig's Kaldometer") : titel);
         });
     }
-    help_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (!emne.isEmpty()) {
+        url.setFragment(emne);
+    }
+    help_->setSource(url);
     help_->show();
     help_->raise();
     help_->activateWindow();
