@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -59,9 +61,10 @@ TEST_F(Placering, TheOverviewAndTheConnectionsWindowHaveTheirTitleBarsOnTheScree
 }
 
 TEST_F(Placering, ADialogCentresOnItsOpenerKeepsItsSizeAndGivesTheFocusBack) {
-    p.tilslut->move(300, 200); // room around it for the dialog
     p.tilslut->Vis();
     Framet(*p.tilslut);
+    p.tilslut->move(300, 200); // room around it for the dialog
+    QTRY_COMPARE_WITH_TIMEOUT(p.tilslut->frameGeometry().topLeft(), QPoint(300, 200), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), p.tilslut.get(), 3000);
 
     QSize foerste;
@@ -72,7 +75,15 @@ TEST_F(Placering, ADialogCentresOnItsOpenerKeepsItsSizeAndGivesTheFocusBack) {
         QTest::keyClick(p.indstil.get(), Qt::Key_Escape);
     });
     p.indstil->VisModalt(IndstilAabner::Indstillinger);
-    EXPECT_LE((midte - p.tilslut->frameGeometry().center()).manhattanLength(), 40)
+    // On the opener's centre, or as near to it as the screen lets the dialog be.
+    const QRect fri = Fri(*p.tilslut);
+    QRect ventet(QPoint(), p.indstil->frameGeometry().size());
+    ventet.moveCenter(p.tilslut->frameGeometry().center());
+    ventet.moveLeft(
+        std::clamp(ventet.left(), fri.left(), std::max(fri.left(), fri.right() + 1 - ventet.width())));
+    ventet.moveTop(
+        std::clamp(ventet.top(), fri.top(), std::max(fri.top(), fri.bottom() + 1 - ventet.height())));
+    EXPECT_LE((midte - ventet.center()).manhattanLength(), 40)
         << "centred on the connections window, not on the strip: " << midte.x() << "," << midte.y() << " "
         << p.tilslut->frameGeometry().center().x() << "," << p.tilslut->frameGeometry().center().y() << " "
         << foerste.width() << "x" << foerste.height() << " strip " << p.km->frameGeometry().center().x()
