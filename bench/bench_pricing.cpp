@@ -222,6 +222,28 @@ struct Prisning {
         }
         return total;
     }
+
+    // The live meter: one call on one date priced again every second, so the day is classified once and
+    // what is left is the pricing itself.
+    static constexpr TDateTime kLiveDato = 36598.0; // 13 March 2000, a Monday
+    static constexpr TDateTime kLiveStart = 19.0 / 24.0;
+    std::int64_t MotorLive(std::size_t n) {
+        ctx.SetStartetNedsat(ctx.StartetINedsatTakst(kLiveDato, kLiveStart));
+        std::int64_t total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            total += ctx.BeregnPris(static_cast<std::int32_t>(i % 20000), kind, kLiveDato, kLiveStart);
+        }
+        return total;
+    }
+    std::int64_t DirekteLive(std::size_t n) {
+        const bool nedsat = ctx.StartetINedsatTakst(kLiveDato, kLiveStart);
+        DirekteLoekke loekke(ctx, holyDays, clock, counters);
+        std::int64_t total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            total += loekke.Pris(static_cast<std::int32_t>(i % 20000), kind, kLiveDato, kLiveStart, nedsat);
+        }
+        return total;
+    }
 };
 
 void BM_BeregnPris(benchmark::State& state) {
@@ -279,33 +301,39 @@ double Median(std::vector<double> v) {
 
 int Sammenlign(int runs) {
     constexpr std::size_t kPriser = 1 << 20;
-    std::printf("%-6s %14s %14s %8s %14s   goal <= 1.3, median of %d alternated runs of %zu prices\n", "kind",
-                "engine ns", "direct ns", "ratio", "min..max", runs, kPriser);
+    std::printf("%-11s %14s %14s %8s %14s   goal <= 1.3, median of %d alternated runs of %zu prices\n",
+                "kind", "engine ns", "direct ns", "ratio", "min..max", runs, kPriser);
     bool ok = true;
-    for (const int kode : {1, 2, 3, 4, 9}) {
-        Prisning p(TakstArtAfKode(kode));
-        if (p.Motor(kPriser) != p.Direkte(kPriser)) {
-            std::printf("kind %d: the direct loop's total differs from the engine's\n", kode);
-            return 2;
+    // A spread of calls (many dates), then the live meter (one date) of each kind.
+    for (const bool live : {false, true}) {
+        for (const int kode : {1, 2, 3, 4, 9}) {
+            Prisning p(TakstArtAfKode(kode));
+            const auto motorAf = [&] { return live ? p.MotorLive(kPriser) : p.Motor(kPriser); };
+            const auto direkteAf = [&] { return live ? p.DirekteLive(kPriser) : p.Direkte(kPriser); };
+            if (motorAf() != direkteAf()) {
+                std::printf("kind %d: the direct loop's total differs from the engine's\n", kode);
+                return 2;
+            }
+            std::vector<double> motor, direkte, forhold;
+            for (int r = 0; r < runs; ++r) {
+                const auto ns = [&](auto&& f) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    benchmark::DoNotOptimize(f());
+                    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+                               .count() /
+                           kPriser;
+                };
+                motor.push_back(ns(motorAf));
+                direkte.push_back(ns(direkteAf));
+                forhold.push_back(motor.back() / direkte.back());
+            }
+            const double ratio = Median(motor) / Median(direkte);
+            std::printf("%-4s %-6d %14.2f %14.2f %8.2f %6.2f..%-6.2f\n", live ? "live" : "", kode,
+                        Median(motor), Median(direkte), ratio,
+                        *std::min_element(forhold.begin(), forhold.end()),
+                        *std::max_element(forhold.begin(), forhold.end()));
+            ok = ok && ratio <= 1.3;
         }
-        std::vector<double> motor, direkte, forhold;
-        for (int r = 0; r < runs; ++r) {
-            const auto ns = [&](auto&& f) {
-                const auto t0 = std::chrono::steady_clock::now();
-                benchmark::DoNotOptimize(f());
-                return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
-                           .count() /
-                       kPriser;
-            };
-            motor.push_back(ns([&] { return p.Motor(kPriser); }));
-            direkte.push_back(ns([&] { return p.Direkte(kPriser); }));
-            forhold.push_back(motor.back() / direkte.back());
-        }
-        const double ratio = Median(motor) / Median(direkte);
-        std::printf("%-6d %14.2f %14.2f %8.2f %6.2f..%-6.2f\n", kode, Median(motor), Median(direkte), ratio,
-                    *std::min_element(forhold.begin(), forhold.end()),
-                    *std::max_element(forhold.begin(), forhold.end()));
-        ok = ok && ratio <= 1.3;
     }
     std::printf("totals of engine and direct loop equal for every kind%s\n", ok ? "" : "; a goal is missed");
     return ok ? 0 : 1;
