@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -287,6 +288,35 @@ TEST_F(ResidentProgram, AReadOnlyConfigFolderStillReadsTheSettingsAndRecordsWher
               std::string::npos)
         << sagt;
     EXPECT_FALSE(std::filesystem::exists(data + "kmsidste.dat"));
+}
+
+// A sparse month file of 100 GiB for this month: the start refuses it with a message and runs.
+TEST_F(ResidentProgram, AMonthFileBeyondAnyPlausibleSizeDoesNotStopTheStart) {
+    const std::time_t nu = std::time(nullptr);
+    std::tm lokal{};
+    ::localtime_r(&nu, &lokal);
+    char navn[32];
+    std::snprintf(navn, sizeof navn, "km%02d%04d.dat", lokal.tm_mon + 1, lokal.tm_year + 1900);
+    const std::string stor = home + "/data/" + navn;
+    std::filesystem::create_directories(home + "/data");
+    km::test::WriteFileContents(stor, "");
+    ASSERT_EQ(::truncate(stor.c_str(), static_cast<off_t>(100ull << 30)), 0);
+    std::vector<std::string> env = km::test::ResidentEnv(home, dump);
+    env.push_back("KALDOMETER_DIALOG_ANSWER=ok");
+    env.push_back("KALDOMETER_DIALOG_LOG=" + dir.File("dialogs.txt"));
+    pid_t pid = -1;
+    ASSERT_EQ(km::test::Spawn({"kaldometer", {}, env, "", dir.File("kaldometer.err")}, pid), 0);
+    ASSERT_TRUE(WaitUntil([&] { return RunLog(runLog).size() == 1; }, 15s))
+        << FileContents(dir.File("kaldometer.err"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return FileContents(dir.File("dialogs.txt")).find("er for stor til at være en opkaldsfil") !=
+                   std::string::npos;
+        },
+        5s))
+        << FileContents(dir.File("dialogs.txt"));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 15s), 0) << FileContents(dir.File("kaldometer.err"));
 }
 
 TEST_F(ResidentProgram, ClosedByTheSystemDuringTheFirstStartQuestionLeavesNoRunOpen) {
