@@ -48,8 +48,9 @@ std::optional<std::int64_t> Number(const std::string& s) {
     return v;
 }
 
-constexpr const char* kCallsUsage = "kaldometer-cli calls FILE\n"
-                                    "    skriver hver post i datafilen FILE i filens rækkefølge, med opkaldets byte til sidst";
+constexpr const char* kCallsUsage =
+    "kaldometer-cli calls FILE\n"
+    "    skriver hver post i datafilen FILE i filens rækkefølge, med opkaldets byte til sidst";
 constexpr const char* kAddUsage = "kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME "
                                   "--seconds N --ore N [--user U] [--note T]\n"
                                   "    føjer et opkald til datafilen FILE";
