@@ -55,10 +55,25 @@ const char* Navn(Etiket e) {
 
 } // namespace
 
+bool VisAdvarsel(TfrmKM& frm, Dialogs& dialogs, const std::string& titel, const std::string& tekst) {
+    frm.VisStatus(tekst);
+    TTrayIcon* t = frm.TrayIcon1();
+    if (t != nullptr && t->Active() && t->SystemTrayIcon() != nullptr &&
+        QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages()) {
+        t->SystemTrayIcon()->showMessage(Q(titel), Q(tekst), QSystemTrayIcon::Warning);
+        return true;
+    }
+    // No notification area answers: a box, once the meter's tick that warns has returned.
+    QTimer::singleShot(0, &frm, [&dialogs, titel, tekst] {
+        dialogs.Message(tekst, titel, DlgButtons::Ok, DlgIcon::Warning);
+    });
+    return false;
+}
+
 // The status window as the meter's view.
 class MaalerKobling::Visning : public StatusVisning, public BudgetVisning, public DataVisning {
 public:
-    explicit Visning(TfrmKM& frm) : frm_(frm) {}
+    Visning(TfrmKM& frm, Dialogs& dialogs) : frm_(frm), dialogs_(dialogs) {}
     void SaetEtiket(Etiket e, const std::string& tekst) override {
         frm_.SaetEtiket(QString::fromLatin1(Navn(e)), Q(tekst));
     }
@@ -82,20 +97,12 @@ public:
     bool TrayAktiv() const override { return frm_.TrayIcon1() != nullptr && frm_.TrayIcon1()->Active(); }
     bool StatusvindueSkjult() const override { return !frm_.isVisible(); }
     void BudgetAdvarsel(const std::string& tekst) override {
-        frm_.VisStatus(tekst);
-        if (TTrayIcon* t = frm_.TrayIcon1(); t != nullptr && t->Active() && t->SystemTrayIcon() != nullptr) {
-            t->SystemTrayIcon()->showMessage(QStringLiteral("Budget"), Q(tekst), QSystemTrayIcon::Warning);
-        }
+        VisAdvarsel(frm_, dialogs_, "Budget", tekst);
         // The value labels in each other's colours until the call ends.
         frm_.BytFarver();
     }
     void BudgetSlut() override { frm_.AnvendFarver(); }
-    void DataAdvarsel(const std::string& tekst) override {
-        frm_.VisStatus(tekst);
-        if (TTrayIcon* t = frm_.TrayIcon1(); t != nullptr && t->Active() && t->SystemTrayIcon() != nullptr) {
-            t->SystemTrayIcon()->showMessage(QStringLiteral("Datakvote"), Q(tekst), QSystemTrayIcon::Warning);
-        }
-    }
+    void DataAdvarsel(const std::string& tekst) override { VisAdvarsel(frm_, dialogs_, "Datakvote", tekst); }
     // Beyond the daily allowance the value labels are in each other's colours, as at the budget's warning.
     void DagsKvoteOverskredet(bool over) override {
         if (over) {
@@ -107,6 +114,7 @@ public:
 
 private:
     TfrmKM& frm_;
+    Dialogs& dialogs_;
 };
 
 // The two timers of the connections window and the two of the status window.
@@ -157,7 +165,7 @@ MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObje
     timOnline_->setTimerType(Qt::PreciseTimer);
     timLyd_ = new QTimer(this);
     timLyd_->setObjectName(QStringLiteral("timLyd"));
-    visning_ = std::make_unique<Visning>(ctx_.frm);
+    visning_ = std::make_unique<Visning>(ctx_.frm, ctx_.dialogs);
     timere_ =
         std::make_unique<Timere>(timOnline_, timLyd_, ctx_.frm.timForbundet(), ctx_.frm.timRoeretLoeftes());
     lyd_ = std::make_unique<Lyd>(ctx_.frm);

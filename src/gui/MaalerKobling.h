@@ -41,6 +41,11 @@ struct MaalerKoblingKontekst {
     TilslutVisning* tilslut = nullptr;
 };
 
+// A warning of the meter (the budget, the data allowance): in the status row, and as a message from the
+// notification area, or a box (queued, after the tick) where no notification area answers. True when the
+// notification area showed it.
+bool VisAdvarsel(TfrmKM& frm, Dialogs& dialogs, const std::string& titel, const std::string& tekst);
+
 class MaalerKobling : public QObject {
     Q_OBJECT
 public:

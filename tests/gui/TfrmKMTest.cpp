@@ -19,6 +19,7 @@
 
 #include "app/UiInvoker.h"
 #include "gui/KmBilleder.h"
+#include "gui/MaalerKobling.h"
 #include "gui/SkriftCache.h"
 #include "gui/TfrmKM.h"
 #include "settings/MemoryRegistry.h"
@@ -711,6 +712,20 @@ TEST_F(TfrmKMSkriftTest, ACacheThatCannotBeUsedChangesNothing) {
     }
     EXPECT_NE(Laes(folder_ / "cache" / "affald").find("text=Tid:"), std::string::npos) << "replaced";
     EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// Without a notification area (none here) the budget's warning is a box, after the tick, and in the strip.
+TEST_F(TfrmKMTest, AMetersWarningIsABoxWhereNoNotificationAreaAnswers) {
+    Frm().show();
+    const std::string tekst = "Budgettet på 100,00 kr. er nået.";
+    EXPECT_FALSE(VisAdvarsel(Frm(), dialogs_, "Budget", tekst));
+    EXPECT_TRUE(dialogs_.shown.empty()) << "not inside the meter's tick";
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text, tekst);
+    EXPECT_EQ(dialogs_.shown[0].title, "Budget");
+    EXPECT_EQ(dialogs_.shown[0].icon, DlgIcon::Warning);
+    EXPECT_EQ(Find<QLabel>("lblStatus")->text(), QString::fromStdString(tekst));
 }
 
 } // namespace
