@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev-tools qt6-translations-l10n
   qtkeychain-qt6-dev libsodium-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth openbox dbus python3 python3-dbusmock gnome-keyring libsecret-tools
+  xvfb xauth openbox x11-utils dbus python3 python3-dbusmock gnome-keyring libsecret-tools
   gstreamer1.0-plugins-base procps poppler-utils
   appstream desktop-file-utils groff-base
 )

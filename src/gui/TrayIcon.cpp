@@ -161,7 +161,10 @@ void TTrayIcon::MinimizeApplication() {
     if (minimized_) {
         return;
     }
-    if (appWindow_) {
+    // Where the icon stands in for the window, the window is only hidden: a window hidden while minimised
+    // comes back minimised at the next show under some window managers, so the first click on the icon
+    // after "Minimer" seemed to do nothing.
+    if (appWindow_ && !(active_ && ShellSupported())) {
         // showMinimized shows the window again after its state change; react once it is done.
         ignoreStateChange_ = true;
         appWindow_->showMinimized();

@@ -85,6 +85,7 @@ TEST_F(TTrayIconShown, WithoutSeparateIconTheIconStandsInForTheWindowWhileMinimi
 
     tray.MinimizeApplication();
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized()) << "only hidden: shown again, it comes back whole at the first click";
     EXPECT_TRUE(tray.IconPresent());
     EXPECT_TRUE(tray.SystemTrayIcon()->isVisible());
 
