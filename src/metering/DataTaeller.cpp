@@ -6,7 +6,7 @@ namespace km {
 
 namespace {
 
-std::uint64_t Siden(std::uint64_t foer, std::uint64_t nu) {
+std::uint64_t TaeltSiden(std::uint64_t foer, std::uint64_t nu) {
     return nu >= foer ? nu - foer : nu;
 }
 
@@ -26,8 +26,8 @@ void DataTaeller::Aflaes(const std::optional<RasLinkBytes>& a) {
         return;
     }
     if (sidste_) {
-        total_ = MaettetSum(total_,
-                            MaettetSum(Siden(sidste_->received, a->received), Siden(sidste_->sent, a->sent)));
+        total_ = MaettetSum(total_, MaettetSum(TaeltSiden(sidste_->received, a->received),
+                                               TaeltSiden(sidste_->sent, a->sent)));
     }
     sidste_ = a;
     laest_ = true;

@@ -17,10 +17,10 @@ namespace km {
 
 namespace {
 
-constexpr const char* kStart = "Start";
-constexpr int kMaksPeriodeSkridt = 1200;
+constexpr const char* kDataSektion = "Start";
+constexpr int kMaksDataPeriodeSkridt = 1200;
 
-std::int32_t Dag(TDateTime d) {
+std::int32_t DagNummer(TDateTime d) {
     return static_cast<std::int32_t>(DateOf(d));
 }
 
@@ -55,7 +55,7 @@ void Maaler::DataStart() {
     dagOverFoer_ = false;
     if (Taksttype() == TakstArt::Data) {
         // A call belongs to the allowance period it begins in; one that has ended is moved on first.
-        for (int i = 0; DateOf(Ordning().SlutDato) < p_.clock.Today() && i < kMaksPeriodeSkridt; ++i) {
+        for (int i = 0; DateOf(Ordning().SlutDato) < p_.clock.Today() && i < kMaksDataPeriodeSkridt; ++i) {
             NyKvoteperiode();
         }
         LaesDataPeriode();
@@ -105,9 +105,9 @@ void Maaler::VisData() {
         return;
     }
     if (st.advar) {
-        const std::int32_t periode = Dag(Ordning().StartDato);
+        const std::int32_t periode = DagNummer(Ordning().StartDato);
         if (StartInteger(p_.store, "DataAdvaretPeriode") != periode) {
-            p_.store.WriteInteger(kStart, "DataAdvaretPeriode", periode);
+            p_.store.WriteInteger(kDataSektion, "DataAdvaretPeriode", periode);
             if (dataVisning_ != nullptr) {
                 dataVisning_->DataAdvarsel(DataAdvarselTekst(st, dataPeriode_.kvoteBytes));
             }
@@ -119,9 +119,9 @@ void Maaler::VisData() {
             dataVisning_->DagsKvoteOverskredet(st.dagOverskredet);
         }
     }
-    const std::int32_t idag = Dag(p_.clock.Today());
+    const std::int32_t idag = DagNummer(p_.clock.Today());
     if (st.dagOverskredet && StartInteger(p_.store, "DataDagAdvaret") != idag) {
-        p_.store.WriteInteger(kStart, "DataDagAdvaret", idag);
+        p_.store.WriteInteger(kDataSektion, "DataDagAdvaret", idag);
         if (dataVisning_ != nullptr) {
             dataVisning_->DataAdvarsel(DagsKvoteTekst(st));
         }

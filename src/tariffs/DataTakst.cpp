@@ -10,7 +10,7 @@ namespace km {
 
 namespace {
 
-constexpr std::int64_t kMaks = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMaksOere64 = std::numeric_limits<std::int64_t>::max();
 
 // bytes at rate tenths per MB, as whole tenths and the remainder in tenth-bytes per MB.
 struct Tiendele {
@@ -23,8 +23,8 @@ Tiendele Gange(std::uint64_t bytes, std::int64_t rate) {
     // 32-bit rate, and the remainder below 10^6 times the rate.
     const auto mb = static_cast<std::int64_t>(bytes / kBytesPrMB);
     const auto rest = static_cast<std::int64_t>(bytes % kBytesPrMB);
-    if (rate != 0 && mb > kMaks / rate) {
-        return {kMaks, 0};
+    if (rate != 0 && mb > kMaksOere64 / rate) {
+        return {kMaksOere64, 0};
     }
     return {mb * rate, rest * rate};
 }
@@ -52,8 +52,8 @@ std::int64_t DataPris(const DataVariabler& v, std::uint64_t brugtFoer, std::uint
     const Tiendele a = Gange(inde, v.MBTakst);
     const Tiendele b = Gange(ude, v.MBOverTakst);
     const std::int64_t brok = (a.rest + b.rest) / static_cast<std::int64_t>(kBytesPrMB);
-    if (a.hele > kMaks - b.hele || a.hele + b.hele > kMaks - brok) {
-        return kMaks / 10;
+    if (a.hele > kMaksOere64 - b.hele || a.hele + b.hele > kMaksOere64 - brok) {
+        return kMaksOere64 / 10;
     }
     return (a.hele + b.hele + brok) / 10;
 }
