@@ -82,6 +82,9 @@ const std::vector<IndstilTal>& IndstilTalTabel() {
         {"LogAdvarsel", 0, 1},
         {"BudgetAdvarOere", 0, kMaks},
         {"BudgetAfbrydOere", 0, kMaks},
+        {"DataAdvarselPct", 0, 100},
+        {"DataAfbryd", 0, 1},
+        {"DataRaekke", 0, 1},
     };
     return tabel;
 }

@@ -447,6 +447,23 @@ void TfrmIndstillinger::LavBudget() {
     static_cast<QVBoxLayout*>(side->layout())->addLayout(form);
     auto* note = new QLabel(QStringLiteral("0 slår advarslen eller afbrydelsen fra."), side);
     side->layout()->addWidget(note);
+
+    // A data scheme's allowance.
+    auto* grpData = new QGroupBox(QStringLiteral(" Datakvote "), side);
+    auto* dl = new QVBoxLayout(grpData);
+    auto* andel = new QHBoxLayout;
+    auto* andelTekst = new QLabel(QStringLiteral("Advar, når periodens dataforbrug når (%):"), grpData);
+    QSpinBox* pct = Tal(grpData, "DataAdvarselPct", "updDataAdvarsel", 0, 100, 5, false);
+    andelTekst->setBuddy(pct);
+    andel->addWidget(andelTekst);
+    andel->addWidget(pct);
+    andel->addStretch();
+    dl->addLayout(andel);
+    Boks(grpData, "DataAfbryd", "chkDataAfbryd",
+         QStringLiteral("Afbryd forbindelsen, når datakvoten er brugt"));
+    Boks(grpData, "DataRaekke", "chkDataRaekke",
+         QStringLiteral("Vis periodens dataforbrug i stedet for opkaldets"));
+    side->layout()->addWidget(grpData);
     static_cast<QVBoxLayout*>(side->layout())->addStretch();
 }
 

@@ -462,6 +462,18 @@ TEST(IndstillingerModel, SoundFileDataFolderAndBudgetInput) {
     r.model.OK();
     EXPECT_EQ(r.store.ReadInteger("Start", "BudgetAdvarOere", 0), 30000);
     EXPECT_EQ(r.store.ReadInteger("Start", "BudgetAfbrydOere", -1), 0);
+
+    // The data allowance's warning share (80 % unless set), its hang-up and the strip's choice.
+    EXPECT_EQ(r.model.Tal("DataAdvarselPct"), 80);
+    r.model.SaetTal("DataAdvarselPct", 150);
+    EXPECT_EQ(r.model.Tal("DataAdvarselPct"), 80) << "a share beyond 100 % is refused";
+    r.model.SaetTal("DataAdvarselPct", 90);
+    r.model.SaetTal("DataAfbryd", 1);
+    r.model.SaetTal("DataRaekke", 1);
+    r.model.OK();
+    EXPECT_EQ(r.store.ReadInteger("Start", "DataAdvarselPct", -1), 90);
+    EXPECT_EQ(r.store.ReadInteger("Start", "DataAfbryd", -1), 1);
+    EXPECT_EQ(r.store.ReadInteger("Start", "DataRaekke", -1), 1);
 }
 
 // The default "15min.wav" is one of the program's files, wherever the program was started from: the play
