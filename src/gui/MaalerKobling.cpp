@@ -14,6 +14,7 @@
 #include "gui/TfrmKM.h"
 #include "gui/TrayIcon.h"
 #include "gui/WavePlay.h"
+#include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -21,9 +22,7 @@ namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 const char* Navn(Etiket e) {
     switch (e) {

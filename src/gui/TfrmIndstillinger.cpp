@@ -35,6 +35,7 @@
 #include "gui/QtDato.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
+#include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -42,9 +43,7 @@ namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 QColor TilQColor(std::int32_t windows) {
     const Farve f = FraWindowsFarve(windows);

@@ -25,6 +25,7 @@
 #include "gui/ProgramTitel.h"
 #include "gui/TrayIcon.h"
 #include "gui/WavePlay.h"
+#include "platform/qt/QtText.h"
 
 namespace km::gui {
 
@@ -34,9 +35,7 @@ constexpr int kGemtBredde96 = 402;    // the strip with totals: lblSamForbrug en
 constexpr int kVenstreInderst96 = 19; // shpVenstreInderst ends above the two bottom lines
 constexpr int kLabelHoejde96 = 13;
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 struct LabelDef {
     const char* name;

@@ -9,14 +9,13 @@
 #include "app/Hjaelp.h"
 #include "app/TilslutPort.h"
 #include "gui/TfrmKM.h"
+#include "platform/qt/QtText.h"
 
 namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 // A caption that shows "&" as itself.
 QString MenuTekst(const std::string& s) {

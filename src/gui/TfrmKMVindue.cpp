@@ -9,14 +9,13 @@
 #include "app/StartPlads.h"
 #include "gui/TfrmKM.h"
 #include "gui/TrayIcon.h"
+#include "platform/qt/QtText.h"
 
 namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "gui/TfrmKonvertering.h"
 #include "gui/Placering.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,9 +16,7 @@ namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 QLabel* Felt(QWidget* parent, const char* navn) {
     auto* l = new QLabel(parent);

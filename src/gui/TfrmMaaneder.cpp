@@ -17,6 +17,7 @@
 #include "common/Dialogs.h"
 #include "gui/Placering.h"
 #include "gui/StatusFelt.h"
+#include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -31,9 +32,7 @@ constexpr int kFeltBredde[6] = {80, 80, 70, 80, 0, 140};
 constexpr int kDataKolonneNr = 5; // after the five of the list
 constexpr int kMargen = 24;
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 } // namespace
 

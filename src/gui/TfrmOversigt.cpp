@@ -37,6 +37,7 @@
 #include "gui/TfrmKM.h"
 #include "gui/TfrmRedOpkald.h"
 #include "gui/TfrmTilslut.h"
+#include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -55,9 +56,7 @@ template <class W> W* Navngiv(W* w, const char* name) {
     return w;
 }
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 } // namespace
 

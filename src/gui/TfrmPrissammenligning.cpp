@@ -21,15 +21,14 @@
 #include "gui/Dialogenheder.h"
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
+#include "platform/qt/QtText.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 void FyldRaekke(QTreeWidgetItem* item, const SammenligningsRaekke& r) {
     item->setText(0, Q(r.Navn));

@@ -34,15 +34,14 @@
 #include "gui/QtDato.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
+#include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 
 namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 // One colour per rate in the grid.
 QColor TakstFarve(int takst) {

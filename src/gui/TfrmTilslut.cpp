@@ -36,6 +36,7 @@
 #include "gui/Placering.h"
 #include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
+#include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -43,9 +44,7 @@ namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 // The dial's notification as the window receives it; the states reach the program through the tracer, a
 // failure is the model's to show.

@@ -11,14 +11,13 @@
 #include "gui/KmBilleder.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
+#include "platform/qt/QtText.h"
 
 namespace km::gui {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using platform::Q;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/nm/NmWatcher.h"
+#include "platform/qt/QtText.h"
 
 #include <algorithm>
 #include <set>
@@ -88,10 +89,6 @@ std::optional<std::uint32_t> ReasonOf(const QVariant& v) {
     arg >> state >> reason;
     arg.endStructure();
     return reason;
-}
-
-std::string Std(const QString& s) {
-    return s.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/sim/SimEntryDialog.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,12 +10,6 @@
 #include <QVBoxLayout>
 
 namespace km::platform::sim {
-
-namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-} // namespace
 
 SimEntryDialog::SimEntryDialog(const SimEntryFields& f, bool isNew, QWidget* parent)
     : QDialog(parent), txtNavn_(new QLineEdit(Q(f.name), this)), txtNummer_(new QLineEdit(Q(f.number), this)),
