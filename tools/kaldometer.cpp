@@ -20,6 +20,7 @@
 #include "app/OpstartsKontrol.h"
 #include "app/ProgLog.h"
 #include "app/ProgramValues.h"
+#include "common/Programnavn.h"
 #include "common/Regional.h"
 #include "gui/FoersteBillede.h"
 #include "gui/MaalerKobling.h"
@@ -63,7 +64,6 @@ using namespace km;
 
 namespace {
 
-constexpr const char* kTitel = "Tarnvig's Kaldometer";
 constexpr const char* kRestore = "restore\n";
 // --dial: the running instance dials its selected connection as at start-up.
 constexpr const char* kDial = "dial\n";
@@ -91,7 +91,7 @@ std::optional<EnInstans> SingleInstance(const char* message, Dialogs& dialogs, i
         }
         exitCode = 1;
         qWarning("kaldometer: %s", fejl.c_str());
-        dialogs.Message(fejl, kTitel, DlgButtons::Ok, DlgIcon::Error);
+        dialogs.Message(fejl, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         return std::nullopt;
     }
     const std::string path = platform::InstansLaas::SokkelSti(config);
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
 
     // 2. The application: its title, and no quitting while the strip is hidden in the tray and a dialog
     // closes.
-    gui::SaetProgramtitel(QStringLiteral("Tarnvig's Kaldometer"));
+    gui::SaetProgramtitel(QString::fromUtf8(kProgramnavn));
     QApplication::setWindowIcon(gui::ProgramIkon());
     QApplication::setQuitOnLastWindowClosed(false);
     Regional::SetCurrent(platform::RegionalFromLocale());
@@ -242,10 +242,10 @@ int main(int argc, char** argv) {
     const std::unique_ptr<platform::LokalServer, void (*)(platform::LokalServer*)> serverVagt(
         server, [](platform::LokalServer* s) { s->Modtaget = nullptr; });
     if (!hive.error.empty()) {
-        dialogs.Message(hive.error, kTitel, DlgButtons::Ok, DlgIcon::Error);
+        dialogs.Message(hive.error, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
     if (!hive.notice.empty()) {
-        dialogs.Message(hive.notice, kTitel, DlgButtons::Ok, DlgIcon::Warning);
+        dialogs.Message(hive.notice, kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
     if (!net.note.empty()) {
         frmKM.VisStatus(net.note);

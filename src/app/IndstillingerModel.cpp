@@ -10,6 +10,7 @@
 #include "app/Adgang.h"
 #include "app/Autostart.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Sound.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
@@ -114,7 +115,7 @@ std::optional<std::string> IndstillingerModel::Opret(TDateTime nu) {
     // Users of an installation of the first version hold their passwords scrambled, not hashed.
     const FlyttedeBrugere flyttet = FlytGamleBrugere(p_.store, p_.hasher);
     if (flyttet.flyttet > 0 || flyttet.fejlet > 0) {
-        Besked(FlyttedeBrugereTekst(flyttet), "Tarnvig's Kaldometer",
+        Besked(FlyttedeBrugereTekst(flyttet), kProgramnavn,
                flyttet.fejlet > 0 ? DlgIcon::Warning : DlgIcon::Information);
     }
     Indlaes();
@@ -468,7 +469,7 @@ void IndstillingerModel::Gem() {
     }
     ok = batch.Afslut() && ok;
     if (!ok) {
-        Besked("Nogle af indstillingerne kunne ikke gemmes.", "Tarnvig's Kaldometer", DlgIcon::Error);
+        Besked("Nogle af indstillingerne kunne ikke gemmes.", kProgramnavn, DlgIcon::Error);
     }
     const auto fejl = tal_["WinStart"] != 0 ? p_.autostart.Skriv() : p_.autostart.Fjern();
     if (fejl) {

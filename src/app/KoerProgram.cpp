@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/Dialogs.h"
+#include "common/Programnavn.h"
 #include "common/Shell.h"
 #include "settings/SettingsStore.h"
 
@@ -161,8 +162,8 @@ bool KoerProgram(const ProgramSlot& slot, Shell& shell, Dialogs& dialogs) {
         break;
     }
     if (!ok) {
-        dialogs.Message("Kaldometer kunne ikke køre programmet " + slot.Start + slot.Sti + ".",
-                        "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Information);
+        dialogs.Message("Kaldometer kunne ikke køre programmet " + slot.Start + slot.Sti + ".", kProgramnavn,
+                        DlgButtons::Ok, DlgIcon::Information);
     }
     return ok;
 }

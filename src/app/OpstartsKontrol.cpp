@@ -6,6 +6,7 @@
 #include "app/Adgang.h"
 #include "app/ProgLog.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Regional.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
@@ -14,8 +15,6 @@
 namespace km {
 
 namespace {
-
-constexpr const char* kProgramnavn = "Tarnvig's Kaldometer";
 
 bool Lukket(const OpstartsKroge& k) {
     return k.lukket && k.lukket();

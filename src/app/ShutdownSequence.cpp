@@ -4,6 +4,7 @@
 
 #include "app/Adgang.h"
 #include "app/TilslutPort.h"
+#include "common/Programnavn.h"
 #include "settings/SettingsBackup.h"
 
 namespace km {
@@ -59,7 +60,7 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
     }
     const Udfald backup = SikkerhedskopierVedAfslutning(store_, files_, defaults_);
     if (!backup && interaktiv) {
-        dialogs_.Message(backup.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(backup.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "app/Forbindelsesliste.h"
 #include "app/TilslutPort.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Text.h"
 
 namespace km {
@@ -11,7 +12,7 @@ void StatusHeltalsfejl::Heltalsfejl(const std::string& felt, const std::string& 
     dialogs_.Message("Integerfejl i feltet " + felt +
                          "! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, "
                          "næste gang du åbner Kaldometer, så kontakt programmøren.",
-                     "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::None);
+                     kProgramnavn, DlgButtons::Ok, DlgIcon::None);
     if (VisIFelt) {
         VisIFelt(felt, vaerdi);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Forbindelsesliste.h"
+#include "common/Programnavn.h"
 
 namespace km {
 
@@ -44,7 +45,7 @@ std::optional<std::string> StatusTitel(bool titel, const std::string& tekst) {
     if (!titel) {
         return std::nullopt;
     }
-    return std::string(kStatusvindueTitel) + " - " + tekst;
+    return std::string(kProgramnavn) + " - " + tekst;
 }
 
 std::string KaldOpTip(const std::string& forbindelsesnavn) {

@@ -11,9 +11,6 @@
 
 namespace km {
 
-// The status window's caption; a status text follows it while the strip has a caption.
-inline constexpr const char* kStatusvindueTitel = "Tarnvig's Kaldometer";
-
 // What SaetOpkaldsknapper shows.
 struct Opkaldsknapper {
     bool btnTilslut = false;

@@ -11,6 +11,7 @@
 #include "app/VinduesGeometri.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Shell.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
@@ -24,7 +25,6 @@ namespace km {
 namespace {
 
 constexpr const char* kTilslut = "Tilslut";
-constexpr const char* kProgramnavn = "Tarnvig's Kaldometer";
 constexpr std::size_t kMaxNavn = 32;
 
 } // namespace

@@ -170,12 +170,12 @@ bool IUdvaelgelse(const std::uint8_t* post, const Udvaelgelse& u) {
 }
 
 void Oversigt::SaetTitel(const std::string& hale) {
-    titel_ = std::string(kProgramNavn) + " - Opkaldsoversigt " + hale;
+    titel_ = std::string(kProgramnavn) + " - Opkaldsoversigt " + hale;
     p_.visning.VisTitel(titel_);
 }
 
 void Oversigt::Fejl(const std::string& tekst) {
-    p_.dialogs.Message(tekst, kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
+    p_.dialogs.Message(tekst, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
 }
 
 bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
@@ -213,7 +213,7 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     const TDateTime fra = DateOf(u.fra);
     const TDateTime til = DateOf(u.til);
     if (til < fra) {
-        p_.dialogs.Message("Den valgte slutdato ligger før startdatoen.", kProgramNavn, DlgButtons::Ok,
+        p_.dialogs.Message("Den valgte slutdato ligger før startdatoen.", kProgramnavn, DlgButtons::Ok,
                            DlgIcon::Warning);
         return false;
     }

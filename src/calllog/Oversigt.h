@@ -13,6 +13,7 @@
 #include "calllog/OversigtRaekker.h"
 #include "calllog/RedOpkald.h"
 #include "common/DateTime.h"
+#include "common/Programnavn.h"
 #include "common/Regional.h"
 #include "tariffs/Prissammenligning.h"
 
@@ -24,8 +25,6 @@ namespace km {
 class Clock;
 class Dialogs;
 class Opkaldsdata;
-
-inline constexpr const char* kProgramNavn = "Tarnvig's Kaldometer";
 
 // The status bar's seven sections and the statistics panel's six values.
 struct OversigtTal {

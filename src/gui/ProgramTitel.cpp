@@ -1,4 +1,5 @@
 #include "gui/ProgramTitel.h"
+#include "common/Programnavn.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -18,7 +19,7 @@ void SaetProgramtitel(const QString& titel) {
 QString Programtitel() {
     const QCoreApplication* app = QCoreApplication::instance();
     const QString titel = app != nullptr ? app->property(kEgenskab).toString() : QString();
-    return titel.isEmpty() ? QStringLiteral("Tarnvig's Kaldometer") : titel;
+    return titel.isEmpty() ? QString::fromUtf8(kProgramnavn) : titel;
 }
 
 } // namespace km::gui

@@ -27,6 +27,7 @@
 #include "app/Adgang.h"
 #include "app/Farve.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "gui/DatoTastning.h"
 #include "gui/Dialogenheder.h"
 #include "gui/IndtastBoks.h"
@@ -67,7 +68,7 @@ TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, DurableFiles& files, 
                                      const PasswordHasher& hasher, Sound& sound, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmIndstil"));
-    setWindowTitle(QStringLiteral("Tarnvig's Kaldometer - Indstillinger"));
+    setWindowTitle(Q(std::string(kProgramnavn) + " - Indstillinger"));
     auto indtast = [this](const std::string& titel, const std::string& prompt, const std::string& start,
                           bool skjult) -> std::optional<std::string> {
         QString vaerdi = Q(start);

@@ -20,6 +20,7 @@
 #include "app/StatusEvent.h"
 #include "app/TilslutPort.h"
 #include "calllog/Datafiler.h"
+#include "common/Programnavn.h"
 #include "gui/FoersteBillede.h"
 #include "gui/KmBilleder.h"
 #include "gui/ProgramTitel.h"
@@ -100,7 +101,7 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
       lukning_(ctx_.values, ctx_.store, ctx_.files, ctx_.defaults, ctx_.dialogs, ctx_.network),
       heltalsfejl_(ctx_.store, ctx_.dialogs) {
     setObjectName(QStringLiteral("frmKM"));
-    setWindowTitle(QString::fromUtf8(kStatusvindueTitel));
+    setWindowTitle(QString::fromUtf8(kProgramnavn));
     if (const QScreen* s = screen()) {
         ppi_ = static_cast<int>(std::lround(s->logicalDotsPerInch()));
     }

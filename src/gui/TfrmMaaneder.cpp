@@ -15,6 +15,7 @@
 #include "calllog/Datafiler.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/Programnavn.h"
 #include "gui/Placering.h"
 #include "gui/StatusFelt.h"
 #include "platform/qt/QtText.h"
@@ -162,7 +163,7 @@ bool TfrmMaaneder::Fyld() {
     const Resultat<MaanedsOversigt> fyldt =
         FyldMaaneder(ctx_.files, ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), ctx_.clock.Now());
     if (!fyldt.Ok()) {
-        dialogs_.Message(fyldt.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(fyldt.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         return false;
     }
     const MaanedsOversigt& m = *fyldt;
@@ -187,7 +188,7 @@ bool TfrmMaaneder::Fyld() {
     VidKolonnerTilIndhold(*lwMaaneder_, *lwMaaneder_->header());
     graf_->Vis(m);
     if (!m.Advarsel.empty()) {
-        dialogs_.Message(m.Advarsel, "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+        dialogs_.Message(m.Advarsel, kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
     return true;
 }

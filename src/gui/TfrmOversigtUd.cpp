@@ -51,7 +51,7 @@ void TfrmOversigt::EksporterLog() {
     }
     if (const std::error_code ec =
             SkrivEksport(ctx_.files, fil.toStdString(), LogTekst(AlleRaekker(*model_)))) {
-        dialogs_.Message(fil.toStdString() + ": " + ec.message(), kProgramNavn, DlgButtons::Ok,
+        dialogs_.Message(fil.toStdString() + ": " + ec.message(), kProgramnavn, DlgButtons::Ok,
                          DlgIcon::Error);
     }
 }
@@ -67,13 +67,13 @@ void TfrmOversigt::UdskrivMedDialog() {
                                         "Kaldometer igen.")
                              .arg(QLatin1String(kUdskriftModul))
                              .toStdString(),
-                         kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
+                         kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         return;
     }
-    const UdskriftUdfald udfald = udskriv(this, QString::fromUtf8(kProgramNavn),
+    const UdskriftUdfald udfald = udskriv(this, QString::fromUtf8(kProgramnavn),
                                           [this](QPagedPaintDevice& printer) { return Udskriv(printer); });
     if (udfald == UdskriftUdfald::Fejl) {
-        dialogs_.Message("Udskriften kunne ikke startes.", kProgramNavn, DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message("Udskriften kunne ikke startes.", kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }
 

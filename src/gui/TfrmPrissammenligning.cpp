@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/Clock.h"
+#include "common/Programnavn.h"
 #include "gui/DatoTastning.h"
 #include "gui/Dialogenheder.h"
 #include "gui/Placering.h"
@@ -44,7 +45,7 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
                                              const std::string& takstFil, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPrissammenligning"));
-    setWindowTitle(QStringLiteral("Tarnvig's Kaldometer - Prissammenligning"));
+    setWindowTitle(Q(std::string(kProgramnavn) + " - Prissammenligning"));
     lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
     auto* hoved = new QVBoxLayout(this);

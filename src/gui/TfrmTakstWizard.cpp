@@ -29,6 +29,7 @@
 #include "app/ProgramValues.h"
 #include "app/VinduesGeometri.h"
 #include "common/DateTime.h"
+#include "common/Programnavn.h"
 #include "gui/MaalerKobling.h"
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
@@ -96,7 +97,7 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dial
     forbindelse_ = std::make_unique<Forbindelse>(values, frmKM, tilslut, *this);
     lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
-    panVenstre_ = new QLabel(QStringLiteral("     Tarnvig's Kaldometer Takst Wizard"), this);
+    panVenstre_ = new QLabel(Q(std::string("     ") + kProgramnavn + " Takst Wizard"), this);
     panVenstre_->setObjectName(QStringLiteral("panVenstre"));
     auto* venstre = static_cast<QLabel*>(panVenstre_);
     venstre->setGeometry(0, 0, X(121), Y(350));

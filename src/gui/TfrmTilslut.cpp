@@ -30,6 +30,7 @@
 #include "app/Adgang.h"
 #include "app/ProgramValues.h"
 #include "app/VinduesGeometri.h"
+#include "common/Programnavn.h"
 #include "gui/Dialogenheder.h"
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
@@ -225,7 +226,7 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
     model_->VisIndstillingerGenerelt = [this] { KoerKommando(QStringLiteral("mnuNulstil")); };
 
     // 1. Glyphs and caption.
-    setWindowTitle(QStringLiteral("Tarnvig's Kaldometer - Forbindelser"));
+    setWindowTitle(Q(std::string(kProgramnavn) + " - Forbindelser"));
     ctx_.frmKM.SetTilslut(this);
     // 2. to 7.
     model_->Opret();
@@ -429,7 +430,7 @@ void TfrmTilslut::VisOm() {
     om.setObjectName(QStringLiteral("frmOm"));
     om.setWindowTitle(QStringLiteral("Om Kaldometer"));
     om.setIconPixmap(StortBillede(2));
-    om.setText(QStringLiteral("Tarnvig's Kaldometer"));
+    om.setText(Q(kProgramnavn));
     om.setInformativeText(
         QStringLiteral("Version %1\n\nTarnvig's Software").arg(QString::fromLatin1(kProgramVersion)));
     om.setStandardButtons(QMessageBox::Ok);

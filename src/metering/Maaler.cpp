@@ -8,6 +8,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Sound.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
@@ -210,7 +211,7 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
         p_.net.HangUp(s_.RasConn);
         s_.RasConn = 0;
         // The ticks showed the call in the program's title; it is the program's again.
-        p_.status.SaetProgramtitel("Tarnvig's Kaldometer");
+        p_.status.SaetProgramtitel(kProgramnavn);
     }
     p_.timere.Stop(TimerId::timOnline);
     const bool maalte = maaler_;
@@ -300,7 +301,7 @@ bool Maaler::Vent(const TOpkald& record) {
         ventendeMeldt_ = true;
         p_.dialogs.Message("Opkaldet kunne ikke skrives i datamappen " + p_.data.Mappe() +
                                ". Det gemmes og skrives i datamappen, når den er tilgængelig igen.",
-                           "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+                           kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
     return gemt;
 }
@@ -433,7 +434,7 @@ void Maaler::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
     p_.dialogs.Message("Integerfejl i feltet " + felt +
                            "! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, "
                            "næste gang du åbner Kaldometer, så kontakt programmøren.",
-                       "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+                       kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     p_.store.WriteString(ForbindelsesNoegle(Trim(p_.prog.Forbindelsesnavn)), felt, vaerdi);
 }
 

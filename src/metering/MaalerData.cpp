@@ -8,6 +8,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
 #include "settings/SettingsStore.h"
@@ -46,7 +47,7 @@ void Maaler::LaesDataPeriode() {
             }
         });
     } catch (const DatafilFejl& e) {
-        p_.dialogs.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        p_.dialogs.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }
 
@@ -85,7 +86,7 @@ void Maaler::TaelData() {
         p_.dialogs.Message("Kaldometer kan ikke læse, hvor mange data forbindelsen " +
                                p_.prog.Forbindelsesnavn +
                                " overfører. Opkaldets data vises som \"–\" og prissættes som 0 MB.",
-                           "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+                           kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 

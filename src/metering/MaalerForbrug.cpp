@@ -12,6 +12,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
 #include "settings/SettingsStore.h"
@@ -61,7 +62,7 @@ void Maaler::LaesForbrug(bool reset) {
             s_.SamletSek = sum.Sekunder;
             s_.SamletOere = sum.Oere;
         } catch (const DatafilFejl& e) {
-            p_.dialogs.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+            p_.dialogs.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         }
     }
     s_.PeriodeSek = s_.SamletSek;

@@ -9,6 +9,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "metering/Heltalsfejl.h"
 #include "metering/HolyDays.h"
 #include "metering/KvoteTaellere.h"
@@ -104,7 +105,7 @@ void PrisKontekst::BeregnTakstVariabler() {
         dialogs_.Message(
             "Alvorlig fejl i BeregnTakstVariabler.\n\nSkriv venligst til programmøren (adressen står "
             "under Om Kaldometer) og fortæl, hvilken takstordning du bruger.",
-            "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+            kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }
 

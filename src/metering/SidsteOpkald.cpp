@@ -16,6 +16,7 @@
 #include "calllog/Opkaldsdata.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -142,7 +143,7 @@ bool SidsteOpkald::GemReserve(const TOpkald& record) {
                        ReserveSti() + ", til de kan skrives igen."
                  : "Indstillingerne kan ikke skrives, og filen " + ReserveSti() +
                        " heller ikke. Opkaldet har ingen sikkerhedskopi, før en af dem kan skrives.",
-            "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Warning);
+            kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
     return gemt;
 }
@@ -256,7 +257,7 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
             return true;
         }
     } catch (const DatafilFejl& e) {
-        dialogs_.Message(e.what(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         return false;
     }
     const std::string tekst =
@@ -270,8 +271,8 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
     }
     // Shown as the key has it; written with texts that say what its numbers say.
     if (!GemOpkald(Afstemt(record, r), path, medBak && data_.BULog(), data_.files())) {
-        dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".",
-                         "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".", kProgramnavn,
+                         DlgButtons::Ok, DlgIcon::Error);
         return false;
     }
     tilfoejet = true;

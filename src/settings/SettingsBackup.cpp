@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Faelles.h"
+#include "common/Programnavn.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/StartDefaults.h"
@@ -108,8 +109,8 @@ GodkendProgrammer SpoergOmProgrammer(Dialogs& dialogs, const std::string& file) 
             tekst += "\n" + p;
         }
         tekst += "\n\nSkal programmerne bruges?";
-        return dialogs.Message(tekst, "Tarnvig's Kaldometer", DlgButtons::YesNo, DlgIcon::Warning,
-                               DlgAnswer::No) == DlgAnswer::Yes;
+        return dialogs.Message(tekst, kProgramnavn, DlgButtons::YesNo, DlgIcon::Warning, DlgAnswer::No) ==
+               DlgAnswer::Yes;
     };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Dialogs.h"
+#include "common/Programnavn.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
 #include "tariffs/Takstfil.h"
@@ -500,13 +501,13 @@ void TakstWizardModel::BundDobbeltklik() {
 void TakstWizardModel::SkrivTakstfil(const std::string& navn) {
     const Udfald r = km::SkrivTakstfil(p_.store, p_.lager, p_.files, ordning_, navn, p_.brugerTakstfil);
     if (!r) {
-        p_.dialogs.Message(r.Besked(), "Tarnvig's Kaldometer", DlgButtons::Ok, DlgIcon::Error);
+        p_.dialogs.Message(r.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         return;
     }
     FyldStandardListe(StandardNavn());
     p_.visning.SaetStandardListe(standard_, standardValgt_);
     p_.forbindelse.StandardOrdningerIndlaest();
-    p_.dialogs.Message("Takstordningerne er skrevet til '" + p_.brugerTakstfil + "'.", "Tarnvig's Kaldometer",
+    p_.dialogs.Message("Takstordningerne er skrevet til '" + p_.brugerTakstfil + "'.", kProgramnavn,
                        DlgButtons::Ok, DlgIcon::Information);
 }
 

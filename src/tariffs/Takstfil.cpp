@@ -6,6 +6,7 @@
 #include <system_error>
 #include <variant>
 
+#include "common/Programnavn.h"
 #include "common/Regional.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kStart = "Start";
 constexpr const char* kStempel = "TakstfilDato";
-constexpr const char* kTitel = "Tarnvig's Kaldometer";
 constexpr const char* kIndlaesTitel = "Indlæs standardordninger";
 
 std::string Citeret(const std::string& s) {
@@ -281,7 +281,7 @@ std::optional<TakstfilResultat> IndlaesStandardOrdninger(SettingsStore& store, c
         dialogs.Message(r.fejl, "Fejl under indlæsning", DlgButtons::Ok, DlgIcon::Error);
         return r;
     }
-    dialogs.Message("Standardordningerne er indlæst", kTitel, DlgButtons::Ok, DlgIcon::Information);
+    dialogs.Message("Standardordningerne er indlæst", kProgramnavn, DlgButtons::Ok, DlgIcon::Information);
     return r;
 }
 

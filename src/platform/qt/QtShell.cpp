@@ -1,4 +1,5 @@
 #include "platform/qt/QtShell.h"
+#include "common/Programnavn.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ bool QtShell::ShowHelp(const std::string& page) {
         help_->resize(640, 520);
         QObject::connect(help_.get(), &QTextBrowser::sourceChanged, help_.get(), [b = help_.get()] {
             const QString titel = b->documentTitle();
-            b->setWindowTitle(titel.isEmpty() ? QStringLiteral("Tarnvig's Kaldometer") : titel);
+            b->setWindowTitle(titel.isEmpty() ? QString::fromUtf8(kProgramnavn) : titel);
         });
     }
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());

@@ -6,6 +6,7 @@
 
 #include "common/Dialogs.h"
 
+#include "common/Programnavn.h"
 #include "platform/Paths.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "platform/sqlite/SqliteRegistry.h"
@@ -57,9 +58,8 @@ UserHive OpenHiveWaiting(const std::string& folder, Dialogs& dialogs, std::chron
         if (!hive.busy) {
             return hive;
         }
-        const DlgAnswer answer =
-            dialogs.Message("Indstillingerne bruges af et andet program", "Tarnvig's Kaldometer",
-                            DlgButtons::RetryQuit, DlgIcon::Warning, DlgAnswer::Retry);
+        const DlgAnswer answer = dialogs.Message("Indstillingerne bruges af et andet program", kProgramnavn,
+                                                 DlgButtons::RetryQuit, DlgIcon::Warning, DlgAnswer::Retry);
         if (answer != DlgAnswer::Retry) {
             hive.quit = true;
             return hive;

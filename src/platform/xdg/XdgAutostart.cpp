@@ -1,5 +1,6 @@
 #include "platform/xdg/XdgAutostart.h"
 
+#include "common/Programnavn.h"
 #include "platform/posix/PosixDurableFiles.h"
 
 #include <cstdio>
@@ -67,7 +68,9 @@ std::optional<std::string> XdgAutostart::Skriv() {
     // Replaced whole, so a half-written entry never starts anything.
     const std::string tekst = "[Desktop Entry]\n"
                               "Type=Application\n"
-                              "Name=Tarnvig's Kaldometer\n"
+                              "Name=" +
+                              std::string(kProgramnavn) +
+                              "\n"
                               "Exec=" +
                               DesktopExec(program_) +
                               "\n"
