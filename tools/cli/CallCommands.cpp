@@ -27,18 +27,6 @@ int Usage(const char* usage) {
     return BadUsage(std::string("Brug: ") + usage);
 }
 
-// Options "--name value" after the given number of positional arguments; nothing on a malformed line.
-std::optional<std::map<std::string, std::string>> Options(const Args& args, std::size_t from) {
-    std::map<std::string, std::string> out;
-    for (std::size_t i = from; i < args.size(); i += 2) {
-        if (args[i].rfind("--", 0) != 0 || i + 1 >= args.size() || out.count(args[i]) != 0) {
-            return std::nullopt;
-        }
-        out[args[i]] = args[i + 1];
-    }
-    return out;
-}
-
 std::optional<std::int64_t> Number(const std::string& s) {
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -91,25 +79,14 @@ int RunCalls(const Args& args) {
 }
 
 int RunAdd(const Args& args) {
-    if (args.empty() || args[0].rfind("--", 0) == 0) {
-        return Usage(kAddUsage);
-    }
-    const auto opts = Options(args, 1);
+    const auto opts = ParseOptions(
+        args, {{"--date"}, {"--time"}, {"--connection"}, {"--seconds"}, {"--ore"}, {"--user"}, {"--note"}},
+        1);
     if (!opts) {
         return Usage(kAddUsage);
     }
-    for (const auto& [name, value] : *opts) {
-        if (name != "--date" && name != "--time" && name != "--connection" && name != "--seconds" &&
-            name != "--ore" && name != "--user" && name != "--note") {
-            return Usage(kAddUsage);
-        }
-    }
-    auto get = [&](const char* name) -> std::optional<std::string> {
-        const auto it = opts->find(name);
-        return it == opts->end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
-    const auto date = get("--date"), time = get("--time"), connection = get("--connection");
-    const auto seconds = get("--seconds"), ore = get("--ore");
+    const auto date = opts->Get("--date"), time = opts->Get("--time"), connection = opts->Get("--connection");
+    const auto seconds = opts->Get("--seconds"), ore = opts->Get("--ore");
     if (!date || !time || !connection || !seconds || !ore) {
         return Usage(kAddUsage);
     }
@@ -128,39 +105,31 @@ int RunAdd(const Args& args) {
     o.Forbindelse = KlipTekst(*connection, kForbindelseKapacitet);
     o.Tid = KlipTekst(VarighedTekst(static_cast<std::int32_t>(*sek), r), kTidKapacitet);
     o.Pris = KlipTekst(BeloebTekst(static_cast<std::int32_t>(*oere)), kPrisKapacitet);
-    o.Bruger = KlipTekst(get("--user").value_or(""), kBrugerKapacitet);
-    o.Note = KlipTekst(get("--note").value_or(""), kNoteKapacitet);
+    o.Bruger = KlipTekst(opts->Get("--user").value_or(""), kBrugerKapacitet);
+    o.Note = KlipTekst(opts->Get("--note").value_or(""), kNoteKapacitet);
     o.Sek = static_cast<std::uint16_t>(*sek);
     o.Oere = static_cast<std::uint16_t>(*oere);
     platform::PosixDurableFiles files;
     // "BULog" is on by default, so the ".bak" copy is refreshed as the program does.
-    if (!GemOpkald(o, args[0], true, files)) {
-        return Failure("Opkaldet kunne ikke gemmes i " + args[0]);
+    const std::string& path = opts->Positional()[0];
+    if (!GemOpkald(o, path, true, files)) {
+        return Failure("Opkaldet kunne ikke gemmes i " + path);
     }
     return kOk;
 }
 
-int RunSum(const Args& given) {
-    Args args;
-    bool json = false;
-    for (const std::string& a : given) {
-        if (a == "--json" && !json) {
-            json = true;
-        } else {
-            args.push_back(a);
-        }
-    }
-    const auto opts = Options(args, 0);
-    if (!opts || opts->size() != 3 || !opts->count("--folder") || !opts->count("--from") ||
-        !opts->count("--to")) {
+int RunSum(const Args& args) {
+    const auto opts = ParseOptions(args, {{"--folder"}, {"--from"}, {"--to"}, {"--json", OptionKind::Flag}});
+    if (!opts || !opts->Has("--folder") || !opts->Has("--from") || !opts->Has("--to")) {
         return Usage(kSumUsage);
     }
-    const auto from = ParseDate(opts->at("--from"));
-    const auto to = ParseDate(opts->at("--to"));
+    const bool json = opts->Has("--json");
+    const auto from = ParseDate(*opts->Get("--from"));
+    const auto to = ParseDate(*opts->Get("--to"));
     if (!from || !to) {
         return Usage(kSumUsage);
     }
-    std::string folder = opts->at("--folder");
+    std::string folder = *opts->Get("--folder");
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }

@@ -72,4 +72,55 @@ std::optional<TDateTime> ParseDateOrDateTime(const std::string& s) {
     return *date + *time;
 }
 
+bool Options::Has(const std::string& name) const {
+    return given_.count(name) != 0;
+}
+
+std::optional<std::string> Options::Get(const std::string& name) const {
+    const auto it = given_.find(name);
+    if (it == given_.end() || it->second.empty()) {
+        return std::nullopt;
+    }
+    return it->second.front();
+}
+
+std::vector<std::string> Options::All(const std::string& name) const {
+    const auto it = given_.find(name);
+    return it == given_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args,
+                                    std::initializer_list<OptionSpec> known, std::size_t positional) {
+    if (args.size() < positional) {
+        return std::nullopt;
+    }
+    Options out;
+    for (std::size_t i = 0; i < positional; ++i) {
+        if (args[i].rfind("--", 0) == 0) {
+            return std::nullopt;
+        }
+        out.positional_.push_back(args[i]);
+    }
+    for (std::size_t i = positional; i < args.size(); ++i) {
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& k : known) {
+            if (args[i] == k.name) {
+                spec = &k;
+            }
+        }
+        if (spec == nullptr || (spec->kind != OptionKind::List && out.Has(args[i]))) {
+            return std::nullopt;
+        }
+        std::vector<std::string>& values = out.given_[args[i]];
+        if (spec->kind == OptionKind::Flag) {
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return std::nullopt;
+        }
+        values.push_back(args[++i]);
+    }
+    return out;
+}
+
 } // namespace km::cli

@@ -4,8 +4,11 @@
 // forms of the command line.
 
 #include <cstddef>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/DateTime.h"
 
@@ -31,5 +34,37 @@ std::optional<TDateTime> ParseClock(const std::string& s, bool withSeconds);
 
 // YYYY-MM-DD or YYYY-MM-DD HH:MM:SS.
 std::optional<TDateTime> ParseDateOrDateTime(const std::string& s);
+
+// How an option of a command is given: "--name value" once, "--name" alone once, or "--name value" any
+// number of times.
+enum class OptionKind { Value, Flag, List };
+
+struct OptionSpec {
+    const char* name;
+    OptionKind kind = OptionKind::Value;
+};
+
+// A command line taken apart by ParseOptions.
+class Options {
+public:
+    const std::vector<std::string>& Positional() const { return positional_; }
+    bool Has(const std::string& name) const;
+    // The value of a Value option, nothing when it was not given.
+    std::optional<std::string> Get(const std::string& name) const;
+    // The values of a List option in the order given.
+    std::vector<std::string> All(const std::string& name) const;
+
+private:
+    friend std::optional<Options> ParseOptions(const std::vector<std::string>&,
+                                               std::initializer_list<OptionSpec>, std::size_t);
+    std::vector<std::string> positional_;
+    std::map<std::string, std::vector<std::string>> given_;
+};
+
+// The one parser of every command's options: exactly `positional` leading arguments that do not start
+// with "--", then options, each a known name followed by its value unless it is a flag, a Value or Flag at
+// most once. Nothing on anything else; the command then prints its usage.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args,
+                                    std::initializer_list<OptionSpec> known, std::size_t positional = 0);
 
 } // namespace km::cli

@@ -50,29 +50,22 @@ void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
 }
 
 int RunMonths(const Args& args) {
+    const auto o = ParseOptions(args, {{"--folder"}, {"--today-is"}, {"--json", OptionKind::Flag}});
+    if (!o) {
+        return BadUsage(std::string("Brug: ") + kMonthsUsage);
+    }
     std::optional<std::string> folder;
+    if (o->Has("--folder")) {
+        folder = WithFolderSlash(*o->Get("--folder"));
+    }
     std::optional<TDateTime> idag;
-    bool json = false;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        if (args[i] == "--json" && !json) {
-            json = true;
-            --i;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return BadUsage(std::string("Brug: ") + kMonthsUsage);
-        }
-        if (args[i] == "--folder" && !folder) {
-            folder = WithFolderSlash(args[i + 1]);
-        } else if (args[i] == "--today-is" && !idag) {
-            idag = ParseDate(args[i + 1]);
-            if (!idag) {
-                return BadUsage("Ugyldig dato: " + args[i + 1]);
-            }
-        } else {
-            return BadUsage(std::string("Brug: ") + kMonthsUsage);
+    if (o->Has("--today-is")) {
+        idag = ParseDate(*o->Get("--today-is"));
+        if (!idag) {
+            return BadUsage("Ugyldig dato: " + *o->Get("--today-is"));
         }
     }
+    const bool json = o->Has("--json");
     const platform::SystemClock ur;
     if (!folder) {
         // The data folder of the settings.

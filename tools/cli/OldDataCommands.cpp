@@ -27,31 +27,25 @@ constexpr const char* kRepairUsage =
     "kaldometer-cli repair [--folder DIR]\n"
     "    retter pristeksterne \"Kr. 01,25\" i ældre datafiler (standard: opkaldsmappen)";
 
-// "--name value" pairs, each of the allowed names at most once.
-std::optional<std::map<std::string, std::string>> Options(const Args& args,
-                                                          std::initializer_list<const char*> allowed) {
-    std::map<std::string, std::string> out;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        bool known = false;
-        for (const char* a : allowed) {
-            known = known || args[i] == a;
-        }
-        if (!known || i + 1 >= args.size() || out.count(args[i]) != 0 || args[i + 1].empty()) {
+// "--name value" pairs, each of the allowed names at most once, none empty.
+std::optional<Options> FolderOptions(const Args& args, std::initializer_list<OptionSpec> allowed) {
+    auto o = ParseOptions(args, allowed);
+    for (const OptionSpec& a : allowed) {
+        if (o && o->Has(a.name) && o->Get(a.name)->empty()) {
             return std::nullopt;
         }
-        out[args[i]] = args[i + 1];
     }
-    return out;
+    return o;
 }
 
 int RunImportLog(const Args& args) {
-    const auto o = Options(args, {"--from", "--to"});
-    if (!o || o->count("--from") == 0 || o->count("--to") == 0) {
+    const auto o = FolderOptions(args, {{"--from"}, {"--to"}});
+    if (!o || !o->Has("--from") || !o->Has("--to")) {
         return BadUsage(std::string("Brug: ") + kImportUsage);
     }
     platform::PosixDurableFiles files;
     const ImportResultat r =
-        ImporterLogfiler(WithFolderSlash(o->at("--from")), WithFolderSlash(o->at("--to")),
+        ImporterLogfiler(WithFolderSlash(*o->Get("--from")), WithFolderSlash(*o->Get("--to")),
                          StartDefaults().Bool("BULog"), files);
     if (r.fejl) {
         return Failure(*r.fejl);
@@ -61,13 +55,13 @@ int RunImportLog(const Args& args) {
 }
 
 int RunRepair(const Args& args) {
-    const auto o = Options(args, {"--folder"});
+    const auto o = FolderOptions(args, {{"--folder"}});
     if (!o) {
         return BadUsage(std::string("Brug: ") + kRepairUsage);
     }
     std::string mappe;
-    if (o->count("--folder") != 0) {
-        mappe = o->at("--folder");
+    if (o->Has("--folder")) {
+        mappe = *o->Get("--folder");
     } else {
         // The data folder of the settings.
         platform::UserHive hive = platform::OpenUserHive();

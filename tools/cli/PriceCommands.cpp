@@ -57,54 +57,45 @@ const char* const kHolidaysUsage =
     "kaldometer-cli holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje";
 
 int RunPrice(const Args& args) {
-    std::string schemes;
-    std::string scheme;
+    const auto o = ParseOptions(args, {{"--schemes"},
+                                       {"--scheme"},
+                                       {"--date"},
+                                       {"--start"},
+                                       {"--seconds"},
+                                       {"--megabytes"},
+                                       {"--used-megabytes"},
+                                       {"--now"},
+                                       {"--isdn", OptionKind::Flag}});
+    if (!o) {
+        return Usage(kPriceUsage);
+    }
+    std::string schemes = o->Get("--schemes").value_or("");
+    const std::string scheme = o->Get("--scheme").value_or("");
+    const bool isdn = o->Has("--isdn");
     std::optional<TDateTime> date;
+    if (const auto v = o->Get("--date"); v && !(date = ParseDate(*v))) {
+        return Usage("--date skal være en dato som YYYY-MM-DD");
+    }
     std::optional<TDateTime> start;
+    if (const auto v = o->Get("--start"); v && !(start = ParseClock(*v, true))) {
+        return Usage("--start skal være et klokkeslæt som HH:MM:SS");
+    }
     std::optional<std::int32_t> seconds;
-    std::optional<TDateTime> now;
+    if (const auto v = o->Get("--seconds"); v && !(seconds = ParseCount(*v, 2147483647))) {
+        return Usage("--seconds skal være et helt antal sekunder");
+    }
     std::optional<std::uint64_t> bytes;
     std::optional<std::uint64_t> brugtFoer;
-    bool isdn = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--isdn") {
-            isdn = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return Usage(kPriceUsage);
-        }
-        const std::string& v = args[++i];
-        if (a == "--schemes") {
-            schemes = v;
-        } else if (a == "--scheme") {
-            scheme = v;
-        } else if (a == "--date") {
-            if (!(date = ParseDate(v))) {
-                return Usage("--date skal være en dato som YYYY-MM-DD");
-            }
-        } else if (a == "--start") {
-            if (!(start = ParseClock(v, true))) {
-                return Usage("--start skal være et klokkeslæt som HH:MM:SS");
-            }
-        } else if (a == "--seconds") {
-            if (!(seconds = ParseCount(v, 2147483647))) {
-                return Usage("--seconds skal være et helt antal sekunder");
-            }
-        } else if (a == "--megabytes" || a == "--used-megabytes") {
-            const std::optional<std::uint64_t> b = BytesAfMB(v);
-            if (!b) {
-                return Usage("--megabytes og --used-megabytes skal være et antal MB som 12,5");
-            }
-            (a == "--megabytes" ? bytes : brugtFoer) = b;
-        } else if (a == "--now") {
-            if (!(now = ParseClock(v, true))) {
-                return Usage("--now skal være et klokkeslæt som HH:MM:SS");
-            }
-        } else {
-            return Usage(kPriceUsage);
-        }
+    const auto mb = [&](const char* navn, std::optional<std::uint64_t>& ud) {
+        const auto v = o->Get(navn);
+        return !v || (ud = BytesAfMB(*v)).has_value();
+    };
+    if (!mb("--megabytes", bytes) || !mb("--used-megabytes", brugtFoer)) {
+        return Usage("--megabytes og --used-megabytes skal være et antal MB som 12,5");
+    }
+    std::optional<TDateTime> now;
+    if (const auto v = o->Get("--now"); v && !(now = ParseClock(*v, true))) {
+        return Usage("--now skal være et klokkeslæt som HH:MM:SS");
     }
     if (scheme.empty() || !date || !start || !seconds || (brugtFoer && !bytes)) {
         return Usage(kPriceUsage);

@@ -230,44 +230,26 @@ public:
     std::int32_t samlet = 0;
 };
 
-struct CompareArgs {
-    std::map<std::string, std::string> opt;
-    std::vector<std::string> schemes;
-};
-
-std::optional<CompareArgs> ParseCompare(const Args& args) {
-    static const char* const kKendte[] = {"--date", "--start",      "--duration", "--folder", "--from",
-                                          "--to",   "--connection", "--user",     "--now"};
-    CompareArgs c;
-    if (args.size() % 2 != 0) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const std::string& name = args[i];
-        if (name == "--scheme") {
-            c.schemes.push_back(args[i + 1]);
-            continue;
-        }
-        if (std::find(std::begin(kKendte), std::end(kKendte), name) == std::end(kKendte) ||
-            c.opt.count(name)) {
-            return std::nullopt;
-        }
-        c.opt[name] = args[i + 1];
-    }
-    return c;
-}
-
 // HH:MM or HH:MM:SS.
 std::optional<TDateTime> ParseStart(const std::string& s) {
     return s.size() == 5 ? ParseClock(s, false) : ParseClock(s, true);
 }
 
 int RunCompare(const Args& args) {
-    const auto c = ParseCompare(args);
+    const auto c = ParseOptions(args, {{"--date"},
+                                       {"--start"},
+                                       {"--duration"},
+                                       {"--folder"},
+                                       {"--from"},
+                                       {"--to"},
+                                       {"--connection"},
+                                       {"--user"},
+                                       {"--now"},
+                                       {"--scheme", OptionKind::List}});
     if (!c) {
         return BadUsage(kCompareUsage);
     }
-    const auto has = [&](const char* n) { return c->opt.count(n) != 0; };
+    const auto has = [&](const char* n) { return c->Has(n); };
     const bool enkelt = has("--date") || has("--start") || has("--duration");
     const bool oversigt =
         has("--folder") || has("--from") || has("--to") || has("--connection") || has("--user");
@@ -277,15 +259,15 @@ int RunCompare(const Args& args) {
     }
     std::optional<TDateTime> dag, start, varighed, til, nu;
     if (enkelt) {
-        dag = ParseDate(c->opt.at("--date"));
-        start = ParseStart(c->opt.at("--start"));
-        varighed = ParseClock(c->opt.at("--duration"), true);
+        dag = ParseDate(*c->Get("--date"));
+        start = ParseStart(*c->Get("--start"));
+        varighed = ParseClock(*c->Get("--duration"), true);
     } else {
-        dag = ParseDate(c->opt.at("--from"));
-        til = ParseDate(c->opt.at("--to"));
+        dag = ParseDate(*c->Get("--from"));
+        til = ParseDate(*c->Get("--to"));
         start = varighed = 0.0;
     }
-    if (has("--now") && !(nu = ParseClock(c->opt.at("--now"), true))) {
+    if (has("--now") && !(nu = ParseClock(*c->Get("--now"), true))) {
         return BadUsage("--now skal være et klokkeslæt som HH:MM:SS");
     }
     if (!dag || !start || !varighed || (oversigt && !til)) {
@@ -305,7 +287,7 @@ int RunCompare(const Args& args) {
         store, lager, dialogs, clock, visning, platform::ProgramFolder() + "takster.km2", {}});
     PeriodensOpkald periode;
     if (oversigt) {
-        std::string mappe = c->opt.at("--folder");
+        std::string mappe = *c->Get("--folder");
         if (mappe.empty() || mappe.back() != '/') {
             mappe += '/';
         }
@@ -314,8 +296,8 @@ int RunCompare(const Args& args) {
         }
         // The overview's own selection of the period's active calls.
         Udvaelgelse udvalg;
-        udvalg.forbindelse = has("--connection") ? c->opt.at("--connection") : "";
-        udvalg.bruger = has("--user") ? c->opt.at("--user") : "";
+        udvalg.forbindelse = has("--connection") ? *c->Get("--connection") : "";
+        udvalg.bruger = has("--user") ? *c->Get("--user") : "";
         try {
             platform::PosixDurableFiles files;
             IndlaesPeriode(files, mappe, *dag, *til, [&](const TOpkald& o) {
@@ -337,7 +319,8 @@ int RunCompare(const Args& args) {
         model.SaetVarighed(*varighed);
     }
     const auto& raekker = model.Raekker();
-    for (const std::string& navn : c->schemes) {
+    const std::vector<std::string> valgte = c->All("--scheme");
+    for (const std::string& navn : valgte) {
         const auto it = std::find_if(raekker.begin(), raekker.end(),
                                      [&](const SammenligningsRaekke& r) { return r.Navn == navn; });
         if (it == raekker.end()) {
@@ -345,7 +328,7 @@ int RunCompare(const Args& args) {
         }
         model.SaetMarkeret(static_cast<int>(it - raekker.begin()), true);
     }
-    if (c->schemes.empty()) {
+    if (valgte.empty()) {
         model.MarkerAlle();
     }
     model.Beregn();
