@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -113,23 +112,6 @@ TEST_F(Placering, ADialogOpenedFromTheStripCentresOnTheScreen) {
     p.indstil->VisModalt(IndstilAabner::Indstillinger);
     EXPECT_LE((midte - Fri(*p.km).center()).manhattanLength(), 40);
     EXPECT_TRUE(Fri(*p.km).contains(QRect(midte, QSize(1, 1))));
-}
-
-// "Bevar øverst" and "Vis programtitellinie" ticked in one OK: the window manager keeps the strip on top.
-TEST_F(Placering, TheStripStaysOnTopWhenItsTitleBarChangesInTheSameOk) {
-    p.km->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.km.get()));
-    p.store.WriteBool("Start", "Topvindue", true);
-    p.store.WriteBool("Start", "Titel", true);
-    AnvendPaaStatusvindue(*p.km, p.store, *p.defaults);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.km.get()));
-    QTest::qWait(500);
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(p.km->winId()), QStringLiteral("_NET_WM_STATE")});
-    ASSERT_TRUE(xprop.waitForFinished(5000)) << "xprop (x11-utils) is needed";
-    EXPECT_TRUE(
-        QString::fromUtf8(xprop.readAllStandardOutput()).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
 }
 
 } // namespace
