@@ -109,26 +109,41 @@ void PrisKontekst::BeregnTakstVariabler() {
     }
 }
 
-const PrisKontekst::Dag& PrisKontekst::DagAf(TDateTime date) const {
-    const TCountry land = holyDays_.Country();
-    if (date != dagKilde_ || ordning_.Hellig != dagHellig_ || land != dagLand_) {
-        const int ugedag = DayOfWeek(date);
-        dag_ = Dag{ugedag == 1, ugedag == 7, ordning_.Hellig && holyDays_.IsHoliday(date)};
-        dagKilde_ = date;
-        dagHellig_ = ordning_.Hellig;
-        dagLand_ = land;
+inline const PrisKontekst::Dag& PrisKontekst::DagAf(TDateTime date) const {
+    if (date == dagKilde_ && ordning_.Hellig == dagHellig_ && holyDays_.Country() == dagLand_) {
+        return dag_;
     }
+    return NyDag(date);
+}
+
+const PrisKontekst::Dag& PrisKontekst::NyDag(TDateTime date) const {
+    const int ugedag = DayOfWeek(date);
+    dag_ = Dag{ugedag == 1, ugedag == 7, ordning_.Hellig && holyDays_.IsHoliday(date)};
+    dagKilde_ = date;
+    dagHellig_ = ordning_.Hellig;
+    dagLand_ = holyDays_.Country();
     return dag_;
 }
 
-const PrisKontekst::Tider& PrisKontekst::TiderAf() const {
+// The fast path of every price: five numbers compared in place, the conversion only when one differs.
+inline const PrisKontekst::Tider& PrisKontekst::TiderAf() const {
     const TTakstOrdning& o = ordning_;
-    const TDateTime kilde[5] = {o.Periode1, o.Periode2, o.Periode3, o.Periode4, o.RabatEfter};
-    if (!std::equal(std::begin(kilde), std::end(kilde), std::begin(tiderKilde_))) {
-        tider_ = Tider{SekunderAfTid(o.Periode1), SekunderAfTid(o.Periode2), SekunderAfTid(o.Periode3),
-                       SekunderAfTid(o.Periode4), SekunderAfTid(o.RabatEfter)};
-        std::copy(std::begin(kilde), std::end(kilde), std::begin(tiderKilde_));
+    if (o.Periode1 == tiderKilde_[0] && o.Periode2 == tiderKilde_[1] && o.Periode3 == tiderKilde_[2] &&
+        o.Periode4 == tiderKilde_[3] && o.RabatEfter == tiderKilde_[4]) {
+        return tider_;
     }
+    return NyeTider();
+}
+
+const PrisKontekst::Tider& PrisKontekst::NyeTider() const {
+    const TTakstOrdning& o = ordning_;
+    tider_ = Tider{SekunderAfTid(o.Periode1), SekunderAfTid(o.Periode2), SekunderAfTid(o.Periode3),
+                   SekunderAfTid(o.Periode4), SekunderAfTid(o.RabatEfter)};
+    tiderKilde_[0] = o.Periode1;
+    tiderKilde_[1] = o.Periode2;
+    tiderKilde_[2] = o.Periode3;
+    tiderKilde_[3] = o.Periode4;
+    tiderKilde_[4] = o.RabatEfter;
     return tider_;
 }
 
@@ -220,14 +235,20 @@ bool PrisKontekst::RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) 
     return SekunderAfTid(clock_.Now()) > static_cast<std::int64_t>(t.rabatEfter) + var_.RabatEfterSek;
 }
 
-std::int32_t PrisKontekst::Heltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
-                                  const char* erstatning, std::int32_t vaerdi) {
-    if (!cache.sat || !SammeTekst(cache.tekst, tekst)) {
-        // A malformed text is replaced here, so the text kept is what the scheme holds afterwards.
-        cache.tal = HeltalEllerRet(tekst, felt, erstatning, vaerdi, heltalsfejl_);
-        cache.tekst = tekst;
-        cache.sat = true;
+inline std::int32_t PrisKontekst::Heltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
+                                         const char* erstatning, std::int32_t vaerdi) {
+    if (cache.sat && SammeTekst(cache.tekst, tekst)) {
+        return cache.tal;
     }
+    return NytHeltal(cache, tekst, felt, erstatning, vaerdi);
+}
+
+std::int32_t PrisKontekst::NytHeltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
+                                     const char* erstatning, std::int32_t vaerdi) {
+    // A malformed text is replaced here, so the text kept is what the scheme holds afterwards.
+    cache.tal = HeltalEllerRet(tekst, felt, erstatning, vaerdi, heltalsfejl_);
+    cache.tekst = tekst;
+    cache.sat = true;
     return cache.tal;
 }
 

@@ -96,8 +96,12 @@ private:
     };
     std::int32_t Heltal(TalAfTekstCache& cache, std::string& tekst, const char* felt, const char* erstatning,
                         std::int32_t vaerdi);
+    std::int32_t NytHeltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
+                           const char* erstatning, std::int32_t vaerdi);
     const Dag& DagAf(TDateTime date) const;
+    const Dag& NyDag(TDateTime date) const;
     const Tider& TiderAf() const;
+    const Tider& NyeTider() const;
     std::int32_t NormalSekunder(std::int32_t n, const Dag& dag, const Tider& t, std::int32_t t0) const;
     bool RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) const;
     std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag, const Tider& t);
