@@ -98,20 +98,31 @@ public:
     void BudgetAdvarsel(const std::string& tekst) override {
         VisAdvarsel(frm_, dialogs_, "Budget", tekst);
         // The value labels in each other's colours until the call ends.
-        frm_.BytFarver();
+        budgetOmvendt_ = true;
+        Farver();
     }
-    void BudgetSlut() override { frm_.AnvendFarver(); }
+    void BudgetSlut() override {
+        budgetOmvendt_ = false;
+        Farver();
+    }
     void DataAdvarsel(const std::string& tekst) override { VisAdvarsel(frm_, dialogs_, "Datakvote", tekst); }
     // Beyond the daily allowance the value labels are in each other's colours, as at the budget's warning.
     void DagsKvoteOverskredet(bool over) override {
-        if (over) {
-            frm_.BytFarver();
-        } else {
-            frm_.AnvendFarver();
-        }
+        dagOmvendt_ = over;
+        Farver();
     }
 
 private:
+    // The stored colours, swapped while either warning holds: two warnings must not swap them back.
+    void Farver() {
+        frm_.AnvendFarver();
+        if (budgetOmvendt_ || dagOmvendt_) {
+            frm_.BytFarver();
+        }
+    }
+
+    bool budgetOmvendt_ = false;
+    bool dagOmvendt_ = false;
     TfrmKM& frm_;
     Dialogs& dialogs_;
 };

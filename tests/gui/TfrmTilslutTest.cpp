@@ -25,6 +25,7 @@
 #include "app/Adgang.h"
 #include "app/UiInvoker.h"
 #include "calllog/Datafiler.h"
+#include "common/Faelles.h"
 #include "gui/MaalerKobling.h"
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
@@ -39,6 +40,7 @@
 #include "support/Fakes.h"
 #include "support/PlainDurableFiles.h"
 #include "support/RecordingSound.h"
+#include "tariffs/TakstOrdning.h"
 
 namespace km::gui {
 namespace {
@@ -653,6 +655,49 @@ TEST_F(TfrmTilslutTest, ItsBoxesSitOverItAndTheQuestionsOfItsCreationOnTheScreen
     EXPECT_EQ(slet->parent, &w);
     EXPECT_LE((slet->midte - w.frameGeometry().center()).manhattanLength(), 2);
     EXPECT_EQ(Liste()->count(), 2) << "not deleted";
+}
+
+// A data scheme on the simulated network: the strip shows the call's megabytes as the network carries
+// them, and with the budget's warning and the daily allowance both passed the value labels stay in each
+// other's colours (two warnings do not swap them back) until the call ends.
+TEST_F(TfrmTilslutTest, ADataCallShowsItsMegabytesAndTwoWarningsKeepTheColoursSwapped) {
+    Entry("Mobil", true);
+    store_.WriteBool("Start", "ISDN", true);
+    store_.WriteInteger("Start", "BudgetAdvarOere", 1);
+    store_.WriteInteger("Start", "Baggrund", 0x000080FF); // Windows order: blue, green, red
+    store_.WriteInteger("Start", "Skrift", 0x00102030);
+    TTakstOrdning o;
+    o.Taksttype = TakstArt::Data;
+    o.Takst1 = o.Takst2 = o.Opkaldstakst = "0";
+    o.MBTakst = "100"; // 1 kr. a MB
+    o.MBKvote = "31";  // a MB a day over a month of 31 days
+    o.Maaneder = 1;
+    TakstLager(store_, dialogs_)
+        .GemOrdningsValg(ForbindelsesNoegle("Mobil"), OrdningsGruppe::Bruger, "Data", o);
+    TfrmTilslut& w = Start();
+    w.show();
+    Vaelg(1);
+    Poll();
+    QTest::mouseClick(Find<QToolButton>(w, "btnKaldOp"), Qt::LeftButton);
+    for (int i = 0; i < 10 && Status() != QStringLiteral("Tilsluttet til Mobil"); ++i) {
+        Sim(1000);
+    }
+    ASSERT_EQ(Status(), QStringLiteral("Tilsluttet til Mobil"));
+    QLabel* tid = Find<QLabel>(*km_, "lblTid");
+    const QColor bag = tid->palette().color(QPalette::Window);
+    ASSERT_TRUE(net_->Traffic(net_->ActiveHandleOf("Mobil"), 5'000'000, 0, std::nullopt, std::nullopt) ==
+                kRasOk);
+    clock_.Advance(1000);
+    w.Maaling().maaler().timOnlineTimer();
+    EXPECT_EQ(Find<QLabel>(*km_, "lblData")->text(), QStringLiteral("5,0"));
+    EXPECT_TRUE(Find<QLabel>(*km_, "lblData")->isVisibleTo(km_.get()));
+    EXPECT_FALSE(Find<QLabel>(*km_, "lblSamletTid")->isVisibleTo(km_.get()));
+    EXPECT_EQ(Find<QLabel>(*km_, "lblForbrug")->text(), QStringLiteral("5,00"));
+    EXPECT_EQ(Find<QLabel>(*km_, "lblDataRest")->text(), QStringLiteral("26,0"));
+    // Both the budget (1 øre) and today's share (1 MB) are passed at this tick.
+    EXPECT_NE(tid->palette().color(QPalette::Window), bag) << "swapped once, not twice";
+    QTest::mouseClick(Find<QToolButton>(*km_, "btnAfbryd"), Qt::LeftButton);
+    EXPECT_EQ(tid->palette().color(QPalette::Window), bag) << "the strip's own colours after the call";
 }
 
 } // namespace
