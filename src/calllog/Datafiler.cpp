@@ -284,7 +284,55 @@ MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firs
     return sum;
 }
 
-Udfald GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {
+namespace {
+
+// One call, whatever the user has changed since (status, note): the same start to the bit, clock text and
+// connection.
+bool SammeOpkald(const std::uint8_t* a, const std::uint8_t* b) {
+    return std::memcmp(a + 4, b + 4, sizeof(double)) == 0 &&
+           RaaTekst(a, OpkaldFelt::Klokken) == RaaTekst(b, OpkaldFelt::Klokken) &&
+           RaaTekst(a, OpkaldFelt::Forbindelse) == RaaTekst(b, OpkaldFelt::Forbindelse);
+}
+
+// Appends at the last whole record boundary of a file whose lock is held.
+Udfald Tilfoej(OpenFile& file, const OpkaldBytes& bytes, const std::string& path) {
+    std::uint64_t size = 0;
+    if (const std::error_code sec = file.Size(size)) {
+        return IkkeGemt(path, sec);
+    }
+    const std::uint64_t at = size - size % kOpkaldBytes;
+    if (const std::error_code wec = file.WriteAt(at, bytes)) {
+        // A sync that fails leaves the bytes in the file all the same, and a full disk a part of them: the
+        // caller keeps the call and tries again, which must not find it there twice, and no reader may count
+        // a call that a power cut can still take. Should this fail too, the retry finds the copy.
+        (void)file.Truncate(at);
+        return IkkeGemt(path, wec);
+    }
+    return {};
+}
+
+// The offset of the record of the same call in a file whose lock is held, with the record as it is there.
+std::optional<std::uint64_t> FindOpkald(OpenFile& file, const std::string& path, DurableFiles& files,
+                                        const OpkaldBytes& bytes, OpkaldBytes& der) {
+    std::uint64_t bidStart = 0;
+    std::optional<std::uint64_t> at;
+    DatafilLaeser laeser(files);
+    laeser.Gennemgaa(file, path, [&](std::span<const std::uint8_t> poster) {
+        for (std::size_t i = 0; i < poster.size(); i += kOpkaldBytes) {
+            if (SammeOpkald(poster.data() + i, bytes.data())) {
+                at = bidStart + i;
+                std::memcpy(der.data(), poster.data() + i, kOpkaldBytes);
+                return false;
+            }
+        }
+        bidStart += poster.size();
+        return true;
+    });
+    return at;
+}
+
+template <typename Skriv>
+Udfald UnderLaas(const std::string& path, bool buLog, DurableFiles& files, Skriv skriv) {
     try {
         std::error_code ec;
         // Locked from finding the last whole record until the copy is done, so that another process
@@ -293,23 +341,44 @@ Udfald GemOpkald(const TOpkald& record, const std::string& path, bool buLog, Dur
         if (!file) {
             return IkkeGemt(path, ec);
         }
-        std::uint64_t size = 0;
-        if (const std::error_code sec = file->Size(size)) {
-            return IkkeGemt(path, sec);
-        }
-        const OpkaldBytes bytes = KodOpkald(record);
-        if (const std::error_code wec = file->WriteAt(size - size % kOpkaldBytes, bytes)) {
-            return IkkeGemt(path, wec);
+        if (Udfald r = skriv(*file); !r) {
+            return r;
         }
         if (buLog) {
             // The record is safe already; a missing backup copy is not worth a failure.
             (void)files.ReplaceWithCopy(path, BakNavn(path));
         }
         return {};
+    } catch (const DatafilFejl& e) {
+        return Udfald::Fejlet(e.what());
     } catch (const std::exception& e) {
         // An adapter out of memory: the call stays unrecorded, and its caller keeps it.
         return Udfald::Fejlet(path + ": " + e.what());
     }
+}
+
+} // namespace
+
+Udfald GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {
+    const OpkaldBytes bytes = KodOpkald(record);
+    return UnderLaas(path, buLog, files, [&](OpenFile& file) { return Tilfoej(file, bytes, path); });
+}
+
+Udfald GemOpkaldEnGang(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files) {
+    const OpkaldBytes bytes = KodOpkald(record);
+    return UnderLaas(path, buLog, files, [&](OpenFile& file) -> Udfald {
+        OpkaldBytes der{};
+        const std::optional<std::uint64_t> at = FindOpkald(file, path, files, bytes, der);
+        if (!at) {
+            return Tilfoej(file, bytes, path);
+        }
+        // Left by an earlier try whose end was not known, or whose sync failed and could not be taken back:
+        // written again as it stands (with what the user may have changed), it reaches the disk once.
+        if (const std::error_code wec = file.WriteAt(*at, der)) {
+            return IkkeGemt(path, wec);
+        }
+        return {};
+    });
 }
 
 void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path, DurableFiles& files) {

@@ -35,8 +35,13 @@ std::string BakNavn(const std::string& datafil);
 // overwritten), creating the file but never its folder, in one write flushed to disk, holding the file's
 // lock from finding that boundary to the end of the copy, so two processes appending at once lose nothing.
 // When buLog is on the whole file then replaces its ".bak" copy; a failed copy is ignored. Succeeds only when
-// the record is on disk; a failure names the file and the system's reason.
+// the record is on disk; a failure names the file and the system's reason, and leaves the file as it was
+// (unless even taking the write back failed).
 Udfald GemOpkald(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files);
+// GemOpkald for a call that may be in the file already — one kept after a failed try, the recovery's: when a
+// record of the file is the same call (same start, clock text and connection), that record is written again
+// where it is, as it is, and flushed instead; the call is never in the file twice.
+Udfald GemOpkaldEnGang(const TOpkald& record, const std::string& path, bool buLog, DurableFiles& files);
 
 // Overwrites in place the first record that matches old: same calendar day of Start and equal
 // Klokken, Forbindelse, Tid, Pris, Bruger and Note as stored short strings, under the file's lock; among

@@ -31,6 +31,10 @@ Udfald Opkaldsdata::GemOpkald(const TOpkald& record, const std::string& path) co
     return km::GemOpkald(record, path, BULog(), files_);
 }
 
+Udfald Opkaldsdata::GemOpkaldEnGang(const TOpkald& record, const std::string& path) const {
+    return km::GemOpkaldEnGang(record, path, BULog(), files_);
+}
+
 void Opkaldsdata::ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path) const {
     km::ErstatOpkald(old, neu, path, files_);
 }

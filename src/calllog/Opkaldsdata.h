@@ -20,6 +20,7 @@ public:
     std::string DatafilNavn(TDateTime dato) const;
 
     Udfald GemOpkald(const TOpkald& record, const std::string& path) const;
+    Udfald GemOpkaldEnGang(const TOpkald& record, const std::string& path) const;
     void ErstatOpkald(const TOpkald& old, const TOpkald& neu, const std::string& path) const;
     bool IndlaesPeriode(TDateTime start, TDateTime slut, const OpkaldModtager& modtager,
                         const MellemPoster& mellem = {}) const;

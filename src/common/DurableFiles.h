@@ -20,6 +20,9 @@ public:
     // Reads up to into.size() bytes at offset; got is smaller only at the end of the file.
     virtual std::error_code ReadAt(std::uint64_t offset, std::span<std::uint8_t> into, std::size_t& got) = 0;
     virtual std::error_code WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
+    // Cuts the file to size and flushes that to disk: a write that failed, perhaps after its bytes went in,
+    // is taken back so that nobody counts them.
+    virtual std::error_code Truncate(std::uint64_t size) = 0;
 };
 
 // The files the program writes — calls, the run log, settings backups, exports, the schemes file — are

@@ -308,12 +308,12 @@ bool Maaler::Vent(const TOpkald& record) {
 
 bool Maaler::ForsoegVentende() {
     for (const SidsteOpkald::Ventende& v : backup_.LaesVentende()) {
-        if (!backup_.SidstIDatafil(v.record) &&
-            !p_.data.GemOpkald(v.record, p_.data.DatafilNavn(v.record.Start))) {
+        // It may be in its file already, from a try whose sync failed or whose removal below failed; other
+        // calls may have come after it there since.
+        if (!p_.data.GemOpkaldEnGang(v.record, p_.data.DatafilNavn(v.record.Start))) {
             return false;
         }
-        // Still waiting, it would be appended once more: the calls after it wait too, so that it stays the
-        // last of its file and is known there next time.
+        // Still waiting, it is found in its file next time; the calls after it wait too, in order.
         if (!backup_.FjernVentende(v.navn)) {
             return false;
         }

@@ -236,17 +236,6 @@ bool SidsteOpkald::FjernVentende(const std::string& navn) {
     return store_.registry().DeleteValue(store_.KeyPath(kVentendeOpkald), navn);
 }
 
-bool SidsteOpkald::SidstIDatafil(const TOpkald& record) const {
-    try {
-        const std::optional<TOpkald> sidste =
-            LaesSidsteOpkald(data_.files(), data_.DatafilNavn(record.Start));
-        return sidste && KodOpkald(*sidste) == KodOpkald(record);
-    } catch (const DatafilFejl&) {
-        // Unreadable: the append that follows fails too, and the call keeps waiting.
-        return false;
-    }
-}
-
 bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r, bool& tilfoejet) {
     tilfoejet = false;
     const std::string path = data_.DatafilNavn(record.Start);
@@ -270,7 +259,9 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
         return true;
     }
     // Shown as the key has it; written with texts that say what its numbers say.
-    if (!GemOpkald(Afstemt(record, r), path, medBak && data_.BULog(), data_.files())) {
+    // Once: another writer may have added it while the question was open, and a failed try of this one
+    // may have left it in the file.
+    if (!GemOpkaldEnGang(Afstemt(record, r), path, medBak && data_.BULog(), data_.files())) {
         dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".", kProgramnavn,
                          DlgButtons::Ok, DlgIcon::Error);
         return false;

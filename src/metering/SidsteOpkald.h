@@ -58,9 +58,6 @@ public:
     std::vector<Ventende> LaesVentende() const;
     // False when the settings cannot delete it.
     bool FjernVentende(const std::string& navn);
-    // Whether the last whole record of the call's data file is exactly this call: a waiting call appended
-    // once already, whose removal from the settings then failed. False also for a file that cannot be read.
-    bool SidstIDatafil(const TOpkald& record) const;
 
     // Called with a call cut short that the recovery has appended to the call data.
     std::function<void(const TOpkald&)> Genskabt;

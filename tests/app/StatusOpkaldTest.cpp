@@ -889,6 +889,75 @@ TEST(StatusOpkald, AWaitingCallThatCannotLeaveTheSettingsIsAppendedOnce) {
     EXPECT_EQ(rig.Backup("Registreret"), "1");
 }
 
+// A call whose append reached the file but not the disk (its sync failed) waits, and is tried again at the
+// next call; by then the month may have moved on. Whatever came between, it is in its file once.
+TEST(StatusOpkald, ACallWhoseSyncFailedIsInItsFileOnceAfterTheRetry) {
+    struct Case {
+        const char* name;
+        bool tilbageFejler; // taking the failed append back fails too: the copy stays in the file
+        std::function<void(MaaleRig&)> imellem;
+        std::vector<int> sek; // the month's calls, in file order
+        std::uint8_t status;  // the 20 s call's
+    };
+    const TOpkald andet = [] {
+        TOpkald o;
+        o.Start = EncodeDateTime(2000, 3, 14, 9, 0, 0);
+        o.Klokken = "09:00";
+        o.Forbindelse = "Net";
+        o.Tid = "00:00:07";
+        o.Pris = "0,15";
+        o.Sek = 7;
+        o.Oere = 15;
+        return o;
+    }();
+    const auto andenSkriver = [&andet](MaaleRig& rig) {
+        ASSERT_TRUE(rig.data.GemOpkald(andet, rig.data.DatafilNavn(andet.Start)));
+    };
+    const auto brugerRetter = [](MaaleRig& rig) {
+        const TOpkald gammel = rig.Opkald().at(0);
+        TOpkald ny = gammel;
+        ny.Status = 0;
+        rig.data.ErstatOpkald(gammel, ny, rig.data.DatafilNavn(gammel.Start));
+    };
+    const auto genstart = [](MaaleRig& rig) {
+        rig.Opret();
+        rig.maaler->Backup().GenskabVedStart();
+    };
+    const Case cases[] = {
+        {"taken back, another writer's call between", false, andenSkriver, {7, 20, 5}, 1},
+        {"left in the file, nothing between", true, [](MaaleRig&) {}, {20, 5}, 1},
+        {"left in the file, another writer's call after it", true, andenSkriver, {20, 7, 5}, 1},
+        {"left in the file, the user's edit of it", true, brugerRetter, {20, 5}, 0},
+        {"left in the file, the program restarted", true, genstart, {20, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MaaleRig rig;
+        rig.Ordning(TypeI());
+        rig.Ring();
+        rig.Koer(20500);
+        rig.files.sync.failSyncs = 1;
+        rig.files.sync.failTruncate = c.tilbageFejler;
+        rig.LaegPaa();
+        rig.files.sync.failTruncate = false;
+        ASSERT_EQ(rig.maaler->Backup().LaesVentende().size(), 1u) << "the call waits for its retry";
+        c.imellem(rig);
+        rig.Koer(60000);
+        rig.Ring();
+        rig.Koer(5500);
+        rig.LaegPaa();
+        std::vector<int> sek;
+        for (const TOpkald& o : rig.Opkald()) {
+            sek.push_back(o.Sek);
+            if (o.Sek == 20) {
+                EXPECT_EQ(o.Status, c.status) << "the user's edit stands";
+            }
+        }
+        EXPECT_EQ(sek, c.sek);
+        EXPECT_TRUE(rig.maaler->Backup().LaesVentende().empty());
+    }
+}
+
 TEST(StatusOpkald, AnalogueCallFirstSeenBeforeMidnightIsStoredInTheFileOfItsStart) {
     MaaleRig rig(EncodeDateTime(2000, 3, 31, 23, 59, 55));
     rig.store.WriteBool("Start", "ISDN", false);

@@ -105,6 +105,84 @@ TEST_F(DatafilTest, FailuresReturnFalseSilentlyAndAFailedCopyDoesNot) {
     EXPECT_FALSE(GemOpkald(o, dir.File("km041999.dat"), false, files));
 }
 
+// A sync that fails after the bytes went in (fsync's EIO) must not leave a call that a retry adds again, nor
+// one a reader counts before it is on disk.
+TEST_F(DatafilTest, AnAppendWhoseSyncFailsIsTakenBackAndCountsOnceWhenTriedAgain) {
+    const TOpkald o = LaesOpkald(Call(Day(1999, 3, 2), 120, 200).b);
+    for (const bool enGang : {false, true}) {
+        SCOPED_TRACE(enGang ? "GemOpkaldEnGang" : "GemOpkald");
+        WriteRecords(path, {Call(Day(1999, 3, 1), 60, 100)}, {0xDE, 0xAD});
+        files.sync.failSyncs = 1;
+        const Udfald r = enGang ? GemOpkaldEnGang(o, path, true, files) : GemOpkald(o, path, true, files);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(fs::file_size(path), 148u)
+            << "the failed record (and the fragment it covered) is taken back";
+        EXPECT_EQ(files.copies, 0) << "no backup of a record that is not on disk";
+        ASSERT_TRUE(enGang ? GemOpkaldEnGang(o, path, false, files) : GemOpkald(o, path, false, files));
+        const std::vector<TOpkald> calls = ReadAll(files, path);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1], o);
+    }
+}
+
+// When even taking it back fails, the copy stays; every retry finds it, wherever it lies in the month by then
+// and whatever the user has changed in it, writes it again where it is (so it reaches the disk) and adds no
+// second one.
+TEST_F(DatafilTest, ACallLeftInItsFileByAFailedTryIsFoundThereAndNotAddedTwice) {
+    const TOpkald o = LaesOpkald(Call(Day(1999, 3, 2), 120, 200, "10:15").b);
+    TOpkald rettet = o;
+    rettet.Status = 0;
+    rettet.Note = "privat";
+    TOpkald andenForbindelse = o;
+    andenForbindelse.Forbindelse = "Wifi";
+    TOpkald andetSekund = o;
+    andetSekund.Start += 1.0 / 86400;
+    const TOpkald efter = LaesOpkald(Call(Day(1999, 3, 3), 30, 50).b);
+    struct Case {
+        const char* name;
+        std::vector<TOpkald> foer; // the file before the retry, after the first record
+        std::vector<TOpkald> ventet;
+    } cases[] = {
+        {"the copy is the last record", {o}, {o}},
+        {"another call came after the copy", {o, efter}, {o, efter}},
+        {"the user changed status and note", {rettet, efter}, {rettet, efter}},
+        {"another connection at the same start", {andenForbindelse}, {andenForbindelse, o}},
+        {"the same clock text a second later", {andetSekund}, {andetSekund, o}},
+        {"nothing of it there", {efter}, {efter, o}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRecords(path, {Call(Day(1999, 3, 1), 60, 100)});
+        for (const TOpkald& f : c.foer) {
+            ASSERT_TRUE(GemOpkald(f, path, false, files));
+        }
+        const int writes = files.writes;
+        ASSERT_TRUE(GemOpkaldEnGang(o, path, false, files));
+        EXPECT_EQ(files.writes, writes + 1) << "found or not, the call is written once and flushed";
+        std::vector<TOpkald> calls = ReadAll(files, path);
+        ASSERT_FALSE(calls.empty());
+        calls.erase(calls.begin());
+        EXPECT_EQ(calls, c.ventet);
+    }
+}
+
+TEST_F(DatafilTest, AFailedSyncWhoseTakingBackFailsTooIsFoundByTheRetry) {
+    WriteRecords(path, {Call(Day(1999, 3, 1), 60, 100)});
+    const TOpkald o = LaesOpkald(Call(Day(1999, 3, 2), 120, 200).b);
+    files.sync.failSyncs = 1;
+    files.sync.failTruncate = true;
+    EXPECT_FALSE(GemOpkald(o, path, false, files));
+    EXPECT_EQ(files.sync.truncates, 1);
+    EXPECT_EQ(fs::file_size(path), 296u);
+    // Still failing where it lies: the call is not reported recorded, and stays once.
+    files.sync.failSyncs = 1;
+    EXPECT_FALSE(GemOpkaldEnGang(o, path, false, files));
+    EXPECT_EQ(files.sync.truncates, 1) << "an existing record is never taken back";
+    ASSERT_TRUE(GemOpkaldEnGang(o, path, true, files));
+    EXPECT_EQ(ReadAll(files, path).size(), 2u);
+    EXPECT_EQ(ReadFile(BakNavn(path)), ReadFile(path));
+}
+
 TEST_F(DatafilTest, StatusTwoIsActiveStatusZeroIsNotCountedButStillListed) {
     WriteRecords(path, {Call(Day(1999, 3, 5), 10, 1).Status(2), Call(Day(1999, 3, 5), 20, 2).Status(0),
                         Call(Day(1999, 3, 5), 40, 4).Status(255)});

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -81,6 +83,34 @@ TEST(SyncFejl, ALockedAppendThatCannotBeSyncedIsNoRecordedCall) {
     }
     // With the disk well again the call is appended and synced.
     EXPECT_TRUE(GemOpkald(opkald, fil, false, files));
+}
+
+// The bytes of the append are in the file when its sync fails: the file goes back to its old length before
+// the failure is reported, so that the meter's retry (or the next start's recovery) adds the call once and no
+// reader counts it before it is on disk.
+TEST(SyncFejl, AnAppendThatCannotBeSyncedIsTakenBackAndTheRetryCountsTheCallOnce) {
+    test::TempDir dir;
+    platform::PosixDurableFiles files;
+    const std::string fil = dir.File("km031999.dat");
+    const TOpkald opkald = LaesOpkald(test::Call(EncodeDate(1999, 3, 2), 120, 200).b);
+    for (const bool enGang : {false, true}) {
+        SCOPED_TRACE(enGang ? "GemOpkaldEnGang" : "GemOpkald");
+        test::WriteRecords(fil, {test::Call(EncodeDate(1999, 3, 1), 60, 100)});
+        const auto gem = [&] {
+            return enGang ? GemOpkaldEnGang(opkald, fil, false, files) : GemOpkald(opkald, fil, false, files);
+        };
+        {
+            const FejlendeSync fejl("km031999.dat");
+            EXPECT_FALSE(gem());
+            EXPECT_EQ(std::filesystem::file_size(fil), kOpkaldBytes);
+        }
+        EXPECT_TRUE(gem());
+        EXPECT_EQ(std::filesystem::file_size(fil), 2 * kOpkaldBytes);
+        std::vector<TOpkald> calls;
+        LaesMaaned(files, fil, 1, 31, [&](const TOpkald& o) { calls.push_back(o); });
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1], opkald);
+    }
 }
 
 } // namespace

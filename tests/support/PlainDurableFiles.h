@@ -10,12 +10,20 @@
 
 namespace km::test {
 
+// A disk whose flush fails after the bytes went in, as fsync's EIO does, and what taking them back does.
+struct PlainSyncFaults {
+    int failSyncs = 0;         // so many writes of open files go in and then report EIO
+    bool failTruncate = false; // taking a write back fails too
+    int truncates = 0;
+};
+
 // An open file over a plain stream; no lock (core tests run in one process).
 class PlainOpenFile : public OpenFile {
 public:
-    PlainOpenFile(const std::string& path, int& writes, const bool& failWrite, bool failThis = false)
+    PlainOpenFile(const std::string& path, int& writes, const bool& failWrite, bool failThis,
+                  PlainSyncFaults& sync)
         : path_(path), f_(path, std::ios::in | std::ios::out | std::ios::binary), writes_(writes),
-          failWrite_(failWrite), failThis_(failThis) {}
+          failWrite_(failWrite), failThis_(failThis), sync_(sync) {}
     bool ok() const { return static_cast<bool>(f_); }
 
     std::error_code Size(std::uint64_t& size) override {
@@ -39,7 +47,21 @@ public:
         f_.seekp(static_cast<std::streamoff>(offset));
         f_.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         f_.flush();
+        if (f_ && sync_.failSyncs > 0) {
+            --sync_.failSyncs;
+            return std::make_error_code(std::errc::io_error);
+        }
         return f_ ? std::error_code{} : std::make_error_code(std::errc::io_error);
+    }
+    std::error_code Truncate(std::uint64_t size) override {
+        ++sync_.truncates;
+        if (sync_.failTruncate) {
+            return std::make_error_code(std::errc::io_error);
+        }
+        f_.flush();
+        std::error_code ec;
+        std::filesystem::resize_file(path_, size, ec);
+        return ec;
     }
 
 private:
@@ -48,6 +70,7 @@ private:
     int& writes_;
     const bool& failWrite_;
     bool failThis_;
+    PlainSyncFaults& sync_;
 };
 
 // The durable-write port over plain streams (no flush to disk), for core tests. It records what it
@@ -60,6 +83,7 @@ public:
     bool failWrite = false;
     bool failCopy = false;
     std::string failWritesTo; // a file whose writes fail, while the others' go through
+    PlainSyncFaults sync;
 
     std::unique_ptr<OpenFile> OpenForReading(const std::string& path, std::error_code& ec) override {
         return Open(path, false, ec);
@@ -157,7 +181,7 @@ private:
             ec = IkkeAlmindeligFil();
             return nullptr;
         }
-        auto file = std::make_unique<PlainOpenFile>(path, writes, failWrite, path == failWritesTo);
+        auto file = std::make_unique<PlainOpenFile>(path, writes, failWrite, path == failWritesTo, sync);
         if (!file->ok()) {
             ec = std::make_error_code(std::errc::permission_denied);
             return nullptr;

@@ -149,6 +149,16 @@ public:
         return SyncFile(fd_.get());
     }
 
+    std::error_code Truncate(std::uint64_t size) override {
+        while (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) {
+            if (errno != EINTR) {
+                return LastError();
+            }
+        }
+        end_ = std::min(end_, size);
+        return SyncFile(fd_.get());
+    }
+
 private:
     Fd fd_; // closing it also releases the lock
     std::uint64_t end_ = 0;
