@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -419,7 +420,8 @@ TEST_F(NmNetwork, SignalsOlderThanTheStateFetchedDoNotTakeItBack) {
     hold = false;
     ASSERT_TRUE(WaitFor([&] { return Conns(*net).size() == 1; }));
     const RasHandle f = Conns(*net).at(0).hrasconn;
-    EXPECT_EQ(Status(*net, f), (std::pair<std::uint32_t, std::uint32_t>{RASCS_Disconnected, kNmErrPppStart}));
+    EXPECT_TRUE(WaitFor([&] { return Status(*net, f).first == RASCS_Disconnected; }));
+    EXPECT_EQ(Status(*net, f).second, kNmErrPppStart);
     mock_.RemoveActive(modem, failed);
     net->SetChangeNotice({});
 }
@@ -457,6 +459,68 @@ TEST_F(NmNetwork, ARestartedNetworkManagerIsAskedAgainUntilItAnswersAndPhonebook
     // then tells that change and the one back (seen on a loaded machine). A restart alone tells nothing.
     const int efter = told();
     EXPECT_TRUE(efter == 2 || efter == 4) << efter << ": the same phonebook as before it went";
+}
+
+// NetworkManager killed during two calls and started again: it takes one connection back (the same
+// profile on the same device), the other is gone.
+TEST_F(NmNetwork, ARestartKeepsACallStillActiveAndEndsOneGoneWhenItWasLastSeenUp) {
+    using S = std::vector<std::uint32_t>;
+    const QString mobileUuid = "3c2e1d5a-5b9e-4a51-9a0c-6f1d2b7e8a01";
+    const QString dslUuid = "9d8c7b6a-1e2f-4a3b-8c4d-5e6f7a8b9c02";
+    QString mobile = mock_.AddProfile("Mobil", "gsm", -1, {}, mobileUuid);
+    const QString dsl = mock_.AddProfile("DSL", "pppoe", -1, {}, dslUuid);
+    QString modem = mock_.AddModem("modem0", "ttyUSB0");
+    const QString eth = mock_.AddEthernet("eth0");
+    NmOptions o;
+    o.busAddress = mock_.Address();
+    o.lingerMs = 400;
+    o.resumeWaitMs = 1500;
+    NmDialupNetwork net(o);
+    mock_.AddActive(modem, mobile, "2", kAcActivated);
+    mock_.AddActive(eth, dsl, "3", kAcActivated);
+    ASSERT_TRUE(WaitFor([&] { return Conns(net).size() == 2; }));
+    RasHandle hm = 0, hd = 0;
+    for (const RasConnRecord& r : Conns(net)) {
+        (std::string(r.szEntryName) == "Mobil" ? hm : hd) = r.hrasconn;
+    }
+    ASSERT_TRUE(StateIs(net, hm, RASCS_Connected));
+    ASSERT_TRUE(StateIs(net, hd, RASCS_Connected));
+    Steps(net, hm);
+    Steps(net, hd);
+
+    mock_.StopMock();
+    ASSERT_TRUE(WaitFor([&] { return !net.Reachable(); }));
+    const auto lost = std::chrono::steady_clock::now();
+    EXPECT_EQ(Conns(net).size(), 2u) << "both stay as they were while it is away";
+    EXPECT_EQ(Status(net, hm).first, RASCS_Connected);
+    EXPECT_EQ(Status(net, hd).first, RASCS_Connected);
+    EXPECT_EQ(net.HangUp(hd), kNmErrNotReachable);
+    QThread::msleep(300);
+
+    ASSERT_EQ(mock_.StartMock(), "");
+    mobile = mock_.AddProfile("Mobil", "gsm", -1, {}, mobileUuid);
+    mock_.AddProfile("DSL", "pppoe", -1, {}, dslUuid);
+    modem = mock_.AddModem("modem0", "ttyUSB0");
+    mock_.AddEthernet("eth0");
+    const QString back = mock_.AddActive(modem, mobile, "4", kAcActivating);
+    mock_.SetDeviceState(modem, kDevConfig);
+    QThread::msleep(200);
+    EXPECT_EQ(Status(net, hm).first, RASCS_Connected) << "taken back through its states: still up";
+    mock_.SetActiveState(back, kAcActivated);
+
+    ASSERT_TRUE(WaitFor([&] { return Status(net, hd).first == RASCS_Disconnected; }, 5000));
+    std::vector<RasStateStep> steps;
+    ASSERT_EQ(net.GetConnectSteps(hd, steps), kRasOk);
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lost);
+    EXPECT_EQ(steps.back().state, RASCS_Disconnected);
+    EXPECT_EQ(steps.back().error, 0u);
+    EXPECT_GE(steps.back().ageMs, since.count()) << "it ended when NetworkManager went away";
+    EXPECT_EQ(Status(net, hm), (std::pair<std::uint32_t, std::uint32_t>{RASCS_Connected, 0u}));
+    EXPECT_EQ(Steps(net, hm), S{RASCS_Connected}) << "one call, never down in between";
+    mock_.SetActiveState(back, kAcDeactivated);
+    EXPECT_TRUE(StateIs(net, hm, RASCS_Disconnected));
+    EXPECT_EQ(Status(net, hm).second, 0u);
 }
 
 TEST_F(NmNetwork, WithoutNetworkManagerNothingHangsAndItIsPickedUpWhenItStarts) {

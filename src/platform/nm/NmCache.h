@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct NmConn {
     RasHandle handle = 0;
     QString acPath;      // empty while the dial's answer is awaited
     QString profilePath; // the settings connection it activates
+    QString uuid;        // ... and that profile's uuid, which stays the same when NetworkManager restarts
     QString devPath;
     std::string name; // the profile's id
     std::string devType;
@@ -40,18 +42,20 @@ struct NmConn {
     bool answered = true;     // false until the activation request was answered
     bool hangingUp = false;   // this program asked NetworkManager to deactivate it
     std::int64_t goneAt = -1; // steady ms when NetworkManager stopped listing it; -1 while listed
+    // Steady ms when NetworkManager went away while it was up (-1: it did not): it stays listed in its last
+    // state until NetworkManager, back, shows it active again (the same call) or not (gone since then).
+    std::int64_t heldSince = -1;
+    // The state fetched when it was bound to its active connection, and the watcher's mark behind the
+    // signals NetworkManager had sent before that answer: until the mark has passed, those signals replay
+    // the activation's earlier states, which are not recorded again (a failure among them still ends it).
+    std::uint32_t fetchedState = 0;
+    std::uint64_t fetchedMark = 0;
+    std::optional<NmConnFacts> fetchedEnd; // fetched over already: replayed from its signals until the mark
     bool arrived = false; // came up while watched (not found already there): its history starts at OpenPort
     std::vector<RasStateStep>
         steps;            // states not yet taken by the tracer, oldest first; ageMs holds NowMs then
     bool stepped = false; // a state has been recorded
     RasStateStep lastStep;
-    // The state was fetched when the watcher's mark of this number was posted: the signals about the
-    // active connection (device) that came before that mark are older than it and must not take it back.
-    std::uint64_t acMark = 0;
-    std::uint64_t devMark = 0;
-    // Fetched while watched: not listed, and no state of it taken, until those older signals have been
-    // handled (a dial that failed before the fetch has its reason in them alone).
-    bool settling = false;
     RasDialNotifier notifier;
     std::uint32_t notifiedState = 0xFFFFFFFFu;
     std::uint32_t notifiedError = 0xFFFFFFFFu;
@@ -69,7 +73,8 @@ struct NmCache {
     // Told after every update of the connections; under noticeMutex (not mutex), held while it runs.
     std::mutex noticeMutex;
     std::function<void()> changeNotice;
-    int lingerMs = 1000; // how long a connection that went down stays listed as disconnected
+    int lingerMs = 1000;      // how long a connection that went down stays listed as disconnected
+    int resumeWaitMs = 10000; // see NmOptions
 
     static std::int64_t NowMs() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -81,9 +86,10 @@ struct NmCache {
         return c.listed && (c.goneAt < 0 || now - c.goneAt < lingerMs);
     }
     // Records the connection's present state in its history when it differs from the last one recorded.
-    void Step(NmConn& c, std::uint32_t state, std::uint32_t error) {
+    // at: when the state was reached, if not now.
+    void Step(NmConn& c, std::uint32_t state, std::uint32_t error, std::int64_t at = -1) {
         constexpr std::size_t kMaxSteps = 64; // nobody takes them: keep the latest
-        const std::int64_t now = NowMs();
+        const std::int64_t now = at >= 0 ? at : NowMs();
         if (!c.stepped && c.arrived && state != RASCS_OpenPort) {
             c.steps.push_back({RASCS_OpenPort, 0, now});
         }

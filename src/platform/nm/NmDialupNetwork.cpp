@@ -123,6 +123,7 @@ struct NmDialupNetwork::Impl {
 
 NmDialupNetwork::NmDialupNetwork(NmOptions options) : d_(std::make_unique<Impl>(std::move(options))) {
     d_->cache.lingerMs = d_->options.lingerMs;
+    d_->cache.resumeWaitMs = d_->options.resumeWaitMs;
     d_->watcher = std::make_unique<NmWatcher>(d_->bus, d_->cache, d_->options.callTimeoutMs);
     d_->thread.setObjectName(QStringLiteral("NetworkManager"));
     d_->watcher->moveToThread(&d_->thread);
@@ -180,7 +181,7 @@ unsigned NmDialupNetwork::EnumConnections(std::span<RasConnRecord> buffer, std::
     const std::int64_t now = NmCache::NowMs();
     return FillConnRecords(buffer, count, d_->cache.conns,
                            [&](const NmConn& c) -> std::optional<RasConnFields> {
-                               if (!d_->cache.Visible(c, now) || c.settling) {
+                               if (!d_->cache.Visible(c, now)) {
                                    return std::nullopt;
                                }
                                return RasConnFields{c.handle, c.name, c.devType, c.devName};
@@ -292,13 +293,18 @@ unsigned NmDialupNetwork::GetConnectSteps(RasHandle conn, std::vector<RasStateSt
     if (c == nullptr || !d_->cache.Visible(*c, NmCache::NowMs())) {
         return kRasErrInvalidHandle;
     }
+    if (!c->stepped) {
+        // Not yet published: its history begins now, as it will when it is.
+        d_->cache.Step(*c, RasStateOf(c->facts), RasErrorOf(c->facts));
+    }
     steps.clear();
     steps.swap(c->steps);
     const std::int64_t t = NmCache::NowMs();
     for (RasStateStep& s : steps) {
         s.ageMs = std::max<std::int64_t>(0, t - s.ageMs);
     }
-    const RasStateStep now{RasStateOf(c->facts), RasErrorOf(c->facts), 0};
+    // The present is the last state published: older signals being replayed are not part of it.
+    const RasStateStep now{c->lastStep.state, c->lastStep.error, 0};
     if (steps.empty() || steps.back().state != now.state || steps.back().error != now.error) {
         steps.push_back(now);
     }
@@ -359,11 +365,10 @@ unsigned NmDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier noti
     {
         std::unique_lock lock(d_->cache.mutex);
         // NetworkManager usually accepts or refuses at once; a refusal is the dial's own error then. When it
-        // waits (an authorisation prompt), the dial goes on and a later refusal arrives as its status. An
-        // accepted dial is listed once its first state has been read.
+        // waits (an authorisation prompt), the dial goes on and a later refusal arrives as its status.
         d_->cache.changed.wait_for(lock, std::chrono::milliseconds(d_->options.dialWaitMs), [&] {
             const NmConn* c = d_->cache.FindConn(h);
-            return c == nullptr || (c->answered && !c->settling);
+            return c == nullptr || c->answered;
         });
         NmConn* c = d_->cache.FindConn(h);
         if (c == nullptr) {
@@ -391,6 +396,9 @@ unsigned NmDialupNetwork::HangUp(RasHandle conn) {
         }
         if (RasStateOf(c->facts) == RASCS_Disconnected) {
             return kRasOk;
+        }
+        if (c->heldSince >= 0) {
+            return kNmErrNotReachable; // nobody to ask while NetworkManager is away
         }
         if (c->acPath.isEmpty()) {
             c->facts.hungUp = true; // deactivated as soon as NetworkManager answers the dial

@@ -22,6 +22,9 @@ struct NmOptions {
     int callTimeoutMs = 1000; // every D-Bus call that something waits for
     int dialWaitMs = 2000;    // Dial waits this long for NetworkManager to accept or refuse
     int lingerMs = 1000;      // a connection that went down stays listed as disconnected this long
+    // A connection up when NetworkManager went away waits this long, once it is back, to be shown active
+    // again (a modem comes back when ModemManager has found it); else it ended when NetworkManager went.
+    int resumeWaitMs = 10000;
     std::string editor = "nm-connection-editor";
 };
 

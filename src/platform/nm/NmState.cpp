@@ -173,6 +173,9 @@ static std::uint32_t RawStateOf(const NmConnFacts& f) {
     if (f.devState == kDevDeactivating || f.devState == kDevFailed) {
         return RASCS_Disconnected;
     }
+    if (f.resumed) {
+        return RASCS_Connected;
+    }
     if (f.devState >= kDevIpConfig) {
         return RASCS_Authenticated;
     }
@@ -192,10 +195,8 @@ static std::uint32_t RawErrorOf(const NmConnFacts& f) {
     if (f.dialError != 0) {
         return f.dialError;
     }
-    for (const std::uint32_t reason : {f.devReason, f.earlierFailure}) {
-        if (const unsigned e = ErrorOfDeviceReason(reason); e != 0) {
-            return e;
-        }
+    if (const unsigned e = ErrorOfDeviceReason(f.devReason); e != 0) {
+        return e;
     }
     if (f.acState == kAcDeactivating || f.acState == kAcDeactivated) {
         if (const unsigned e = ErrorOfActiveReason(f.acReason); e != 0 || f.acReason != 0) {

@@ -61,10 +61,10 @@ struct NmConnFacts {
     std::uint32_t acReason = 0;  // NMActiveConnectionStateReason of the last change
     std::uint32_t devState = 0;  // 0 when there is no device (yet)
     std::uint32_t devReason = 0; // NMDeviceStateReason of the last change
-    // The reason of a device failure told by a signal older than the device's state as last fetched (the
-    // dial had failed already when it was first looked at); 0: none.
-    std::uint32_t earlierFailure = 0;
-    bool hungUp = false; // hung up through this program
+    bool hungUp = false;         // hung up through this program
+    // Up when NetworkManager restarted and taken back by it: up while it is activated again, unless that
+    // fails.
+    bool resumed = false;
     bool everConnected = false;
     unsigned dialError = 0;      // NetworkManager refused the activation itself
     bool down = false;           // reported disconnected once: it stays so (a failed device moves on to

@@ -121,6 +121,10 @@ void NmWatcher::Start() {
     retry_->setSingleShot(true);
     retry_->setInterval(kRetryMs);
     connect(retry_, &QTimer::timeout, this, &NmWatcher::Reload);
+    resume_ = new QTimer(this);
+    resume_->setSingleShot(true);
+    resume_->setInterval(cache_.resumeWaitMs);
+    connect(resume_, &QTimer::timeout, this, &NmWatcher::EndHeld);
     service_ = new QDBusServiceWatcher(kNmService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(service_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
@@ -152,6 +156,8 @@ void NmWatcher::Stop() {
     service_ = nullptr;
     delete retry_;
     retry_ = nullptr;
+    delete resume_;
+    resume_ = nullptr;
 }
 
 std::uint64_t NmWatcher::PostMark() {
@@ -160,17 +166,21 @@ std::uint64_t NmWatcher::PostMark() {
         this,
         [this, mark] {
             marksPassed_ = mark;
-            bool settled = false;
+            bool told = false;
             {
                 const std::lock_guard lock(cache_.mutex);
                 for (NmConn& c : cache_.conns) {
-                    if (c.settling && Passed(c.acMark) && Passed(c.devMark)) {
-                        c.settling = false;
-                        settled = true;
+                    if (c.fetchedEnd && Passed(c.fetchedMark)) {
+                        // Its signals told no failure: it ended as fetched.
+                        if (!c.facts.down) {
+                            c.facts = *c.fetchedEnd;
+                        }
+                        c.fetchedEnd.reset();
+                        told = true;
                     }
                 }
             }
-            if (settled) {
+            if (told) {
                 Publish();
             }
         },
@@ -196,7 +206,10 @@ void NmWatcher::Reload() {
     const QDBusMessage ac = NmCall(bus_, kNmPath, kPropsIface, "Get",
                                    {QString(kNmIface), QString("ActiveConnections")}, timeoutMs_);
     if (ac.type() == QDBusMessage::ReplyMessage) {
+        listMark_ = PostMark(); // the lists signalled before this answer are older than it
         Sync(PathsOf(ac.arguments().value(0)));
+        // Back: what it does not show active again within the wait has gone.
+        resume_->start();
     } else {
         answered = false;
     }
@@ -241,11 +254,21 @@ bool NmWatcher::ReloadProfiles() {
 
 void NmWatcher::Lost() {
     active_.clear();
+    resume_->stop();
     {
         const std::lock_guard lock(cache_.mutex);
         cache_.reachable = false;
         cache_.profiles.clear();
         cache_.others.clear();
+        // A connection outlives the daemon that manages it: while it is away, it stays as last seen.
+        const std::int64_t now = NmCache::NowMs();
+        for (NmConn& c : cache_.conns) {
+            if (c.goneAt < 0 && !c.acPath.isEmpty() && RasStateOf(c.facts) == RASCS_Connected) {
+                c.heldSince = now;
+                c.acPath.clear();
+                c.devPath.clear();
+            }
+        }
     }
     Sync({});
     Publish();
@@ -276,7 +299,7 @@ std::optional<NmWatcher::AcInfo> NmWatcher::FetchActive(const QString& path) {
     }
     const QVariantMap props = MapOf(reply.arguments().value(0));
     AcInfo info;
-    info.acMark = PostMark();
+    info.mark = PostMark();
     info.path = path;
     info.profile = PathOf(props.value("Connection"));
     info.id = props.value("Id").toString();
@@ -297,7 +320,7 @@ void NmWatcher::FetchDevice(AcInfo& info) {
         return;
     }
     const QVariantMap props = MapOf(reply.arguments().value(0));
-    info.devMark = PostMark();
+    info.mark = PostMark();
     info.devName = props.value("Interface").toString();
     if (info.devName.isEmpty()) {
         info.devName = props.value("IpInterface").toString();
@@ -348,10 +371,14 @@ void NmWatcher::Sync(const QStringList& active) {
         }
         NmConn* c = nullptr;
         for (NmConn& pending : cache_.conns) {
-            if (pending.acPath.isEmpty() && pending.goneAt < 0 && pending.profilePath == info.profile) {
+            if (pending.acPath.isEmpty() && pending.goneAt < 0 && pending.heldSince < 0 &&
+                pending.profilePath == info.profile) {
                 c = &pending;
                 break;
             }
+        }
+        if (c == nullptr && profile != nullptr) {
+            c = Resume(profile->uuid, Std(info.devName));
         }
         if (c == nullptr) {
             NmConn added;
@@ -367,7 +394,46 @@ void NmWatcher::Sync(const QStringList& active) {
     }
 }
 
+NmConn* NmWatcher::Resume(const QString& uuid, const std::string& devName) {
+    for (NmConn& c : cache_.conns) {
+        if (c.heldSince >= 0 && c.uuid == uuid && c.devName == devName) {
+            // The same profile on the same device: the call goes on while it is activated again.
+            c.heldSince = -1;
+            c.facts = NmConnFacts{};
+            c.facts.resumed = true;
+            c.facts.everConnected = true;
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+void NmWatcher::EndHeld() {
+    {
+        const std::lock_guard lock(cache_.mutex);
+        if (!cache_.reachable) {
+            return; // away again: still as last seen
+        }
+        const std::int64_t now = NmCache::NowMs();
+        for (NmConn& c : cache_.conns) {
+            if (c.heldSince < 0) {
+                continue;
+            }
+            // Gone since NetworkManager went away: it ended when it was last seen up.
+            c.facts.down = true;
+            c.facts.downError = 0;
+            cache_.Step(c, RASCS_Disconnected, 0, c.heldSince);
+            c.heldSince = -1;
+            c.goneAt = now;
+        }
+    }
+    Publish();
+}
+
 void NmWatcher::Bind(NmConn& c, const AcInfo& info) {
+    if (const NmProfile* p = cache_.FindProfile(info.profile)) {
+        c.uuid = p->uuid;
+    }
     c.acPath = info.path;
     c.devPath = info.devPath;
     c.devName = Std(info.devName);
@@ -375,10 +441,15 @@ void NmWatcher::Bind(NmConn& c, const AcInfo& info) {
     c.facts.devState = info.devState;
     c.facts.devReason = info.devReason;
     c.facts.everConnected = c.facts.everConnected || info.state == kAcActivated;
-    c.acMark = info.acMark;
-    c.devMark = info.devMark;
-    // What was active when the adapter first looked is taken as it is.
-    c.settling = !loading_ && !(Passed(c.acMark) && Passed(c.devMark));
+    c.fetchedState = RasStateOf(c.facts);
+    c.fetchedMark = info.mark;
+    if (!loading_ && !c.facts.everConnected && c.facts.acState >= kAcDeactivating) {
+        // Over before it was looked at (a dial that fails at once): its signals, still queued, tell why.
+        c.fetchedEnd = c.facts;
+        c.facts = NmConnFacts{};
+        c.facts.acState = kAcActivating;
+        c.fetchedState = RasStateOf(c.facts);
+    }
 }
 
 void NmWatcher::Activate(RasHandle handle) {
@@ -453,7 +524,9 @@ void NmWatcher::OnSignal(const QDBusMessage& msg) {
         const QString of = args.value(0).toString();
         const QVariantMap props = MapOf(args.value(1));
         if (of == kNmIface && msg.path() == kNmPath && props.contains("ActiveConnections")) {
-            Sync(PathsOf(props.value("ActiveConnections")));
+            if (Passed(listMark_)) {
+                Sync(PathsOf(props.value("ActiveConnections")));
+            }
         } else if (of == kActiveIface) {
             UpdateActive(msg.path(), props, std::nullopt);
         } else if (of == kDeviceIface) {
@@ -484,20 +557,6 @@ void NmWatcher::UpdateActive(const QString& path, const QVariantMap& props,
         if (c == nullptr) {
             return;
         }
-        if (!Passed(c->acMark)) {
-            // Older than the state fetched: its state is past, but that it was up, or why it ended, holds.
-            const std::uint32_t state = Unwrap(props.value("State")).toUInt();
-            c->facts.everConnected = c->facts.everConnected || state == kAcActivated;
-            if (reason && (state == kAcDeactivating || state == kAcDeactivated)) {
-                c->facts.acReason = *reason;
-            }
-            // The device it had, which it had left when fetched: its failure, as old, is told after this.
-            if (props.contains("Devices") && (c->devPath.isEmpty() || c->devPath == "/")) {
-                c->devPath = PathsOf(props.value("Devices")).value(0);
-                c->devMark = c->acMark;
-            }
-            return;
-        }
         if (props.contains("State")) {
             c->facts.acState = Unwrap(props.value("State")).toUInt();
             c->facts.everConnected = c->facts.everConnected || c->facts.acState == kAcActivated;
@@ -520,7 +579,9 @@ void NmWatcher::UpdateActive(const QString& path, const QVariantMap& props,
             c->devName = Std(info.devName);
             c->facts.devState = info.devState;
             c->facts.devReason = info.devReason;
-            c->devMark = info.devMark;
+            // The device's older signals wait behind this answer too.
+            c->fetchedState = std::max(c->fetchedState, RasStateOf(c->facts));
+            c->fetchedMark = info.mark;
         }
     }
 }
@@ -528,15 +589,18 @@ void NmWatcher::UpdateActive(const QString& path, const QVariantMap& props,
 void NmWatcher::UpdateDevice(const QString& path, const QVariantMap& props,
                              std::optional<std::uint32_t> reason) {
     const std::lock_guard lock(cache_.mutex);
+    if (props.contains("ActiveConnection")) {
+        // The device of an activation fetched without one (a dial that failed before it was looked at):
+        // its failure follows.
+        const QString ac = PathOf(props.value("ActiveConnection"));
+        for (NmConn& c : cache_.conns) {
+            if (c.acPath == ac && c.goneAt < 0 && (c.devPath.isEmpty() || c.devPath == "/")) {
+                c.devPath = path;
+            }
+        }
+    }
     for (NmConn& c : cache_.conns) {
         if (c.devPath != path || c.goneAt >= 0) {
-            continue;
-        }
-        if (!Passed(c.devMark)) {
-            // Older than the state fetched: a failure it tells may be why this dial is over already.
-            if (reason && props.contains("State") && Unwrap(props.value("State")).toUInt() == kDevFailed) {
-                c.facts.earlierFailure = *reason;
-            }
             continue;
         }
         if (props.contains("State")) {
@@ -589,11 +653,17 @@ void NmWatcher::Publish() {
         const std::lock_guard lock(cache_.mutex);
         const std::int64_t now = NmCache::NowMs();
         for (NmConn& c : cache_.conns) {
-            if (c.settling) {
-                continue;
-            }
             Settle(c.facts);
             gone = gone || c.goneAt >= 0;
+            // The connection states run in the order of an activation: one below the state fetched is one of
+            // the older signals replayed (the first status line of a connection showed its latest state,
+            // then the earlier ones).
+            if (!Passed(c.fetchedMark) && RasStateOf(c.facts) < c.fetchedState) {
+                continue;
+            }
+            if (c.fetchedEnd && !c.facts.down) {
+                continue; // not a step until it is known why it ended
+            }
             cache_.Step(c, RasStateOf(c.facts), RasErrorOf(c.facts));
             if (!c.notifier || !c.listed) {
                 continue;

@@ -52,7 +52,7 @@ private:
     struct AcInfo {
         QString path, profile, id, type, devPath, devName;
         std::uint32_t state = 0, devState = 0, devReason = 0;
-        std::uint64_t acMark = 0, devMark = 0; // see NmConn
+        std::uint64_t mark = 0; // see NmConn::fetchedMark
     };
 
     // A fetch's answer came after every signal sent before it, and those wait in this thread's queue
@@ -66,6 +66,11 @@ private:
     void FetchDevice(AcInfo& info);
     void Sync(const QStringList& active);
     void Bind(NmConn& c, const AcInfo& info);
+    // The connection held since NetworkManager went away with that profile on that device, taken back; under
+    // the cache's mutex.
+    NmConn* Resume(const QString& uuid, const std::string& devName);
+    // The held connections NetworkManager, back, has not shown again: they ended when it went away.
+    void EndHeld();
     void OnActivated(RasHandle handle, const QDBusMessage& reply);
     void UpdateActive(const QString& path, const QVariantMap& props, std::optional<std::uint32_t> reason);
     void UpdateDevice(const QString& path, const QVariantMap& props, std::optional<std::uint32_t> reason);
@@ -82,6 +87,7 @@ private:
     QStringList active_; // NetworkManager's last list of active connections
     QDBusServiceWatcher* service_ = nullptr;
     QTimer* retry_ = nullptr;
+    QTimer* resume_ = nullptr;
     int retriesLeft_ = 0;
     bool loading_ = false;
     std::vector<std::string> names_; // the dial-up entries last told (or found at the start)
@@ -89,6 +95,7 @@ private:
     bool purgeScheduled_ = false;
     std::uint64_t marksPosted_ = 0;
     std::uint64_t marksPassed_ = 0;
+    std::uint64_t listMark_ = 0; // see Reload
 };
 
 } // namespace km::platform::nm

@@ -65,7 +65,7 @@ CONF
 dbus-daemon --config-file="$t/bus.conf" --nofork --nopidfile >"$t/bus.log" 2>&1 &
 bus_pid=$!
 
-mkdir -p "$t/keyfiles" "$t/conf.d" "$t/sysconf.d" "$t/varlib" "$t/home" "$t/calls"
+mkdir -p "$t/run" "$t/keyfiles" "$t/conf.d" "$t/sysconf.d" "$t/varlib" "$t/home" "$t/calls"
 chmod 700 "$t/keyfiles"
 : >"$t/resolv.conf"
 cat >"$t/NetworkManager.conf" <<CONF
@@ -85,9 +85,10 @@ unmanaged-devices=except:interface-name:$veth;except:interface-name:ppp-km
 enabled=false
 CONF
 
+# Its /run outlives it, as under systemd: a daemon started again finds the devices it managed there.
 start_nm() {
     ip netns exec "$ns" unshare --uts --mount sh -c "
-        mount -t tmpfs tmpfs /run &&
+        mount --bind '$t/run' /run &&
         mount --bind '$t/varlib' /var/lib/NetworkManager &&
         mount --bind '$t/resolv.conf' /etc/resolv.conf &&
         mount -o remount,ro /sys &&
@@ -356,6 +357,30 @@ priced_with_data() {
         --start "${start#* }" --seconds "$sek" --megabytes "$mb")" = "$oere" ]
 }
 check "at the price kaldometer-cli gives for those seconds and megabytes" priced_with_data
+
+echo "# NetworkManager killed 3 s into a call and started again 5 s later"
+mark=$(lines)
+nmcli connection up Hurtig >/dev/null
+began=$(now)
+sleep 3
+kill -9 "$nm_pid"
+wait "$nm_pid" 2>/dev/null
+nm_pid=
+sleep 5
+start_nm
+taken_back() { nmcli -t -f NAME,STATE connection show --active 2>/dev/null | grep -qx 'Hurtig:activated'; }
+check "NetworkManager took the connection back" wait_for 50 taken_back
+sleep 2
+nmcli connection down Hurtig >/dev/null
+lasted=$(since_s "$began")
+wait_for 50 has_records 6
+sleep 1.5 # a second record would come now
+check "one record" has_records 6
+check "of that connection" named Hurtig
+check "charged for the whole call ($lasted s)" charged_for "$lasted"
+check "at the price kaldometer-cli gives" priced_right
+once() { [ "$(since | grep -cxF "Tilsluttet til Hurtig")" = 1 ] && [ "$(since | grep -cxF "Ringer op til Hurtig...")" = 1 ]; }
+check "announced and connected once" once
 
 if [ "$failures" -ne 0 ]; then
     echo "--- status lines"; cat "$dump"
