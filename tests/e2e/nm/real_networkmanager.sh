@@ -258,7 +258,9 @@ start_km --dial
 ppp_failure() { since | grep -xE '720 PPP-forbindelsen kunne ikke startes\.|734 PPP-forbindelsen blev afbrudt under opkoblingen\.' | head -1; }
 failed_ppp() { [ -n "$(ppp_failure)" ]; }
 check "the failure's number and text" wait_for 100 failed_ppp
-check "then the call ended" wait_for 20 in_order "$(ppp_failure)" "DSL afbrudt"
+# The tracer may tell the end before the dial's own notice does: the end comes after the failure all the same.
+ended_after_failure() { since | sed -n "/^$(ppp_failure | sed 's/[.]/\\./g')\$/,\$p" | grep -qxF "DSL afbrudt"; }
+check "then the call ended" wait_for 20 ended_after_failure
 check "the status says it was never connected" wait_for 20 never_connected DSL
 check "no record" has_records 2
 
