@@ -372,11 +372,13 @@ sleep 5
 start_nm
 taken_back() { nmcli -t -f NAME,STATE connection show --active 2>/dev/null | grep -qx 'Hurtig:activated'; }
 check "NetworkManager took the connection back" wait_for 50 taken_back
-sleep 2
+sleep 1
+ending=$(lines)
 nmcli connection down Hurtig >/dev/null
 lasted=$(since_s "$began")
-wait_for 50 has_records 6
-sleep 1.5 # a second record would come now
+# Recorded before the end's last status line, the connection's name after "Hurtig afbrudt".
+ended() { tail -n +"$((ending + 1))" "$dump" | grep -A1 -xF "Hurtig afbrudt" | tail -1 | grep -qxF Hurtig; }
+wait_for 50 ended
 check "one record" has_records 6
 check "of that connection" named Hurtig
 check "charged for the whole call ($lasted s)" charged_for "$lasted"
