@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "app/DialupNetwork.h"
-#include "app/ProgramValues.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/DurableFiles.h"
 #include "common/Sound.h"
+#include "metering/DialupNetwork.h"
 #include "metering/Maaler.h"
+#include "metering/ProgramValues.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"
 

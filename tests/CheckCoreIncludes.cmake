@@ -7,15 +7,7 @@ set(kLayers common settings tariffs calllog metering app)
 set(kWrongWayExceptions
     # The price comparison prices a call as the meter does; it belongs above metering.
     "tariffs/Prissammenligning.h: metering/HolyDays.h"
-    "tariffs/Prissammenligning.h: metering/PrisKontekst.h"
-    # ProgramSlot, what the wizard's program page edits, is declared with the program runner in app/.
-    "tariffs/TakstWizard.h: app/KoerProgram.h"
-    # The dial-up port and the program values are used by the meter but declared in app/.
-    "metering/DataTaeller.h: app/DialupNetwork.h"
-    "metering/Maaler.h: app/DialupNetwork.h"
-    "metering/Maaler.cpp: app/ProgramValues.h"
-    "metering/MaalerData.cpp: app/ProgramValues.h"
-    "metering/MaalerForbrug.cpp: app/ProgramValues.h")
+    "tariffs/Prissammenligning.h: metering/PrisKontekst.h")
 
 set(core_files "")
 foreach(layer ${kLayers})

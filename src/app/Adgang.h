@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/IdentificationPrompt.h"
-#include "app/ProgramValues.h"
 #include "common/Dialogs.h"
+#include "metering/ProgramValues.h"
 #include "settings/Bruger.h"
 #include "settings/PasswordHasher.h"
 #include "settings/SettingsStore.h"

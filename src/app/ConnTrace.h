@@ -34,8 +34,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/DialupNetwork.h"
 #include "app/UiInvoker.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "settings/ProgramSlot.h"
+
 namespace km {
 
 class Dialogs;
 class SettingsStore;
 class Shell;
-
-// One of the six program slots of a connection.
-struct ProgramSlot {
-    std::string Beskriv;   // description: menu caption
-    std::string Sti;       // path of the program or document
-    std::string Start;     // start folder
-    std::string Parameter; // command-line parameters
-    bool chk = false;      // run when the connection is established
-};
 
 // The six slots stored in a connection's section ("Beskriv1", "Sti1", "Start1", "Parameter1", "chk1" ...);
 // missing values read as empty texts and false.

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "app/DialupNetwork.h"
-#include "app/ProgramValues.h"
 #include "common/Dialogs.h"
 #include "common/DurableFiles.h"
+#include "metering/DialupNetwork.h"
+#include "metering/ProgramValues.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ProgramValues.h"
+#include "metering/ProgramValues.h"
 
 namespace km {
 

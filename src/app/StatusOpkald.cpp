@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "app/ConnTrace.h"
-#include "app/ProgramValues.h"
 #include "app/StatusEvent.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
@@ -12,6 +11,7 @@
 #include "common/Faelles.h"
 #include "metering/MaaleVisning.h"
 #include "metering/Maaler.h"
+#include "metering/ProgramValues.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 #include "metering/Maaler.h"
 
 namespace km {

@@ -1,7 +1,7 @@
 #include "app/Telefonbog.h"
 
-#include "app/DialupNetwork.h"
 #include "common/Text.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 

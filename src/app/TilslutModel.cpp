@@ -6,7 +6,6 @@
 
 #include "app/Adgang.h"
 #include "app/Hjaelp.h"
-#include "app/ProgramValues.h"
 #include "app/Telefonbog.h"
 #include "app/VinduesGeometri.h"
 #include "common/Dialogs.h"
@@ -15,6 +14,7 @@
 #include "common/Shell.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
+#include "metering/ProgramValues.h"
 #include "settings/Adgangsoplysninger.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"

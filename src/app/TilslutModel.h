@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DialupNetwork.h"
 #include "app/Forbindelsesliste.h"
 #include "app/KoerProgram.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DialupNetwork.h"
 #include "app/StatusWindowModel.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 

@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "app/Adgang.h"
-#include "app/ProgramValues.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Sound.h"
 #include "gui/TfrmKM.h"
 #include "gui/TrayIcon.h"
 #include "gui/WavePlay.h"
+#include "metering/ProgramValues.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"

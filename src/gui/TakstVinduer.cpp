@@ -1,10 +1,10 @@
 #include "gui/TakstVinduer.h"
 
-#include "app/ProgramValues.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmPrissammenligning.h"
 #include "gui/TfrmTakstWizard.h"
 #include "gui/TfrmTilslut.h"
+#include "metering/ProgramValues.h"
 
 namespace km::gui {
 

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include "app/ConnTrace.h"
-#include "app/ProgramValues.h"
 #include "app/ShutdownSequence.h"
 #include "app/StatusGeometri.h"
 #include "app/StatusHeltalsfejl.h"
@@ -23,6 +22,7 @@
 #include "common/DurableFiles.h"
 #include "common/Shell.h"
 #include "gui/SmalSkrift.h"
+#include "metering/ProgramValues.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 

@@ -26,7 +26,6 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
-#include "app/ProgramValues.h"
 #include "app/VinduesGeometri.h"
 #include "common/DateTime.h"
 #include "common/Programnavn.h"
@@ -35,6 +34,7 @@
 #include "gui/QtDato.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
+#include "metering/ProgramValues.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 

@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include "app/Adgang.h"
-#include "app/ProgramValues.h"
 #include "app/VinduesGeometri.h"
 #include "common/Programnavn.h"
 #include "gui/Dialogenheder.h"
@@ -37,6 +36,7 @@
 #include "gui/Placering.h"
 #include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
+#include "metering/ProgramValues.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DialupNetwork.h"
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
 #include "metering/Budget.h"
 #include "metering/DataKvote.h"
 #include "metering/DataTaeller.h"
+#include "metering/DialupNetwork.h"
 #include "metering/Heltalsfejl.h"
 #include "metering/HolyDays.h"
 #include "metering/KvoteTaellere.h"

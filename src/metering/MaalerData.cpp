@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/ProgramValues.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -11,6 +10,7 @@
 #include "common/Programnavn.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
+#include "metering/ProgramValues.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/ProgramValues.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -15,6 +14,7 @@
 #include "common/Programnavn.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
+#include "metering/ProgramValues.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 

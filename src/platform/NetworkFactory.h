@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 class SettingsStore;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/KoerProgram.h"
 #include "common/DurableFiles.h"
+#include "settings/ProgramSlot.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "TestConfig.h"
-#include "app/DialupNetwork.h"
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
 #include "common/Faelles.h"
+#include "metering/DialupNetwork.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/DialupNetwork.h"
-#include "app/RasRecords.h"
+#include "metering/DialupNetwork.h"
+#include "metering/RasRecords.h"
 
 namespace km::test {
 

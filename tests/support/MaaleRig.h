@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/ConnTrace.h"
-#include "app/ProgramValues.h"
 #include "app/StatusOpkald.h"
 #include "app/UiInvoker.h"
 #include "calllog/Datafiler.h"
 #include "calllog/Opkaldsdata.h"
 #include "common/Faelles.h"
 #include "metering/Maaler.h"
+#include "metering/ProgramValues.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"
 #include "support/FakeDialupNetwork.h"

@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "app/RasRecords.h"
 #include "common/Text.h"
+#include "metering/RasRecords.h"
 #include "platform/link/LinkTilstand.h"
 #include "platform/link/PppFejl.h"
 #include "platform/link/Rtnetlink.h"

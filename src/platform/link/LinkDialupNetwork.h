@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 #include "platform/link/PppFiler.h"
 
 namespace km::platform::link {

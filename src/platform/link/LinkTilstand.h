@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 #include "platform/link/LinkBoern.h"
 #include "platform/link/LinkDialupNetwork.h"
 #include "platform/link/Rtnetlink.h"

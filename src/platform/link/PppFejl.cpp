@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km::platform::link {
 

@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 #include "platform/nm/NmState.h"
 
 namespace km::platform::nm {

@@ -21,8 +21,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include "app/RasRecords.h"
 #include "common/Text.h"
+#include "metering/RasRecords.h"
 #include "platform/nm/NmWatcher.h"
 #include "platform/posix/LinkTaellere.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km::platform::nm {
 

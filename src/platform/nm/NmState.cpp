@@ -1,6 +1,6 @@
 #include "platform/nm/NmState.h"
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km::platform::nm {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km::platform {
 

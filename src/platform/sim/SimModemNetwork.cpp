@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/RasRecords.h"
 #include "common/Text.h"
+#include "metering/RasRecords.h"
 #include "platform/posix/PosixDurableFiles.h"
 
 namespace km::platform::sim {

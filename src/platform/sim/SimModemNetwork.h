@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 #include "platform/sim/SimNetworkFile.h"
 
 namespace km::platform::sim {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km::platform::sim {
 

@@ -1,4 +1,4 @@
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 

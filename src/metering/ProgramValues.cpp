@@ -1,4 +1,4 @@
-#include "app/ProgramValues.h"
+#include "metering/ProgramValues.h"
 
 #include "calllog/Datafiler.h"
 

@@ -1,4 +1,4 @@
-#include "app/RasRecords.h"
+#include "metering/RasRecords.h"
 
 #include <cstring>
 

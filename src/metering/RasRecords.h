@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/DialupNetwork.h"
+#include "metering/DialupNetwork.h"
 
 namespace km {
 
