@@ -58,6 +58,10 @@ TEST_F(CallCli, CallsListsAHandBuiltFileInFileOrder) {
     EXPECT_EQ(r.out, "1\t1999-03-15\t12:00\tTele Øst\t00:10:00\t2,40\tSøren\tnæ\t600\t240\t0\t\n"
                      "0\t1999-03-01\t06:00\tISP\t19:26:40\t1,00\t\t\t4464\t100\t-1\t\n"
                      "1\t1999-03-15\t12:00\tTele Øst\t00:10:00\t2,40\tSøren\tnæ\t600\t240\t0\t5000000000\n");
+    // The sum's JSON carries the bytes of the active calls that have them.
+    const CliResult sum =
+        Cli({"sum", "--json", "--folder", dir.path.string(), "--from", "1999-03-01", "--to", "1999-03-31"});
+    EXPECT_EQ(sum.out, "{\"sekunder\":1200,\"oere\":480,\"bytes\":5000000000,\"opkald_med_data\":1}\n");
 }
 
 TEST_F(CallCli, AddAppendsAndSumTotalsTheActiveCallsOfTheRange) {
@@ -81,7 +85,7 @@ TEST_F(CallCli, AddAppendsAndSumTotalsTheActiveCallsOfTheRange) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "4524 1255\n");
     r = Cli({"sum", "--json", "--folder", dir.path.string(), "--from", "1999-02-27", "--to", "1999-03-02"});
-    EXPECT_EQ(r.out, "{\"sekunder\":4524,\"oere\":1255}\n");
+    EXPECT_EQ(r.out, "{\"sekunder\":4524,\"oere\":1255,\"bytes\":0,\"opkald_med_data\":0}\n");
     r = Cli({"sum", "--folder", dir.path.string(), "--from", "1999-02-28", "--to", "1999-03-01"});
     EXPECT_EQ(r.out, "0 0\n");
 }

@@ -86,6 +86,6 @@ TEST_F(CliOptions, AFlagStandsAnywhereAmongTheOptions) {
                                    "2000-03-31"}}) {
         const CliResult r = Cli(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, "{\"sekunder\":0,\"oere\":0}\n");
+        EXPECT_EQ(r.out, "{\"sekunder\":0,\"oere\":0,\"bytes\":0,\"opkald_med_data\":0}\n");
     }
 }

@@ -140,8 +140,21 @@ int RunSum(const Args& args) {
         platform::PosixDurableFiles files;
         const PeriodeSum s = SummerPeriode(files, folder, *from, *to);
         if (json) {
-            std::printf("{\"sekunder\":%lld,\"oere\":%lld}\n", static_cast<long long>(s.Sekunder),
-                        static_cast<long long>(s.Oere));
+            // The bytes of the calls that carry them, over the same months and days.
+            DataSum data;
+            DatafilLaeser laeser(files);
+            GennemgaaMaaneder(*from, *to, [&](int year, int month, int firstDay, int lastDay) {
+                DataSum maaned;
+                SummerMaaned(laeser, DatafilNavn(folder, EncodeDate(year, month, 1)), firstDay, lastDay,
+                             maaned);
+                data.Bytes += maaned.Bytes;
+                data.Antal += maaned.Antal;
+                return true;
+            });
+            laeser.KastAfviste();
+            std::printf("{\"sekunder\":%lld,\"oere\":%lld,\"bytes\":%llu,\"opkald_med_data\":%d}\n",
+                        static_cast<long long>(s.Sekunder), static_cast<long long>(s.Oere),
+                        static_cast<unsigned long long>(data.Bytes), data.Antal);
         } else {
             std::printf("%lld %lld\n", static_cast<long long>(s.Sekunder), static_cast<long long>(s.Oere));
         }
