@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include <QByteArray>
@@ -464,6 +465,55 @@ TEST_F(HiveFixture, TheUserHiveLivesBelowKaldometerHome) {
     } else {
         qputenv("KALDOMETER_HOME", old);
     }
+}
+
+// Values are kept between reads; every change, by this connection, another or a program that writes the
+// file with SQLite itself, is read at the next read, and so is a batch that was rolled back.
+TEST_F(HiveFixture, AValueReadAgainSeesEveryChangeWhoeverMadeIt) {
+    auto hive = OpenHive();
+    auto other = OpenHive();
+    ASSERT_TRUE(hive->WriteString("Start", "BUSekunder", "30"));
+    const auto raw = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<std::string> expected;
+    } steps[] = {
+        {"this connection", [&] { ASSERT_TRUE(hive->WriteString("Start", "BUSekunder", "40")); }, "40"},
+        {"another connection", [&] { ASSERT_TRUE(other->WriteString("start", "busekunder", "50")); }, "50"},
+        {"a plain SQLite program", [&] { raw("UPDATE vals SET data = CAST('60' AS BLOB)"); }, "60"},
+        {"a delete by another", [&] { ASSERT_TRUE(other->DeleteValue("Start", "BUSekunder")); },
+         std::nullopt},
+        {"a create by another", [&] { ASSERT_TRUE(other->WriteString("Start", "BUSekunder", "70")); }, "70"},
+        {"a key deleted here", [&] { ASSERT_TRUE(hive->DeleteKey("Start")); }, std::nullopt},
+        {"a batch of another",
+         [&] {
+             other->BeginBatch();
+             ASSERT_TRUE(other->WriteString("Start", "BUSekunder", "80"));
+             ASSERT_TRUE(other->EndBatch());
+         },
+         "80"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)hive->ReadString("Start", "BUSekunder"); // kept
+        (void)hive->ReadString("Start", "BUSekunder");
+        step.change();
+        EXPECT_EQ(hive->ReadString("Start", "BUSekunder"), step.expected);
+        EXPECT_EQ(hive->ValueExists("START", "BUSEKUNDER"), step.expected.has_value());
+    }
+    // Inside this connection's batch its own writes are read; a batch rolled back reads as before it.
+    hive->BeginBatch();
+    ASSERT_TRUE(hive->WriteString("Start", "BUSekunder", "90"));
+    EXPECT_EQ(hive->ReadString("Start", "BUSekunder"), "90");
+    hive->EndBatch();
+    EXPECT_EQ(other->ReadString("Start", "BUSekunder"), "90");
+    EXPECT_EQ(hive->ReadString("Start", "BUSekunder"), "90");
 }
 
 TEST_F(HiveFixture, BatchesAreOneTransactionAndNest) {

@@ -117,7 +117,7 @@ struct SqliteRegistry::Statements {
     Statement findKey, readValue, subKeyNames, valueNames;
     Statement insertKey, upsertValue;
     // Prepared at their first use: a start deletes nothing.
-    Statement deleteValue, deleteTree;
+    Statement deleteValue, deleteTree, dataVersion;
 };
 
 void SqliteRegistry::StatementDeleter::operator()(sqlite3_stmt* s) const {
@@ -202,6 +202,8 @@ public:
     }
     ReadTransaction(const ReadTransaction&) = delete;
     ReadTransaction& operator=(const ReadTransaction&) = delete;
+    // Whether the reads run in a transaction of their own, on one commit.
+    bool begun() const { return begun_; }
 
 private:
     SqliteRegistry& hive_;
@@ -212,7 +214,9 @@ std::optional<std::int64_t> SqliteRegistry::FindChild(std::int64_t parent, const
     Use s(st_->findKey.get());
     sqlite3_bind_int64(s, 1, parent);
     BindText(s, 2, folded);
-    if (sqlite3_step(s) != SQLITE_ROW) {
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        stepFailed_ = stepFailed_ || rc != SQLITE_DONE;
         return std::nullopt;
     }
     return sqlite3_column_int64(s, 0);
@@ -479,6 +483,7 @@ bool SqliteRegistry::Exec(const char* sql) {
 }
 
 bool SqliteRegistry::BeginWrite() {
+    ForgetKept();
     // A batch that could not begin writes nothing, instead of waiting once more for every write.
     return batchDepth_ > 0 ? !batchFailed_ : Exec("BEGIN IMMEDIATE");
 }
@@ -495,6 +500,7 @@ bool SqliteRegistry::EndWrite(bool ok) {
 }
 
 void SqliteRegistry::BeginBatch() {
+    ForgetKept();
     if (batchDepth_++ == 0) {
         batchFailed_ = !Exec("BEGIN IMMEDIATE");
     }
@@ -504,6 +510,7 @@ bool SqliteRegistry::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
         return true;
     }
+    ForgetKept();
     // Without a transaction every write went on its own and told its own outcome.
     const bool begun = !batchFailed_;
     batchFailed_ = false;
@@ -546,9 +553,50 @@ bool SqliteRegistry::CreateKey(const std::string& path) {
     return EndWrite(EnsureKey(path).has_value());
 }
 
+void SqliteRegistry::ForgetKept() {
+    keptVersion_ = -1;
+    kept_.clear();
+}
+
+std::optional<std::int64_t> SqliteRegistry::DataVersion() {
+    sqlite3_stmt* const pragma = Kept(st_->dataVersion, "PRAGMA data_version");
+    if (pragma == nullptr) {
+        return std::nullopt;
+    }
+    Use s(pragma);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(s, 0);
+}
+
 std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string& path,
                                                                const std::string& name) {
+    constexpr std::size_t kMostKept = 256;
     const ReadTransaction read(*this);
+    // Inside a batch (or a transaction that could not begin) nothing is kept: the commit decides.
+    const std::optional<std::int64_t> version = read.begun() ? DataVersion() : std::nullopt;
+    if (!version || *version != keptVersion_ || kept_.size() >= kMostKept) {
+        ForgetKept();
+    }
+    std::string noegle;
+    if (version) {
+        noegle = std::to_string(path.size()) + '\n' + path + name;
+        if (const auto it = kept_.find(noegle); it != kept_.end()) {
+            return it->second;
+        }
+    }
+    stepFailed_ = false;
+    auto v = ReadValueNow(path, name);
+    if (version && !stepFailed_) {
+        keptVersion_ = *version;
+        kept_.emplace(std::move(noegle), v);
+    }
+    return v;
+}
+
+std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValueNow(const std::string& path,
+                                                                  const std::string& name) {
     const auto key = FindKey(path);
     if (!key) {
         return std::nullopt;
@@ -556,7 +604,9 @@ std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string
     Use s(st_->readValue.get());
     sqlite3_bind_int64(s, 1, *key);
     BindText(s, 2, FoldCase(name));
-    if (sqlite3_step(s) != SQLITE_ROW) {
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        stepFailed_ = rc != SQLITE_DONE;
         return std::nullopt;
     }
     const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 1));

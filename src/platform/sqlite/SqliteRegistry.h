@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "settings/Registry.h"
@@ -18,7 +20,9 @@ namespace km::platform {
 // synchronous=FULL: a write outside a batch is one transaction that is on disk when it returns; a batch is
 // one transaction for all of its writes. Outside a batch every read is one read transaction of its own (the
 // walk of its key path and its work), so that it reads the latest commit of any program and holds nothing
-// between calls.
+// between calls. A value read outside a batch is kept until another connection commits (the hive's data
+// version, read in the same read transaction, moves) or this one writes: a setting read at every tick then
+// costs one step instead of the walk of its key path, and a change by any program is still read at once.
 class SqliteRegistry : public Registry {
 public:
     struct OpenResult {
@@ -83,6 +87,10 @@ private:
     bool WriteValue(const std::string& path, const std::string& name, int kind, const void* data,
                     std::size_t size);
     std::optional<std::pair<int, Bytes>> ReadValue(const std::string& path, const std::string& name);
+    std::optional<std::pair<int, Bytes>> ReadValueNow(const std::string& path, const std::string& name);
+    // The data version of the read transaction just begun; nothing when it cannot be read.
+    std::optional<std::int64_t> DataVersion();
+    void ForgetKept();
     std::vector<std::string> Names(sqlite3_stmt* list, const std::string& path);
     bool Exec(const char* sql);
     // A write outside a batch runs in a transaction of its own.
@@ -94,6 +102,10 @@ private:
     std::unique_ptr<Statements> st_;
     int batchDepth_ = 0;
     bool batchFailed_ = false;
+    bool stepFailed_ = false; // a step of the read just made failed: its nothing is no answer to keep
+    // Values read at keptVersion_ (path and name as asked), what each read then gave.
+    std::int64_t keptVersion_ = -1;
+    std::unordered_map<std::string, std::optional<std::pair<int, Bytes>>> kept_;
 };
 
 } // namespace km::platform
