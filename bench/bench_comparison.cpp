@@ -17,10 +17,10 @@
 #include "common/Regional.h"
 #include "metering/HolyDays.h"
 #include "metering/PrisKontekst.h"
+#include "metering/Prissammenligning.h"
 #include "platform/posix/PosixDurableFiles.h"
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"
-#include "tariffs/Prissammenligning.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace {

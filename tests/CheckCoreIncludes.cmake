@@ -2,13 +2,6 @@
 # includes a core folder above its own: each folder builds on the ones before it in kLayers only.
 set(kLayers common settings tariffs calllog metering app)
 
-# Includes that still go the wrong way, each with why; a new one fails the check. Empty this list as the
-# code moves, never grow it.
-set(kWrongWayExceptions
-    # The price comparison prices a call as the meter does; it belongs above metering.
-    "tariffs/Prissammenligning.h: metering/HolyDays.h"
-    "tariffs/Prissammenligning.h: metering/PrisKontekst.h")
-
 set(core_files "")
 foreach(layer ${kLayers})
     file(GLOB_RECURSE layer_files RELATIVE ${SRC} ${SRC}/${layer}/*.h ${SRC}/${layer}/*.cpp)
@@ -19,7 +12,6 @@ set(own "${own}/")
 list(JOIN kLayers " → " order)
 set(bad "")
 set(wrong_way "")
-set(used_exceptions "")
 foreach(f ${core_files})
     string(REGEX REPLACE "/.*" "" layer "${f}")
     list(FIND kLayers ${layer} level)
@@ -34,12 +26,7 @@ foreach(f ${core_files})
             string(REGEX REPLACE "/.*" "" target_layer "${target}")
             list(FIND kLayers ${target_layer} target_level)
             if(target_level GREATER level)
-                list(FIND kWrongWayExceptions "${f}: ${target}" known)
-                if(known EQUAL -1)
-                    list(APPEND wrong_way "src/${f}: ${line}: ${layer} comes before ${target_layer} in ${order}")
-                else()
-                    list(APPEND used_exceptions "${f}: ${target}")
-                endif()
+                list(APPEND wrong_way "src/${f}: ${line}: ${layer} comes before ${target_layer} in ${order}")
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<(.*)>")
             # Standard headers are lower case, with no extension and no folder (C headers as <cstdio>);
@@ -58,14 +45,5 @@ if(wrong_way)
     list(JOIN wrong_way "\n" text)
     message(FATAL_ERROR "core includes a folder above its own:\n${text}")
 endif()
-# An exception whose include has gone is struck off the list, so the list only ever shrinks.
-set(stale ${kWrongWayExceptions})
-list(REMOVE_ITEM stale ${used_exceptions})
-if(stale)
-    list(JOIN stale "\n" text)
-    message(FATAL_ERROR "tests/CheckCoreIncludes.cmake lists wrong-way includes that are gone; remove them:\n${text}")
-endif()
 list(LENGTH core_files n)
-list(LENGTH kWrongWayExceptions e)
-message(STATUS "${n} core files use the standard library only and include no folder above their own "
-    "(${e} known exceptions)")
+message(STATUS "${n} core files use the standard library only and include no folder above their own")

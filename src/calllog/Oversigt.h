@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "calllog/Opkald.h"
+#include "calllog/OpkaldsUdvalg.h"
 #include "calllog/OversigtRaekker.h"
 #include "calllog/RedOpkald.h"
 #include "common/DateTime.h"
 #include "common/Programnavn.h"
 #include "common/Regional.h"
-#include "tariffs/Prissammenligning.h"
 
 // The call overview's working set: the calls as last loaded plus those added since, with the rules for
 // loading, statistics, sorting, deleting and restoring, and editing. Files change only through

@@ -9,8 +9,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include "metering/Prissammenligning.h"
 #include "platform/qt/QtDialogs.h"
-#include "tariffs/Prissammenligning.h"
 
 class QDateEdit;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "tariffs/Prissammenligning.h"
+#include "metering/Prissammenligning.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "TestConfig.h"
+#include "metering/Prissammenligning.h"
 #include "support/MaaleRig.h"
-#include "tariffs/Prissammenligning.h"
 #include "tariffs/Takstfil.h"
 
 using namespace km;
