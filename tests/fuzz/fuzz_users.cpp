@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "common/Text.h"
 #include "settings/Bruger.h"
 
 using namespace km;
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto gammel = LaesGammelBrugerPost(post)) {
         fuzz::Require(size == kGammelBrugerPostStoerrelse,
                       "a first-version record of the wrong size was read");
-        fuzz::Require(gammel->Kodeord.size() <= 2 * kMaksKodeord &&
+        // Measured in the code page it was stored in: one byte there may be three in UTF-8 (0x80 is €).
+        fuzz::Require(Utf8ToCp1252(gammel->Kodeord).size() <= kMaksKodeord &&
                           gammel->Rettigheder.size() <= kMaksRettigheder,
                       "a first-version text beyond its field");
     }
