@@ -427,7 +427,10 @@ void TfrmKM::AnvendFarver() {
 }
 
 void TfrmKM::SaetEtiket(const QString& navn, const QString& tekst) {
-    if (auto* l = findChild<QLabel*>(navn)) {
+    // Called for four labels at every tick: the strip's own labels by name, before a walk of all children.
+    const auto egen = std::find_if(etiketter_.begin(), etiketter_.end(),
+                                   [&navn](const QLabel* l) { return l->objectName() == navn; });
+    if (QLabel* l = egen != etiketter_.end() ? *egen : findChild<QLabel*>(navn)) {
         l->setText(tekst);
     }
 }
