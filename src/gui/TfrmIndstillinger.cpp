@@ -725,16 +725,9 @@ void TilknytTilslut(TfrmTilslut& tilslut, TfrmIndstillinger& indstillinger) {
 
 void AnvendPaaStatusvindue(TfrmKM& frmKM, const SettingsStore& store, const StartDefaults& defaults) {
     frmKM.timRoeretLoeftes()->setInterval(defaults.ReadInteger(store, "RoeretLoeftes") * 1000);
-    const bool top = defaults.ReadBool(store, "Topvindue");
-    if (frmKM.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != top) {
-        const bool synlig = frmKM.isVisible();
-        frmKM.setWindowFlag(Qt::WindowStaysOnTopHint, top);
-        if (synlig) {
-            frmKM.show(); // changing the flags hides a window
-        }
-    }
     frmKM.AnvendFarver();
-    frmKM.SaetTitellinje(defaults.ReadBool(store, "Titel"), defaults.ReadBool(store, "VisSamletData"));
+    frmKM.SaetUdseende(defaults.ReadBool(store, "Topvindue"), defaults.ReadBool(store, "Titel"),
+                       defaults.ReadBool(store, "VisSamletData"));
 }
 
 } // namespace km::gui

@@ -131,10 +131,8 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     playerWave1_->setObjectName(QStringLiteral("PlayerWave1"));
     playerWave1_->Loop = false;
     playerWave1_->Async = false;
-    setWindowFlag(Qt::WindowStaysOnTopHint, ctx_.defaults.ReadBool(ctx_.store, "Topvindue"));
-
-    SaetTitellinje(ctx_.defaults.ReadBool(ctx_.store, "Titel"),
-                   ctx_.defaults.ReadBool(ctx_.store, "VisSamletData"));
+    SaetUdseende(ctx_.defaults.ReadBool(ctx_.store, "Topvindue"), ctx_.defaults.ReadBool(ctx_.store, "Titel"),
+                 ctx_.defaults.ReadBool(ctx_.store, "VisSamletData"));
     AnvendFarver();
     timRoeretLoeftes_->setInterval(ctx_.defaults.ReadInteger(ctx_.store, "RoeretLoeftes") * 1000);
 
@@ -356,26 +354,37 @@ void TfrmKM::SkjulStatuslinje() {
 }
 
 void TfrmKM::SaetTitellinje(bool titel, bool visSamlet) {
+    SaetUdseende(windowFlags().testFlag(Qt::WindowStaysOnTopHint), titel, visSamlet);
+}
+
+void TfrmKM::SaetUdseende(bool oeverst, bool titel, bool visSamlet) {
     titel_ = titel;
     const Titellinje t = BeregnTitellinje(titel, visSamlet, ppi_, gemtBredde_, lbl3_->x());
     for (QWidget* w :
          {shpTopInderst_, shpVenstreInderst_, shpBundInderst_, shpHoejreInderst_, shpHoejre_, shpBund_}) {
         w->setVisible(t.rammeSynlig);
     }
-    const bool synlig = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, !t.kant);
+    Qt::WindowFlags flag = windowFlags();
+    flag.setFlag(Qt::WindowStaysOnTopHint, oeverst);
+    flag.setFlag(Qt::FramelessWindowHint, !t.kant);
     if (t.kant) {
-        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-        setWindowFlag(Qt::WindowSystemMenuHint, true);
+        flag.setFlag(Qt::WindowMaximizeButtonHint, false);
+        flag.setFlag(Qt::WindowMinimizeButtonHint, true);
+        flag.setFlag(Qt::WindowSystemMenuHint, true);
         unsetCursor();
     } else {
         setCursor(Qt::PointingHandCursor);
     }
     AnvendSize(t.clientWidth, t.clientHeight);
     shpHoejreInderst_->move(t.hoejreInderstLeft, shpHoejreInderst_->y());
-    if (synlig) {
-        show(); // changing the border hides a window
+    if (flag != windowFlags()) {
+        // New flags hide the window and make its native window again; one change shows it once, with all of
+        // them (a second change right after loses the window manager's states, "above" among them).
+        const bool synlig = isVisible();
+        setWindowFlags(flag);
+        if (synlig) {
+            show();
+        }
     }
 }
 

@@ -71,6 +71,8 @@ public:
     void VisStatuslinje();
     void SkjulStatuslinje();
     void SaetTitellinje(bool titel, bool visSamlet);
+    // Kept on top and the title bar together: the native window is made again only once, with both.
+    void SaetUdseende(bool oeverst, bool titel, bool visSamlet);
     void VaelgRaekke(bool kvote);
     // A data scheme: its megabytes in place of the totals.
     void VisDataFelter(bool vis);

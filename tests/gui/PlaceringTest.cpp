@@ -7,9 +7,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +116,42 @@ TEST_F(Placering, ADialogOpenedFromTheStripCentresOnTheScreen) {
     p.indstil->VisModalt(IndstilAabner::Indstillinger);
     EXPECT_LE((midte - Fri(*p.km).center()).manhattanLength(), 40);
     EXPECT_TRUE(Fri(*p.km).contains(QRect(midte, QSize(1, 1))));
+}
+
+// The window manager's own word on a window: the states it keeps in its _NET_WM_STATE. Asked of the native
+// window it has now (QWidget::winId keeps the first one's id after new flags made it again).
+QString WmState(const QWidget& w) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.windowHandle()->winId()),
+                                          QStringLiteral("_NET_WM_STATE")});
+    return xprop.waitForFinished(3000) ? QString::fromLocal8Bit(xprop.readAllStandardOutput()) : QString();
+}
+
+TEST_F(Placering, TheStripGivenATitleBarAndKeptOnTopInOneGoIsKeptOnTop) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+        GTEST_SKIP() << "xprop is not installed (scripts/setup.sh installs x11-utils)";
+    }
+    p.indstil->Model().Anvend = [this] { AnvendPaaStatusvindue(*p.km, p.store, *p.defaults); };
+    p.km->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.km.get()));
+    QTest::qWait(200);
+    ASSERT_FALSE(WmState(*p.km).contains(QLatin1String("_NET_WM_STATE_ABOVE")))
+        << WmState(*p.km).toStdString();
+    QTimer::singleShot(300, p.indstil.get(), [&] {
+        p.indstil->findChild<QCheckBox*>(QStringLiteral("chkTopvindue"))->click();
+        p.indstil->findChild<QCheckBox*>(QStringLiteral("chkTitel"))->click();
+        QTest::mouseClick(p.indstil->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(p.indstil->VisModalt(IndstilAabner::Indstillinger));
+    ASSERT_TRUE(p.store.ReadBool("Start", "Topvindue", false));
+    ASSERT_TRUE(p.store.ReadBool("Start", "Titel", false));
+
+    Framet(*p.km);
+    // Long enough for a late word of the window manager to take the state away again.
+    QTest::qWait(600);
+    EXPECT_TRUE(p.km->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(WmState(*p.km).contains(QLatin1String("_NET_WM_STATE_ABOVE")))
+        << WmState(*p.km).toStdString();
 }
 
 } // namespace
