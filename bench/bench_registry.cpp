@@ -1,5 +1,6 @@
 // Reading the settings hive: 40 values of a key four parts deep, as the program reads "Start" at its start,
-// each read on its own outside any batch (so each takes and drops SQLite's locks).
+// each read on its own outside any batch (so each takes and drops SQLite's locks); read again unchanged (the
+// hive answers from what it kept, as at every tick) and after another program's commit.
 //
 //   bench_registry [benchmark flags]   the adapter's reads, beside a plain sqlite3 loop of one statement per
 //                                      read (the limit) and one of a statement per key path part (the
@@ -124,6 +125,25 @@ void BM_HiveReads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kValues);
 }
 BENCHMARK(BM_HiveReads)->Unit(benchmark::kMicrosecond);
+
+// The same reads after another program committed (untimed): the hive's kept values are all read again, as
+// the reads of a start or after a change are.
+void BM_HiveReadsAfterAChange(benchmark::State& state) {
+    auto r = SqliteRegistry::Open(TheHive().file);
+    auto other = SqliteRegistry::Open(TheHive().file);
+    SqliteRegistry& hive = *r.registry;
+    int change = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)other.registry->WriteString(kKey + std::string("\\Andet"), "x", std::to_string(++change));
+        state.ResumeTiming();
+        for (int i = 0; i < kValues; ++i) {
+            benchmark::DoNotOptimize(hive.ReadString(kKey, Name(i)));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+BENCHMARK(BM_HiveReadsAfterAChange)->Unit(benchmark::kMicrosecond);
 
 // The limit: the key's id known, one statement per value.
 void BM_PlainOneStatementPerRead(benchmark::State& state) {
