@@ -10,7 +10,8 @@
 namespace km::gui {
 
 // Moves a shown window so that its whole frame lies on its screen's free area; again once the window
-// manager has put its frame around it.
+// manager has put its frame around it. A window that cannot be made small enough for that (its least size
+// or its fixed size is larger) gets its contents in a scroll area first.
 void HoldRammenPaaSkaermen(QWidget& vindue);
 
 // For the time a dialog is open: made before it shows (exec), it places the dialog and gives it its last

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -94,7 +95,13 @@ void HverOrdning(QWidget& w, const Maal& maal) {
 
 const Vindue kVinduer[] = {
     {"TfrmKM", [](Program& p, const Maal& m) { Vis(*p.km, m); }},
-    {"TfrmTilslut", [](Program& p, const Maal& m) { Vis(*p.tilslut, m); }},
+    {"TfrmTilslut",
+     [](Program& p, const Maal& m) {
+         p.tilslut->Vis();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(p.tilslut.get()));
+         m(*p.tilslut);
+         p.tilslut->close();
+     }},
     {"TfrmOversigt",
      [](Program& p, const Maal& m) {
          p.km->popFunktioner()->findChild<QAction*>(QStringLiteral("popOversigt"))->trigger();
@@ -104,8 +111,8 @@ const Vindue kVinduer[] = {
      }},
     {"TfrmMaaneder",
      [](Program& p, const Maal& m) {
-         ASSERT_TRUE(p.maaneder->Fyld());
-         Vis(*p.maaneder, m);
+         Modalt(*p.maaneder, m);
+         p.maaneder->VisMaanedsoversigt();
      }},
     {"TfrmTakstWizard",
      [](Program& p, const Maal& m) {
@@ -141,9 +148,14 @@ const Vindue kVinduer[] = {
      }},
     {"TfrmKonvertering",
      [](Program& p, const Maal& m) {
-         TfrmKonvertering k(
-             p.files, p.dialogs, false, p.dir.path.string() + "/", [] {}, nullptr);
-         Vis(k, m);
+         QTimer::singleShot(0, [m] {
+             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+             ASSERT_NE(d, nullptr);
+             m(*d);
+             d->reject();
+         });
+         ImporterLogfilerDialog(
+             p.files, p.dialogs, false, p.dir.path.string() + "/", [] {}, [] {}, nullptr);
      }},
     {"IndtastBoks",
      [](Program& p, const Maal& m) {
@@ -178,6 +190,47 @@ TEST_P(Clipped, NoTextIsWiderOrTallerThanItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vinduer, Clipped, ::testing::ValuesIn(kVinduer),
+                         [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
+
+// On a real X server (gui.WindowsFitTheScreenAtScale15UnderAWindowManager: 1024x768 at scale 1.5) every
+// window's frame, title bar and edges, lies on the screen's free area once the window manager framed it.
+class FitsTheScreen : public ::testing::TestWithParam<Vindue> {};
+
+TEST_P(FitsTheScreen, EveryWindowsFrameLiesOnTheScreensFreeArea) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "needs an X server with a window manager";
+    }
+    Program p;
+    QStringList udenfor;
+    QList<const QWidget*> framet;
+    GetParam().aabn(p, [&](QWidget& w) {
+        if (!framet.contains(&w)) {
+            framet << &w;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            if (!w.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+                ASSERT_TRUE(QTest::qWaitFor([&w] { return w.frameGeometry() != w.geometry(); }, 3000))
+                    << "no window manager framed it";
+            }
+            QTest::qWait(400); // the window's own second look at its frame
+        }
+        const QRect fri = w.screen()->availableGeometry();
+        const QRect r = w.frameGeometry();
+        if (!fri.contains(r)) {
+            udenfor << QStringLiteral("%1: frame %2,%3 %4x%5 on %6x%7")
+                           .arg(w.objectName())
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height())
+                           .arg(fri.width())
+                           .arg(fri.height());
+        }
+    });
+    ASSERT_FALSE(framet.isEmpty()) << "the window did not open";
+    EXPECT_TRUE(udenfor.isEmpty()) << udenfor.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vinduer, FitsTheScreen, ::testing::ValuesIn(kVinduer),
                          [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
 
 // The measure itself: each kind of control once too small for its text and once roomy enough.
