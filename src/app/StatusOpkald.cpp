@@ -85,8 +85,9 @@ void StatusOpkald::OnDisconnected(RasHandle hConn) {
         andre_.erase(anden);
         p_.status.VisStatus(a.navn + " afbrudt");
         if (const std::optional<OpkaldsStart> betalt = Betalt(a)) {
-            p_.maaler.RegistrerAndetOpkald(a.navn, *betalt);
+            p_.maaler.RegistrerAndetOpkald(a.navn, *betalt, a.handle);
         } else {
+            p_.maaler.GlemAndenForbindelse(a.handle);
             p_.status.VisStatus(IkkeForbundetTekst(a.navn));
         }
         return;
@@ -117,6 +118,7 @@ void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {
         }
         ny.set = Haendelse();
         andre_.push_back(ny);
+        p_.maaler.TaelAndenForbindelse(hConn);
         a = andre_.end() - 1;
     }
     if (state == RASCS_Connected && !a->forbundet) {

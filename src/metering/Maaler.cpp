@@ -329,7 +329,12 @@ void Maaler::LaesKontekst(const std::string& navn, TDateTime start, PrisKontekst
     ctx.SetStartetNedsat(ctx.StartetINedsatTakst(DateOf(start), start));
 }
 
-void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& start) {
+void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& start, RasHandle conn) {
+    std::optional<std::uint64_t> bytes;
+    if (const std::optional<DataTaeller> taeller = TagAndenTaeller(conn)) {
+        p_.net.MeterLinkBytes(conn, false);
+        bytes = taeller->Bytes();
+    }
     const std::int64_t ms = p_.clock.TickCount() - start.tick;
     const auto sek = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(ms / kTickMs, 0, std::numeric_limits<std::int32_t>::max()));
@@ -339,7 +344,9 @@ void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& s
     if (kind == TakstArt::Gratis) {
         return;
     }
-    const std::int32_t pris = ctx.BeregnPris(sek, kind, DateOf(start.tid), start.tid);
+    const std::uint64_t brugtFoer = kind == TakstArt::Data ? DataBrugtIPeriode(navn, start.tid) : 0;
+    const std::int32_t pris =
+        ctx.BeregnPris(sek, kind, DateOf(start.tid), start.tid, bytes.value_or(0), brugtFoer);
     MaaltOpkald m;
     m.StartTid = start.tid;
     m.OpkaldSek = sek;
@@ -348,6 +355,7 @@ void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& s
     m.Taksttype = kind;
     m.TidTekst = VarighedTekst(sek);
     m.ForbrugTekst = BeloebTekst(pris);
+    m.Bytes = bytes;
     m.PrisToPerioder = [&ctx](std::int32_t p1, std::int32_t p2, TDateTime dato) {
         return ctx.PrisToPerioder(p1, p2, dato);
     };

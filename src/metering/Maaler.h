@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calllog/Opkald.h"
@@ -122,8 +123,8 @@ public:
     // The program closes while the call runs: the backup gets the seconds of this moment.
     void SikkerhedskopiNu();
     // Records a call of connection navn that ran beside the metered one, charged from start until now,
-    // priced under its own scheme.
-    void RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& start);
+    // priced under its own scheme, with the bytes counted for its line conn (none when 0).
+    void RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& start, RasHandle conn = 0);
     void VisOpkald(std::int32_t pris);
     void ForbindelseOprettet();
     void timLydTimer();
@@ -148,6 +149,11 @@ public:
     // The connection of the call about to be metered, whose link bytes are counted while charged time
     // runs; 0: none (the call has no count).
     void SaetDataForbindelse(RasHandle conn) { dataConn_ = conn; }
+    // A connection beside the metered call: its bytes are counted from now, at the metered call's ticks,
+    // until it is recorded on its own or becomes the metered call (whose count it then carries on).
+    void TaelAndenForbindelse(RasHandle conn);
+    // It ended without charged time: its count is dropped.
+    void GlemAndenForbindelse(RasHandle conn);
     // The bytes of the running (or last) call; nothing when its counters could not be read.
     std::optional<std::uint64_t> OpkaldBytes() const { return data_.Bytes(); }
     // A data scheme's period: its allowance and what was used before the running call.
@@ -203,6 +209,14 @@ private:
     void VisData();
     bool DataTrin();
     void DataSlut(const std::optional<std::uint64_t>& registreret, TDateTime start);
+    // The counter of a connection beside the metered call, read once more and taken out of the list;
+    // nothing when none.
+    std::optional<DataTaeller> TagAndenTaeller(RasHandle conn);
+    // The bytes of connection navn's stored calls in its stored data period, when a call that began at
+    // start belongs to it; 0 otherwise (no period yet, or one that has ended and moves on at its next call).
+    std::uint64_t DataBrugtIPeriode(const std::string& navn, TDateTime start);
+    // The quota period dates stored for connection navn; nothing when none are.
+    std::optional<std::pair<TDateTime, TDateTime>> GemtKvoteperiode(const std::string& navn) const;
 
     MaalerPorte p_;
     HeltalsfejlRetter& heltalsfejl_;
@@ -233,6 +247,11 @@ private:
 
     DataTaeller data_;
     RasHandle dataConn_ = 0;
+    struct AndenTaeller {
+        RasHandle conn = 0;
+        DataTaeller taeller;
+    };
+    std::vector<AndenTaeller> andreData_; // the connections beside the metered call
     std::optional<DataVariabler> dataVar_;
     DataPeriode dataPeriode_;
     DataVisning* dataVisning_ = nullptr;

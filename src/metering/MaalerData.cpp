@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "calllog/Opkaldsdata.h"
 #include "common/Clock.h"
@@ -23,6 +25,22 @@ constexpr int kMaksDataPeriodeSkridt = 1200;
 
 std::int32_t DagNummer(TDateTime d) {
     return static_cast<std::int32_t>(DateOf(d));
+}
+
+std::optional<RasLinkBytes> LinkBytes(DialupNetwork& net, RasHandle conn) {
+    RasLinkBytes b;
+    return net.GetLinkBytes(conn, b) == kRasOk ? std::optional<RasLinkBytes>(b) : std::nullopt;
+}
+
+// A reading at a tick; a line that is gone keeps what was counted until then.
+void Aflaes(DialupNetwork& net, RasHandle conn, DataTaeller& taeller) {
+    RasLinkBytes b;
+    const unsigned fejl = net.GetLinkBytes(conn, b);
+    if (fejl == kRasOk) {
+        taeller.Aflaes(b);
+    } else if (fejl != kRasErrInvalidHandle) {
+        taeller.Aflaes(std::nullopt);
+    }
 }
 
 } // namespace
@@ -65,21 +83,72 @@ void Maaler::DataStart() {
         data_.Start(std::nullopt);
         return;
     }
+    // A connection that waited beside the last call is charged from when it was seen: so are its bytes.
+    if (std::optional<DataTaeller> ventet = TagAndenTaeller(dataConn_)) {
+        data_ = *ventet;
+        return;
+    }
     p_.net.MeterLinkBytes(dataConn_, true);
-    RasLinkBytes b;
-    data_.Start(p_.net.GetLinkBytes(dataConn_, b) == kRasOk ? std::optional<RasLinkBytes>(b) : std::nullopt);
+    data_.Start(LinkBytes(p_.net, dataConn_));
+}
+
+void Maaler::TaelAndenForbindelse(RasHandle conn) {
+    if (conn == 0 || conn == dataConn_ ||
+        std::any_of(andreData_.begin(), andreData_.end(),
+                    [conn](const AndenTaeller& a) { return a.conn == conn; })) {
+        return;
+    }
+    p_.net.MeterLinkBytes(conn, true);
+    AndenTaeller ny;
+    ny.conn = conn;
+    ny.taeller.Start(LinkBytes(p_.net, conn));
+    andreData_.push_back(ny);
+}
+
+void Maaler::GlemAndenForbindelse(RasHandle conn) {
+    if (TagAndenTaeller(conn)) {
+        p_.net.MeterLinkBytes(conn, false);
+    }
+}
+
+std::optional<DataTaeller> Maaler::TagAndenTaeller(RasHandle conn) {
+    const auto a = std::find_if(andreData_.begin(), andreData_.end(),
+                                [conn](const AndenTaeller& x) { return x.conn == conn; });
+    if (a == andreData_.end()) {
+        return std::nullopt;
+    }
+    DataTaeller taeller = a->taeller;
+    andreData_.erase(a);
+    Aflaes(p_.net, conn, taeller);
+    return taeller;
+}
+
+std::uint64_t Maaler::DataBrugtIPeriode(const std::string& navn, TDateTime start) {
+    const std::optional<std::pair<TDateTime, TDateTime>> periode = GemtKvoteperiode(navn);
+    const TDateTime dag = DateOf(start);
+    if (!periode || dag < DateOf(periode->first) || dag > DateOf(periode->second)) {
+        return 0;
+    }
+    const std::string klippet = KlipTekst(navn, kForbindelseKapacitet);
+    std::uint64_t brugt = 0;
+    try {
+        p_.data.IndlaesPeriode(periode->first, periode->second, [&](const TOpkald& opkald) {
+            if (opkald.Status != 0 && opkald.Bytes && SameText(opkald.Forbindelse, klippet)) {
+                brugt = std::min(kMaksDataBytes, brugt + *opkald.Bytes);
+            }
+        });
+    } catch (const DatafilFejl& e) {
+        p_.dialogs.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+    }
+    return brugt;
 }
 
 void Maaler::TaelData() {
     if (dataConn_ != 0) {
-        RasLinkBytes b;
-        const unsigned fejl = p_.net.GetLinkBytes(dataConn_, b);
-        // A line that is gone keeps what was counted until then.
-        if (fejl == kRasOk) {
-            data_.Aflaes(b);
-        } else if (fejl != kRasErrInvalidHandle) {
-            data_.Aflaes(std::nullopt);
-        }
+        Aflaes(p_.net, dataConn_, data_);
+    }
+    for (AndenTaeller& a : andreData_) {
+        Aflaes(p_.net, a.conn, a.taeller);
     }
     if (Taksttype() == TakstArt::Data && !data_.Bytes() && !dataUlaeseligMeldt_) {
         dataUlaeseligMeldt_ = true;

@@ -285,6 +285,14 @@ struct KvoteAndel : KvoteTaellere {
 
 } // namespace
 
+std::optional<std::pair<TDateTime, TDateTime>> Maaler::GemtKvoteperiode(const std::string& navn) const {
+    const std::string key = KvoteperiodeNoegle(navn);
+    if (!p_.store.ValueExists(key, "StartDato") || !p_.store.ValueExists(key, "SlutDato")) {
+        return std::nullopt;
+    }
+    return std::pair{p_.store.ReadDate(key, "StartDato"), p_.store.ReadDate(key, "SlutDato")};
+}
+
 void Maaler::KvoteForOpkald(const TOpkald& record) {
     const std::string noegle = ForbindelsesNoegle(record.Forbindelse);
     const std::string periodeNoegle = KvoteperiodeNoegle(record.Forbindelse);

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "app/ShutdownSequence.h"
 #include "settings/StartDefaults.h"
 #include "support/FakeTilslut.h"
 #include "support/MaaleRig.h"
+#include "tariffs/DataTakst.h"
 
 namespace km::test {
 namespace {
@@ -112,6 +116,101 @@ TEST(StatusOpkald, SecondConnectionThatOutlastsTheFirstIsMeteredFromWhenItWasSee
         EXPECT_NEAR(opkald[1].Start, c.start, kMs);
         EXPECT_EQ(opkald[1].Sek,
                   static_cast<int>(std::lround((EncodeDateTime(2000, 3, 15, 12, 1, 40) - c.start) * 86400)));
+    }
+}
+
+// A data scheme: 2,5 øre per MB in an allowance of 100 MB, 50 øre beyond, and 29 øre a minute with a
+// call charge of 12,5 øre beside it.
+TTakstOrdning DataOrdning() {
+    TTakstOrdning o;
+    o.Taksttype = TakstArt::Data;
+    o.Takst1 = "29";
+    o.Takst2 = "29";
+    o.Opkaldstakst = "12,5";
+    o.MBTakst = "2,5";
+    o.MBKvote = "100";
+    o.MBOverTakst = "50";
+    o.Maaneder = 1;
+    return o;
+}
+
+// An earlier call of March with bytes.
+void Tidligere(MaaleRig& rig, const std::string& navn, std::uint64_t bytes) {
+    TOpkald o;
+    o.Start = EncodeDateTime(2000, 3, 2, 9, 0, 0);
+    o.Klokken = "09:00";
+    o.Forbindelse = navn;
+    o.Tid = "00:01:00";
+    o.Pris = "1,00";
+    o.Sek = 60;
+    o.Oere = 100;
+    o.Bytes = bytes;
+    ASSERT_TRUE(rig.data.GemOpkald(o, rig.data.DatafilNavn(o.Start)).Ok());
+}
+
+TEST(StatusOpkald, AConnectionBesideTheMeteredCallCarriesItsOwnBytes) {
+    constexpr std::uint64_t MB = kBytesPrMB;
+    struct Case {
+        const char* name;
+        bool laeselig;    // the link counters of the second connection can be read
+        bool bliverMaalt; // the metered call ends first: the second becomes it
+        std::optional<std::uint64_t> bytes;
+        std::int32_t oere; // 60 s at 29 øre a minute and the call charge, plus the data
+    };
+    const Case cases[] = {
+        {"recorded on its own", true, false, 20 * MB, 29 + 12 + 25 + 500},
+        {"unreadable counters: no count, priced as 0 MB", false, false, std::nullopt, 29 + 12},
+        {"becomes the metered call and keeps counting from when it was seen", true, true, 20 * MB,
+         29 + 12 + 25 + 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned svar = c.laeselig ? kRasOk : kRasErrNotSupported;
+        MaaleRig rig;
+        rig.Ordning(TypeI());
+        rig.Ordning(DataOrdning(), kWifi);
+        rig.store.WriteDate(kWifi, "StartDato", EncodeDate(2000, 3, 1));
+        rig.store.WriteDate(kWifi, "SlutDato", EncodeDate(2000, 3, 31));
+        // 90 MB of Wifi's allowance were used before: its 20 MB cross it. Net's use is not Wifi's.
+        Tidligere(rig, kWifi, 90 * MB);
+        Tidligere(rig, kNet, 500 * MB);
+        rig.Ring();
+        rig.maaler->SetRasConn(kOpkald);
+        rig.Tilstand(RASCS_Connected);
+        rig.Koer(10000);
+        // What the link carried before it was seen is not the call's.
+        rig.net.Connect(kAnden, kWifi, RASCS_OpenPort);
+        rig.net.SetLinkBytes(kAnden, 1000, 1000, svar);
+        rig.trace->Poll();
+        rig.Tilstand(RASCS_ConnectDevice, kAnden);
+        rig.Tilstand(RASCS_Connected, kAnden);
+        rig.Koer(30500);
+        rig.net.SetLinkBytes(kAnden, 1000 + 5 * MB, 1000 + 5 * MB, svar);
+        if (c.bliverMaalt) {
+            rig.LaegPaa();
+            ASSERT_TRUE(rig.maaler->Koerer());
+            EXPECT_EQ(rig.prog.Forbindelsesnavn, kWifi);
+        }
+        rig.Koer(15000);
+        rig.net.SetLinkBytes(kAnden, 1000 + 12 * MB, 1000 + 8 * MB, svar);
+        rig.Koer(15000);
+        rig.LaegPaa(kAnden);
+        if (!c.bliverMaalt) {
+            rig.LaegPaa();
+        }
+        const auto opkald = rig.Opkald();
+        const auto wifi = std::find_if(opkald.begin(), opkald.end(), [](const TOpkald& o) {
+            return o.Forbindelse == kWifi && DateOf(o.Start) == EncodeDate(2000, 3, 15);
+        });
+        ASSERT_NE(wifi, opkald.end());
+        EXPECT_NEAR(wifi->Start, EncodeDateTime(2000, 3, 15, 12, 0, 10), kMs);
+        EXPECT_EQ(wifi->Sek, 60);
+        EXPECT_EQ(wifi->Bytes, c.bytes);
+        EXPECT_EQ(wifi->Oere, c.oere);
+        // Its counters are no longer asked for once it has ended.
+        const auto sidst = std::find_if(rig.net.meteredBytes.rbegin(), rig.net.meteredBytes.rend(),
+                                        [](const auto& m) { return m.first == kAnden; });
+        EXPECT_TRUE(sidst != rig.net.meteredBytes.rend() && !sidst->second);
     }
 }
 
