@@ -158,6 +158,53 @@ bool PrisKontekst::StartetINedsatTakst(TDateTime date, TDateTime time) const {
     return s > t.p2 || s < t.p1;
 }
 
+inline std::int32_t PrisKontekst::Heltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
+                                         const char* erstatning, std::int32_t vaerdi) {
+    if (cache.sat && SammeTekst(cache.tekst, tekst)) {
+        return cache.tal;
+    }
+    return NytHeltal(cache, tekst, felt, erstatning, vaerdi);
+}
+
+std::int32_t PrisKontekst::NytHeltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
+                                     const char* erstatning, std::int32_t vaerdi) {
+    // A malformed text is replaced here, so the text kept is what the scheme holds afterwards.
+    cache.tal = HeltalEllerRet(tekst, felt, erstatning, vaerdi, heltalsfejl_);
+    cache.tekst = tekst;
+    cache.sat = true;
+    return cache.tal;
+}
+
+inline std::int32_t PrisKontekst::Opkaldsafgift(std::int32_t n) {
+    const std::int32_t tidNedsat = Heltal(tidNedsat_, ordning_.OpkaldsTidNedsat, "OpkaldsTidNedsat", "0", 0);
+    const std::int32_t tid = Heltal(tid_, ordning_.OpkaldsTid, "OpkaldsTid", "180", 180);
+    const TTakstOrdning& o = ordning_;
+    if (o.OpkaldVForb && n <= 0) {
+        return 0;
+    }
+    if (startetNedsat_) {
+        return o.OpkaldNedsat && n >= tidNedsat ? var_.Opkaldstakst / 10 : 0;
+    }
+    return o.OpkaldNormal && n >= tid ? var_.Opkaldstakst / 10 : 0;
+}
+
+inline std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag,
+                                                 const Tider& t) {
+    const std::int32_t n = p1 + p2;
+    const TTakstVariabler& v = var_;
+    std::int64_t sum = static_cast<std::int64_t>(p1) * v.Takst1;
+    if (RabatGaelder(n, dag, t)) {
+        // Only period-2 seconds beyond the threshold are at the discount rate; when fewer than the
+        // threshold lie in period 2, all of them are at the period-2 rate.
+        const std::int32_t fuld = std::clamp(v.RabatEfterSek, 0, std::max(p2, 0));
+        sum +=
+            static_cast<std::int64_t>(fuld) * v.Takst2 + static_cast<std::int64_t>(p2 - fuld) * v.RabatTakst;
+    } else {
+        sum += static_cast<std::int64_t>(p2) * v.Takst2;
+    }
+    return Oere(Opkaldsafgift(n), sum);
+}
+
 std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, TakstArt kind, TDateTime date, TDateTime start) {
     std::int32_t n = seconds;
     if (!ordning_.RoeretLoeftes && !isdn_) {
@@ -202,22 +249,6 @@ std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, TDat
     return PrisToPerioder(p1, p2, dag, TiderAf());
 }
 
-std::int32_t PrisKontekst::PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag, const Tider& t) {
-    const std::int32_t n = p1 + p2;
-    const TTakstVariabler& v = var_;
-    std::int64_t sum = static_cast<std::int64_t>(p1) * v.Takst1;
-    if (RabatGaelder(n, dag, t)) {
-        // Only period-2 seconds beyond the threshold are at the discount rate; when fewer than the
-        // threshold lie in period 2, all of them are at the period-2 rate.
-        const std::int32_t fuld = std::clamp(v.RabatEfterSek, 0, std::max(p2, 0));
-        sum +=
-            static_cast<std::int64_t>(fuld) * v.Takst2 + static_cast<std::int64_t>(p2 - fuld) * v.RabatTakst;
-    } else {
-        sum += static_cast<std::int64_t>(p2) * v.Takst2;
-    }
-    return Oere(OpkaldsafgiftToPerioder(n), sum);
-}
-
 bool PrisKontekst::RabatGaelder(std::int32_t n, TDateTime date) const {
     const Dag dag = DagAf(date);
     return RabatGaelder(n, dag, TiderAf());
@@ -235,34 +266,8 @@ bool PrisKontekst::RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) 
     return SekunderAfTid(clock_.Now()) > static_cast<std::int64_t>(t.rabatEfter) + var_.RabatEfterSek;
 }
 
-inline std::int32_t PrisKontekst::Heltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
-                                         const char* erstatning, std::int32_t vaerdi) {
-    if (cache.sat && SammeTekst(cache.tekst, tekst)) {
-        return cache.tal;
-    }
-    return NytHeltal(cache, tekst, felt, erstatning, vaerdi);
-}
-
-std::int32_t PrisKontekst::NytHeltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
-                                     const char* erstatning, std::int32_t vaerdi) {
-    // A malformed text is replaced here, so the text kept is what the scheme holds afterwards.
-    cache.tal = HeltalEllerRet(tekst, felt, erstatning, vaerdi, heltalsfejl_);
-    cache.tekst = tekst;
-    cache.sat = true;
-    return cache.tal;
-}
-
 std::int32_t PrisKontekst::OpkaldsafgiftToPerioder(std::int32_t n) {
-    const std::int32_t tidNedsat = Heltal(tidNedsat_, ordning_.OpkaldsTidNedsat, "OpkaldsTidNedsat", "0", 0);
-    const std::int32_t tid = Heltal(tid_, ordning_.OpkaldsTid, "OpkaldsTid", "180", 180);
-    const TTakstOrdning& o = ordning_;
-    if (o.OpkaldVForb && n <= 0) {
-        return 0;
-    }
-    if (startetNedsat_) {
-        return o.OpkaldNedsat && n >= tidNedsat ? var_.Opkaldstakst / 10 : 0;
-    }
-    return o.OpkaldNormal && n >= tid ? var_.Opkaldstakst / 10 : 0;
+    return Opkaldsafgift(n);
 }
 
 std::int32_t PrisKontekst::OpkaldsafgiftFlerePerioder(std::int32_t n) const {

@@ -98,6 +98,7 @@ private:
                         std::int32_t vaerdi);
     std::int32_t NytHeltal(TalAfTekstCache& cache, std::string& tekst, const char* felt,
                            const char* erstatning, std::int32_t vaerdi);
+    std::int32_t Opkaldsafgift(std::int32_t n);
     const Dag& DagAf(TDateTime date) const;
     const Dag& NyDag(TDateTime date) const;
     const Tider& TiderAf() const;
