@@ -1,5 +1,8 @@
 #include "gui/TfrmPrissammenligning.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -92,6 +96,10 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     dtpVarighed_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     cmdVaelgOpkald_ = new QPushButton(QStringLiteral("Vælg &opkald..."), grpOpkald_);
     cmdVaelgOpkald_->setObjectName(QStringLiteral("cmdVaelgOpkald"));
+    spnMegabyte_ = new QSpinBox(grpOpkald_);
+    spnMegabyte_->setObjectName(QStringLiteral("spnMegabyte"));
+    spnMegabyte_->setRange(0, 9999999);
+    spnMegabyte_->setSuffix(QStringLiteral(" MB"));
     lblAntal_ = new QLabel(grpOpkald_);
     lblAntal_->setObjectName(QStringLiteral("lblAntal"));
     lblVarighed_ = new QLabel(grpOpkald_);
@@ -108,6 +116,8 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     g->addWidget(dtpStart_, 2, 1);
     g->addWidget(etiket(QStringLiteral("&Varighed:"), dtpVarighed_), 3, 0);
     g->addWidget(dtpVarighed_, 3, 1);
+    g->addWidget(etiket(QStringLiteral("Da&ta:"), spnMegabyte_), 4, 0);
+    g->addWidget(spnMegabyte_, 4, 1);
     g->addWidget(optOversigt_, 0, 2, 1, 2);
     g->addWidget(cmdVaelgOpkald_, 1, 2, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Antal opkald:"), grpOpkald_), 2, 2);
@@ -121,6 +131,8 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
             [this](const QTime& t) { model_->SaetStart(FraQTime(t)); });
     connect(dtpVarighed_, &QTimeEdit::timeChanged, this,
             [this](const QTime& t) { model_->SaetVarighed(FraQTime(t)); });
+    connect(spnMegabyte_, &QSpinBox::valueChanged, this,
+            [this](int mb) { model_->SaetMegabytes(static_cast<std::uint64_t>(std::max(0, mb))); });
     connect(cmdVaelgOpkald_, &QPushButton::clicked, this, [this] { model_->VaelgOpkald(); });
 
     pbBeregn_ = new QProgressBar(this);

@@ -18,6 +18,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTimeEdit;
 class QTreeWidget;
 
@@ -69,6 +70,7 @@ private:
     QDateEdit* dtpDag_ = nullptr;
     QTimeEdit* dtpStart_ = nullptr;
     QTimeEdit* dtpVarighed_ = nullptr;
+    QSpinBox* spnMegabyte_ = nullptr;
     QPushButton* cmdVaelgOpkald_ = nullptr;
     QLabel* lblAntal_ = nullptr;
     QLabel* lblVarighed_ = nullptr;

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "calllog/Opkald.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
@@ -14,6 +15,7 @@
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
+#include "tariffs/DataTakst.h"
 #include "tariffs/TakstOrdning.h"
 #include "tariffs/Takstfil.h"
 
@@ -152,6 +154,11 @@ void PrissammenligningModel::VaelgOpkald() {
     OpdaterAntal();
 }
 
+void PrissammenligningModel::SaetMegabytes(std::uint64_t megabytes) {
+    // Held to what a record can carry, so the bytes never overflow.
+    megabytes_ = std::min(megabytes, kMaksDataBytes / kBytesPrMB);
+}
+
 std::int32_t PrissammenligningModel::PrisAf(TDateTime dag, TDateTime start, std::int32_t sek) {
     return PrisAf(dag, start, sek, 0, 0);
 }
@@ -233,7 +240,7 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
         std::int64_t total = 0;
         if (enkelt_) {
             p_.visning.SaetFremskridt(-1, static_cast<int>(i));
-            total = PrisAf(dag_, start_, SekunderAfTid(varighed_));
+            total = PrisAf(dag_, start_, SekunderAfTid(varighed_), megabytes_ * kBytesPrMB, 0);
         } else {
             const int maaneder = std::clamp(kontekst_->Ordning().Maaneder, 1, 12);
             std::int64_t periode = std::numeric_limits<std::int64_t>::min();

@@ -100,6 +100,8 @@ public:
     void SaetDag(TDateTime dag);
     void SaetStart(TDateTime start);
     void SaetVarighed(TDateTime varighed);
+    // The single call's data, priced by a data scheme as a call of its own in a fresh period.
+    void SaetMegabytes(std::uint64_t megabytes);
     void SaetMarkeret(int indeks, bool valgt);
     void MarkerAlle();
     void VaelgOpkald();
@@ -114,6 +116,7 @@ public:
     bool Optaget() const { return optaget_; }
     bool Enkelt() const { return enkelt_; }
     TDateTime Varighed() const { return varighed_; }
+    std::uint64_t Megabytes() const { return megabytes_; }
     // The comparison's own pricing context (never the live one).
     const PrisKontekst& Kontekst() const { return *kontekst_; }
 
@@ -140,6 +143,7 @@ private:
     TDateTime dag_ = 0;
     TDateTime start_ = 0;
     TDateTime varighed_ = 0;
+    std::uint64_t megabytes_ = 0;
 };
 
 } // namespace km

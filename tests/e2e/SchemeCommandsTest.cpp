@@ -147,5 +147,17 @@ TEST_F(SchemeCli, LoadListBindAndCompareOnAFreshHome) {
                    "--folder", folder})
                   .status,
               2);
+    // Megabytes belong to a single call, and are a whole number.
+    EXPECT_EQ(
+        Cli({"compare", "--folder", folder, "--from", "2027-01-01", "--to", "2027-01-31", "--megabytes", "5"})
+            .status,
+        2);
+    for (const char* mb : {"-1", "5,5", "x"}) {
+        EXPECT_EQ(Cli({"compare", "--date", "2027-01-06", "--start", "10:00", "--duration", "00:10:00",
+                       "--megabytes", mb, "--scheme", "Dyr"})
+                      .status,
+                  2)
+            << mb;
+    }
     EXPECT_EQ(Cli({"schemes", "drop"}).status, 2);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 
 #include "TestConfig.h"
+#include "calllog/Opkald.h"
 #include "metering/Prissammenligning.h"
 #include "support/MaaleRig.h"
+#include "tariffs/DataTakst.h"
 #include "tariffs/Takstfil.h"
 
 using namespace km;
@@ -359,6 +362,40 @@ TEST(PrissammenligningLive, ARunningCallItsTotalsAndQuotaCountersAreUntouched) {
 
 // "What would my month have cost on plan X": the stored calls' megabytes under two data plans, the
 // allowance used in the order the calls were made and afresh in each month of the plan's period.
+TEST_F(SammenligningFixture, ASingleCallsMegabytesArePricedByDataPlansAlone) {
+    const std::string s = "Takster\\Kvote";
+    rig.store.WriteInteger(s, "Taksttype", TakstArtKode(TakstArt::Data));
+    for (const char* v : {"Takst1", "Takst2", "Opkaldstakst"}) {
+        rig.store.WriteString(s, v, "0");
+    }
+    rig.store.WriteString(s, "MBTakst", "2,5"); // 2,5 øre a MB in 100 MB, 50 øre beyond
+    rig.store.WriteString(s, "MBKvote", "100");
+    rig.store.WriteString(s, "MBOverTakst", "50");
+    rig.store.WriteInteger(s, "Maaneder", 1);
+    rig.store.WriteString(s, "Dato", "01.12.2026");
+    model.GenopfyldOrdninger();
+    model.SaetDag(EncodeDate(2000, 3, 15));
+    model.SaetStart(EncodeTime(12, 0, 0));
+    model.SaetVarighed(EncodeTime(0, 10, 0));
+    model.SaetMarkeret(Raekke("Kvote"), true);
+    model.SaetMarkeret(Raekke("Dyr"), true);
+    const struct {
+        std::uint64_t mb;
+        std::int32_t kvote; // øre under the data plan
+    } cases[] = {{0, 0}, {40, 100}, {150, 250 + 50 * 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mb);
+        model.SaetMegabytes(c.mb);
+        model.Beregn();
+        EXPECT_EQ(vis.raekker[static_cast<std::size_t>(Raekke("Kvote"))].Pris, BeloebTekst(c.kvote));
+        // A time scheme prices the time alone.
+        EXPECT_EQ(vis.raekker[static_cast<std::size_t>(Raekke("Dyr"))].Pris, "1,00");
+    }
+    // More than a record can carry is held there, not wrapped round to a small amount.
+    model.SaetMegabytes(UINT64_MAX);
+    EXPECT_EQ(model.Megabytes(), kMaksDataBytes / kBytesPrMB);
+}
+
 TEST_F(SammenligningFixture, DataPlansPriceTheStoredCallsMegabytesAgainstTheirAllowance) {
     const auto plan = [&](const char* navn, const char* mbTakst, const char* kvote, const char* over) {
         const std::string s = std::string("Takster\\") + navn;

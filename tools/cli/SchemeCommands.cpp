@@ -2,6 +2,8 @@
 // price comparison, on the user's settings.
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -40,9 +42,10 @@ constexpr const char* kBindUsage =
     "--free)\n"
     "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes";
 constexpr const char* kCompareUsage =
-    "kaldometer-cli compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--scheme NAVN]... "
-    "[--now HH:MM:SS]\n"
-    "    prisen af ét opkald under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter navn\n"
+    "kaldometer-cli compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--megabytes MB] "
+    "[--scheme NAVN]... [--now HH:MM:SS]\n"
+    "    prisen af ét opkald (med MB data) under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret "
+    "efter navn\n"
     "kaldometer-cli compare --folder DIR --from D --to D [--connection C] [--user U] [--scheme NAVN]... "
     "[--now HH:MM:SS]\n"
     "    prisen af periodens opkald under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter "
@@ -239,6 +242,7 @@ int RunCompare(const Args& args) {
     const auto c = ParseOptions(args, {{"--date"},
                                        {"--start"},
                                        {"--duration"},
+                                       {"--megabytes"},
                                        {"--folder"},
                                        {"--from"},
                                        {"--to"},
@@ -250,7 +254,7 @@ int RunCompare(const Args& args) {
         return BadUsage(kCompareUsage);
     }
     const auto has = [&](const char* n) { return c->Has(n); };
-    const bool enkelt = has("--date") || has("--start") || has("--duration");
+    const bool enkelt = has("--date") || has("--start") || has("--duration") || has("--megabytes");
     const bool oversigt =
         has("--folder") || has("--from") || has("--to") || has("--connection") || has("--user");
     if (enkelt == oversigt || (enkelt && !(has("--date") && has("--start") && has("--duration"))) ||
@@ -266,6 +270,14 @@ int RunCompare(const Args& args) {
         dag = ParseDate(*c->Get("--from"));
         til = ParseDate(*c->Get("--to"));
         start = varighed = 0.0;
+    }
+    std::uint64_t megabytes = 0;
+    if (has("--megabytes")) {
+        const std::string tekst = *c->Get("--megabytes");
+        const auto [end, ec] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), megabytes);
+        if (ec != std::errc() || end != tekst.data() + tekst.size()) {
+            return BadUsage("--megabytes skal være et helt antal MB");
+        }
     }
     if (has("--now") && !(nu = ParseClock(*c->Get("--now"), true))) {
         return BadUsage("--now skal være et klokkeslæt som HH:MM:SS");
@@ -317,6 +329,7 @@ int RunCompare(const Args& args) {
         model.SaetDag(*dag);
         model.SaetStart(*start);
         model.SaetVarighed(*varighed);
+        model.SaetMegabytes(megabytes);
     }
     const auto& raekker = model.Raekker();
     const std::vector<std::string> valgte = c->All("--scheme");
