@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -237,6 +238,9 @@ TEST_F(TakstVinduerTest, TheComparisonOpensFromBothWindowsWithOverviewModeDisabl
                 EXPECT_NE(lw->topLevelItem(i)->text(1), QStringLiteral("0,00")) << i;
             }
         }
+        // The single call's data field reaches the model.
+        Find<QSpinBox>(p, "spnMegabyte")->setValue(1500);
+        EXPECT_EQ(p.Model().Megabytes(), 1500u);
         lw->header()->sectionClicked(1);
         EXPECT_GE(lw->topLevelItem(0)->text(1).remove(',').toInt(),
                   lw->topLevelItem(8)->text(1).remove(',').toInt());
