@@ -1,7 +1,5 @@
 #include "gui/Placering.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QBoxLayout>
 #include <QMainWindow>
@@ -129,6 +127,15 @@ QSize Plads(const QWidget& vindue, const QRect& fri) {
     return fri.size() - kant.expandedTo(QSize(0, 0));
 }
 
+// Where a frame lies wholly on the free area (its top left kept on it when it is larger), counted in the
+// free area's own coordinates as the screen helper counts them.
+QPoint PaaFladen(const QRect& ramme, const QRect& fri) {
+    const WinRect paa = HoldPaaSkaermen(
+        WinRect{ramme.left() - fri.left(), ramme.top() - fri.top(), ramme.width(), ramme.height()},
+        fri.width(), fri.height());
+    return {paa.left + fri.left(), paa.top + fri.top()};
+}
+
 void Hold(QWidget& vindue) {
     const QScreen* s = vindue.screen();
     if (s == nullptr || !vindue.isVisible()) {
@@ -143,11 +150,7 @@ void Hold(QWidget& vindue) {
         vindue.resize(vindue.size().boundedTo(plads));
     }
     const QRect ramme = vindue.frameGeometry();
-    // In the free area's own coordinates, as the screen helper counts them.
-    const WinRect paa = HoldPaaSkaermen(
-        WinRect{ramme.left() - fri.left(), ramme.top() - fri.top(), ramme.width(), ramme.height()},
-        fri.width(), fri.height());
-    const QPoint ny(paa.left + fri.left(), paa.top + fri.top());
+    const QPoint ny = PaaFladen(ramme, fri);
     if (ny != ramme.topLeft()) {
         vindue.move(ny); // a window's position is its frame's
     }
@@ -197,10 +200,7 @@ AabnetDialog::AabnetDialog(QWidget& dialog, QWidget* aabner) : dialog_(dialog) {
     const QSize ramme = dialog.frameGeometry().size().expandedTo(dialog.size());
     QRect r(QPoint(0, 0), ramme);
     r.moveCenter(midte);
-    const QRect fri = s->availableGeometry();
-    r.moveLeft(std::clamp(r.left(), fri.left(), std::max(fri.left(), fri.right() + 1 - r.width())));
-    r.moveTop(std::clamp(r.top(), fri.top(), std::max(fri.top(), fri.bottom() + 1 - r.height())));
-    dialog.move(r.topLeft());
+    dialog.move(PaaFladen(r, s->availableGeometry()));
     // Once shown and framed, its frame is held on the screen as well.
     QTimer::singleShot(0, &dialog, [&dialog] { HoldRammenPaaSkaermen(dialog); });
 }
