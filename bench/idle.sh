@@ -33,29 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Context switches of all threads now.
-switches() {
-    cat /proc/"$1"/task/*/status 2>/dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
-}
-# Run time of all threads now, in nanoseconds.
-runtime_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
-
-# Prints "wakeups-per-second cpu-seconds-per-minute" of each pid given, over one window of $seconds.
-measure() {
-    local p s0=() c0=() i=0
-    for p in "$@"; do
-        s0+=("$(switches "$p")")
-        c0+=("$(runtime_ns "$p")")
-    done
-    sleep "$seconds"
-    for p in "$@"; do
-        awk -v s=$(($(switches "$p") - s0[i])) -v c=$(($(runtime_ns "$p") - c0[i])) -v t="$seconds" \
-            'BEGIN { printf "%.2f %.4f ", s / t, c / 1e9 * 60 / t }'
-        i=$((i + 1))
-    done
-    echo
-}
+source "$root/bench/measure.sh"
 
 modem_tool() { KALDOMETER_HOME="$home" "$modem" "$@"; }
 
@@ -65,11 +43,7 @@ env KALDOMETER_HOME="$home" KALDOMETER_NET=sim "$build/kaldometer-cli" reg impor
 KALDOMETER_HOME="$home" KALDOMETER_NET=sim QT_QPA_PLATFORM=offscreen "$program" 2>/dev/null &
 pid=$!
 # Let start-up finish (its run-log record is written), then measure idle time only.
-for _ in $(seq 1 100); do
-    [ -s "$home/data/kmss" ] && break
-    sleep 0.1
-done
-sleep 2
+settled
 read -r idle_wakeups idle_cpu < <(measure "$pid")
 
 # A call dialed by another program, measured once it is connected.
@@ -85,8 +59,7 @@ sleep 2
 read -r call_wakeups call_cpu anchor_wakeups anchor_cpu < <(measure "$pid" "$anchor_pid")
 modem_tool hangup "Demo Internet" >/dev/null || true
 
-hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-peak_mb=$(awk -v k="$hwm_kb" 'BEGIN { printf "%.1f", k / 1024 }')
+peak_mb=$(peak_mb "$pid")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
 printf '%-22s %14s %14s   %s\n' "${seconds} s window" "wake-ups/s" "CPU s/minute" "goal"

@@ -25,21 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-switches() {
-    cat /proc/"$1"/task/*/status 2>/dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
-}
-runtime_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
-measure() {
-    local s0 c0 s1 c1
-    s0=$(switches "$pid")
-    c0=$(runtime_ns "$pid")
-    sleep "$seconds"
-    s1=$(switches "$pid")
-    c1=$(runtime_ns "$pid")
-    awk -v s=$((s1 - s0)) -v c=$((c1 - c0)) -v t="$seconds" \
-        'BEGIN { printf "%.2f %.4f\n", s / t, c / 1e9 * 60 / t }'
-}
+source "$root/bench/measure.sh"
 
 mkdir -p "$home/peers"
 printf 'noauth\n' >"$home/peers/Udbyder"
@@ -49,23 +35,18 @@ env KALDOMETER_HOME="$home" "$build/kaldometer-cli" bind ppp0 --standard TeleDan
 KALDOMETER_HOME="$home" KALDOMETER_NET=link KALDOMETER_PPP_PEERS="$home/peers" KALDOMETER_PPP_RUN="$home" \
     QT_QPA_PLATFORM=offscreen "$program" 2>/dev/null &
 pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$home/data/kmss" ] && break
-    sleep 0.1
-done
-sleep 2
-read -r idle_wakeups idle_cpu < <(measure)
+settled
+read -r idle_wakeups idle_cpu < <(measure "$pid")
 
 ip link add ppp0 type veth peer name p-ppp0
 ip link set p-ppp0 up
 ip addr add 10.9.0.1/32 dev ppp0
 ip link set ppp0 up
 sleep 2
-read -r call_wakeups call_cpu < <(measure)
+read -r call_wakeups call_cpu < <(measure "$pid")
 ip link del ppp0
 
-hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-peak_mb=$(awk -v k="$hwm_kb" 'BEGIN { printf "%.1f", k / 1024 }')
+peak_mb=$(peak_mb "$pid")
 call_beyond=$(awk -v w="$call_wakeups" 'BEGIN { printf "%.2f", w - 1 }')
 
 printf '%-16s %14s %14s   %s\n' "${seconds} s window" "wake-ups/s" "CPU s/minute" "goal"

@@ -8,7 +8,7 @@ set -uo pipefail
 
 build=${1:?build folder}
 data=${2:?data folder}
-skip() { echo "SKIPPED: $*"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 if [ -z "${KM_LINK_NETNS:-}" ]; then
     [ "$(id -u)" = 0 ] || skip "needs root (a network namespace)"
@@ -76,44 +76,6 @@ start_km() {
     env "${km_env[@]}" "$build/kaldometer" "$@" >>"$t/kaldometer.log" 2>&1 &
     km_pid=$!
 }
-stop_km() {
-    kill "$km_pid" 2>/dev/null
-    wait "$km_pid" 2>/dev/null
-    km_pid=
-}
-wait_for() { # tenths of a second, then a command
-    local n=$1
-    shift
-    while ! "$@"; do
-        n=$((n - 1))
-        [ "$n" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-mark=0
-lines() { [ -f "$dump" ] && wc -l <"$dump" || echo 0; }
-since() { tail -n +"$((mark + 1))" "$dump" 2>/dev/null; }
-shows() { since | grep -qxF -- "$1"; }
-in_order() { # the first line equal to each argument, in this order, since the mark
-    local last=0 at
-    for text in "$@"; do
-        at=$(since | grep -nxF -- "$text" | head -1 | cut -d: -f1)
-        [ -n "$at" ] && [ "$at" -gt "$last" ] || return 1
-        last=$at
-    done
-}
-check() { # description, then a command
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what"
-        failures=$((failures + 1))
-    fi
-}
-records() { cat "$t"/calls/km*.dat 2>/dev/null | wc -c | awk '{print int($1 / 148)}'; }
-has_records() { [ "$(records)" = "$1" ]; }
 all_calls() { for f in "$t"/calls/km*.dat; do [ -f "$f" ] && cli calls "$f"; done; }
 last_record() { all_calls | tail -1 | awk -F'\t' '{print $9, $10, $4}'; }
 named() { [ "$(last_record | cut -d' ' -f3-)" = "$1" ]; }

@@ -8,7 +8,7 @@ set -uo pipefail
 
 build=${1:?build folder}
 data=${2:?data folder}
-skip() { echo "SKIPPED: $*"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 if [ -z "${KM_LINK_NETNS:-}" ]; then
     [ "$(id -u)" = 0 ] || skip "needs root (pppd and a network namespace)"
@@ -61,23 +61,6 @@ cli reg set Start LinkOpkald "$pppd file $t/peers/%s"
 cli reg set Start LinkAfbryd "$t/bin/afbryd %s"
 cli bind "$peer" --standard TeleDanmark >/dev/null
 
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
-wait_for() {
-    local n=$1
-    shift
-    while ! "$@"; do
-        n=$((n - 1))
-        [ "$n" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-shows() { grep -qxF -- "$1" "$dump" 2>/dev/null; }
-records() { cat "$t"/calls/km*.dat 2>/dev/null | wc -c | awk '{print int($1 / 148)}'; }
-has_records() { [ "$(records)" = "$1" ]; }
 named() { for f in "$t"/calls/km*.dat; do cli calls "$f"; done | tail -1 | cut -f4 | grep -qxF -- "$1"; }
 
 env KALDOMETER_NET=link KALDOMETER_PPP_RUN=/run KALDOMETER_PPP_PEERS="$t/peers" QT_QPA_PLATFORM=offscreen \

@@ -8,7 +8,7 @@ set -uo pipefail
 
 build=${1:?build folder}
 data=${2:?data folder}
-skip() { echo "SKIPPED: $*"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 [ "$(id -u)" = 0 ] || skip "needs root (network namespaces)"
 nm=$(command -v NetworkManager || true)
@@ -148,45 +148,6 @@ start_km() {
     env "${km_env[@]}" "$build/kaldometer" "$@" >>"$t/kaldometer.log" 2>&1 &
     km_pid=$! # env runs the program in its own place: this is the program's id
 }
-stop_km() {
-    kill "$km_pid" 2>/dev/null
-    wait "$km_pid" 2>/dev/null
-    km_pid=
-}
-
-wait_for() { # tenths of a second, then a command
-    local n=$1
-    shift
-    while ! "$@"; do
-        n=$((n - 1))
-        [ "$n" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-mark=0
-lines() { [ -f "$dump" ] && wc -l <"$dump" || echo 0; }
-since() { tail -n +"$((mark + 1))" "$dump" 2>/dev/null; }
-shows() { since | grep -qxF -- "$1"; }
-# The line numbers (since the mark) of the first line equal to each argument, in order; fails if one is missing.
-in_order() {
-    local last=0 at
-    for text in "$@"; do
-        at=$(since | grep -nxF -- "$text" | head -1 | cut -d: -f1)
-        [ -n "$at" ] && [ "$at" -gt "$last" ] || return 1
-        last=$at
-    done
-}
-check() { # description, then a command
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what"
-        failures=$((failures + 1))
-    fi
-}
-records() { cat "$t"/calls/km*.dat 2>/dev/null | wc -c | awk '{print int($1 / 148)}'; }
 last_record() { # seconds, øre and connection of the last call in the data files
     for f in "$t"/calls/km*.dat; do cli calls "$f"; done | tail -1 | awk -F'\t' '{print $9, $10, $4}'
 }
@@ -205,7 +166,6 @@ charged_for() { # the last call's whole seconds fit a call connected for $1 seco
     awk -v s="$sek" -v e="$1" 'BEGIN { exit !(s <= e && s >= e - 1.5) }' || { echo "  charged $sek s"; return 1; }
 }
 named() { [ "$(last_record | cut -d' ' -f3-)" = "$1" ]; }
-has_records() { [ "$(records)" = "$1" ]; }
 # A call of profile $1 up for two seconds, by nmcli, until the data files hold $2 records; lasted := how long it
 # was connected (nmcli returns once the connection is activated).
 call_by_nmcli() {
