@@ -30,43 +30,6 @@ bool EtDoegnEllerMere(std::string_view tid) {
     return n > 0 && n < t.size() && timer >= 24;
 }
 
-// Whether a stored short string equals a text: compared as stored, or decoded when the text has a
-// character the code page cannot hold the same way. An empty text lets every record pass.
-class TekstFilter {
-public:
-    TekstFilter(OpkaldFelt felt, const std::string& utf8)
-        : felt_(felt), utf8_(utf8), ansi_(Utf8ToCp1252(utf8)), raa_(Cp1252ToUtf8(ansi_) == utf8) {}
-    bool operator()(const std::uint8_t* post) const {
-        if (utf8_.empty()) {
-            return true;
-        }
-        return raa_ ? RaaTekst(post, felt_) == ansi_ : LaesTekst(post, felt_) == utf8_;
-    }
-
-private:
-    OpkaldFelt felt_;
-    std::string utf8_;
-    std::string ansi_;
-    bool raa_;
-};
-
-// FiltrerOpkald of the stored record, the selection's texts converted once.
-class PostFilter {
-public:
-    explicit PostFilter(const Udvaelgelse& u)
-        : aktive_(u.aktive), forbindelse_(OpkaldFelt::Forbindelse, u.forbindelse),
-          bruger_(OpkaldFelt::Bruger, u.bruger) {}
-    bool operator()(const std::uint8_t* post) const {
-        const std::uint8_t status = RaaStatus(post);
-        return (aktive_ ? status != 0 : status == 0) && forbindelse_(post) && bruger_(post);
-    }
-
-private:
-    bool aktive_;
-    TekstFilter forbindelse_;
-    TekstFilter bruger_;
-};
-
 } // namespace
 
 std::optional<std::string> Fuldfoer(const std::vector<std::string>& liste, std::string_view text) {
@@ -159,14 +122,24 @@ void Oversigt::FjernAlle() {
 
 // --- loading ------------------------------------------------------------------------------------
 
-bool IUdvaelgelse(const TOpkald& o, const Udvaelgelse& u) {
-    const bool status = u.aktive ? o.Status != 0 : o.Status == 0;
-    return status && (u.forbindelse.empty() || u.forbindelse == o.Forbindelse) &&
-           (u.bruger.empty() || u.bruger == o.Bruger);
+Udvaelgelsesfilter::Tekst::Tekst(OpkaldFelt felt, const std::string& utf8)
+    : felt_(felt), utf8_(utf8), ansi_(Utf8ToCp1252(utf8)), raa_(Cp1252ToUtf8(ansi_) == utf8) {}
+
+bool Udvaelgelsesfilter::Tekst::operator()(const std::uint8_t* post) const {
+    if (utf8_.empty()) {
+        return true;
+    }
+    // Decoding is one-to-one, so equal stored bytes are equal texts.
+    return raa_ ? RaaTekst(post, felt_) == ansi_ : LaesTekst(post, felt_) == utf8_;
 }
 
-bool IUdvaelgelse(const std::uint8_t* post, const Udvaelgelse& u) {
-    return PostFilter(u)(post);
+Udvaelgelsesfilter::Udvaelgelsesfilter(const Udvaelgelse& u)
+    : aktive_(u.aktive), forbindelse_(OpkaldFelt::Forbindelse, u.forbindelse),
+      bruger_(OpkaldFelt::Bruger, u.bruger) {}
+
+bool Udvaelgelsesfilter::operator()(const std::uint8_t* post) const {
+    const std::uint8_t status = RaaStatus(post);
+    return (aktive_ ? status != 0 : status == 0) && forbindelse_(post) && bruger_(post);
 }
 
 void Oversigt::SaetTitel(const std::string& hale) {
@@ -180,7 +153,7 @@ void Oversigt::Fejl(const std::string& tekst) {
 
 bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
     // The list's updates are suspended: a row is the record's bytes and its keys, nothing decoded.
-    const PostModtager modtag = [this, filter = PostFilter(u)](const std::uint8_t* post) {
+    const PostModtager modtag = [this, filter = Udvaelgelsesfilter(u)](const std::uint8_t* post) {
         if (filter(post)) {
             raekker_.Indsaet(post);
         }

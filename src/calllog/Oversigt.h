@@ -85,12 +85,33 @@ struct Udvaelgelse {
     bool aktive = true;
 };
 
-// Whether a call belongs to the selection: active or deleted as asked, of the connection and the user
-// named, each compared exactly as stored; an empty name takes every call. The overview loads by it, and
-// the command line's price comparison of the overview's calls selects by it too.
-bool IUdvaelgelse(const TOpkald& o, const Udvaelgelse& u);
-// The same of a stored record, without decoding it.
-bool IUdvaelgelse(const std::uint8_t* post, const Udvaelgelse& u);
+// Whether a stored call belongs to the selection: active or deleted as asked, of the connection and the
+// user named, each compared as LaesOpkald decodes it; an empty name takes every call. The record is read
+// without decoding it, the selection's texts converted once. The overview loads by it, and the command
+// line's price comparison of the overview's calls selects by it too.
+class Udvaelgelsesfilter {
+public:
+    explicit Udvaelgelsesfilter(const Udvaelgelse& u);
+    bool operator()(const std::uint8_t* post) const;
+
+private:
+    // A short string equal to a text: compared as stored, or decoded when the text has a character the
+    // code page cannot hold the same way.
+    class Tekst {
+    public:
+        Tekst(OpkaldFelt felt, const std::string& utf8);
+        bool operator()(const std::uint8_t* post) const;
+
+    private:
+        OpkaldFelt felt_;
+        std::string utf8_;
+        std::string ansi_;
+        bool raa_;
+    };
+    bool aktive_;
+    Tekst forbindelse_;
+    Tekst bruger_;
+};
 
 struct OversigtPorte {
     const Opkaldsdata& data;

@@ -312,8 +312,10 @@ int RunCompare(const Args& args) {
         udvalg.bruger = has("--user") ? *c->Get("--user") : "";
         try {
             platform::PosixDurableFiles files;
-            IndlaesPeriode(files, mappe, *dag, *til, [&](const TOpkald& o) {
-                if (IUdvaelgelse(o, udvalg)) {
+            const Udvaelgelsesfilter filter(udvalg);
+            IndlaesPeriodensPoster(files, mappe, *dag, *til, [&](const std::uint8_t* post) {
+                if (filter(post)) {
+                    const TOpkald o = LaesOpkald(post);
                     periode.opkald.push_back(ValgtOpkald{o.Start, o.Klokken, o.Sek, o.Bytes});
                     periode.samlet += o.Sek;
                 }
