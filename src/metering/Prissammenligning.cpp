@@ -11,6 +11,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Maettet.h"
 #include "common/Regional.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
@@ -262,7 +263,7 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
                 p_.visning.SaetFremskridt(
                     -1, static_cast<int>(std::min<long long>(pos, std::numeric_limits<int>::max())));
                 total += PrisAf(DateOf(opkald[k].Dato), starter[k], opkald[k].Sek, bytes, brugt);
-                brugt = bytes > UINT64_MAX - brugt ? UINT64_MAX : brugt + bytes;
+                brugt = MaettetSum(brugt, bytes);
             }
         }
         r.Pris = BeloebTekst(static_cast<std::int32_t>(std::clamp<std::int64_t>(
