@@ -1,17 +1,15 @@
 #include "gui/SkriftCache.h"
 
-#include "platform/posix/PosixDurableFiles.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <system_error>
+
+#include "platform/posix/PosixDurableFiles.h"
 
 namespace km::gui {
 
