@@ -29,6 +29,14 @@
 #include "CrashLogFormat.h"
 
 static pthread_mutex_t lock_ = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+
+// Releases the lock with the wrapped call's errno kept for its caller.
+static void Unlock(void) {
+    const int saved = errno;
+    pthread_mutex_unlock(&lock_);
+    errno = saved;
+}
+
 static int logFd_ = -2; // -2: not opened yet, -1: not recording
 static char root_[PATH_MAX];
 static size_t rootLen_;
@@ -267,9 +275,7 @@ ssize_t write(int fd, const void* data, size_t size) {
     pthread_mutex_lock(&lock_);
     Setup();
     const ssize_t n = WriteAt(fd, data, size, 0, 0);
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return n;
 }
 
@@ -279,9 +285,7 @@ ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
     pthread_mutex_lock(&lock_);
     Setup();
     const ssize_t n = WriteAt(fd, data, size, offset, 1);
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return n;
 }
 
@@ -344,9 +348,7 @@ static int Resize(int fd, off_t length) {
             Record(kFsTruncate, (uint64_t)st.st_ino, 0, (uint64_t)length, path, NULL, NULL, 0);
         }
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return rc;
 }
 
@@ -396,9 +398,7 @@ static int Allocate(int fd, int mode, off_t offset, off_t length) {
             Record(kFsTruncate, (uint64_t)st.st_ino, 0, (uint64_t)after.st_size, path, NULL, NULL, 0);
         }
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return rc;
 }
 
@@ -442,9 +442,7 @@ static int Sync(int fd, int data) {
                    0);
         }
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return rc;
 }
 
@@ -473,9 +471,7 @@ int syncfs(int fd) {
     if (rc == 0) {
         Record(kFsSyncAll, 0, 0, 0, NULL, NULL, NULL, 0);
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return rc;
 }
 
@@ -504,9 +500,7 @@ static int Open(int dirfd, const char* file, int flags, mode_t mode) {
             Record(kFsTruncate, (uint64_t)st.st_ino, 0, 0, path, NULL, NULL, 0);
         }
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return fd;
 }
 
@@ -595,9 +589,7 @@ static FILE* OpenStream(const char* file, const char* mode, int large) {
     if (tracked && f != NULL) {
         Opened(fileno(f), path, existed, existed ? before.st_size : 0, mode[0] == 'w');
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return f;
 }
 
@@ -622,9 +614,7 @@ static int Temporary(int fd) {
     pthread_mutex_lock(&lock_);                                                                              \
     Setup();                                                                                                 \
     const int fd = Temporary(call);                                                                          \
-    const int saved = errno;                                                                                 \
-    pthread_mutex_unlock(&lock_);                                                                            \
-    errno = saved;                                                                                           \
+    Unlock();                                                                                                \
     return fd;
 
 int mkstemp(char* pattern) {
@@ -666,9 +656,7 @@ static int Rename(int fromDir, const char* from, int toDir, const char* to, unsi
             Record(kFsRename, 0, 0, 0, a, b, NULL, 0);
         }
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return rc;
 }
 
@@ -699,9 +687,7 @@ static int Unlink(int dirfd, const char* file, int flags) {
             Record((flags & AT_REMOVEDIR) ? kFsRemoveFolder : kFsUnlink, 0, 0, 0, path, NULL, NULL, 0);
         }
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return rc;
 }
 
@@ -740,9 +726,7 @@ static int MakeFolder(int dirfd, const char* file, mode_t mode) {
             Record(kFsMakeFolder, 0, 0, 0, path, NULL, NULL, 0);
         }
     }
-    const int saved = errno;
-    pthread_mutex_unlock(&lock_);
-    errno = saved;
+    Unlock();
     return rc;
 }
 
