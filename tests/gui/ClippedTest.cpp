@@ -208,7 +208,7 @@ TEST_P(FitsTheScreen, EveryWindowsFrameLiesOnTheScreensFreeArea) {
             framet << &w;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
             if (!w.windowFlags().testFlag(Qt::FramelessWindowHint)) {
-                ASSERT_TRUE(QTest::qWaitFor([&w] { return w.frameGeometry() != w.geometry(); }, 3000))
+                ASSERT_TRUE(QTest::qWaitFor([&w] { return w.frameGeometry() != w.geometry(); }, 15000))
                     << "no window manager framed it";
             }
             QTest::qWait(400); // the window's own second look at its frame

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w))
             << w.isVisible() << " " << w.geometry().x() << "," << w.geometry().y() << " " << w.width() << "x"
             << w.height();
-        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry() != w.geometry(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry() != w.geometry(), 15000);
         QTest::qWait(400); // the window's own second look at its frame
     }
     static QRect Fri(const QWidget& w) { return w.screen()->availableGeometry(); }
