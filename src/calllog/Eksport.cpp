@@ -1,6 +1,7 @@
 #include "calllog/Eksport.h"
 
 #include <numeric>
+#include <utility>
 
 #include "common/Text.h"
 #include "tariffs/DataTakst.h"
@@ -11,18 +12,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-struct Kolonne {
-    std::size_t bredde;
-    bool hoejre;
-};
-constexpr Kolonne kKolonner[kOversigtKolonner] = {{10, false}, {2, false},  {5, false},
-                                                  {16, false}, {8, false},  {6, true},
-                                                  {12, false}, {20, false}, {10, true}};
-
-std::string Felt(const OversigtRaekke& r, int kolonne) {
-    return r.Kolonne(kolonne);
-}
-
 // The data of a row in a separated export or a copy: megabytes as a number with one decimal ("12,3"),
 // empty for a call without a count.
 std::string DataFelt(const OversigtRaekke& r) {
@@ -31,6 +20,11 @@ std::string DataFelt(const OversigtRaekke& r) {
     }
     const std::string mb = MBTekst(r.Bytes);
     return mb.substr(0, mb.size() - 3);
+}
+
+// A column's value in a separated export or a copy.
+std::string EksportFelt(const OversigtRaekke& r, const OversigtKolonne& k) {
+    return k.kilde == KolonneKilde::Data ? DataFelt(r) : r.Tekst(k.kolonne);
 }
 
 std::string UdenEfterfoelgendeMellemrum(std::string s) {
@@ -59,13 +53,13 @@ std::string SepareretTekst(const Raekkeudvalg& raekker, EksportStil stil) {
     for (std::size_t i = 0; i < raekker.size(); ++i) {
         const OversigtRaekke r = raekker[i];
         out += quote;
-        out += r.Dato;
-        for (int v = 0; v <= 4; ++v) {
-            out += sep;
-            out += r.Vaerdi(v);
+        const char* foer = "";
+        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
+            if (k.eksport) {
+                out += std::exchange(foer, sep);
+                out += EksportFelt(r, k);
+            }
         }
-        out += sep;
-        out += DataFelt(r);
         out += quote;
         out += kCrLf;
     }
@@ -88,13 +82,13 @@ std::string KopiTekst(const Raekkeudvalg& raekker) {
     std::string out;
     for (std::size_t i = 0; i < raekker.size(); ++i) {
         const OversigtRaekke r = raekker[i];
-        out += r.Dato;
-        for (int v = 0; v <= 4; ++v) {
-            out += '\t';
-            out += r.Vaerdi(v);
+        const char* foer = "";
+        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
+            if (k.eksport) {
+                out += std::exchange(foer, "\t");
+                out += EksportFelt(r, k);
+            }
         }
-        out += '\t';
-        out += DataFelt(r);
         out += kCrLf;
     }
     return out;
@@ -117,16 +111,16 @@ std::string TilpasFelt(const std::string& text, std::size_t width, bool hoejre) 
 std::vector<std::string> Udskriftslinjer(const Raekkeudvalg& raekker, const OversigtTal& tal) {
     std::vector<std::string> linjer;
     std::string hoved = "   ";
-    for (int k = 0; k < kOversigtKolonner; ++k) {
-        hoved += TilpasFelt(Trim(kOversigtKolonne[k]), kKolonner[k].bredde, false);
+    for (const OversigtKolonne& k : kOversigtKolonneTabel) {
+        hoved += TilpasFelt(Trim(k.overskrift), k.sidebredde, false);
     }
     linjer.push_back(hoved);
     linjer.emplace_back(" ");
     for (std::size_t i = 0; i < raekker.size(); ++i) {
         const OversigtRaekke r = raekker[i];
         std::string linje = "   ";
-        for (int k = 0; k < kOversigtKolonner; ++k) {
-            linje += TilpasFelt(Felt(r, k), kKolonner[k].bredde, kKolonner[k].hoejre);
+        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
+            linje += TilpasFelt(r.Tekst(k.kolonne), k.sidebredde, k.hoejre);
         }
         linjer.push_back(UdenEfterfoelgendeMellemrum(linje));
     }

@@ -42,11 +42,12 @@ private:
 Raekkeudvalg ValgteEllerAlle(const Oversigt& o);
 Raekkeudvalg AlleRaekker(const Oversigt& o);
 
-// One line per row: the quote, the date, separator and values 0 to 4, the quote; CR LF after each.
+// One line per row: the quote, the columns marked for export separated, the quote; CR LF after each. The
+// data is megabytes with one decimal ("12,3"), empty for a call without a count.
 std::string SepareretTekst(const Raekkeudvalg& raekker, EksportStil stil);
 // Five lines per row: date, weekday, Klokken, Forbindelse, Tid; CR LF after each.
 std::string LogTekst(const Raekkeudvalg& raekker);
-// The date and values 0 to 4 separated by TAB; CR LF after each line.
+// The columns marked for export separated by TAB, the data as in the export; CR LF after each line.
 std::string KopiTekst(const Raekkeudvalg& raekker);
 
 // text cut to width - 2 characters and "..", or padded to width (before it when right-aligned), then

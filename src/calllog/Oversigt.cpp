@@ -378,8 +378,9 @@ std::vector<ValgtOpkald> Oversigt::ValgteOpkald() const {
     std::vector<ValgtOpkald> out;
     for (int i = 0; i < Antal(); ++i) {
         if (raekker_.Valgt(i)) {
-            out.push_back(ValgtOpkald{static_cast<TDateTime>(raekker_.Dag(i)), raekker_.Vaerdi(i, 1),
-                                      raekker_.Sek(i), raekker_.Bytes(i)});
+            out.push_back(ValgtOpkald{static_cast<TDateTime>(raekker_.Dag(i)),
+                                      raekker_.Tekst(i, Kolonne::Klokken), raekker_.Sek(i),
+                                      raekker_.Bytes(i)});
         }
     }
     return out;
@@ -399,7 +400,7 @@ std::string Oversigt::SamletVarighed() const {
     if (antal == 0) {
         return "0";
     }
-    return antal == 1 ? raekker_.Vaerdi(en, 3) : VarighedTekst(sek, r_);
+    return antal == 1 ? raekker_.Tekst(en, Kolonne::Tid) : VarighedTekst(sek, r_);
 }
 
 void Oversigt::TomListe() {

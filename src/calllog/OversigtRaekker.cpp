@@ -19,9 +19,6 @@ namespace km {
 
 namespace {
 
-constexpr OpkaldFelt kFelter[] = {OpkaldFelt::Klokken, OpkaldFelt::Forbindelse, OpkaldFelt::Tid,
-                                  OpkaldFelt::Pris,    OpkaldFelt::Bruger,      OpkaldFelt::Note};
-
 // Each Windows-1252 character in upper case by the rules of the files' texts, as its code page's bytes.
 const std::array<std::string, 256>& StoreBogstaver() {
     static const std::array<std::string, 256> tabel = [] {
@@ -103,39 +100,38 @@ void SorterStabilt(std::vector<std::uint32_t>& orden, const std::vector<std::uin
 
 } // namespace
 
-std::string OversigtRaekke::Vaerdi(int v) const {
-    switch (v) {
-    case 0:
-        return Ugedag;
-    case 1:
+const std::string& OversigtRaekke::Felt(OpkaldFelt f) const {
+    switch (f) {
+    case OpkaldFelt::Klokken:
         return Klokken;
-    case 2:
+    case OpkaldFelt::Forbindelse:
         return Forbindelse;
-    case 3:
+    case OpkaldFelt::Tid:
         return Tid;
-    case 4:
+    case OpkaldFelt::Pris:
         return Pris;
-    case 5:
+    case OpkaldFelt::Bruger:
         return Bruger;
-    case 6:
+    case OpkaldFelt::Note:
         return Note;
-    case 7:
-        return std::to_string(Sek);
-    case 8:
-        return std::to_string(Oere);
-    default:
-        return {};
     }
+    return Note;
 }
 
-std::string OversigtRaekke::Kolonne(int k) const {
-    if (k == 0) {
+std::string OversigtRaekke::Tekst(Kolonne k) const {
+    const OversigtKolonne& kol = KolonneAf(k);
+    switch (kol.kilde) {
+    case KolonneKilde::Dato:
         return Dato;
-    }
-    if (k == kDataKolonne) {
+    case KolonneKilde::Ugedag:
+        return Ugedag;
+    case KolonneKilde::Felt:
+    case KolonneKilde::Pris:
+        return Felt(kol.felt);
+    case KolonneKilde::Data:
         return MBTekst(Bytes);
     }
-    return Vaerdi(k - 1);
+    return {};
 }
 
 void OversigtRaekker::Ryd() {
@@ -299,42 +295,26 @@ std::int32_t OversigtRaekker::Dag(int i) const {
     return Dagen(raekker_[static_cast<std::size_t>(i)].dag).Dag;
 }
 
-std::string OversigtRaekker::Vaerdi(int i, int v) const {
-    const Noegler& n = raekker_[static_cast<std::size_t>(i)];
-    switch (v) {
-    case 0:
-        return Dagen(n.dag).Ugedag;
-    case 1:
-        return Tekst(n.post, OpkaldFelt::Klokken);
-    case 2:
-        return Tekst(n.post, OpkaldFelt::Forbindelse);
-    case 3:
-        return Tekst(n.post, OpkaldFelt::Tid);
-    case 4:
-        return Tekst(n.post, OpkaldFelt::Pris);
-    case 5:
-        return Tekst(n.post, OpkaldFelt::Bruger);
-    case 6:
-        return Tekst(n.post, OpkaldFelt::Note);
-    case 7:
-        return std::to_string(n.sek);
-    case 8:
-        return std::to_string(n.oere);
-    default:
-        return {};
-    }
-}
-
 std::optional<std::uint64_t> OversigtRaekker::Bytes(int i) const {
     const std::uint64_t b = raekker_[static_cast<std::size_t>(i)].bytes;
     return b == kIngenBytes ? std::nullopt : std::optional<std::uint64_t>(b);
 }
 
-std::string OversigtRaekker::Tekst(int i, int kolonne) const {
-    if (kolonne == kDataKolonne) {
+std::string OversigtRaekker::Tekst(int i, Kolonne k) const {
+    const Noegler& n = raekker_[static_cast<std::size_t>(i)];
+    const OversigtKolonne& kol = KolonneAf(k);
+    switch (kol.kilde) {
+    case KolonneKilde::Dato:
+        return Dagen(n.dag).Dato;
+    case KolonneKilde::Ugedag:
+        return Dagen(n.dag).Ugedag;
+    case KolonneKilde::Felt:
+    case KolonneKilde::Pris:
+        return Tekst(n.post, kol.felt);
+    case KolonneKilde::Data:
         return MBTekst(Bytes(i));
     }
-    return kolonne == 0 ? Dagen(raekker_[static_cast<std::size_t>(i)].dag).Dato : Vaerdi(i, kolonne - 1);
+    return {};
 }
 
 OversigtRaekke OversigtRaekker::Raekke(int i) const {
@@ -383,9 +363,10 @@ const std::vector<std::uint32_t>& OversigtRaekker::TekstRang(int kolonne) const 
     std::vector<std::uint32_t> tekstAf(poster);
     std::string noegle;
     for (std::uint32_t p = 0; p < poster; ++p) {
-        // Value 0 is the weekday of the date; the others are the stored texts.
-        noegle = kolonne == 1 ? Utf8ToCp1252(FoldCase(Dagen(PostDag(p)).Ugedag))
-                              : StoreBogstaverAf(Felt(p, kFelter[kolonne - 2]));
+        // The weekday is made from the date; the others are the stored texts.
+        const OversigtKolonne& kol = KolonneAf(kolonne);
+        noegle = kol.kilde == KolonneKilde::Ugedag ? Utf8ToCp1252(FoldCase(Dagen(PostDag(p)).Ugedag))
+                                                   : StoreBogstaverAf(Felt(p, kol.felt));
         tekstAf[p] = tekster.try_emplace(noegle, static_cast<std::uint32_t>(tekster.size())).first->second;
     }
     std::vector<const std::string*> forskellige(tekster.size());
@@ -431,7 +412,8 @@ void OversigtRaekker::Sorter(int kolonne, bool faldende) {
         const std::vector<std::uint32_t>& dato = DatoNoegler();
         efter([&](const Noegler& n) { return faldende ? ~dato[n.post] : dato[n.post]; });
     };
-    if (kolonne == kDataKolonne) {
+    switch (KolonneAf(kolonne).kilde) {
+    case KolonneKilde::Data: {
         // The rank of each row's bytes among the distinct values; no count (the largest value) ranks last
         // in the order of the values and is made first.
         std::vector<std::uint64_t> vaerdier;
@@ -447,15 +429,22 @@ void OversigtRaekker::Sorter(int kolonne, bool faldende) {
                 std::lower_bound(vaerdier.begin(), vaerdier.end(), n.bytes + 1) - vaerdier.begin());
             return faldende ? ~r : r;
         });
-    } else if (kolonne == kPrisKolonne) {
+        break;
+    }
+    case KolonneKilde::Pris:
         efter([&](const Noegler& n) { return SorteringsNoegle(n.pris, faldende); });
-    } else if (kolonne == 0) {
+        break;
+    case KolonneKilde::Dato:
         efterDato();
-    } else {
+        break;
+    case KolonneKilde::Ugedag:
+    case KolonneKilde::Felt: {
         // By date first, then stably by text: equal texts stay in the order of their dates.
         efterDato();
         const std::vector<std::uint32_t>& rang = TekstRang(kolonne);
         efter([&](const Noegler& n) { return faldende ? ~rang[n.post] : rang[n.post]; });
+        break;
+    }
     }
     Ombyt(orden);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calllog/Opkald.h"
+#include "calllog/OversigtKolonner.h"
 #include "common/Regional.h"
 
 // The call overview's rows: the stored records as they were read, and beside each the few numbers that
@@ -18,25 +19,18 @@
 // shown or handed out, so a list of a hundred years costs little more than its records' bytes.
 namespace km {
 
-inline constexpr int kOversigtKolonner = 9;
-inline constexpr const char* kOversigtKolonne[kOversigtKolonner] = {
-    "Dato", "Ugedag", "Kl.", "Forbindelse", "Tid", "Pris", "Bruger", "Note", "Data"};
-inline constexpr int kPrisKolonne = 5;
-// The call's megabytes, "–" for a call without a count; last, so the columns before it keep their numbers.
-inline constexpr int kDataKolonne = 8;
-
-// One row decoded: the caption and the values 0 to 8 of the list.
+// One row decoded: the texts of its columns and the numbers beside them.
 struct OversigtRaekke {
-    std::string Dato;   // caption: the short date of Start
-    std::string Ugedag; // value 0, "ddd"
+    std::string Dato;   // the short date of Start
+    std::string Ugedag; // "ddd"
     std::string Klokken;
     std::string Forbindelse;
     std::string Tid;
     std::string Pris;
     std::string Bruger;
-    std::string Note;                   // value 6
-    std::uint16_t Sek = 0;              // value 7
-    std::uint16_t Oere = 0;             // value 8
+    std::string Note;
+    std::uint16_t Sek = 0;
+    std::uint16_t Oere = 0;
     std::optional<std::uint64_t> Bytes; // the Data column
 
     std::int32_t Dag = 0;     // the caption read back, as whole days
@@ -44,10 +38,11 @@ struct OversigtRaekke {
     std::string BrugerNoegle; // Bruger in upper case
     bool Valgt = false;
 
-    // Value 0..8 as the list holds it.
-    std::string Vaerdi(int v) const;
-    // The text of column k of the list: the caption, values 0 to 6, the call's data.
-    std::string Kolonne(int k) const;
+    // The text the list shows in the column.
+    std::string Tekst(Kolonne k) const;
+    std::string Tekst(int kolonne) const { return Tekst(KolonneAf(kolonne).kolonne); }
+    // The short string of the record as decoded.
+    const std::string& Felt(OpkaldFelt f) const;
 };
 
 // What the statistics count of the rows.
@@ -84,9 +79,9 @@ public:
     int AntalValgte() const;
 
     OversigtRaekke Raekke(int i) const;
-    // Column 0 is the caption, column k value k - 1, the last the call's data.
-    std::string Tekst(int i, int kolonne) const;
-    std::string Vaerdi(int i, int v) const;
+    // The text of row i in the column, only that one decoded.
+    std::string Tekst(int i, Kolonne k) const;
+    std::string Tekst(int i, int kolonne) const { return Tekst(i, KolonneAf(kolonne).kolonne); }
     // The date the row's caption reads, as whole days.
     std::int32_t Dag(int i) const;
     std::uint16_t Sek(int i) const { return raekker_[static_cast<std::size_t>(i)].sek; }

@@ -18,9 +18,8 @@ QVariant OversigtListe::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::TextAlignmentRole) {
-        return index.column() == kPrisKolonne || index.column() == kDataKolonne
-                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return KolonneAf(index.column()).hoejre ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole) {
         return {};
@@ -34,7 +33,7 @@ QVariant OversigtListe::headerData(int section, Qt::Orientation orientation, int
         section >= kOversigtKolonner) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return QString::fromUtf8(kOversigtKolonne[section]);
+    return QString::fromUtf8(KolonneAf(section).overskrift);
 }
 
 void OversigtListe::Foer(RaekkeAendring a, int index) {

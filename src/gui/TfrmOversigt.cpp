@@ -46,7 +46,6 @@ namespace km::gui {
 namespace {
 
 constexpr const char* kSektion = "Oversigt";
-constexpr int kKolonneBredde[kOversigtKolonner] = {50, 50, 40, 100, 55, 50, 100, 100, 60};
 constexpr int kStatusBredde[7] = {110, 100, 120, 70, 80, 100, 50};
 // Between so many records the interface handles its pending events while a long period loads.
 constexpr int kPosterMellemHaendelser = 512;
@@ -91,7 +90,7 @@ TfrmOversigt::TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent)
     ventende_->til = TilQDate(ctx_.defaults.ReadDate(s, "SlutDato"));
     for (int k = 0; k < kOversigtKolonner; ++k) {
         ventende_->kolonner[static_cast<std::size_t>(k)] =
-            s.ReadInteger(kSektion, "Kol " + std::to_string(k), du_.X(kKolonneBredde[k]));
+            s.ReadInteger(kSektion, KolonneAf(k).breddeNoegle, du_.X(KolonneAf(k).bredde));
     }
     ventende_->statistik = ctx_.defaults.ReadBool(s, "Statistik");
     ventende_->opkaldsUdv = ctx_.defaults.ReadBool(s, "OpkaldsUdv");
@@ -404,7 +403,7 @@ void TfrmOversigt::GemIndstillinger() {
     s.WriteInteger(kSektion, "Bredde", width());
     s.WriteInteger(kSektion, "Hoejde", height());
     for (int k = 0; k < kOversigtKolonner; ++k) {
-        s.WriteInteger(kSektion, "Kol " + std::to_string(k), lwOversigt_->columnWidth(k));
+        s.WriteInteger(kSektion, KolonneAf(k).breddeNoegle, lwOversigt_->columnWidth(k));
     }
     s.WriteBool("Start", "Statistik", btnStatistik_->isChecked());
     s.WriteBool("Start", "OpkaldsUdv", btnOpkaldsUdv_->isChecked());

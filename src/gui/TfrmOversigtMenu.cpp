@@ -31,7 +31,7 @@ void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGro
     for (int k = 0; k < kOversigtKolonner; ++k) {
         const std::string name = prefix + std::to_string(k);
         QAction* a = Punkt(menu, name.c_str(),
-                           QStringLiteral("efter &%1").arg(QString::fromUtf8(kOversigtKolonne[k])));
+                           QStringLiteral("efter &%1").arg(QString::fromUtf8(KolonneAf(k).overskrift)));
         a->setCheckable(true);
         a->setChecked(k == 0);
         gruppe->addAction(a);

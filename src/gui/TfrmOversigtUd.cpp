@@ -1,9 +1,12 @@
 // The call overview's rows out of the program: export files, the printer and the clipboard. The texts are
 // made in core; this file only asks for targets and paints.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -93,6 +96,17 @@ bool TfrmOversigt::Udskriv(QPagedPaintDevice& printer) {
             font.setStyleHint(QFont::Monospace);
             font.setFixedPitch(true);
             p.setFont(font);
+            // The type is made smaller until the widest line fits across the page.
+            const int sidebredde = printer.pageLayout().paintRectPixels(printer.logicalDpiX()).width();
+            const QFontMetricsF maal(p.font(), &printer);
+            qreal bredest = 0;
+            for (const std::string& l : linjer) {
+                bredest = std::max(bredest, maal.horizontalAdvance(QString::fromStdString(l)));
+            }
+            if (bredest > sidebredde) {
+                font.setPointSizeF(font.pointSizeF() * sidebredde / bredest * 0.98);
+                p.setFont(font);
+            }
             const QFontMetrics fm(p.font(), &printer);
             const int hoejde = fm.lineSpacing();
             const int side = printer.pageLayout().paintRectPixels(printer.logicalDpiY()).height();

@@ -97,19 +97,18 @@ int Compare(const OversigtRaekke& a, const OversigtRaekke& b, int kolonne) {
         // By bytes, a call without a count before every call with one; equal ones by date.
         return a.Bytes == b.Bytes ? dato : (a.Bytes < b.Bytes ? -1 : 1);
     }
-    const int tekst = sign(
-        Utf8ToCp1252(FoldCase(a.Vaerdi(kolonne - 1))).compare(Utf8ToCp1252(FoldCase(b.Vaerdi(kolonne - 1)))));
+    const int tekst =
+        sign(Utf8ToCp1252(FoldCase(a.Tekst(kolonne))).compare(Utf8ToCp1252(FoldCase(b.Tekst(kolonne)))));
     return tekst != 0 ? tekst : dato;
 }
 
 std::vector<std::string> Texts(const std::vector<OversigtRaekke>& rows) {
     std::vector<std::string> out;
     for (const OversigtRaekke& r : rows) {
-        std::string line = r.Dato;
-        for (int v = 0; v <= 8; ++v) {
-            line += "|" + r.Vaerdi(v);
+        std::string line = std::to_string(r.Sek) + "|" + std::to_string(r.Oere);
+        for (int k = 0; k < kOversigtKolonner; ++k) {
+            line += "|" + r.Tekst(k);
         }
-        line += "|" + r.Kolonne(kDataKolonne);
         out.push_back(line);
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "common/Text.h"
 #include "support/OversigtRig.h"
@@ -35,6 +37,18 @@ struct OversigtTest : ::testing::Test, OversigtRig {
         WriteRecords(Fil(2, 1999), {Opk(Day(1999, 2, 28), "ISP", "00:05:00", "3,00", 300, 300)});
     }
 };
+
+// The widths are stored by these names and scripts read these keys: the table must not renumber them.
+TEST(OversigtKolonner, StoredWidthNamesAndKeysStayAsTheyWere) {
+    std::set<std::string> json;
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        SCOPED_TRACE(KolonneAf(k).overskrift);
+        EXPECT_EQ(KolonneAf(k).breddeNoegle, "Kol " + std::to_string(k));
+        EXPECT_TRUE(json.insert(KolonneAf(k).json).second) << "a JSON key twice";
+    }
+    EXPECT_EQ(json, (std::set<std::string>{"dato", "ugedag", "kl", "forbindelse", "tid", "pris", "bruger",
+                                           "note", "data"}));
+}
 
 TEST_F(OversigtTest, PeriodsLoadTheirDaysAndNameThemInTheTitle) {
     struct Case {
@@ -79,7 +93,7 @@ TEST_F(OversigtTest, PeriodsLoadTheirDaysAndNameThemInTheTitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(Load(c.p, c.fra, c.til));
-        EXPECT_EQ(Column(-1), c.datoer);
+        EXPECT_EQ(Column(Kolonne::Dato), c.datoer);
         EXPECT_EQ(model.Periodedage(), c.dage);
         EXPECT_EQ(visning.titel, "Tarnvig's Kaldometer - Opkaldsoversigt " + c.hale);
         EXPECT_EQ(visning.tal.Statuslinje[1], "Antal dage: " + std::to_string(c.dage));
@@ -101,7 +115,7 @@ TEST_F(OversigtTest, AnEndBeforeTheStartLoadsNothingAndKeepsTheTitle) {
 
 TEST_F(OversigtTest, StatusConnectionAndUserFiltersAreExact) {
     ASSERT_TRUE(Load(Periodevalg::DenneMaaned, 0, 0, false));
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"Tele"}));
+    EXPECT_EQ(Column(Kolonne::Forbindelse), (std::vector<std::string>{"Tele"}));
     EXPECT_FALSE(model.VisAktive());
     EXPECT_EQ(model.SletMenuTekst(), "G&endan");
     EXPECT_EQ(model.SletPopTekst(), "&Gendan");
@@ -109,10 +123,10 @@ TEST_F(OversigtTest, StatusConnectionAndUserFiltersAreExact) {
     ASSERT_TRUE(Load(Periodevalg::DenneMaaned, 0, 0, true, "isp"));
     EXPECT_EQ(model.Antal(), 0) << "isp does not match ISP";
     ASSERT_TRUE(Load(Periodevalg::DenneMaaned, 0, 0, true, "ISP"));
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"ISP", "ISP", "ISP"}));
+    EXPECT_EQ(Column(Kolonne::Forbindelse), (std::vector<std::string>{"ISP", "ISP", "ISP"}));
     EXPECT_EQ(model.SletMenuTekst(), "Sl&et");
     ASSERT_TRUE(Load(Periodevalg::DenneMaaned, 0, 0, true, "", "Ib"));
-    EXPECT_EQ(Column(3), (std::vector<std::string>{"00:10:00"})) << "ib is another user";
+    EXPECT_EQ(Column(Kolonne::Tid), (std::vector<std::string>{"00:10:00"})) << "ib is another user";
 }
 
 TEST_F(OversigtTest, DamagedFilesLoadWhatIsSound) {
@@ -127,7 +141,7 @@ TEST_F(OversigtTest, DamagedFilesLoadWhatIsSound) {
     junk.Start(Day(1999, 2, 10) + 0.3);
     WriteRecords(Fil(2, 1999), {junk, Opk(Day(1999, 2, 1), "Tele", "00:01:00", "1,00", 60, 100)});
     EXPECT_TRUE(Load(Periodevalg::Udvalgt, Day(1999, 2, 1), Day(1999, 3, 31)));
-    EXPECT_EQ(Column(-1), (std::vector<std::string>{"10-02-1999", "01-02-1999", "03-03-1999"}));
+    EXPECT_EQ(Column(Kolonne::Dato), (std::vector<std::string>{"10-02-1999", "01-02-1999", "03-03-1999"}));
     EXPECT_LE(Utf8Length(model.Raekke(0).Forbindelse), kForbindelseKapacitet);
     EXPECT_LE(Utf8Length(model.Raekke(0).Note), kNoteKapacitet);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -229,21 +243,23 @@ TEST_F(OversigtTest, SortingFlipsBeforeEverySortAndComparesPricesAsNumbers) {
     ASSERT_TRUE(Load(Periodevalg::DenneMaaned));
     model.Sorter(kPrisKolonne);
     EXPECT_EQ(visning.markeret, kPrisKolonne);
-    EXPECT_EQ(Column(4), (std::vector<std::string>{"10,00", "9,50", "1,25", "0,75"}))
+    EXPECT_EQ(Column(Kolonne::Pris), (std::vector<std::string>{"10,00", "9,50", "1,25", "0,75"}))
         << "the first sort descends";
     model.Sorter(kPrisKolonne);
-    EXPECT_EQ(Column(4), (std::vector<std::string>{"0,75", "1,25", "9,50", "10,00"}));
+    EXPECT_EQ(Column(Kolonne::Pris), (std::vector<std::string>{"0,75", "1,25", "9,50", "10,00"}));
 
     model.Sorter(3); // Forbindelse, descending now; equal names by date
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"Tele", "ISP", "ISP", "ISP"}));
+    EXPECT_EQ(Column(Kolonne::Forbindelse), (std::vector<std::string>{"Tele", "ISP", "ISP", "ISP"}));
     model.Sorter(3);
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"ISP", "ISP", "ISP", "Tele"}));
-    EXPECT_EQ(Column(-1), (std::vector<std::string>{"01-03-1999", "03-03-1999", "03-03-1999", "02-03-1999"}));
+    EXPECT_EQ(Column(Kolonne::Forbindelse), (std::vector<std::string>{"ISP", "ISP", "ISP", "Tele"}));
+    EXPECT_EQ(Column(Kolonne::Dato),
+              (std::vector<std::string>{"01-03-1999", "03-03-1999", "03-03-1999", "02-03-1999"}));
 
     model.Sorter(6); // Bruger, descending, without regard to case: SØS, IB/ib by date, then ""
-    EXPECT_EQ(Column(5), (std::vector<std::string>{"Søs", "ib", "Ib", ""}));
+    EXPECT_EQ(Column(Kolonne::Bruger), (std::vector<std::string>{"Søs", "ib", "Ib", ""}));
     model.Sorter(0);
-    EXPECT_EQ(Column(-1), (std::vector<std::string>{"01-03-1999", "02-03-1999", "03-03-1999", "03-03-1999"}));
+    EXPECT_EQ(Column(Kolonne::Dato),
+              (std::vector<std::string>{"01-03-1999", "02-03-1999", "03-03-1999", "03-03-1999"}));
 }
 
 // Three calls with their bytes beside the old ones without: the Data column, its sorting and statistics.
@@ -262,11 +278,11 @@ TEST_F(OversigtTest, TheDataColumnShowsMegabytesOrADashSortsByBytesAndCountsOnly
     const auto dataKolonne = [&] {
         std::vector<std::string> out;
         for (int i = 0; i < model.Antal(); ++i) {
-            out.push_back(model.Raekke(i).Kolonne(kDataKolonne));
+            out.push_back(model.Raekke(i).Tekst(kDataKolonne));
         }
         return out;
     };
-    EXPECT_EQ(kOversigtKolonne[kDataKolonne], std::string("Data"));
+    EXPECT_EQ(KolonneAf(kDataKolonne).overskrift, std::string("Data"));
     EXPECT_EQ(dataKolonne(), (std::vector<std::string>{"25,0 MB", "–", "0,0 MB", "5,0 MB"}))
         << "an old call: no data, not 0 MB";
     model.Sorter(kDataKolonne);
@@ -286,7 +302,7 @@ TEST_F(OversigtTest, TheDataColumnShowsMegabytesOrADashSortsByBytesAndCountsOnly
     model.RedigerOpkald(2, dialog);
     EXPECT_EQ(Records(Fil(4, 1999))[3].Note, "rettet");
     EXPECT_EQ(Records(Fil(4, 1999))[3].Bytes, 5'000'000u);
-    EXPECT_EQ(model.Raekke(2).Kolonne(kDataKolonne), "5,0 MB");
+    EXPECT_EQ(model.Raekke(2).Tekst(kDataKolonne), "5,0 MB");
 
     // Deleting rewrites the record with its bytes kept.
     model.VaelgRaekker({3});
@@ -310,7 +326,7 @@ TEST_F(OversigtTest, DeletingAndRestoringRewriteTheRecordsAndTheRowsLeave) {
     EXPECT_EQ(dialogs.shown.back().title, "Skift opkaldsstatus");
 
     EXPECT_TRUE(model.SkiftStatus());
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"Tele", "ISP"}));
+    EXPECT_EQ(Column(Kolonne::Forbindelse), (std::vector<std::string>{"Tele", "ISP"}));
     EXPECT_EQ(recount, 1);
     std::vector<TOpkald> rec = Records(Fil(3, 1999));
     EXPECT_EQ(rec[0].Status, 0);
@@ -406,7 +422,7 @@ TEST_F(OversigtTest, RowsAreAppendedOrInsertedWhateverTheListShows) {
     model.TilfoejRaekke(o);
     o.Forbindelse = "Foran";
     model.TilfoejRaekke(o, 0);
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"Foran", "Tele", "Ny"}));
+    EXPECT_EQ(Column(Kolonne::Forbindelse), (std::vector<std::string>{"Foran", "Tele", "Ny"}));
     EXPECT_EQ(model.Raekke(2).Dato, "05-01-2000");
     EXPECT_EQ(model.Raekke(2).Ugedag, "on");
 }

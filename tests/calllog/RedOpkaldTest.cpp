@@ -106,7 +106,7 @@ TEST_F(RedOpkaldTest, ANoteOnlyEditRewritesInPlaceAndKeepsThePosition) {
     EXPECT_EQ(rec[0].Note, "ferie");
     EXPECT_EQ(rec[0].Start, Day(1999, 3, 31));
     EXPECT_EQ(rec[1].Note, "");
-    EXPECT_EQ(Column(6), (std::vector<std::string>{"ferie", ""}));
+    EXPECT_EQ(Column(Kolonne::Note), (std::vector<std::string>{"ferie", ""}));
     EXPECT_EQ(recount, 1);
 }
 
@@ -123,7 +123,7 @@ TEST_F(RedOpkaldTest, AMoveToAnotherMonthAppendsThereAndDeletesHere) {
     EXPECT_EQ(april[0].Start, Day(1999, 4, 1));
     EXPECT_EQ(april[0].Klokken, "22:00");
     EXPECT_EQ(april[0].Oere, 100);
-    EXPECT_EQ(Column(4), (std::vector<std::string>{"2,40"})) << "the overview loses the row";
+    EXPECT_EQ(Column(Kolonne::Pris), (std::vector<std::string>{"2,40"})) << "the overview loses the row";
 }
 
 TEST_F(RedOpkaldTest, AMoveWhoseNewMonthCannotBeWrittenKeepsTheCall) {
@@ -235,7 +235,7 @@ TEST_F(RedOpkaldTest, EditingADeletedCallMakesItActiveWhileItsRowStays) {
     const std::vector<TOpkald> rec = Records(Fil(3, 1999));
     EXPECT_EQ(rec[0].Status, 1);
     EXPECT_EQ(rec[0].Bruger, "Søs");
-    EXPECT_EQ(Column(5), (std::vector<std::string>{"Søs"}));
+    EXPECT_EQ(Column(Kolonne::Bruger), (std::vector<std::string>{"Søs"}));
 }
 
 TEST_F(RedOpkaldTest, CancelAndNoSelectionChangeNothing) {

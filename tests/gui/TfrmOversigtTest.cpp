@@ -306,6 +306,28 @@ TEST_F(TfrmOversigtTest, CopiesAndPrintsTheSelectedRows) {
         text.contains(QRegularExpression(QStringLiteral("03-03-1999 +on +10:00 +ISP +00:01:00 +1,25 +Ib"))))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Tele"))) << "only the selected rows are printed";
+    // Every word lies on the page, the last column's heading too.
+    QProcess bbox;
+    bbox.start(pdftotext,
+               {QStringLiteral("-bbox"), QString::fromStdString(dir.File("ud.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(bbox.waitForFinished(20000));
+    const QString boxes = QString::fromUtf8(bbox.readAllStandardOutput());
+    const QRegularExpressionMatch side =
+        QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(boxes);
+    ASSERT_TRUE(side.hasMatch()) << boxes.toStdString();
+    const double sidebredde = side.captured(1).toDouble();
+    bool data = false;
+    QRegularExpressionMatchIterator ord =
+        QRegularExpression(
+            QStringLiteral(
+                "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"))
+            .globalMatch(boxes);
+    while (ord.hasNext()) {
+        const QRegularExpressionMatch m = ord.next();
+        EXPECT_LE(m.captured(2).toDouble(), sidebredde) << m.captured(3).toStdString() << " beyond the page";
+        data = data || m.captured(3) == QStringLiteral("Data");
+    }
+    EXPECT_TRUE(data) << boxes.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Samlet beløb: Kr. 10,75"))) << text.toStdString();
     EXPECT_EQ(Find<QLabel>("StatusBar1_0")->text(), before) << "the status text is put back";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -90,10 +90,10 @@ struct OversigtRig {
               std::string bruger = {}) {
         return model.IndlaesOpkald(Udvaelgelse{p, fra, til, std::move(forb), std::move(bruger), aktive});
     }
-    std::vector<std::string> Column(int value) const {
+    std::vector<std::string> Column(Kolonne k) const {
         std::vector<std::string> out;
         for (int i = 0; i < model.Antal(); ++i) {
-            out.push_back(value < 0 ? model.Raekke(i).Dato : model.Raekke(i).Vaerdi(value));
+            out.push_back(model.Raekke(i).Tekst(k));
         }
         return out;
     }

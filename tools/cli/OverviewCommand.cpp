@@ -18,6 +18,7 @@
 #include "cli/Json.h"
 #include "common/Dialogs.h"
 #include "common/Regional.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "platform/Paths.h"
 #include "platform/posix/PosixDurableFiles.h"
@@ -185,7 +186,8 @@ std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
             const auto v = vaerdi();
             const auto n = v ? Tal(*v) : std::nullopt;
             if (!n || *n < 0 || *n >= kOversigtKolonner) {
-                return "--sort kræver en kolonne fra 0 til 8";
+                return Udfyld("--sort kræver en kolonne fra 0 til %1",
+                              {std::to_string(kOversigtKolonner - 1)});
             }
             k.sorteringer.push_back(*n);
             continue;
@@ -271,6 +273,51 @@ std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
     return Anvend(k.felter, proeve);
 }
 
+// The row's seconds and øre are no columns of the list. They follow the first version's columns, and the
+// columns added since come after them, so that a script that counts fields keeps working.
+constexpr Kolonne kFoerTallene = Kolonne::Note;
+
+std::string IsoDato(const OversigtRaekke& r) {
+    const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
+    char dato[16];
+    std::snprintf(dato, sizeof dato, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return dato;
+}
+
+// A column of a row on a line: the date as YYYY-MM-DD, the data as its bytes (empty without a count), the
+// others as the list shows them.
+std::string LinjeFelt(const OversigtRaekke& r, const OversigtKolonne& k) {
+    switch (k.kilde) {
+    case KolonneKilde::Dato:
+        return IsoDato(r);
+    case KolonneKilde::Data:
+        return r.Bytes ? std::to_string(*r.Bytes) : std::string();
+    case KolonneKilde::Ugedag:
+    case KolonneKilde::Felt:
+    case KolonneKilde::Pris:
+        break;
+    }
+    return r.Tekst(k.kolonne);
+}
+
+// A column of a row in JSON: the date as YYYY-MM-DD, the data as its bytes ("bytes", null without a
+// count) beside the text the list shows.
+std::string JsonFelt(const OversigtRaekke& r, const OversigtKolonne& k) {
+    const std::string noegle = JsonTekst(k.json) + ":";
+    switch (k.kilde) {
+    case KolonneKilde::Dato:
+        return noegle + JsonTekst(IsoDato(r));
+    case KolonneKilde::Data:
+        return "\"bytes\":" + (r.Bytes ? std::to_string(*r.Bytes) : std::string("null")) + "," + noegle +
+               JsonTekst(r.Tekst(k.kolonne));
+    case KolonneKilde::Ugedag:
+    case KolonneKilde::Felt:
+    case KolonneKilde::Pris:
+        break;
+    }
+    return noegle + JsonTekst(r.Tekst(k.kolonne));
+}
+
 // The same as one JSON document: seconds and øre as integers, the texts as the list shows them.
 void UdskrivJson(const Oversigt& m) {
     // Row by row: a list of any length costs the memory of one row here.
@@ -278,17 +325,14 @@ void UdskrivJson(const Oversigt& m) {
     std::string out;
     for (int i = 0; i < m.Antal(); ++i) {
         const OversigtRaekke r = m.Raekke(i);
-        const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
-        char dato[16];
-        std::snprintf(dato, sizeof dato, "%04d-%02d-%02d", d.year, d.month, d.day);
-        out = i == 0 ? "" : ",";
-        out += "{\"dato\":" + JsonTekst(dato) + ",\"ugedag\":" + JsonTekst(r.Ugedag) +
-               ",\"kl\":" + JsonTekst(r.Klokken) + ",\"forbindelse\":" + JsonTekst(r.Forbindelse) +
-               ",\"tid\":" + JsonTekst(r.Tid) + ",\"pris\":" + JsonTekst(r.Pris) +
-               ",\"bruger\":" + JsonTekst(r.Bruger) + ",\"note\":" + JsonTekst(r.Note) +
-               ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere) +
-               ",\"bytes\":" + (r.Bytes ? std::to_string(*r.Bytes) : std::string("null")) +
-               ",\"data\":" + JsonTekst(r.Kolonne(kDataKolonne)) + "}";
+        out = i == 0 ? "{" : ",{";
+        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
+            out += (k.kolonne == Kolonne::Dato ? "" : ",") + JsonFelt(r, k);
+            if (k.kolonne == kFoerTallene) {
+                out += ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere);
+            }
+        }
+        out += "}";
         std::fputs(out.c_str(), stdout);
     }
     const OversigtTal& t = m.Tal();
@@ -311,14 +355,18 @@ void Udskriv(const Oversigt& m, bool json = false) {
         UdskrivJson(m);
         return;
     }
+    std::string linje;
     for (int i = 0; i < m.Antal(); ++i) {
         const OversigtRaekke r = m.Raekke(i);
-        const CivilDate d = DecodeDate(static_cast<TDateTime>(r.Dag));
-        // The bytes last, empty for a call without a count.
-        const std::string bytes = r.Bytes ? std::to_string(*r.Bytes) : std::string();
-        std::printf("%04d-%02d-%02d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%u\t%u\t%s\n", d.year, d.month, d.day,
-                    r.Ugedag.c_str(), r.Klokken.c_str(), r.Forbindelse.c_str(), r.Tid.c_str(), r.Pris.c_str(),
-                    r.Bruger.c_str(), r.Note.c_str(), r.Sek, r.Oere, bytes.c_str());
+        linje.clear();
+        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
+            linje += (k.kolonne == Kolonne::Dato ? "" : "\t") + LinjeFelt(r, k);
+            if (k.kolonne == kFoerTallene) {
+                linje += "\t" + std::to_string(r.Sek) + "\t" + std::to_string(r.Oere);
+            }
+        }
+        linje += "\n";
+        std::fputs(linje.c_str(), stdout);
     }
     const OversigtTal& t = m.Tal();
     std::printf("status");
