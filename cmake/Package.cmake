@@ -5,7 +5,8 @@
 #                                 part of the sound), kaldometer-kode.so (libsodium: password hashes),
 #                                 kaldometer-udskrift.so (Qt PrintSupport: the print dialog),
 #                                 kaldometer-noeglering.so (QtKeychain: the desktop's secret store)
-#   share/kaldometer/             read-only data: takster.km2, 15min.wav, help/, html/
+#   share/kaldometer/             read-only data: takster.km2, 15min.wav, help/, html/, translations/
+#                                 (kaldometer_en.qm: the windows' English, made by lrelease)
 #   share/applications/           the desktop file, named after the AppStream id
 #   share/icons/hicolor/          scalable SVG and 48 px PNG
 #   share/metainfo/               AppStream metadata

@@ -23,6 +23,8 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The same language as the ctest runs (tests/CMakeLists.txt).
+export LANGUAGE=da
 
 run_one() {
   local t=$1

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   qtkeychain-qt6-dev libsodium-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox x11-utils dbus python3 python3-dbusmock gnome-keyring libsecret-tools
