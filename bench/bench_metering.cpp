@@ -91,7 +91,7 @@ public:
     void SaetOpkaldsknapper(bool) override {}
     void SkjulStatuslinje() override {}
     void VaelgRaekke(bool) override {}
-    void VisDataFelter(bool) override {}
+    void VisDataFelter(bool, const std::string&) override {}
     void VisSomTrayKlik() override {}
     void GendanProgram() override {}
     void MinimerProgram() override {}

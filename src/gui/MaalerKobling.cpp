@@ -44,8 +44,6 @@ const char* Navn(Etiket e) {
         return "lblIRTidNT";
     case Etiket::lblData:
         return "lblData";
-    case Etiket::lblDataBrugt:
-        return "lblDataBrugt";
     case Etiket::lblDataRest:
         return "lblDataRest";
     }
@@ -86,7 +84,9 @@ public:
     void SaetOpkaldsknapper(bool ledig) override { frm_.SaetOpkaldsknapper(ledig); }
     void SkjulStatuslinje() override { frm_.SkjulStatuslinje(); }
     void VaelgRaekke(bool kvote) override { frm_.VaelgRaekke(kvote); }
-    void VisDataFelter(bool vis) override { frm_.VisDataFelter(vis); }
+    void VisDataFelter(bool vis, const std::string& overskrift) override {
+        frm_.VisDataFelter(vis, Q(overskrift));
+    }
     void VisSomTrayKlik() override { frm_.GendanFraAndenStart(); }
     void GendanProgram() override {
         frm_.showNormal();

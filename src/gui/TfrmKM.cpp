@@ -414,12 +414,10 @@ void TfrmKM::VaelgRaekke(bool kvote) {
     lblStatus_->setVisible(true);
 }
 
-void TfrmKM::VisDataFelter(bool vis) {
+void TfrmKM::VisDataFelter(bool vis, const QString& overskrift) {
     dataFelter_ = vis;
-    // "DataRaekke" 1: the period's used megabytes rather than the call's.
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblD1"))) {
-        l->setText(ctx_.defaults.ReadInteger(ctx_.store, "DataRaekke") == 1 ? QStringLiteral("Brugt:")
-                                                                            : QStringLiteral("MB:"));
+        l->setText(overskrift);
     }
     VaelgRaekke(kvoteRaekke_);
 }

@@ -75,7 +75,7 @@ public:
     void SaetUdseende(bool oeverst, bool titel, bool visSamlet);
     void VaelgRaekke(bool kvote);
     // A data scheme: its megabytes in place of the totals.
-    void VisDataFelter(bool vis);
+    void VisDataFelter(bool vis, const QString& overskrift);
     void AnvendFarver();
     // One of the value labels ("lblTid", "lblForbrug", ...) shows tekst.
     void SaetEtiket(const QString& navn, const QString& tekst);

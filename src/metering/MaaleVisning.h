@@ -18,7 +18,6 @@ enum class Etiket {
     lblIRTid,      // remaining normal time
     lblIRTidNT,    // remaining reduced time
     lblData,       // data scheme: the call's megabytes
-    lblDataBrugt,  // the period's used megabytes
     lblDataRest,   // what is left of the period's allowance
 };
 
@@ -43,8 +42,9 @@ public:
     virtual void SaetOpkaldsknapper(bool ledig) = 0;
     virtual void SkjulStatuslinje() = 0;
     virtual void VaelgRaekke(bool kvote) = 0;
-    // A data scheme's megabytes (lblData, lblDataRest) take the place of the period totals.
-    virtual void VisDataFelter(bool data) = 0;
+    // A data scheme's megabytes (lblData, lblDataRest) take the place of the period totals; overskrift is
+    // lblData's caption ("MB:" the call's, "Brugt:" the period's).
+    virtual void VisDataFelter(bool data, const std::string& overskrift) = 0;
     // Restores the application, brings it to the front and shows the status window (a tray click).
     virtual void VisSomTrayKlik() = 0;
     virtual void GendanProgram() = 0;

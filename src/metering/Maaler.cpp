@@ -40,7 +40,7 @@ void Maaler::IndlaesTakst() {
     }
     dataVar_ = Taksttype() == TakstArt::Data ? LaesDataVariabler(Ordning()) : std::nullopt;
     p_.status.VaelgRaekke(Taksttype() == TakstArt::InternetStik);
-    p_.status.VisDataFelter(Taksttype() == TakstArt::Data);
+    p_.status.VisDataFelter(Taksttype() == TakstArt::Data, DataOverskrift());
 }
 
 void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {

@@ -207,6 +207,9 @@ private:
     void DataStart();
     void TaelData();
     void VisData();
+    // "DataRaekke" 1: the strip shows the period's use where it would show the call's.
+    bool PeriodensBrugVises() const;
+    std::string DataOverskrift() const;
     bool DataTrin();
     void DataSlut(const std::optional<std::uint64_t>& registreret, TDateTime start);
     // The counter of a connection beside the metered call, read once more and taken out of the list;

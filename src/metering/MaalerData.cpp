@@ -10,6 +10,7 @@
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
 #include "metering/ProgramValues.h"
@@ -159,16 +160,21 @@ void Maaler::TaelData() {
     }
 }
 
+bool Maaler::PeriodensBrugVises() const {
+    return StartInteger(p_.store, "DataRaekke") == 1;
+}
+
+std::string Maaler::DataOverskrift() const {
+    return PeriodensBrugVises() ? Tr("Maaler", "Brugt:") : Tr("Maaler", "MB:");
+}
+
 void Maaler::VisData() {
     if (Taksttype() != TakstArt::Data) {
         return;
     }
     const DataStatus st = BeregnDataStatus(dataPeriode_, data_.Bytes().value_or(0), p_.clock.Today(),
                                            StartInteger(p_.store, "DataAdvarselPct"));
-    // "DataRaekke" 1: the strip shows the period's use where it would show the call's.
-    const bool periodensBrug = StartInteger(p_.store, "DataRaekke") == 1;
-    p_.status.SaetEtiket(Etiket::lblData, periodensBrug ? MBTal(st.brugt) : MBTal(data_.Bytes()));
-    p_.status.SaetEtiket(Etiket::lblDataBrugt, MBTal(st.brugt));
+    p_.status.SaetEtiket(Etiket::lblData, PeriodensBrugVises() ? MBTal(st.brugt) : MBTal(data_.Bytes()));
     p_.status.SaetEtiket(Etiket::lblDataRest,
                          dataPeriode_.kvoteBytes > 0 ? MBTal(st.rest) : MBTal(std::nullopt));
     if (dataPeriode_.kvoteBytes == 0 || !maaler_) {

@@ -221,7 +221,7 @@ TEST_F(TfrmKMTest, VaelgRaekkeShowsOneRowAndKeepsTheStatusRow) {
 // place.
 TEST_F(TfrmKMTest, ADataSchemeShowsItsMegabytesInPlaceOfTheTotals) {
     TfrmKM& f = Frm();
-    f.VisDataFelter(true);
+    f.VisDataFelter(true, QStringLiteral("MB:"));
     for (const char* vist :
          {"lbl1", "lblTid", "lbl2", "lblForbrug", "lblD1", "lblData", "lblD2", "lblDataRest"}) {
         EXPECT_TRUE(Find<QLabel>(vist)->isVisibleTo(&f)) << vist;
@@ -235,12 +235,11 @@ TEST_F(TfrmKMTest, ADataSchemeShowsItsMegabytesInPlaceOfTheTotals) {
     // The wizard's choice of row again keeps the data fields.
     f.VaelgRaekke(false);
     EXPECT_TRUE(Find<QLabel>("lblData")->isVisibleTo(&f));
-    f.VisDataFelter(false);
+    f.VisDataFelter(false, QStringLiteral("MB:"));
     EXPECT_FALSE(Find<QLabel>("lblData")->isVisibleTo(&f));
     EXPECT_TRUE(Find<QLabel>("lblSamletTid")->isVisibleTo(&f));
-    // "DataRaekke" 1 names the period's use.
-    Start("DataRaekke", "1");
-    f.VisDataFelter(true);
+    // The caption is the meter's ("Brugt:" for the period's use).
+    f.VisDataFelter(true, QStringLiteral("Brugt:"));
     EXPECT_EQ(Find<QLabel>("lblD1")->text(), QStringLiteral("Brugt:"));
 }
 

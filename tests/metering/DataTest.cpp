@@ -224,32 +224,36 @@ TEST(DataMaaling, ACallIsPricedAsTimePlusDataAtEveryTickAndStoredWithItsBytes) {
         {"a 0-MB call has only its time price", 0, 0, 29 + 12},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MaaleRig rig;
-        rig.Ordning(DataOrdning());
-        Periode(rig, EncodeDate(2000, 3, 1), EncodeDate(2000, 3, 31));
-        if (c.brugtFoer > 0) {
-            Tidligere(rig, EncodeDateTime(2000, 3, 2, 9, 0, 0), c.brugtFoer);
-            // Other connections' calls and calls without a count use none of it.
-            Tidligere(rig, EncodeDateTime(2000, 3, 2, 9, 0, 0), 900 * MB, "Andet net");
-            Tidligere(rig, EncodeDateTime(2000, 3, 3, 9, 0, 0), std::nullopt);
+        // "DataRaekke" 1: lblData shows the period's use, captioned so; 0 the call's.
+        for (const bool periodensBrug : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (periodensBrug ? ", the period's use" : ", the call's"));
+            MaaleRig rig;
+            rig.store.WriteInteger("Start", "DataRaekke", periodensBrug ? 1 : 0);
+            rig.Ordning(DataOrdning());
+            Periode(rig, EncodeDate(2000, 3, 1), EncodeDate(2000, 3, 31));
+            if (c.brugtFoer > 0) {
+                Tidligere(rig, EncodeDateTime(2000, 3, 2, 9, 0, 0), c.brugtFoer);
+                // Other connections' calls and calls without a count use none of it.
+                Tidligere(rig, EncodeDateTime(2000, 3, 2, 9, 0, 0), 900 * MB, "Andet net");
+                Tidligere(rig, EncodeDateTime(2000, 3, 3, 9, 0, 0), std::nullopt);
+            }
+            RingMed(rig, kOpkald, 1000, 1000); // what the link carried before charged time is not the call's
+            rig.Koer(30500);
+            rig.net.SetLinkBytes(kOpkald, 1000 + c.bytes / 2, 1000 + c.bytes - c.bytes / 2);
+            rig.Koer(30000);
+            const std::uint64_t brugt = c.brugtFoer + c.bytes;
+            EXPECT_EQ(rig.status.Tekst(Etiket::lblData), MBTal(periodensBrug ? brugt : c.bytes));
+            EXPECT_EQ(rig.status.dataOverskrift, periodensBrug ? "Brugt:" : "MB:");
+            EXPECT_EQ(rig.status.Tekst(Etiket::lblDataRest), MBTal(brugt < 100 * MB ? 100 * MB - brugt : 0));
+            EXPECT_TRUE(rig.status.dataFelter);
+            EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), BeloebTekst(c.oere));
+            rig.LaegPaa();
+            const auto opkald = rig.Opkald();
+            ASSERT_FALSE(opkald.empty());
+            EXPECT_EQ(opkald.back().Bytes, c.bytes);
+            EXPECT_EQ(opkald.back().Pris, BeloebTekst(c.oere));
+            EXPECT_TRUE(rig.dialogs.shown.empty());
         }
-        RingMed(rig, kOpkald, 1000, 1000); // what the link carried before charged time is not the call's
-        rig.Koer(30500);
-        rig.net.SetLinkBytes(kOpkald, 1000 + c.bytes / 2, 1000 + c.bytes - c.bytes / 2);
-        rig.Koer(30000);
-        EXPECT_EQ(rig.status.Tekst(Etiket::lblData), MBTal(c.bytes));
-        EXPECT_EQ(rig.status.Tekst(Etiket::lblDataBrugt), MBTal(c.brugtFoer + c.bytes));
-        const std::uint64_t brugt = c.brugtFoer + c.bytes;
-        EXPECT_EQ(rig.status.Tekst(Etiket::lblDataRest), MBTal(brugt < 100 * MB ? 100 * MB - brugt : 0));
-        EXPECT_TRUE(rig.status.dataFelter);
-        EXPECT_EQ(rig.status.Tekst(Etiket::lblForbrug), BeloebTekst(c.oere));
-        rig.LaegPaa();
-        const auto opkald = rig.Opkald();
-        ASSERT_FALSE(opkald.empty());
-        EXPECT_EQ(opkald.back().Bytes, c.bytes);
-        EXPECT_EQ(opkald.back().Pris, BeloebTekst(c.oere));
-        EXPECT_TRUE(rig.dialogs.shown.empty());
     }
 }
 

@@ -25,7 +25,10 @@ public:
     void SaetOpkaldsknapper(bool l) override { ledig = l; }
     void SkjulStatuslinje() override { ++skjulStatuslinje; }
     void VaelgRaekke(bool k) override { kvoteRaekke = k; }
-    void VisDataFelter(bool d) override { dataFelter = d; }
+    void VisDataFelter(bool d, const std::string& o) override {
+        dataFelter = d;
+        dataOverskrift = o;
+    }
     void VisSomTrayKlik() override { handlinger.push_back("tray"); }
     void GendanProgram() override { handlinger.push_back("gendan"); }
     void MinimerProgram() override { handlinger.push_back("minimer"); }
@@ -46,6 +49,7 @@ public:
     int skjulStatuslinje = 0;
     bool kvoteRaekke = false;
     bool dataFelter = false;
+    std::string dataOverskrift;
     bool trayAktiv = false;
     bool skjult = false;
 };
