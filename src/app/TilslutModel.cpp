@@ -24,27 +24,28 @@ namespace km {
 
 namespace {
 
-constexpr const char* kTilslut = "Tilslut";
 constexpr std::size_t kMaxNavn = 32;
 
 } // namespace
 
 TilslutPlacering LaesPlacering(const SettingsStore& store) {
+    namespace k = noegle::tilslut;
     TilslutPlacering p;
-    p.Top = store.ReadInteger(kTilslut, "Top", p.Top);
-    p.Venstre = store.ReadInteger(kTilslut, "Venstre", p.Venstre);
-    p.Bredde = store.ReadInteger(kTilslut, "Bredde", p.Bredde);
-    p.Hoejde = store.ReadInteger(kTilslut, "Højde", p.Hoejde);
-    p.Adgangsopl = store.ReadBool(kTilslut, "Adgangsopl", p.Adgangsopl);
+    p.Top = store.Laes(k::Top);
+    p.Venstre = store.Laes(k::Venstre);
+    p.Bredde = store.Laes(k::Bredde);
+    p.Hoejde = store.Laes(k::Hoejde);
+    p.Adgangsopl = store.Laes(k::Adgangsopl);
     return p;
 }
 
 void GemPlacering(SettingsStore& store, const TilslutPlacering& p) {
-    store.WriteInteger(kTilslut, "Bredde", p.Bredde);
-    store.WriteInteger(kTilslut, "Højde", p.Hoejde);
-    store.WriteInteger(kTilslut, "Top", p.Top);
-    store.WriteInteger(kTilslut, "Venstre", p.Venstre);
-    store.WriteBool(kTilslut, "Adgangsopl", p.Adgangsopl);
+    namespace k = noegle::tilslut;
+    store.Gem(k::Bredde, p.Bredde);
+    store.Gem(k::Hoejde, p.Hoejde);
+    store.Gem(k::Top, p.Top);
+    store.Gem(k::Venstre, p.Venstre);
+    store.Gem(k::Adgangsopl, p.Adgangsopl);
 }
 
 ForbindelseMenuTilstand ForbindelseMenuVed(int valgtIndeks) {

@@ -12,6 +12,7 @@
 #include "app/Forbindelsesliste.h"
 #include "app/KoerProgram.h"
 #include "metering/DialupNetwork.h"
+#include "settings/Noegler.h"
 
 namespace km {
 
@@ -56,11 +57,11 @@ public:
 
 // Section "Tilslut".
 struct TilslutPlacering {
-    int Top = 20;
-    int Venstre = 20;
-    int Bredde = 360;
-    int Hoejde = 320;
-    bool Adgangsopl = true;
+    int Top = noegle::tilslut::Top.Standard();
+    int Venstre = noegle::tilslut::Venstre.Standard();
+    int Bredde = noegle::tilslut::Bredde.Standard();
+    int Hoejde = noegle::tilslut::Hoejde.Standard();
+    bool Adgangsopl = noegle::tilslut::Adgangsopl.Standard();
     bool operator==(const TilslutPlacering&) const = default;
 };
 TilslutPlacering LaesPlacering(const SettingsStore& store);

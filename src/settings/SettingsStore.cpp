@@ -46,6 +46,55 @@ bool SettingsStore::WriteBool(const std::string& section, const std::string& nam
     return WriteString(section, name, value ? "1" : "0");
 }
 
+namespace {
+
+template <class T> std::string VaerdiNavn(const Noegle<T>& key, std::string_view endelse) {
+    std::string navn = key.navn;
+    navn += endelse;
+    return navn;
+}
+
+} // namespace
+
+std::int32_t SettingsStore::Laes(const std::string& section, const HeltalsNoegle& key,
+                                 std::string_view endelse) const {
+    return ReadInteger(section, VaerdiNavn(key, endelse), key.standard);
+}
+
+bool SettingsStore::Laes(const std::string& section, const FlagNoegle& key, std::string_view endelse) const {
+    return ReadBool(section, VaerdiNavn(key, endelse), key.standard);
+}
+
+std::string SettingsStore::Laes(const std::string& section, const TekstNoegle& key,
+                                std::string_view endelse) const {
+    return ReadString(section, VaerdiNavn(key, endelse), key.standard);
+}
+
+TDateTime SettingsStore::Laes(const std::string& section, const DatoNoegle& key,
+                              std::string_view endelse) const {
+    return ReadDate(section, VaerdiNavn(key, endelse));
+}
+
+bool SettingsStore::Gem(const std::string& section, const HeltalsNoegle& key, std::int32_t value,
+                        std::string_view endelse) {
+    return WriteInteger(section, VaerdiNavn(key, endelse), value);
+}
+
+bool SettingsStore::Gem(const std::string& section, const FlagNoegle& key, bool value,
+                        std::string_view endelse) {
+    return WriteBool(section, VaerdiNavn(key, endelse), value);
+}
+
+bool SettingsStore::Gem(const std::string& section, const TekstNoegle& key, const std::string& text,
+                        std::string_view endelse) {
+    return WriteString(section, VaerdiNavn(key, endelse), text);
+}
+
+bool SettingsStore::Gem(const std::string& section, const DatoNoegle& key, TDateTime date,
+                        std::string_view endelse) {
+    return WriteDate(section, VaerdiNavn(key, endelse), date);
+}
+
 bool SettingsStore::ValueExists(const std::string& section, const std::string& name) const {
     return registry_.ValueExists(KeyPath(section), name);
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Clock.h"
 #include "common/DateTime.h"
+#include "settings/Noegle.h"
 #include "settings/Registry.h"
 
 namespace km {
@@ -28,6 +30,31 @@ public:
     bool WriteString(const std::string& section, const std::string& name, const std::string& text);
     bool WriteInteger(const std::string& section, const std::string& name, std::int32_t value);
     bool WriteBool(const std::string& section, const std::string& name, bool value);
+
+    // A value through its key (settings/Noegler.h): the key's default when it is missing or, for a
+    // number, not one. endelse completes a name that carries a number or a code.
+    std::int32_t Laes(const std::string& section, const HeltalsNoegle& key,
+                      std::string_view endelse = {}) const;
+    bool Laes(const std::string& section, const FlagNoegle& key, std::string_view endelse = {}) const;
+    std::string Laes(const std::string& section, const TekstNoegle& key, std::string_view endelse = {}) const;
+    TDateTime Laes(const std::string& section, const DatoNoegle& key, std::string_view endelse = {}) const;
+    template <class T> auto Laes(const FastNoegle<T>& key) const { return Laes(key.sektion, key.noegle); }
+
+    bool Gem(const std::string& section, const HeltalsNoegle& key, std::int32_t value,
+             std::string_view endelse = {});
+    bool Gem(const std::string& section, const FlagNoegle& key, bool value, std::string_view endelse = {});
+    bool Gem(const std::string& section, const TekstNoegle& key, const std::string& text,
+             std::string_view endelse = {});
+    bool Gem(const std::string& section, const DatoNoegle& key, TDateTime date,
+             std::string_view endelse = {});
+    template <class T, class V> bool Gem(const FastNoegle<T>& key, const V& value) {
+        return Gem(key.sektion, key.noegle, value);
+    }
+
+    template <class T> bool Findes(const std::string& section, const Noegle<T>& key) const {
+        return ValueExists(section, key.navn);
+    }
+    template <class T> bool Findes(const FastNoegle<T>& key) const { return Findes(key.sektion, key.noegle); }
 
     bool ValueExists(const std::string& section, const std::string& name) const;
     bool SectionExists(const std::string& section) const;

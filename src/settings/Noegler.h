@@ -1,0 +1,65 @@
+#pragma once
+
+#include "settings/Noegle.h"
+
+// Every stored value of the settings but those of "Start" (StartDefaults.h, whose defaults depend on the
+// folders and the screen): its section, name, type and default, each written once here. Read and write
+// them through SettingsStore::Laes and Gem. The names and their stored forms are the settings' format:
+// never rename one.
+namespace km::noegle {
+
+// "Tilslut": the connections window's place and size, and whether it asks for the credentials.
+namespace tilslut {
+inline constexpr const char* kSektion = "Tilslut";
+inline constexpr FastNoegle<std::int32_t> Top{kSektion, {"Top", 20}};
+inline constexpr FastNoegle<std::int32_t> Venstre{kSektion, {"Venstre", 20}};
+inline constexpr FastNoegle<std::int32_t> Bredde{kSektion, {"Bredde", 360}};
+inline constexpr FastNoegle<std::int32_t> Hoejde{kSektion, {"Højde", 320}};
+inline constexpr FastNoegle<bool> Adgangsopl{kSektion, {"Adgangsopl", true}};
+} // namespace tilslut
+
+// "SidsteOpkald": the crash-safe backup of the running call.
+namespace sidste_opkald {
+inline constexpr const char* kSektion = "SidsteOpkald";
+// Missing: no call is waiting to be recorded.
+inline constexpr FastNoegle<bool> Registreret{kSektion, {"Registreret", true}};
+inline constexpr FastNoegle<IDag> Dato{kSektion, {"Dato", {}}};
+inline constexpr FastNoegle<const char*> Klokken{kSektion, {"Klokken", "00:00"}};
+inline constexpr FastNoegle<const char*> Forbindelse{kSektion, {"Forbindelse", ""}};
+inline constexpr FastNoegle<const char*> Tid{kSektion, {"Tid", "00:00:00"}};
+inline constexpr FastNoegle<const char*> Pris{kSektion, {"Pris", "0"}};
+inline constexpr FastNoegle<const char*> Bruger{kSektion, {"Bruger", ""}};
+inline constexpr FastNoegle<std::int32_t> Sek{kSektion, {"Sek", 0}};
+inline constexpr FastNoegle<std::int32_t> Oere{kSektion, {"Oere", 0}};
+// The bytes as decimal text; empty: no count.
+inline constexpr FastNoegle<const char*> Data{kSektion, {"Data", ""}};
+} // namespace sidste_opkald
+
+// A connection's own section (ForbindelsesNoegle of its name).
+namespace forbindelse {
+// Its scheme: the group (1 standard, 2 the user's own, 3 free) and the scheme's name.
+inline constexpr HeltalsNoegle Gruppe{"Gruppe", 1};
+inline constexpr TekstNoegle OrdningNavn{"OrdningNavn", "TeleDanmark"};
+// Seconds of an hour quota used, by the month code of the quota period's end.
+inline constexpr HeltalsNoegle BilligTid{"BilligTid ", 0};
+inline constexpr HeltalsNoegle NormalTid{"NormalTid ", 0};
+// The dial-up credentials; the password lives in the secret store.
+inline constexpr TekstNoegle Brugernavn{"Brugernavn", ""};
+inline constexpr FlagNoegle GemKode{"GemKode", false};
+// The first version's scrambled password, by the user name's key form.
+inline constexpr TekstNoegle GammelKode{"USER_", ""};
+// The programs started with the connection, by slot number 1…6.
+inline constexpr TekstNoegle ProgramBeskriv{"Beskriv", ""};
+inline constexpr TekstNoegle ProgramSti{"Sti", ""};
+inline constexpr TekstNoegle ProgramStart{"Start", ""};
+inline constexpr TekstNoegle ProgramParameter{"Parameter", ""};
+inline constexpr FlagNoegle ProgramValgt{"chk", false};
+} // namespace forbindelse
+
+// A connection's hour-quota period (the key KvoteperiodeNoegle gives).
+namespace kvoteperiode {
+inline constexpr DatoNoegle StartDato{"StartDato", {}};
+inline constexpr DatoNoegle SlutDato{"SlutDato", {}};
+} // namespace kvoteperiode
+
+} // namespace km::noegle
