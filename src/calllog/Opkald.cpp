@@ -166,7 +166,7 @@ TOpkald DanOpkald(const MaaltOpkald& m, bool& kvoteSkift, const Regional& r) {
     o.Forbindelse = KlipTekst(m.Forbindelsesnavn, kForbindelseKapacitet);
     o.Bruger = KlipTekst(m.AktuelBruger, kBrugerKapacitet);
     o.Sek = static_cast<std::uint16_t>(static_cast<std::uint32_t>(m.OpkaldSek));
-    if (m.Taksttype == TakstArt::InternetStik) {
+    if (Egenskaber(m.Taksttype).timekvote) {
         o.Tid = KlipTekst(VarighedTekst(m.OpkaldSek, r), kTidKapacitet);
         std::int32_t oere = 0;
         if (kvoteSkift) {

@@ -35,12 +35,12 @@ void Maaler::IndlaesTakst() {
     takster_.LaesForbindelsesOrdning(p_.prog.Forbindelsesnoegle, kontekst_.Ordning());
     kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
     kontekst_.BeregnTakstVariabler();
-    if (Taksttype() == TakstArt::InternetStik || Taksttype() == TakstArt::Data) {
+    if (Art().timekvote || Art().dataPris) {
         LaesKvoteperiode();
     }
-    dataVar_ = Taksttype() == TakstArt::Data ? LaesDataVariabler(Ordning()) : std::nullopt;
-    p_.status.VaelgRaekke(Taksttype() == TakstArt::InternetStik);
-    p_.status.VisDataFelter(Taksttype() == TakstArt::Data, DataOverskrift());
+    dataVar_ = Art().dataPris ? LaesDataVariabler(Ordning()) : std::nullopt;
+    p_.status.VaelgRaekke(Art().timekvote);
+    p_.status.VisDataFelter(Art().dataPris, DataOverskrift());
 }
 
 void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
@@ -107,7 +107,7 @@ void Maaler::MaalTil(std::int64_t tick) {
     const std::int32_t pris =
         kontekst_.BeregnPris(s_.OpkaldSek, Taksttype(), DateOf(s_.StartTid), s_.StartTid,
                              data_.Bytes().value_or(0), dataPeriode_.brugtFoer);
-    if (Taksttype() == TakstArt::InternetStik) {
+    if (Art().timekvote) {
         KvoteTrin();
     } else {
         opkaldOere_ = pris;
@@ -126,7 +126,7 @@ void Maaler::SikkerhedskopiNu() {
 }
 
 void Maaler::GemSikkerhedskopi(bool altid) {
-    if (!StartBool(p_.store, "OpkaldsBU") || Taksttype() == TakstArt::Gratis) {
+    if (!StartBool(p_.store, "OpkaldsBU") || Art().gratis) {
         return;
     }
     const std::int32_t interval = std::max(1, StartInteger(p_.store, "BUSekunder"));
@@ -143,7 +143,7 @@ void Maaler::GemSikkerhedskopi(bool altid) {
 }
 
 void Maaler::VisOpkald(std::int32_t pris) {
-    if (Taksttype() == TakstArt::Gratis) {
+    if (Art().gratis) {
         pris = 0;
         s_.SamletSek = s_.PeriodeSek;
     } else {
@@ -262,7 +262,7 @@ void Maaler::RegistrerOpkald() {
         return;
     }
     s_.OpkaldRegistreret = true;
-    if (Taksttype() == TakstArt::Gratis) {
+    if (Art().gratis) {
         return;
     }
     const TOpkald record = DanOpkald(true);
@@ -270,7 +270,7 @@ void Maaler::RegistrerOpkald() {
         backup_.SaetRegistreret(true);
         return;
     }
-    if (Taksttype() == TakstArt::InternetStik) {
+    if (Art().timekvote) {
         GemKvote();
     }
     if (TilfoejRaekke) {
@@ -341,10 +341,10 @@ void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& s
     PrisKontekst ctx(p_.clock, holyDays_, p_.dialogs);
     LaesKontekst(navn, start.tid, ctx);
     const TakstArt kind = ctx.Ordning().Taksttype;
-    if (kind == TakstArt::Gratis) {
+    if (Egenskaber(kind).gratis) {
         return;
     }
-    const std::uint64_t brugtFoer = kind == TakstArt::Data ? DataBrugtIPeriode(navn, start.tid) : 0;
+    const std::uint64_t brugtFoer = Egenskaber(kind).dataPris ? DataBrugtIPeriode(navn, start.tid) : 0;
     const std::int32_t pris =
         ctx.BeregnPris(sek, kind, DateOf(start.tid), start.tid, bytes.value_or(0), brugtFoer);
     MaaltOpkald m;

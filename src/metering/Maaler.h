@@ -101,6 +101,7 @@ public:
     PrisKontekst& Kontekst() { return kontekst_; }
     const TTakstOrdning& Ordning() const { return kontekst_.Ordning(); }
     TakstArt Taksttype() const { return kontekst_.Ordning().Taksttype; }
+    TakstArtEgenskaber Art() const { return Egenskaber(Taksttype()); }
     SidsteOpkald& Backup() { return backup_; }
 
     // Called with every record appended to the call data (the call overview adds its row).

@@ -48,7 +48,7 @@ void Aflaes(DialupNetwork& net, RasHandle conn, DataTaeller& taeller) {
 
 void Maaler::LaesDataPeriode() {
     dataPeriode_ = {};
-    if (Taksttype() != TakstArt::Data) {
+    if (!Art().dataPris) {
         return;
     }
     dataPeriode_.kvoteBytes = dataVar_ ? dataVar_->KvoteBytes : 0;
@@ -73,7 +73,7 @@ void Maaler::LaesDataPeriode() {
 void Maaler::DataStart() {
     dataAfbrudt_ = false;
     dagOverFoer_ = false;
-    if (Taksttype() == TakstArt::Data) {
+    if (Art().dataPris) {
         // A call belongs to the allowance period it begins in; one that has ended is moved on first.
         for (int i = 0; DateOf(Ordning().SlutDato) < p_.clock.Today() && i < kMaksDataPeriodeSkridt; ++i) {
             NyKvoteperiode();
@@ -151,7 +151,7 @@ void Maaler::TaelData() {
     for (AndenTaeller& a : andreData_) {
         Aflaes(p_.net, a.conn, a.taeller);
     }
-    if (Taksttype() == TakstArt::Data && !data_.Bytes() && !dataUlaeseligMeldt_) {
+    if (Art().dataPris && !data_.Bytes() && !dataUlaeseligMeldt_) {
         dataUlaeseligMeldt_ = true;
         p_.dialogs.Message("Kaldometer kan ikke læse, hvor mange data forbindelsen " +
                                p_.prog.Forbindelsesnavn +
@@ -169,7 +169,7 @@ std::string Maaler::DataOverskrift() const {
 }
 
 void Maaler::VisData() {
-    if (Taksttype() != TakstArt::Data) {
+    if (!Art().dataPris) {
         return;
     }
     const DataStatus st = BeregnDataStatus(dataPeriode_, data_.Bytes().value_or(0), p_.clock.Today(),
@@ -205,7 +205,7 @@ void Maaler::VisData() {
 }
 
 bool Maaler::DataTrin() {
-    if (Taksttype() != TakstArt::Data || dataPeriode_.kvoteBytes == 0 || dataAfbrudt_ ||
+    if (!Art().dataPris || dataPeriode_.kvoteBytes == 0 || dataAfbrudt_ ||
         !StartBool(p_.store, "DataAfbryd")) {
         return false;
     }
@@ -225,7 +225,7 @@ void Maaler::DataSlut(const std::optional<std::uint64_t>& registreret, TDateTime
         p_.net.MeterLinkBytes(dataConn_, false);
         dataConn_ = 0;
     }
-    if (registreret && Taksttype() == TakstArt::Data) {
+    if (registreret && Art().dataPris) {
         dataPeriode_.brugtFoer = std::min(kMaksDataBytes, dataPeriode_.brugtFoer + *registreret);
         if (DateOf(start) == p_.clock.Today()) {
             dataPeriode_.idagFoer = std::min(kMaksDataBytes, dataPeriode_.idagFoer + *registreret);

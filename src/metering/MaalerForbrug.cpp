@@ -73,7 +73,7 @@ void Maaler::LaesForbrug(bool reset) {
 }
 
 void Maaler::VisForbrug(bool totalsOnly) {
-    if (Taksttype() == TakstArt::InternetStik) {
+    if (Art().timekvote) {
         BeregnKvote();
         VisKvote();
     } else if (totalsOnly) {
@@ -86,7 +86,7 @@ void Maaler::VisForbrug(bool totalsOnly) {
 
 void Maaler::GenlaesForbrug() {
     LaesForbrug(false);
-    if (maaler_ && Taksttype() != TakstArt::InternetStik) {
+    if (maaler_ && !Art().timekvote) {
         VisOpkald(opkaldOere_);
     } else {
         VisForbrug(true);
@@ -94,7 +94,7 @@ void Maaler::GenlaesForbrug() {
 }
 
 bool Maaler::NyOpgoerelsesperiode() {
-    if (Taksttype() == TakstArt::InternetStik) {
+    if (Art().timekvote) {
         return false;
     }
     const TDateTime slut = StartDate(p_.store, "SlutDato");
@@ -306,10 +306,10 @@ void Maaler::KvoteForOpkald(const TOpkald& record) {
     const TDateTime start = p_.store.ReadDate(periodeNoegle, "StartDato");
     const TDateTime slut = p_.store.ReadDate(periodeNoegle, "SlutDato");
     const TDateTime dag = DateOf(record.Start);
-    if (ctx.Ordning().Taksttype != TakstArt::InternetStik || dag < DateOf(start) || dag > DateOf(slut)) {
+    if (!Egenskaber(ctx.Ordning().Taksttype).timekvote || dag < DateOf(start) || dag > DateOf(slut)) {
         return;
     }
-    ctx.BeregnPris(record.Sek, TakstArt::InternetStik, dag, record.Start);
+    ctx.BeregnPris(record.Sek, ctx.Ordning().Taksttype, dag, record.Start);
     const std::string kode = MaanedKode(slut);
     for (const auto& [navn, sek] :
          {std::pair{"NormalTid ", andel.normal}, std::pair{"BilligTid ", andel.billig}}) {

@@ -213,13 +213,14 @@ std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, TakstArt kind, TDate
     const Dag dag = DagAf(date);
     const Tider& t = TiderAf();
     const std::int32_t t0 = SekunderAfTid(start);
-    if (kind == TakstArt::III || kind == TakstArt::IV) {
-        return PrisFlerePerioder(n, kind, dag, t, t0);
+    const TakstArtEgenskaber art = Egenskaber(kind);
+    if (art.perioder > 2) {
+        return PrisFlerePerioder(n, art.perioder, dag, t, t0);
     }
     const std::int32_t p1 = NormalSekunder(n, dag, t, t0);
     const std::int32_t p2 = n - p1;
     const std::int32_t pris = PrisToPerioder(p1, p2, dag, t);
-    if (kind == TakstArt::InternetStik && kvote_ != nullptr) {
+    if (art.timekvote && kvote_ != nullptr) {
         kvote_->FlytKvote(p1, p2);
     }
     return pris;
@@ -228,7 +229,7 @@ std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, TakstArt kind, TDate
 std::int32_t PrisKontekst::BeregnPris(std::int32_t seconds, TakstArt kind, TDateTime date, TDateTime start,
                                       std::uint64_t bytes, std::uint64_t brugtFoer) {
     const std::int32_t tid = BeregnPris(seconds, kind, date, start);
-    if (kind != TakstArt::Data) {
+    if (!Egenskaber(kind).dataPris) {
         return tid;
     }
     const std::optional<DataVariabler> v = LaesDataVariabler(ordning_);
@@ -256,7 +257,7 @@ bool PrisKontekst::RabatGaelder(std::int32_t n, TDateTime date) const {
 
 bool PrisKontekst::RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) const {
     const TTakstOrdning& o = ordning_;
-    if (o.Taksttype != TakstArt::II || n <= var_.RabatEfterSek) {
+    if (!Egenskaber(o.Taksttype).rabatEfterKlokken || n <= var_.RabatEfterSek) {
         return false;
     }
     if ((o.Soendag && dag.soendag) || dag.helligdag || (o.Loerdag && dag.loerdag)) {
@@ -274,24 +275,24 @@ std::int32_t PrisKontekst::OpkaldsafgiftFlerePerioder(std::int32_t n) const {
     return ordning_.OpkaldVForb && n == 0 ? 0 : var_.Opkaldstakst / 10;
 }
 
-std::int32_t PrisKontekst::PrisFlerePerioder(std::int32_t n, TakstArt kind, const Dag& dag, const Tider& t,
+std::int32_t PrisKontekst::PrisFlerePerioder(std::int32_t n, int perioder, const Dag& dag, const Tider& t,
                                              std::int32_t t0) const {
     const TTakstVariabler& v = var_;
     // Period 1: ordinary days only.
     const std::int32_t p1 =
         dag.loerdag || dag.soendag || dag.helligdag ? 0 : SekunderIPeriodeFra(n, t.p1, t.p2, t0);
-    // Period 2: on Saturdays the daytime, under kind IV up to the start of period 3; never on Sundays.
+    // Period 2: on Saturdays the daytime, with four periods up to the start of period 3; never on Sundays.
     std::int32_t p2 = 0;
     if (!dag.soendag && !dag.helligdag) {
         if (!dag.loerdag) {
             p2 = SekunderIPeriodeFra(n, t.p2, t.p3, t0);
         } else {
-            p2 = SekunderIPeriodeFra(n, t.p1, kind == TakstArt::III ? t.p2 : t.p3, t0);
+            p2 = SekunderIPeriodeFra(n, t.p1, perioder == 4 ? t.p3 : t.p2, t0);
         }
     }
-    // Period 4 (kind IV): every second after midnight, else from Periode4 to Periode1; every day.
+    // Period 4: every second after midnight, else from Periode4 to Periode1; every day.
     std::int32_t p4 = 0;
-    if (kind == TakstArt::IV) {
+    if (perioder == 4) {
         const std::int64_t e = static_cast<std::int64_t>(t0) + n;
         p4 = e > kSekunderPrDoegn ? Som32(e - kSekunderPrDoegn) : SekunderIPeriodeFra(n, t.p4, t.p1, t0);
     }

@@ -106,7 +106,7 @@ private:
     std::int32_t NormalSekunder(std::int32_t n, const Dag& dag, const Tider& t, std::int32_t t0) const;
     bool RabatGaelder(std::int32_t n, const Dag& dag, const Tider& t) const;
     std::int32_t PrisToPerioder(std::int32_t p1, std::int32_t p2, const Dag& dag, const Tider& t);
-    std::int32_t PrisFlerePerioder(std::int32_t n, TakstArt kind, const Dag& dag, const Tider& t,
+    std::int32_t PrisFlerePerioder(std::int32_t n, int perioder, const Dag& dag, const Tider& t,
                                    std::int32_t t0) const;
 
     const Clock& clock_;

@@ -84,7 +84,7 @@ std::string TakstLager::LaesTakstOrdning(const std::string& s, TTakstOrdning& o)
 void TakstLager::GemTakstOrdning(const std::string& s, const TTakstOrdning& o) {
     GemTakstArt(store_, s, o.Taksttype);
     // Only a data scheme has data prices: the sections of the other kinds stay as they always were.
-    if (o.Taksttype == TakstArt::Data) {
+    if (Egenskaber(o.Taksttype).dataPris) {
         store_.WriteString(s, "MBTakst", o.MBTakst);
         store_.WriteString(s, "MBKvote", o.MBKvote);
         store_.WriteString(s, "MBOverTakst", o.MBOverTakst);

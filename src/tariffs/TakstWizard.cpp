@@ -4,6 +4,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
 #include "tariffs/Takstfil.h"
@@ -13,8 +14,6 @@ namespace km {
 namespace {
 
 constexpr const char* kGratisTekst = "Gratis/Ingen registrering";
-
-constexpr const char* kDataBeskrivelse = "Du betaler pr. MB med en datakvote i en given periode.";
 
 bool ErTakst(TekstFelt f) {
     return f == TekstFelt::Takst1 || f == TekstFelt::Takst2 || f == TekstFelt::Takst3 ||
@@ -50,30 +49,24 @@ bool TastTilladt(TekstFelt felt, char32_t tast) {
     return beloeb && tast == U',';
 }
 
-std::string StandardBeskrivelse(TakstArt art) {
-    if (art == TakstArt::II || art == TakstArt::III || art == TakstArt::IV) {
-        return std::to_string(TakstArtKode(art)) + " takstperioder. Mængderabat ved lange opkald.";
+std::string Beskrivelse(TakstArt art) {
+    switch (art) {
+    case TakstArt::I:
+    case TakstArt::II:
+    case TakstArt::III:
+    case TakstArt::IV:
+    case TakstArt::Gratis:
+        break; // told by their periods and discount
+    case TakstArt::InternetStik:
+        return Tr("TakstWizard", "Du har et bestemt antal timers opkobling i en given periode.");
+    case TakstArt::Data:
+        return Tr("TakstWizard", "Du betaler pr. MB med en datakvote i en given periode.");
     }
-    if (art == TakstArt::InternetStik) {
-        return "Du har et bestemt antal timers opkobling i en given periode.";
-    }
-    if (art == TakstArt::Data) {
-        return kDataBeskrivelse;
-    }
-    return "2 takstperioder.";
-}
-
-std::string BrugerBeskrivelse(int indeks) {
-    if (indeks == 0) {
-        return "2 takstperioder.";
-    }
-    if (indeks == 4) {
-        return "Du har et bestemt antal timers opkobling i en given periode.";
-    }
-    if (indeks == 5) {
-        return kDataBeskrivelse;
-    }
-    return std::to_string(indeks + 1) + " takstperioder. Mængderabat ved lange opkald.";
+    const TakstArtEgenskaber e = Egenskaber(art);
+    const std::string perioder = std::to_string(e.perioder);
+    return e.maengderabat
+               ? Udfyld(Tr("TakstWizard", "%1 takstperioder. Mængderabat ved lange opkald."), {perioder})
+               : Udfyld(Tr("TakstWizard", "%1 takstperioder."), {perioder});
 }
 
 std::string FaneTekst(const ProgramSlot& slot, int slot1) {
@@ -83,11 +76,12 @@ std::string FaneTekst(const ProgramSlot& slot, int slot1) {
 TakstGitter BeregnTakstGitter(const TTakstOrdning& o, TakstArt kind) {
     TakstGitter g;
     g.pris = {o.Takst1, o.Takst2, o.Takst3, o.Takst4};
-    if (kind == TakstArt::III || kind == TakstArt::IV) {
+    const int perioder = Egenskaber(kind).perioder;
+    if (perioder > 2) {
         g.takst[0] = {1, 2, 3};
-        g.takst[1] = {2, kind == TakstArt::III ? 3 : 2, 3};
+        g.takst[1] = {2, perioder == 4 ? 2 : 3, 3};
         g.takst[2] = {3, 3, 3};
-        g.takst[3] = kind == TakstArt::IV ? std::array<int, 3>{4, 4, 4} : std::array<int, 3>{0, 0, 0};
+        g.takst[3] = perioder == 4 ? std::array<int, 3>{4, 4, 4} : std::array<int, 3>{0, 0, 0};
     } else {
         g.takst[0] = {1, o.Loerdag ? 2 : 1, 2};
         g.takst[1] = {2, 2, 2};
@@ -96,15 +90,15 @@ TakstGitter BeregnTakstGitter(const TTakstOrdning& o, TakstArt kind) {
 }
 
 SideLayout LayoutFor(TakstArt kind) {
+    const TakstArtEgenskaber e = Egenskaber(kind);
     SideLayout l;
-    // A data scheme's time price is that of kind I.
-    l.afgiftOgNedsat = kind == TakstArt::I || kind == TakstArt::II || kind == TakstArt::Data;
-    l.takst3 = kind == TakstArt::III || kind == TakstArt::IV;
-    l.takst4 = kind == TakstArt::IV;
-    l.kvote = kind == TakstArt::InternetStik;
-    l.data = kind == TakstArt::Data;
-    l.rabat = kind >= TakstArt::II && kind <= TakstArt::IV;
-    l.rabatEfter = kind == TakstArt::II;
+    l.afgiftOgNedsat = e.afgiftOgNedsat;
+    l.takst3 = e.perioder >= 3;
+    l.takst4 = e.perioder == 4;
+    l.kvote = e.timekvote;
+    l.data = e.dataPris;
+    l.rabat = e.maengderabat;
+    l.rabatEfter = e.rabatEfterKlokken;
     return l;
 }
 
@@ -173,7 +167,8 @@ void TakstWizardModel::FyldStandardListe(const std::string& vaelg) {
 void TakstWizardModel::OpdaterBeskrivelser() {
     const std::string navn = StandardNavn();
     const TakstArt art = navn.empty() ? TakstArt::I : LaesTakstArt(p_.store, kTaksterRod + navn, TakstArt::I);
-    p_.visning.SaetBeskrivelser(StandardBeskrivelse(art), BrugerBeskrivelse(brugerValgt_));
+    p_.visning.SaetBeskrivelser(Beskrivelse(art),
+                                Beskrivelse(kBrugerArter[static_cast<std::size_t>(brugerValgt_)].art));
 }
 
 void TakstWizardModel::OpdaterTitel() {
@@ -318,8 +313,9 @@ void TakstWizardModel::Udfoer() {
         return; // the status row and the totals are those of the connection now current
     }
     p_.forbindelse.VisForbrug(true);
-    p_.forbindelse.VaelgRaekke(kind_ == TakstArt::InternetStik);
-    if (kind_ == TakstArt::InternetStik) {
+    const bool timekvote = Egenskaber(kind_).timekvote;
+    p_.forbindelse.VaelgRaekke(timekvote);
+    if (timekvote) {
         p_.forbindelse.LaesForbrug(false);
         p_.forbindelse.VisForbrug(true);
     }

@@ -71,9 +71,8 @@ enum class ProgramFelt { Beskriv, Sti, Parameter, Start };
 bool TastTilladt(TekstFelt felt, char32_t tast);
 inline constexpr char32_t kBackspace = 0x08;
 
-// The description under each list.
-std::string StandardBeskrivelse(TakstArt art);
-std::string BrugerBeskrivelse(int indeks);
+// The description under each list, of the kind chosen in it.
+std::string Beskrivelse(TakstArt art);
 
 // "Program " + slot when the description is empty.
 std::string FaneTekst(const ProgramSlot& slot, int slot1);
@@ -88,13 +87,13 @@ TakstGitter BeregnTakstGitter(const TTakstOrdning& ordning, TakstArt kind);
 
 // What page 2 and 3 show for a kind.
 struct SideLayout {
-    bool afgiftOgNedsat = false; // the call-charge and reduced-rate groups (kinds 1, 2)
-    bool takst3 = false;         // rate 3 and period 3 (kinds 3, 4)
-    bool takst4 = false;         // rate 4 and period 4 (kind 4)
-    bool kvote = false;          // the quota page (kind 9)
-    bool data = false;           // the data page (kind Data)
-    bool rabat = false;          // the discount block (kinds 2, 3, 4)
-    bool rabatEfter = false;     // "Hverdage efter kl.:" (kind 2)
+    bool afgiftOgNedsat = false; // the call-charge and reduced-rate groups
+    bool takst3 = false;         // rate 3 and period 3
+    bool takst4 = false;         // rate 4 and period 4
+    bool kvote = false;          // the quota page
+    bool data = false;           // the data page
+    bool rabat = false;          // the discount block
+    bool rabatEfter = false;     // "Hverdage efter kl.:"
 };
 SideLayout LayoutFor(TakstArt kind);
 

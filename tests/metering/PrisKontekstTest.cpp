@@ -383,3 +383,24 @@ TEST_F(PrisFixture, SchemeEditedInPlaceIsPricedAsItStands) {
     ctx.Ordning().Hellig = false;
     EXPECT_EQ(Pris(1, kPaaskedag2, Kl(10, 0), 600), 12 + 600 * 290 / 600);
 }
+
+TEST_F(PrisFixture, AStoredNumberThatIsNoKindPricesAsKindI) {
+    const struct {
+        const char* name;
+        TDateTime date;
+        TDateTime start;
+        std::int32_t seconds;
+    } calls[] = {
+        {"Monday evening", kMandag, Kl(19, 0), 3600},
+        {"Saturday morning", kLoerdag, Kl(10, 0), 1800},
+        {"Tuesday over midnight", kTirsdag, Kl(23, 30), 3600},
+        {"Monday evening, long", kMandag, Kl(20, 0), 7200},
+    };
+    for (const auto& c : calls) {
+        const std::int32_t kindI = Pris(1, c.date, c.start, c.seconds);
+        for (const std::int32_t kode : {0, 5, 8, 12, -1}) {
+            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(kode));
+            EXPECT_EQ(Pris(kode, c.date, c.start, c.seconds), kindI);
+        }
+    }
+}

@@ -194,12 +194,64 @@ TEST(TakstWizardRegler, KeyFiltersAndDescriptions) {
     EXPECT_FALSE(TastTilladt(TekstFelt::NormalTimer, U'a'));
     EXPECT_TRUE(TastTilladt(TekstFelt::MinTilRabat, kBackspace));
     EXPECT_FALSE(TastTilladt(TekstFelt::Takst1, U'.'));
-    EXPECT_EQ(BrugerBeskrivelse(0), "2 takstperioder.");
-    EXPECT_EQ(BrugerBeskrivelse(3), "4 takstperioder. Mængderabat ved lange opkald.");
-    EXPECT_EQ(BrugerBeskrivelse(4), "Du har et bestemt antal timers opkobling i en given periode.");
-    EXPECT_EQ(StandardBeskrivelse(TakstArtAfKode(9)),
-              "Du har et bestemt antal timers opkobling i en given periode.");
-    EXPECT_EQ(StandardBeskrivelse(TakstArtAfKode(10)), "2 takstperioder.");
+    const struct {
+        std::int32_t kode;
+        const char* beskrivelse;
+    } arter[] = {
+        {1, "2 takstperioder."},
+        {2, "2 takstperioder. Mængderabat ved lange opkald."},
+        {3, "3 takstperioder. Mængderabat ved lange opkald."},
+        {4, "4 takstperioder. Mængderabat ved lange opkald."},
+        {9, "Du har et bestemt antal timers opkobling i en given periode."},
+        {10, "2 takstperioder."},
+        {11, "Du betaler pr. MB med en datakvote i en given periode."},
+        {5, "2 takstperioder."}, // a stored number that is no kind reads as kind I
+    };
+    for (const auto& a : arter) {
+        SCOPED_TRACE(a.kode);
+        EXPECT_EQ(Beskrivelse(TakstArtAfKode(a.kode)), a.beskrivelse);
+    }
+}
+
+// The user list's description is that of the kind chosen, not of its place in the list.
+TEST_F(WizardFixture, TheUserListDescribesTheKindChosen) {
+    wizard.Aabn();
+    for (std::size_t i = 0; i < kBrugerArter.size(); ++i) {
+        SCOPED_TRACE(kBrugerArter[i].navn);
+        wizard.VaelgBruger(static_cast<int>(i));
+        EXPECT_EQ(vis.brugerBeskrivelse, Beskrivelse(kBrugerArter[i].art));
+    }
+    wizard.VaelgBruger(5);
+    EXPECT_EQ(vis.brugerBeskrivelse, "Du betaler pr. MB med en datakvote i en given periode.");
+}
+
+TEST(TakstWizardRegler, PagesShowWhatTheKindPricesBy) {
+    const struct {
+        std::int32_t kode;
+        SideLayout layout; // afgiftOgNedsat, takst3, takst4, kvote, data, rabat, rabatEfter
+    } arter[] = {
+        {1, {true, false, false, false, false, false, false}},
+        {2, {true, false, false, false, false, true, true}},
+        {3, {false, true, false, false, false, true, false}},
+        {4, {false, true, true, false, false, true, false}},
+        {9, {false, false, false, true, false, false, false}},
+        {10, {false, false, false, false, false, false, false}},
+        {11, {true, false, false, false, true, false, false}},
+        // A stored number that is no kind prices as kind I, so its page shows kind I's terms.
+        {5, {true, false, false, false, false, false, false}},
+        {0, {true, false, false, false, false, false, false}},
+    };
+    for (const auto& a : arter) {
+        SCOPED_TRACE(a.kode);
+        const SideLayout l = LayoutFor(TakstArtAfKode(a.kode));
+        EXPECT_EQ(l.afgiftOgNedsat, a.layout.afgiftOgNedsat);
+        EXPECT_EQ(l.takst3, a.layout.takst3);
+        EXPECT_EQ(l.takst4, a.layout.takst4);
+        EXPECT_EQ(l.kvote, a.layout.kvote);
+        EXPECT_EQ(l.data, a.layout.data);
+        EXPECT_EQ(l.rabat, a.layout.rabat);
+        EXPECT_EQ(l.rabatEfter, a.layout.rabatEfter);
+    }
 }
 
 TEST_F(WizardFixture, AnEmptyFieldBecomesZeroWhenLeft) {
