@@ -1,4 +1,789 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
+<context>
+    <name>InstansLaas</name>
+    <message>
+        <source>Filen &apos;%1&apos; kan ikke åbnes: %2.</source>
+        <translation>The file &apos;%1&apos; cannot be opened: %2.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er ikke en almindelig fil.</source>
+        <translation>The file &apos;%1&apos; is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; kan ikke låses: %2.</source>
+        <translation>The file &apos;%1&apos; cannot be locked: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkFactory</name>
+    <message>
+        <source>NetworkManager kan ikke nås; forbindelserne vises, når NetworkManager kører.</source>
+        <translation>NetworkManager cannot be reached; the connections are shown when NetworkManager runs.</translation>
+    </message>
+</context>
+<context>
+    <name>NmState</name>
+    <message>
+        <source>NetworkManager nægtede adgang.</source>
+        <translation>NetworkManager denied access.</translation>
+    </message>
+    <message>
+        <source>Redigeringsprogrammet til netværksforbindelser (nm-connection-editor) er ikke installeret.</source>
+        <translation>The network connection editor (nm-connection-editor) is not installed.</translation>
+    </message>
+    <message>
+        <source>Der er ingen enhed klar til forbindelsen.</source>
+        <translation>No device is ready for the connection.</translation>
+    </message>
+    <message>
+        <source>NetworkManager svarede ikke i tide.</source>
+        <translation>NetworkManager did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Enheden eller NetworkManager rapporterede en fejl.</source>
+        <translation>The device or NetworkManager reported an error.</translation>
+    </message>
+    <message>
+        <source>Der er ingen bærebølge.</source>
+        <translation>There is no carrier.</translation>
+    </message>
+    <message>
+        <source>Der er ingen klartone.</source>
+        <translation>There is no dial tone.</translation>
+    </message>
+    <message>
+        <source>NetworkManager kører ikke eller kan ikke nås.</source>
+        <translation>NetworkManager is not running or cannot be reached.</translation>
+    </message>
+    <message>
+        <source>PPP-forbindelsen kunne ikke startes.</source>
+        <translation>The PPP connection could not be started.</translation>
+    </message>
+    <message>
+        <source>PPP-forbindelsen blev afbrudt under opkoblingen.</source>
+        <translation>The PPP connection was hung up while connecting.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen fik ingen IP-adresse.</source>
+        <translation>The connection got no IP address.</translation>
+    </message>
+    <message>
+        <source>Der er fejl i modemmet eller den tilsluttede enhed.</source>
+        <translation>The modem or the attached device has an error.</translation>
+    </message>
+    <message>
+        <source>Mobilnetværket afviste tilmeldingen.</source>
+        <translation>The mobile network refused the registration.</translation>
+    </message>
+    <message>
+        <source>SIM-kortet mangler, er låst eller blev afvist.</source>
+        <translation>The SIM card is missing, locked or was refused.</translation>
+    </message>
+</context>
+<context>
+    <name>PppFejl</name>
+    <message>
+        <source>pppd fik en alvorlig fejl.</source>
+        <translation>pppd had a fatal error.</translation>
+    </message>
+    <message>
+        <source>pppd kunne ikke bruge sine indstillinger.</source>
+        <translation>pppd could not use its options.</translation>
+    </message>
+    <message>
+        <source>pppd mangler rettigheder (kører ikke som root).</source>
+        <translation>pppd lacks privileges (not running as root).</translation>
+    </message>
+    <message>
+        <source>Kernen understøtter ikke PPP.</source>
+        <translation>The kernel does not support PPP.</translation>
+    </message>
+    <message>
+        <source>pppd blev stoppet.</source>
+        <translation>pppd was stopped.</translation>
+    </message>
+    <message>
+        <source>Modemets port kunne ikke låses.</source>
+        <translation>The modem&apos;s port could not be locked.</translation>
+    </message>
+    <message>
+        <source>Modemets port kunne ikke åbnes.</source>
+        <translation>The modem&apos;s port could not be opened.</translation>
+    </message>
+    <message>
+        <source>Opkaldsscriptet mislykkedes.</source>
+        <translation>The dial script failed.</translation>
+    </message>
+    <message>
+        <source>Kommandoen til pty kunne ikke køres.</source>
+        <translation>The pty command could not be run.</translation>
+    </message>
+    <message>
+        <source>PPP-forhandlingen mislykkedes.</source>
+        <translation>The PPP negotiation failed.</translation>
+    </message>
+    <message>
+        <source>Modtageren kunne ikke godkende sig.</source>
+        <translation>The other end could not authenticate itself.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen blev afbrudt, fordi den var uvirksom.</source>
+        <translation>The connection was hung up because it was idle.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen blev afbrudt, da tidsgrænsen var nået.</source>
+        <translation>The connection was hung up when the time limit was reached.</translation>
+    </message>
+    <message>
+        <source>Modtageren ringer tilbage.</source>
+        <translation>The other end is calling back.</translation>
+    </message>
+    <message>
+        <source>Modtageren svarer ikke.</source>
+        <translation>The other end does not answer.</translation>
+    </message>
+    <message>
+        <source>Modemet lagde på.</source>
+        <translation>The modem hung up.</translation>
+    </message>
+    <message>
+        <source>Linjen sender det modtagne tilbage (sløjfe).</source>
+        <translation>The line sends back what it receives (loopback).</translation>
+    </message>
+    <message>
+        <source>Modemets startscript mislykkedes.</source>
+        <translation>The modem&apos;s init script failed.</translation>
+    </message>
+    <message>
+        <source>Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.</source>
+        <translation>Access denied: the user name or password is not valid.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen blev afbrudt, da datagrænsen var nået.</source>
+        <translation>The connection was hung up when the data limit was reached.</translation>
+    </message>
+    <message>
+        <source>pppd sluttede med fejl nr. %1.</source>
+        <translation>pppd ended with error no. %1.</translation>
+    </message>
+    <message>
+        <source>Opkaldskommandoen kan ikke startes.</source>
+        <translation>The dial command cannot be started.</translation>
+    </message>
+    <message>
+        <source>Kommandoen, der afbryder, kan ikke startes.</source>
+        <translation>The hang-up command cannot be started.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen kom ikke op.</source>
+        <translation>The connection did not come up.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen er ikke en af pppd&apos;s og kan ikke afbrydes herfra.</source>
+        <translation>The connection is not one of pppd&apos;s and cannot be hung up from here.</translation>
+    </message>
+    <message>
+        <source>Forbindelserne er filerne i pppd&apos;s mappe peers; opret, ret og slet dem dér.</source>
+        <translation>The connections are the files in pppd&apos;s folder peers; create, edit and delete them there.</translation>
+    </message>
+    <message>
+        <source>Kernens netværksforbindelser kan ikke følges.</source>
+        <translation>The kernel&apos;s network links cannot be followed.</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuller</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nej</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>&amp;Prøv igen</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>A&amp;fslut</source>
+        <translation>&amp;Quit</translation>
+    </message>
+</context>
+<context>
+    <name>SodiumPasswordHasher</name>
+    <message>
+        <source>Adgangskoder kan hverken kontrolleres eller gemmes, fordi programdelen %1 mangler. Ingen adgangskode godtages, før Kaldometer er installeret igen.</source>
+        <translation>Passwords can be neither checked nor saved, because the program part %1 is missing. No password is accepted until Kaldometer is installed again.</translation>
+    </message>
+    <message>
+        <source>Adgangskode</source>
+        <translation>Password</translation>
+    </message>
+</context>
+<context>
+    <name>SqliteRegistry</name>
+    <message>
+        <source>Indstillingerne bruges af et andet program.</source>
+        <translation>The settings are in use by another program.</translation>
+    </message>
+    <message>
+        <source>Indstillingsfilen %1 kan ikke åbnes (SQLite-fejl %2).</source>
+        <translation>The settings file %1 cannot be opened (SQLite error %2).</translation>
+    </message>
+    <message>
+        <source>Indstillingsfilen %1 kan ikke læses og kan ikke flyttes til %2.</source>
+        <translation>The settings file %1 cannot be read and cannot be moved to %2.</translation>
+    </message>
+    <message>
+        <source>%1 til %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Indstillingsfilen %1 kunne ikke læses. Kaldometer har flyttet %2 og starter med tomme indstillinger.</source>
+        <translation>The settings file %1 could not be read. Kaldometer has moved %2 and starts with empty settings.</translation>
+    </message>
+</context>
+<context>
+    <name>UserHive</name>
+    <message>
+        <source>Mappen til indstillingerne, &apos;%1&apos;, kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.</source>
+        <translation>The settings folder, &apos;%1&apos;, cannot be created. Check that you can write to the folder above it.</translation>
+    </message>
+    <message>
+        <source>Indstillingsfilen &apos;%1&apos; kan ikke skrives, fordi mappen eller filen er skrivebeskyttet. Kaldometer bruger de gemte indstillinger, men kan ikke gemme ændringer, før den kan skrives igen.</source>
+        <translation>The settings file &apos;%1&apos; cannot be written, because the folder or the file is read-only. Kaldometer uses the saved settings, but cannot save changes until it can be written again.</translation>
+    </message>
+    <message>
+        <source>Indstillingerne bruges af et andet program</source>
+        <translation>The settings are in use by another program</translation>
+    </message>
+</context>
+<context>
+    <name>XdgAutostart</name>
+    <message>
+        <source>Kaldometer kunne ikke skrive filen &apos;%1&apos;, som starter programmet ved opstart: %2.</source>
+        <translation>Kaldometer could not write the file &apos;%1&apos;, which starts the program at login: %2.</translation>
+    </message>
+    <message>
+        <source>programmets sti indeholder et linjeskift</source>
+        <translation>the program&apos;s path contains a line break</translation>
+    </message>
+    <message>
+        <source>Kaldometer kunne ikke fjerne filen &apos;%1&apos;, som starter programmet ved opstart: %2.</source>
+        <translation>Kaldometer could not remove the file &apos;%1&apos;, which starts the program at login: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmID</name>
+    <message>
+        <source>Identifikation</source>
+        <translation>Identification</translation>
+    </message>
+    <message>
+        <source>Adgangskoden identificerer dig overfor Kaldometer. Dialogboksen lukker efter %1 sekunder.</source>
+        <translation>The password identifies you to Kaldometer. The dialog closes after %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Skriv din adgangskode:</source>
+        <translation>Type your password:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Annuller</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmKonvertering</name>
+    <message>
+        <source>Import af gamle logfiler</source>
+        <translation>Import of old log files</translation>
+    </message>
+    <message>
+        <source>Kaldometer kan importere dine gamle .log-filer, så de kan anvendes i denne version af programmet. De gamle filer bliver ikke slettet.</source>
+        <translation>Kaldometer can import your old .log files, so that they can be used in this version of the program. The old files are not deleted.</translation>
+    </message>
+    <message>
+        <source>Placering af gamle .log-filer:</source>
+        <translation>Location of the old .log files:</translation>
+    </message>
+    <message>
+        <source>Destinationsmappe:</source>
+        <translation>Destination folder:</translation>
+    </message>
+    <message>
+        <source>Vælg mappe</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Annuller</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Hjælp</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmPrissammenligning</name>
+    <message>
+        <source>%1 - Prissammenligning</source>
+        <translation>%1 - Price comparison</translation>
+    </message>
+    <message>
+        <source>Marker de takstordninger, du ønsker beregnet:</source>
+        <translation>Tick the tariff schemes you want priced:</translation>
+    </message>
+    <message>
+        <source>Takstordning</source>
+        <translation>Tariff scheme</translation>
+    </message>
+    <message>
+        <source>Pris, kr. </source>
+        <translation>Price, kr. </translation>
+    </message>
+    <message>
+        <source>Takstfildato</source>
+        <translation>Schemes file date</translation>
+    </message>
+    <message>
+        <source> Opkald </source>
+        <translation> Call </translation>
+    </message>
+    <message>
+        <source>&amp;Enkelt opkald:</source>
+        <translation>&amp;Single call:</translation>
+    </message>
+    <message>
+        <source>&amp;Opkald fra Opkaldsoversigt:</source>
+        <translation>Calls &amp;from the call overview:</translation>
+    </message>
+    <message>
+        <source>Vælg &amp;opkald...</source>
+        <translation>Ch&amp;oose calls...</translation>
+    </message>
+    <message>
+        <source> MB</source>
+        <translation> MB</translation>
+    </message>
+    <message>
+        <source>&amp;Dag:</source>
+        <translation>&amp;Day:</translation>
+    </message>
+    <message>
+        <source>St&amp;arttidspunkt:</source>
+        <translation>St&amp;art time:</translation>
+    </message>
+    <message>
+        <source>&amp;Varighed:</source>
+        <translation>D&amp;uration:</translation>
+    </message>
+    <message>
+        <source>Da&amp;ta:</source>
+        <translation>Da&amp;ta:</translation>
+    </message>
+    <message>
+        <source>Antal opkald:</source>
+        <translation>Number of calls:</translation>
+    </message>
+    <message>
+        <source>Samlet varighed:</source>
+        <translation>Total duration:</translation>
+    </message>
+    <message>
+        <source>Marker alle</source>
+        <translation>Tick all</translation>
+    </message>
+    <message>
+        <source>&amp;Beregn</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>&amp;Luk</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Annuller</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmRedOpkald</name>
+    <message>
+        <source> Opkaldsdata </source>
+        <translation> Call data </translation>
+    </message>
+    <message>
+        <source>Dato:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Kl.:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Forbindelse:</source>
+        <translation>Connection:</translation>
+    </message>
+    <message>
+        <source>Varighed:</source>
+        <translation>Duration:</translation>
+    </message>
+    <message>
+        <source>Pris, kr.:</source>
+        <translation>Price, kr.:</translation>
+    </message>
+    <message>
+        <source>øre:</source>
+        <translation>øre:</translation>
+    </message>
+    <message>
+        <source>Bruger:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Annuller</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmTakstWizard</name>
+    <message>
+        <source>Takst og programmer for</source>
+        <translation>Rates and programs for</translation>
+    </message>
+    <message>
+        <source>     %1 Takst Wizard</source>
+        <translation>     %1 Tariff Wizard</translation>
+    </message>
+    <message>
+        <source>Vælg program eller fil</source>
+        <translation>Choose a program or file</translation>
+    </message>
+    <message>
+        <source>Programmer (alle filer) (*)</source>
+        <translation>Programs (all files) (*)</translation>
+    </message>
+    <message>
+        <source>Vælg den mappe, du ønsker, programmet skal starte i.</source>
+        <translation>Choose the folder you want the program to start in.</translation>
+    </message>
+    <message>
+        <source>&amp;Standardordninger</source>
+        <translation>&amp;Standard schemes</translation>
+    </message>
+    <message>
+        <source>Indlæs standardordninger</source>
+        <translation>Load standard schemes</translation>
+    </message>
+    <message>
+        <source>&amp;Brugerordninger</source>
+        <translation>&amp;User schemes</translation>
+    </message>
+    <message>
+        <source>&amp;Gratis/Ingen registrering</source>
+        <translation>&amp;Free/No metering</translation>
+    </message>
+    <message>
+        <source>&amp;Opkaldsafgift:</source>
+        <translation>&amp;Call charge:</translation>
+    </message>
+    <message>
+        <source>Pris pr. minut, takst &amp;1:</source>
+        <translation>Price per minute, rate &amp;1:</translation>
+    </message>
+    <message>
+        <source>Pris pr. minut, takst &amp;2:</source>
+        <translation>Price per minute, rate &amp;2:</translation>
+    </message>
+    <message>
+        <source>Pris pr. minut, takst &amp;3:</source>
+        <translation>Price per minute, rate &amp;3:</translation>
+    </message>
+    <message>
+        <source>Pris pr. minut, takst &amp;4:</source>
+        <translation>Price per minute, rate &amp;4:</translation>
+    </message>
+    <message>
+        <source>&amp;Starttidspunkt periode 1 (tt:mm):</source>
+        <translation>&amp;Start of period 1 (hh:mm):</translation>
+    </message>
+    <message>
+        <source>S&amp;tarttidspunkt periode 2 (tt:mm):</source>
+        <translation>S&amp;tart of period 2 (hh:mm):</translation>
+    </message>
+    <message>
+        <source>St&amp;arttidspunkt periode 3 (tt:mm):</source>
+        <translation>St&amp;art of period 3 (hh:mm):</translation>
+    </message>
+    <message>
+        <source>Sta&amp;rttidspunkt periode 4 (tt:mm):</source>
+        <translation>Sta&amp;rt of period 4 (hh:mm):</translation>
+    </message>
+    <message>
+        <source> Opkaldsafgift opkræves i: </source>
+        <translation> Call charge applies in: </translation>
+    </message>
+    <message>
+        <source>p&amp;eriode 1 efter:</source>
+        <translation>p&amp;eriod 1 after:</translation>
+    </message>
+    <message>
+        <source>per&amp;iode 2 efter:</source>
+        <translation>per&amp;iod 2 after:</translation>
+    </message>
+    <message>
+        <source>sek.</source>
+        <translation>sec.</translation>
+    </message>
+    <message>
+        <source> Nedsat takst </source>
+        <translation> Reduced rate </translation>
+    </message>
+    <message>
+        <source>Hele dagen:</source>
+        <translation>All day:</translation>
+    </message>
+    <message>
+        <source>&amp;Lørdag</source>
+        <translation>Sat&amp;urday</translation>
+    </message>
+    <message>
+        <source>S&amp;øndag</source>
+        <translation>Sun&amp;day</translation>
+    </message>
+    <message>
+        <source>man-fre</source>
+        <translation>Mon-Fri</translation>
+    </message>
+    <message>
+        <source>lørdag</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>søndag</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>Periode 1</source>
+        <translation>Period 1</translation>
+    </message>
+    <message>
+        <source>Periode 2</source>
+        <translation>Period 2</translation>
+    </message>
+    <message>
+        <source>Periode 3</source>
+        <translation>Period 3</translation>
+    </message>
+    <message>
+        <source>Periode 4</source>
+        <translation>Period 4</translation>
+    </message>
+    <message>
+        <source>Angiv vilkårene for InternetStik:</source>
+        <translation>Enter the terms of InternetStik:</translation>
+    </message>
+    <message>
+        <source>A&amp;ntal timer i normaltakstperiode:</source>
+        <translation>&amp;Hours in the normal-rate period:</translation>
+    </message>
+    <message>
+        <source>An&amp;tal timer i nedsattakstperiode:</source>
+        <translation>Hours in the &amp;reduced-rate period:</translation>
+    </message>
+    <message>
+        <source>&amp;Optællingsperiode:</source>
+        <translation>C&amp;ounting period:</translation>
+    </message>
+    <message>
+        <source>måneder</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>&amp;Startdato:</source>
+        <translation>&amp;Start date:</translation>
+    </message>
+    <message>
+        <source>Sl&amp;utdato:</source>
+        <translation>&amp;End date:</translation>
+    </message>
+    <message>
+        <source>Angiv vilkårene for dataforbruget:</source>
+        <translation>Enter the terms of the data use:</translation>
+    </message>
+    <message>
+        <source>&amp;Pris pr. MB i datakvoten (øre):</source>
+        <translation>&amp;Price per MB in the allowance (øre):</translation>
+    </message>
+    <message>
+        <source>&amp;Datakvote pr. periode (MB):</source>
+        <translation>&amp;Data allowance per period (MB):</translation>
+    </message>
+    <message>
+        <source>P&amp;ris pr. MB ud over kvoten (øre):</source>
+        <translation>P&amp;rice per MB beyond it (øre):</translation>
+    </message>
+    <message>
+        <source>Tidsprisen (0 når der ingen er) angives på forrige side.</source>
+        <translation>The price of time (0 when there is none) is given on the previous page.</translation>
+    </message>
+    <message>
+        <source>Helligdagstakst</source>
+        <translation>Holiday rate</translation>
+    </message>
+    <message>
+        <source>&amp;Søndagstakst på helligdage</source>
+        <translation>&amp;Sunday rate on public holidays</translation>
+    </message>
+    <message>
+        <source>Opkaldsafgift</source>
+        <translation>Call charge</translation>
+    </message>
+    <message>
+        <source>&amp;Opkaldsafgift opkræves kun, hvis forbindelsen etableres</source>
+        <translation>&amp;Call charge only if the connection is established</translation>
+    </message>
+    <message>
+        <source>Minuttakst</source>
+        <translation>Per-minute rate</translation>
+    </message>
+    <message>
+        <source>Tæller fra modtageren &quot;løfter røret&quot;</source>
+        <translation>Counts from when the other end &quot;picks up&quot;</translation>
+    </message>
+    <message>
+        <source>Tæller fra forbindelsen er færdigetableret</source>
+        <translation>Counts from when the connection is fully established</translation>
+    </message>
+    <message>
+        <source>Yderligere rabat i lavtakstperioden:</source>
+        <translation>Further discount in the low-rate period:</translation>
+    </message>
+    <message>
+        <source>&amp;Rabattakst:</source>
+        <translation>&amp;Discount rate:</translation>
+    </message>
+    <message>
+        <source>R&amp;abattakst udløses efter:</source>
+        <translation>Discount rate &amp;applies after:</translation>
+    </message>
+    <message>
+        <source>minutters opkobling</source>
+        <translation>minutes online</translation>
+    </message>
+    <message>
+        <source>i lavtakstperioden</source>
+        <translation>in the low-rate period</translation>
+    </message>
+    <message>
+        <source>Hverdage efter kl.:</source>
+        <translation>Weekdays after:</translation>
+    </message>
+    <message>
+        <source>Program %1</source>
+        <translation>Program %1</translation>
+    </message>
+    <message>
+        <source>Pr&amp;ogram/fil:</source>
+        <translation>Pr&amp;ogram/file:</translation>
+    </message>
+    <message>
+        <source>&amp;Sti og filnavn:</source>
+        <translation>&amp;Path and file name:</translation>
+    </message>
+    <message>
+        <source>&amp;Parametre:</source>
+        <translation>Para&amp;meters:</translation>
+    </message>
+    <message>
+        <source>St&amp;art i:</source>
+        <translation>St&amp;art in:</translation>
+    </message>
+    <message>
+        <source>Vælg program</source>
+        <translation>Choose program</translation>
+    </message>
+    <message>
+        <source>Vælg startmappe</source>
+        <translation>Choose start folder</translation>
+    </message>
+    <message>
+        <source>&amp;Kør ved opkobling</source>
+        <translation>&amp;Run when connecting</translation>
+    </message>
+    <message>
+        <source>Skriv takster til takstfil</source>
+        <translation>Write rates to schemes file</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Tilbage</source>
+        <translation>&lt; &amp;Back</translation>
+    </message>
+    <message>
+        <source>Annuller</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Tilknyt programmer eller filer, som du ønsker at køre fra Kaldometers menu eller ved opkobling.</source>
+        <translation>Attach programs or files that you want to run from Kaldometer&apos;s menu or when connecting.</translation>
+    </message>
+</context>
+<context>
+    <name>km::platform::sim::SimEntryDialog</name>
+    <message>
+        <source>&amp;ISDN</source>
+        <translation>&amp;ISDN</translation>
+    </message>
+    <message>
+        <source>Ny forbindelse</source>
+        <translation>New connection</translation>
+    </message>
+    <message>
+        <source>Egenskaber for %1</source>
+        <translation>Properties of %1</translation>
+    </message>
+    <message>
+        <source>(uændret)</source>
+        <translation>(unchanged)</translation>
+    </message>
+    <message>
+        <source>&amp;Navn:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Telefonnummer:</source>
+        <translation>&amp;Phone number:</translation>
+    </message>
+    <message>
+        <source>&amp;Brugernavn:</source>
+        <translation>&amp;User name:</translation>
+    </message>
+    <message>
+        <source>&amp;Adgangskode:</source>
+        <translation>Pass&amp;word:</translation>
+    </message>
+</context>
 </TS>

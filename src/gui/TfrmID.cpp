@@ -18,7 +18,7 @@ TfrmID::TfrmID(int sekTilID, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmID"));
-    setWindowTitle(QStringLiteral("Identifikation"));
+    setWindowTitle(tr("Identifikation"));
     const Dialogenheder du(*this);
 
     imgBruger_ = new QLabel(this);
@@ -32,11 +32,10 @@ TfrmID::TfrmID(int sekTilID, QWidget* parent)
     lblBesked_->setWordWrap(true);
     lblBesked_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblBesked_->setText(
-        QStringLiteral(
-            "Adgangskoden identificerer dig overfor Kaldometer. Dialogboksen lukker efter %1 sekunder.")
+        tr("Adgangskoden identificerer dig overfor Kaldometer. Dialogboksen lukker efter %1 sekunder.")
             .arg(sekTilID));
 
-    auto* lblKode = new QLabel(QStringLiteral("Skriv din adgangskode:"), this);
+    auto* lblKode = new QLabel(tr("Skriv din adgangskode:"), this);
     lblKode->setObjectName(QStringLiteral("lblKode"));
     lblKode->move(du.X(16), du.Y(56));
 
@@ -47,14 +46,14 @@ TfrmID::TfrmID(int sekTilID, QWidget* parent)
     txtKode_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     lblKode->setBuddy(txtKode_);
 
-    cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK_ = new QPushButton(tr("&OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setGeometry(du.R(120, 104, 75, 25));
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
     // Esc and the close box reject the dialog as this button does.
-    cmdAnnuller_ = new QPushButton(QStringLiteral("Annuller"), this);
+    cmdAnnuller_ = new QPushButton(tr("Annuller"), this);
     cmdAnnuller_->setObjectName(QStringLiteral("cmdAnnuller"));
     cmdAnnuller_->setGeometry(du.R(208, 104, 75, 25));
     cmdAnnuller_->setAutoDefault(false);

@@ -34,12 +34,11 @@ TfrmKonvertering::TfrmKonvertering(DurableFiles& files, Dialogs& dialogs, bool b
                                    QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmKonvertering"));
-    setWindowTitle(QStringLiteral("Import af gamle logfiler"));
+    setWindowTitle(tr("Import af gamle logfiler"));
     auto* l = new QVBoxLayout(this);
-    lblIntro_ =
-        new QLabel(QStringLiteral("Kaldometer kan importere dine gamle .log-filer, så de kan anvendes i "
-                                  "denne version af programmet. De gamle filer bliver ikke slettet."),
-                   this);
+    lblIntro_ = new QLabel(tr("Kaldometer kan importere dine gamle .log-filer, så de kan anvendes i "
+                              "denne version af programmet. De gamle filer bliver ikke slettet."),
+                           this);
     lblIntro_->setObjectName(QStringLiteral("lblIntro"));
     lblIntro_->setWordWrap(true);
     l->addWidget(lblIntro_);
@@ -48,19 +47,18 @@ TfrmKonvertering::TfrmKonvertering(DurableFiles& files, Dialogs& dialogs, bool b
     lblDestination_ = Felt(this, "lblDestination");
     int raekke = 0;
     for (const auto& [tekst, felt, knapnavn] :
-         {std::tuple{"Placering af gamle .log-filer:", lblGamle_, "btnGamle"},
-          std::tuple{"Destinationsmappe:", lblDestination_, "btnDestination"}}) {
-        g->addWidget(new QLabel(QString::fromUtf8(tekst), this), raekke, 0, 1, 2);
+         {std::tuple{QT_TR_NOOP("Placering af gamle .log-filer:"), lblGamle_, "btnGamle"},
+          std::tuple{QT_TR_NOOP("Destinationsmappe:"), lblDestination_, "btnDestination"}}) {
+        g->addWidget(new QLabel(tr(tekst), this), raekke, 0, 1, 2);
         g->addWidget(felt, raekke + 1, 0);
         auto* knap = new QToolButton(this);
         knap->setObjectName(QString::fromLatin1(knapnavn));
         knap->setText(QStringLiteral("..."));
-        knap->setToolTip(QStringLiteral("Vælg mappe"));
+        knap->setToolTip(tr("Vælg mappe"));
         g->addWidget(knap, raekke + 1, 1);
         const bool gamle = felt == lblGamle_;
         connect(knap, &QToolButton::clicked, this, [this, felt, gamle] {
-            const QString valgt =
-                QFileDialog::getExistingDirectory(this, QStringLiteral("Vælg mappe"), felt->text());
+            const QString valgt = QFileDialog::getExistingDirectory(this, tr("Vælg mappe"), felt->text());
             if (gamle) {
                 model_->VaelgGamle(valgt.toStdString());
             } else {
@@ -83,9 +81,9 @@ TfrmKonvertering::TfrmKonvertering(DurableFiles& files, Dialogs& dialogs, bool b
     cmdImporter_ = new QPushButton(this);
     cmdImporter_->setObjectName(QStringLiteral("cmdImporter"));
     cmdImporter_->setDefault(true);
-    cmdAnnuller_ = new QPushButton(QStringLiteral("Annuller"), this);
+    cmdAnnuller_ = new QPushButton(tr("Annuller"), this);
     cmdAnnuller_->setObjectName(QStringLiteral("cmdAnnuller"));
-    auto* cmdHjaelp = new QPushButton(QStringLiteral("&Hjælp"), this);
+    auto* cmdHjaelp = new QPushButton(tr("&Hjælp"), this);
     cmdHjaelp->setObjectName(QStringLiteral("cmdHjaelp"));
     knapper->addWidget(cmdImporter_);
     knapper->addWidget(cmdAnnuller_);

@@ -49,15 +49,14 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
                                              const std::string& takstFil, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPrissammenligning"));
-    setWindowTitle(Q(std::string(kProgramnavn) + " - Prissammenligning"));
+    setWindowTitle(tr("%1 - Prissammenligning").arg(QString::fromUtf8(kProgramnavn)));
     lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
     auto* hoved = new QVBoxLayout(this);
-    hoved->addWidget(new QLabel(QStringLiteral("Marker de takstordninger, du ønsker beregnet:"), this));
+    hoved->addWidget(new QLabel(tr("Marker de takstordninger, du ønsker beregnet:"), this));
     lwTakster_ = new QTreeWidget(this);
     lwTakster_->setObjectName(QStringLiteral("lwTakster"));
-    lwTakster_->setHeaderLabels(
-        {QStringLiteral("Takstordning"), QStringLiteral("Pris, kr. "), QStringLiteral("Takstfildato")});
+    lwTakster_->setHeaderLabels({tr("Takstordning"), tr("Pris, kr. "), tr("Takstfildato")});
     lwTakster_->setRootIsDecorated(false);
     lwTakster_->setSortingEnabled(false);
     lwTakster_->header()->setSectionsClickable(true);
@@ -73,12 +72,12 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     connect(lwTakster_->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { model_->Sorter(static_cast<SammenligningsKolonne>(c)); });
 
-    grpOpkald_ = new QGroupBox(QStringLiteral(" Opkald "), this);
+    grpOpkald_ = new QGroupBox(tr(" Opkald "), this);
     grpOpkald_->setObjectName(QStringLiteral("grpOpkald"));
     auto* g = new QGridLayout(grpOpkald_);
-    optEnkelt_ = new QRadioButton(QStringLiteral("&Enkelt opkald:"), grpOpkald_);
+    optEnkelt_ = new QRadioButton(tr("&Enkelt opkald:"), grpOpkald_);
     optEnkelt_->setObjectName(QStringLiteral("optEnkelt"));
-    optOversigt_ = new QRadioButton(QStringLiteral("&Opkald fra Opkaldsoversigt:"), grpOpkald_);
+    optOversigt_ = new QRadioButton(tr("&Opkald fra Opkaldsoversigt:"), grpOpkald_);
     optOversigt_->setObjectName(QStringLiteral("optOversigt"));
     dtpDag_ = new QDateEdit(grpOpkald_);
     TastMedSeparatorer(*dtpDag_);
@@ -94,12 +93,12 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     TastMedSeparatorer(*dtpVarighed_);
     dtpVarighed_->setObjectName(QStringLiteral("dtpVarighed"));
     dtpVarighed_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    cmdVaelgOpkald_ = new QPushButton(QStringLiteral("Vælg &opkald..."), grpOpkald_);
+    cmdVaelgOpkald_ = new QPushButton(tr("Vælg &opkald..."), grpOpkald_);
     cmdVaelgOpkald_->setObjectName(QStringLiteral("cmdVaelgOpkald"));
     spnMegabyte_ = new QSpinBox(grpOpkald_);
     spnMegabyte_->setObjectName(QStringLiteral("spnMegabyte"));
     spnMegabyte_->setRange(0, 9999999);
-    spnMegabyte_->setSuffix(QStringLiteral(" MB"));
+    spnMegabyte_->setSuffix(tr(" MB"));
     lblAntal_ = new QLabel(grpOpkald_);
     lblAntal_->setObjectName(QStringLiteral("lblAntal"));
     lblVarighed_ = new QLabel(grpOpkald_);
@@ -110,19 +109,19 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
         return l;
     };
     g->addWidget(optEnkelt_, 0, 0, 1, 2);
-    g->addWidget(etiket(QStringLiteral("&Dag:"), dtpDag_), 1, 0);
+    g->addWidget(etiket(tr("&Dag:"), dtpDag_), 1, 0);
     g->addWidget(dtpDag_, 1, 1);
-    g->addWidget(etiket(QStringLiteral("St&arttidspunkt:"), dtpStart_), 2, 0);
+    g->addWidget(etiket(tr("St&arttidspunkt:"), dtpStart_), 2, 0);
     g->addWidget(dtpStart_, 2, 1);
-    g->addWidget(etiket(QStringLiteral("&Varighed:"), dtpVarighed_), 3, 0);
+    g->addWidget(etiket(tr("&Varighed:"), dtpVarighed_), 3, 0);
     g->addWidget(dtpVarighed_, 3, 1);
-    g->addWidget(etiket(QStringLiteral("Da&ta:"), spnMegabyte_), 4, 0);
+    g->addWidget(etiket(tr("Da&ta:"), spnMegabyte_), 4, 0);
     g->addWidget(spnMegabyte_, 4, 1);
     g->addWidget(optOversigt_, 0, 2, 1, 2);
     g->addWidget(cmdVaelgOpkald_, 1, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Antal opkald:"), grpOpkald_), 2, 2);
+    g->addWidget(new QLabel(tr("Antal opkald:"), grpOpkald_), 2, 2);
     g->addWidget(lblAntal_, 2, 3);
-    g->addWidget(new QLabel(QStringLiteral("Samlet varighed:"), grpOpkald_), 3, 2);
+    g->addWidget(new QLabel(tr("Samlet varighed:"), grpOpkald_), 3, 2);
     g->addWidget(lblVarighed_, 3, 3);
     hoved->addWidget(grpOpkald_);
     connect(optEnkelt_, &QRadioButton::toggled, this, [this](bool til) { model_->SaetEnkelt(til); });
@@ -140,11 +139,11 @@ TfrmPrissammenligning::TfrmPrissammenligning(SettingsStore& store, Dialogs& dial
     pbBeregn_->setValue(0);
     hoved->addWidget(pbBeregn_);
     auto* knapper = new QHBoxLayout;
-    cmdMarkerAlle_ = new QPushButton(QStringLiteral("Marker alle"), this);
+    cmdMarkerAlle_ = new QPushButton(tr("Marker alle"), this);
     cmdMarkerAlle_->setObjectName(QStringLiteral("cmdMarkerAlle"));
-    cmdBeregn_ = new QPushButton(QStringLiteral("&Beregn"), this);
+    cmdBeregn_ = new QPushButton(tr("&Beregn"), this);
     cmdBeregn_->setObjectName(QStringLiteral("cmdBeregn"));
-    cmdLuk_ = new QPushButton(QStringLiteral("&Luk"), this);
+    cmdLuk_ = new QPushButton(tr("&Luk"), this);
     cmdLuk_->setObjectName(QStringLiteral("cmdLuk"));
     for (QPushButton* b : {cmdMarkerAlle_, cmdBeregn_, cmdLuk_}) {
         b->setAutoDefault(false);
@@ -226,7 +225,7 @@ void TfrmPrissammenligning::SaetAntal(const std::string& antal, const std::strin
 }
 
 void TfrmPrissammenligning::SaetOptaget(bool optaget) {
-    cmdLuk_->setText(optaget ? QStringLiteral("Annuller") : QStringLiteral("&Luk"));
+    cmdLuk_->setText(optaget ? tr("Annuller") : tr("&Luk"));
     grpOpkald_->setEnabled(!optaget);
     lwTakster_->setEnabled(!optaget);
     cmdBeregn_->setEnabled(!optaget);

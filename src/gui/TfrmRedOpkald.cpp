@@ -32,48 +32,47 @@ TfrmRedOpkald::TfrmRedOpkald(const std::string& titel, const OpkaldFelter& f,
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmRedOpkald"));
     setWindowTitle(QString::fromStdString(titel));
-    auto* grp = Navngiv(new QGroupBox(QStringLiteral(" Opkaldsdata "), this), "grpOpkaldsdata");
+    auto* grp = Navngiv(new QGroupBox(tr(" Opkaldsdata "), this), "grpOpkaldsdata");
     auto* form = new QFormLayout(grp);
 
     dtpDato_ = Navngiv(new QDateEdit(TilQDate(f.Dato), grp), "dtpDato");
     dtpDato_->setCalendarPopup(true);
-    form->addRow(QStringLiteral("Dato:"), dtpDato_);
+    form->addRow(tr("Dato:"), dtpDato_);
     dtpKl_ = Navngiv(new QTimeEdit(TilQTime(f.Kl), grp), "dtpKl");
     dtpKl_->setDisplayFormat(QStringLiteral("HH:mm"));
-    form->addRow(QStringLiteral("Kl.:"), dtpKl_);
+    form->addRow(tr("Kl.:"), dtpKl_);
     cmbForbindelse_ = Navngiv(new AutoKombi(grp), "cmbForbindelse");
     cmbForbindelse_->SaetListe(forbindelser);
     cmbForbindelse_->setEditText(QString::fromStdString(f.Forbindelse));
-    form->addRow(QStringLiteral("Forbindelse:"), cmbForbindelse_);
+    form->addRow(tr("Forbindelse:"), cmbForbindelse_);
     // A time of day as the duration: 24 hours or more cannot be entered.
     dtpTid_ = Navngiv(new QTimeEdit(TilQTime(f.Varighed), grp), "dtpTid");
     dtpTid_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    form->addRow(QStringLiteral("Varighed:"), dtpTid_);
+    form->addRow(tr("Varighed:"), dtpTid_);
     updKr_ = Navngiv(new QSpinBox(grp), "updKr");
     updKr_->setRange(0, kMaksKr);
     updKr_->setValue(f.Kr);
-    form->addRow(QStringLiteral("Pris, kr.:"), updKr_);
+    form->addRow(tr("Pris, kr.:"), updKr_);
     updOere_ = Navngiv(new QSpinBox(grp), "updOere");
     updOere_->setRange(0, kMaksOere);
     updOere_->setValue(f.Oere);
-    form->addRow(QStringLiteral("øre:"), updOere_);
+    form->addRow(tr("øre:"), updOere_);
     cmbBruger_ = Navngiv(new AutoKombi(grp), "cmbBruger");
     cmbBruger_->SaetListe(brugere);
     cmbBruger_->setEditText(QString::fromStdString(f.Bruger));
-    form->addRow(QStringLiteral("Bruger:"), cmbBruger_);
+    form->addRow(tr("Bruger:"), cmbBruger_);
     txtNote_ = Navngiv(new QLineEdit(QString::fromStdString(f.Note), grp), "txtNote");
     txtNote_->setMaxLength(static_cast<int>(kNoteFeltLaengde));
-    form->addRow(QStringLiteral("Note:"), txtNote_);
+    form->addRow(tr("Note:"), txtNote_);
     for (QDateTimeEdit* felt : {static_cast<QDateTimeEdit*>(dtpDato_), static_cast<QDateTimeEdit*>(dtpKl_),
                                 static_cast<QDateTimeEdit*>(dtpTid_)}) {
         TastMedSeparatorer(*felt);
     }
 
     auto* knapper = new QDialogButtonBox(this);
-    QPushButton* ok =
-        Navngiv(knapper->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole), "cmdOK");
+    QPushButton* ok = Navngiv(knapper->addButton(tr("&OK"), QDialogButtonBox::AcceptRole), "cmdOK");
     ok->setDefault(true);
-    Navngiv(knapper->addButton(QStringLiteral("Annuller"), QDialogButtonBox::RejectRole), "cmdAnnuller");
+    Navngiv(knapper->addButton(tr("Annuller"), QDialogButtonBox::RejectRole), "cmdAnnuller");
     connect(knapper, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(knapper, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -92,12 +92,12 @@ TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dial
                                  const std::string& brugerTakstfil, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPris"));
-    setWindowTitle(QStringLiteral("Takst og programmer for"));
+    setWindowTitle(tr("Takst og programmer for"));
     setFixedSize(X(521), Y(398));
     forbindelse_ = std::make_unique<Forbindelse>(values, frmKM, tilslut, *this);
     lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
-    panVenstre_ = new QLabel(Q(std::string("     ") + kProgramnavn + " Takst Wizard"), this);
+    panVenstre_ = new QLabel(tr("     %1 Takst Wizard").arg(QString::fromUtf8(kProgramnavn)), this);
     panVenstre_->setObjectName(QStringLiteral("panVenstre"));
     auto* venstre = static_cast<QLabel*>(panVenstre_);
     venstre->setGeometry(0, 0, X(121), Y(350));
@@ -443,9 +443,8 @@ void TfrmTakstWizard::Luk() {
 }
 
 void TfrmTakstWizard::VaelgProgramfil() {
-    const QString fil =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Vælg program eller fil"), Q(model_->StiMappe()),
-                                     QStringLiteral("Programmer (alle filer) (*)"));
+    const QString fil = QFileDialog::getOpenFileName(
+        this, tr("Vælg program eller fil"), Q(model_->StiMappe()), tr("Programmer (alle filer) (*)"));
     if (fil.isEmpty()) {
         return;
     }
@@ -454,9 +453,9 @@ void TfrmTakstWizard::VaelgProgramfil() {
 }
 
 void TfrmTakstWizard::VaelgStartmappe() {
-    const QString mappe = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Vælg den mappe, du ønsker, programmet skal starte i."),
-        programfelter_[ProgramFelt::Start]->text());
+    const QString mappe =
+        QFileDialog::getExistingDirectory(this, tr("Vælg den mappe, du ønsker, programmet skal starte i."),
+                                          programfelter_[ProgramFelt::Start]->text());
     if (!mappe.isEmpty()) {
         model_->MappeValgt(mappe.toStdString());
     }

@@ -118,14 +118,13 @@ void TfrmTakstWizard::LavSide1() {
         });
         return r;
     };
-    optStandard_ =
-        radio("optStandard", QStringLiteral("&Standardordninger"), Y(44), OrdningsGruppe::Standard);
+    optStandard_ = radio("optStandard", tr("&Standardordninger"), Y(44), OrdningsGruppe::Standard);
     cmbStandard_ = new QComboBox(panOrdning_);
     cmbStandard_->setObjectName(QStringLiteral("cmbStandard"));
     cmbStandard_->setGeometry(X(28), Y(66), X(220), Y(21));
     cmbStandard_->setMaxVisibleItems(12);
     connect(cmbStandard_, &QComboBox::activated, this, [this](int i) { model_->VaelgStandard(i); });
-    auto* indlaes = new QPushButton(QStringLiteral("Indlæs standardordninger"), panOrdning_);
+    auto* indlaes = new QPushButton(tr("Indlæs standardordninger"), panOrdning_);
     indlaes->setObjectName(QStringLiteral("cmdIndlaes"));
     indlaes->setGeometry(X(256), Y(64), X(128), Y(25));
     indlaes->setAutoDefault(false); // Enter goes on to the next page, it never overwrites the schemes
@@ -137,7 +136,7 @@ void TfrmTakstWizard::LavSide1() {
     lblStandardBeskrivelse_ = Etiket(panOrdning_, {}, X(28), Y(92), X(350));
     lblStandardBeskrivelse_->setObjectName(QStringLiteral("lblStandardBeskrivelse"));
 
-    optBruger_ = radio("optBruger", QStringLiteral("&Brugerordninger"), Y(128), OrdningsGruppe::Bruger);
+    optBruger_ = radio("optBruger", tr("&Brugerordninger"), Y(128), OrdningsGruppe::Bruger);
     cmbBruger_ = new QComboBox(panOrdning_);
     cmbBruger_->setObjectName(QStringLiteral("cmbBruger"));
     cmbBruger_->setGeometry(X(28), Y(150), X(220), Y(21));
@@ -148,8 +147,7 @@ void TfrmTakstWizard::LavSide1() {
     lblBrugerBeskrivelse_ = Etiket(panOrdning_, {}, X(28), Y(176), X(350));
     lblBrugerBeskrivelse_->setObjectName(QStringLiteral("lblBrugerBeskrivelse"));
 
-    optGratis_ =
-        radio("optGratis", QStringLiteral("&Gratis/Ingen registrering"), Y(212), OrdningsGruppe::Gratis);
+    optGratis_ = radio("optGratis", tr("&Gratis/Ingen registrering"), Y(212), OrdningsGruppe::Gratis);
 }
 
 void TfrmTakstWizard::LavSide2() {
@@ -157,26 +155,22 @@ void TfrmTakstWizard::LavSide2() {
     panPriser_->setObjectName(QStringLiteral("panPriser"));
     sider_->addWidget(panPriser_);
     QWidget* p = panPriser_;
-    Tekstfelt(p, TekstFelt::Opkaldstakst, "txtOpkaldstakst", QStringLiteral("&Opkaldsafgift:"), X(8), Y(4));
-    Tekstfelt(p, TekstFelt::Takst1, "txtTakst1", QStringLiteral("Pris pr. minut, takst &1:"), X(8), Y(28));
-    Tekstfelt(p, TekstFelt::Takst2, "txtTakst2", QStringLiteral("Pris pr. minut, takst &2:"), X(8), Y(52));
-    Tekstfelt(p, TekstFelt::Takst3, "txtTakst3", QStringLiteral("Pris pr. minut, takst &3:"), X(8), Y(76));
-    Tekstfelt(p, TekstFelt::Takst4, "txtTakst4", QStringLiteral("Pris pr. minut, takst &4:"), X(8), Y(100));
-    Tidsfelt(p, TidFelt::Periode1, "dtpPeriode1", QStringLiteral("&Starttidspunkt periode 1 (tt:mm):"), X(8),
-             Y(128));
-    Tidsfelt(p, TidFelt::Periode2, "dtpPeriode2", QStringLiteral("S&tarttidspunkt periode 2 (tt:mm):"), X(8),
-             Y(152));
-    Tidsfelt(p, TidFelt::Periode3, "dtpPeriode3", QStringLiteral("St&arttidspunkt periode 3 (tt:mm):"), X(8),
-             Y(176));
-    Tidsfelt(p, TidFelt::Periode4, "dtpPeriode4", QStringLiteral("Sta&rttidspunkt periode 4 (tt:mm):"), X(8),
-             Y(200));
+    Tekstfelt(p, TekstFelt::Opkaldstakst, "txtOpkaldstakst", tr("&Opkaldsafgift:"), X(8), Y(4));
+    Tekstfelt(p, TekstFelt::Takst1, "txtTakst1", tr("Pris pr. minut, takst &1:"), X(8), Y(28));
+    Tekstfelt(p, TekstFelt::Takst2, "txtTakst2", tr("Pris pr. minut, takst &2:"), X(8), Y(52));
+    Tekstfelt(p, TekstFelt::Takst3, "txtTakst3", tr("Pris pr. minut, takst &3:"), X(8), Y(76));
+    Tekstfelt(p, TekstFelt::Takst4, "txtTakst4", tr("Pris pr. minut, takst &4:"), X(8), Y(100));
+    Tidsfelt(p, TidFelt::Periode1, "dtpPeriode1", tr("&Starttidspunkt periode 1 (tt:mm):"), X(8), Y(128));
+    Tidsfelt(p, TidFelt::Periode2, "dtpPeriode2", tr("S&tarttidspunkt periode 2 (tt:mm):"), X(8), Y(152));
+    Tidsfelt(p, TidFelt::Periode3, "dtpPeriode3", tr("St&arttidspunkt periode 3 (tt:mm):"), X(8), Y(176));
+    Tidsfelt(p, TidFelt::Periode4, "dtpPeriode4", tr("Sta&rttidspunkt periode 4 (tt:mm):"), X(8), Y(200));
 
-    auto* afgift = new QGroupBox(QStringLiteral(" Opkaldsafgift opkræves i: "), p);
+    auto* afgift = new QGroupBox(tr(" Opkaldsafgift opkræves i: "), p);
     afgift->setObjectName(QStringLiteral("grpOpkaldsafgift"));
     afgift->setGeometry(X(8), Y(176), X(180), Y(70));
     grpOpkaldsafgift_ = afgift;
-    Flag(afgift, FlagFelt::OpkaldNormal, "chkOpkaldNormal", QStringLiteral("p&eriode 1 efter:"), X(6), Y(18));
-    Flag(afgift, FlagFelt::OpkaldNedsat, "chkOpkaldNedsat", QStringLiteral("per&iode 2 efter:"), X(6), Y(42));
+    Flag(afgift, FlagFelt::OpkaldNormal, "chkOpkaldNormal", tr("p&eriode 1 efter:"), X(6), Y(18));
+    Flag(afgift, FlagFelt::OpkaldNedsat, "chkOpkaldNedsat", tr("per&iode 2 efter:"), X(6), Y(42));
     for (const auto& [felt, objekt, y] :
          {std::tuple{TekstFelt::OpkaldsTid, "txtOpkaldsTid", 16},
           std::tuple{TekstFelt::OpkaldsTidNedsat, "txtOpkaldsTidNedsat", 40}}) {
@@ -188,23 +182,22 @@ void TfrmTakstWizard::LavSide2() {
         connect(e, &QLineEdit::textEdited, this,
                 [this, f](const QString& t) { model_->SaetTekst(f, t.toStdString()); });
         tekstfelter_[felt] = e;
-        Etiket(afgift, QStringLiteral("sek."), X(152), Y(y + 3), X(24));
+        Etiket(afgift, tr("sek."), X(152), Y(y + 3), X(24));
     }
-    auto* nedsat = new QGroupBox(QStringLiteral(" Nedsat takst "), p);
+    auto* nedsat = new QGroupBox(tr(" Nedsat takst "), p);
     nedsat->setObjectName(QStringLiteral("grpNedsat"));
     nedsat->setGeometry(X(196), Y(176), X(186), Y(70));
     grpNedsat_ = nedsat;
-    Etiket(nedsat, QStringLiteral("Hele dagen:"), X(6), Y(20), X(70));
-    Flag(nedsat, FlagFelt::Loerdag, "chkLoerdag", QStringLiteral("&Lørdag"), X(80), Y(18));
-    Flag(nedsat, FlagFelt::Soendag, "chkSoendag", QStringLiteral("S&øndag"), X(80), Y(42));
+    Etiket(nedsat, tr("Hele dagen:"), X(6), Y(20), X(70));
+    Flag(nedsat, FlagFelt::Loerdag, "chkLoerdag", tr("&Lørdag"), X(80), Y(18));
+    Flag(nedsat, FlagFelt::Soendag, "chkSoendag", tr("S&øndag"), X(80), Y(42));
 
     grdTakster_ = new QTableWidget(4, 3, p);
     grdTakster_->setObjectName(QStringLiteral("grdTakster"));
     grdTakster_->setGeometry(X(8), Y(252), X(374), Y(86));
-    grdTakster_->setHorizontalHeaderLabels(
-        {QStringLiteral("man-fre"), QStringLiteral("lørdag"), QStringLiteral("søndag")});
-    grdTakster_->setVerticalHeaderLabels({QStringLiteral("Periode 1"), QStringLiteral("Periode 2"),
-                                          QStringLiteral("Periode 3"), QStringLiteral("Periode 4")});
+    grdTakster_->setHorizontalHeaderLabels({tr("man-fre"), tr("lørdag"), tr("søndag")});
+    grdTakster_->setVerticalHeaderLabels(
+        {tr("Periode 1"), tr("Periode 2"), tr("Periode 3"), tr("Periode 4")});
     grdTakster_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTakster_->setSelectionMode(QAbstractItemView::NoSelection);
     grdTakster_->setFocusPolicy(Qt::NoFocus);
@@ -226,12 +219,12 @@ void TfrmTakstWizard::LavSide3() {
     panKvote_ = new QWidget(panVilkaar_);
     panKvote_->setObjectName(QStringLiteral("panKvote"));
     panVilkaar_->addWidget(panKvote_);
-    Etiket(panKvote_, QStringLiteral("Angiv vilkårene for InternetStik:"), X(8), Y(4), X(300));
-    Tekstfelt(panKvote_, TekstFelt::NormalTimer, "txtNormalTimer",
-              QStringLiteral("A&ntal timer i normaltakstperiode:"), X(8), Y(32));
-    Tekstfelt(panKvote_, TekstFelt::BilligTimer, "txtBilligTimer",
-              QStringLiteral("An&tal timer i nedsattakstperiode:"), X(8), Y(56));
-    QLabel* opt = Etiket(panKvote_, QStringLiteral("&Optællingsperiode:"), X(8), Y(83), X(200));
+    Etiket(panKvote_, tr("Angiv vilkårene for InternetStik:"), X(8), Y(4), X(300));
+    Tekstfelt(panKvote_, TekstFelt::NormalTimer, "txtNormalTimer", tr("A&ntal timer i normaltakstperiode:"),
+              X(8), Y(32));
+    Tekstfelt(panKvote_, TekstFelt::BilligTimer, "txtBilligTimer", tr("An&tal timer i nedsattakstperiode:"),
+              X(8), Y(56));
+    QLabel* opt = Etiket(panKvote_, tr("&Optællingsperiode:"), X(8), Y(83), X(200));
     updMaaneder_ = new QSpinBox(panKvote_);
     updMaaneder_->setObjectName(QStringLiteral("updMaaneder"));
     updMaaneder_->setRange(1, 12);
@@ -239,10 +232,11 @@ void TfrmTakstWizard::LavSide3() {
     updMaaneder_->findChild<QLineEdit*>()->setReadOnly(true);
     opt->setBuddy(updMaaneder_);
     connect(updMaaneder_, &QSpinBox::valueChanged, this, [this](int v) { model_->SaetMaaneder(v); });
-    Etiket(panKvote_, QStringLiteral("måneder"), X(264), Y(83), X(60));
-    for (auto [dato, objekt, tekst, y] : {std::tuple{&dtpStartDato_, "dtpStartDato", "&Startdato:", 108},
-                                          std::tuple{&dtpSlutDato_, "dtpSlutDato", "Sl&utdato:", 132}}) {
-        QLabel* l = Etiket(panKvote_, QString::fromUtf8(tekst), X(8), Y(y + 3), X(200));
+    Etiket(panKvote_, tr("måneder"), X(264), Y(83), X(60));
+    for (auto [dato, objekt, tekst, y] :
+         {std::tuple{&dtpStartDato_, "dtpStartDato", QT_TR_NOOP("&Startdato:"), 108},
+          std::tuple{&dtpSlutDato_, "dtpSlutDato", QT_TR_NOOP("Sl&utdato:"), 132}}) {
+        QLabel* l = Etiket(panKvote_, tr(tekst), X(8), Y(y + 3), X(200));
         *dato = new QDateEdit(panKvote_);
         (*dato)->setObjectName(QString::fromLatin1(objekt));
         (*dato)->setGeometry(X(208), Y(y), X(100), Y(21));
@@ -253,14 +247,13 @@ void TfrmTakstWizard::LavSide3() {
     panData_ = new QWidget(panVilkaar_);
     panData_->setObjectName(QStringLiteral("panData"));
     panVilkaar_->addWidget(panData_);
-    Etiket(panData_, QStringLiteral("Angiv vilkårene for dataforbruget:"), X(8), Y(4), X(300));
-    Tekstfelt(panData_, TekstFelt::MBTakst, "txtMBTakst", QStringLiteral("&Pris pr. MB i datakvoten (øre):"),
-              X(8), Y(32));
-    Tekstfelt(panData_, TekstFelt::MBKvote, "txtMBKvote", QStringLiteral("&Datakvote pr. periode (MB):"),
-              X(8), Y(56));
-    Tekstfelt(panData_, TekstFelt::MBOverTakst, "txtMBOverTakst",
-              QStringLiteral("P&ris pr. MB ud over kvoten (øre):"), X(8), Y(80));
-    QLabel* dataPeriode = Etiket(panData_, QStringLiteral("&Optællingsperiode:"), X(8), Y(107), X(200));
+    Etiket(panData_, tr("Angiv vilkårene for dataforbruget:"), X(8), Y(4), X(300));
+    Tekstfelt(panData_, TekstFelt::MBTakst, "txtMBTakst", tr("&Pris pr. MB i datakvoten (øre):"), X(8),
+              Y(32));
+    Tekstfelt(panData_, TekstFelt::MBKvote, "txtMBKvote", tr("&Datakvote pr. periode (MB):"), X(8), Y(56));
+    Tekstfelt(panData_, TekstFelt::MBOverTakst, "txtMBOverTakst", tr("P&ris pr. MB ud over kvoten (øre):"),
+              X(8), Y(80));
+    QLabel* dataPeriode = Etiket(panData_, tr("&Optællingsperiode:"), X(8), Y(107), X(200));
     updDataMaaneder_ = new QSpinBox(panData_);
     updDataMaaneder_->setObjectName(QStringLiteral("updDataMaaneder"));
     updDataMaaneder_->setRange(1, 12);
@@ -268,28 +261,24 @@ void TfrmTakstWizard::LavSide3() {
     updDataMaaneder_->findChild<QLineEdit*>()->setReadOnly(true);
     dataPeriode->setBuddy(updDataMaaneder_);
     connect(updDataMaaneder_, &QSpinBox::valueChanged, this, [this](int v) { model_->SaetMaaneder(v); });
-    Etiket(panData_, QStringLiteral("måneder"), X(264), Y(107), X(60));
-    Etiket(panData_, QStringLiteral("Tidsprisen (0 når der ingen er) angives på forrige side."), X(8), Y(136),
-           X(340));
+    Etiket(panData_, tr("måneder"), X(264), Y(107), X(60));
+    Etiket(panData_, tr("Tidsprisen (0 når der ingen er) angives på forrige side."), X(8), Y(136), X(340));
 
     panHellig_ = new QWidget(panVilkaar_);
     panHellig_->setObjectName(QStringLiteral("panHellig"));
     panVilkaar_->addWidget(panHellig_);
-    Etiket(panHellig_, QStringLiteral("Helligdagstakst"), X(8), Y(4), X(200));
-    Flag(panHellig_, FlagFelt::Hellig, "chkHellig", QStringLiteral("&Søndagstakst på helligdage"), X(16),
-         Y(22));
-    Etiket(panHellig_, QStringLiteral("Opkaldsafgift"), X(8), Y(50), X(200));
+    Etiket(panHellig_, tr("Helligdagstakst"), X(8), Y(4), X(200));
+    Flag(panHellig_, FlagFelt::Hellig, "chkHellig", tr("&Søndagstakst på helligdage"), X(16), Y(22));
+    Etiket(panHellig_, tr("Opkaldsafgift"), X(8), Y(50), X(200));
     Flag(panHellig_, FlagFelt::OpkaldVForb, "chkOpkaldVForb",
-         QStringLiteral("&Opkaldsafgift opkræves kun, hvis forbindelsen etableres"), X(16), Y(68));
-    Etiket(panHellig_, QStringLiteral("Minuttakst"), X(8), Y(96), X(200));
+         tr("&Opkaldsafgift opkræves kun, hvis forbindelsen etableres"), X(16), Y(68));
+    Etiket(panHellig_, tr("Minuttakst"), X(8), Y(96), X(200));
     auto* taeller = new QButtonGroup(this);
-    optRoeretLoeftes_ =
-        new QRadioButton(QStringLiteral("Tæller fra modtageren \"løfter røret\""), panHellig_);
+    optRoeretLoeftes_ = new QRadioButton(tr("Tæller fra modtageren \"løfter røret\""), panHellig_);
     optRoeretLoeftes_->setObjectName(QStringLiteral("optRoeretLoeftes"));
     optRoeretLoeftes_->move(X(16), Y(114));
     optRoeretLoeftes_->adjustSize();
-    optFaerdigetableret_ =
-        new QRadioButton(QStringLiteral("Tæller fra forbindelsen er færdigetableret"), panHellig_);
+    optFaerdigetableret_ = new QRadioButton(tr("Tæller fra forbindelsen er færdigetableret"), panHellig_);
     optFaerdigetableret_->setObjectName(QStringLiteral("optFaerdigetableret"));
     optFaerdigetableret_->move(X(16), Y(134));
     optFaerdigetableret_->adjustSize();
@@ -298,28 +287,25 @@ void TfrmTakstWizard::LavSide3() {
     connect(optRoeretLoeftes_, &QRadioButton::toggled, this,
             [this](bool til) { model_->SaetFlag(FlagFelt::RoeretLoeftes, til); });
 
-    auto* rabat = new QGroupBox(QStringLiteral("Yderligere rabat i lavtakstperioden:"), panHellig_);
+    auto* rabat = new QGroupBox(tr("Yderligere rabat i lavtakstperioden:"), panHellig_);
     rabat->setObjectName(QStringLiteral("grpRabat"));
     rabat->setGeometry(X(8), Y(162), X(374), Y(120));
     grpRabat_ = rabat;
-    Tekstfelt(rabat, TekstFelt::RabatTakst, "txtRabatTakst", QStringLiteral("&Rabattakst:"), X(8), Y(20));
-    Tekstfelt(rabat, TekstFelt::MinTilRabat, "txtMinTilRabat", QStringLiteral("R&abattakst udløses efter:"),
-              X(8), Y(46));
-    Etiket(rabat, QStringLiteral("minutters opkobling"), X(272), Y(49), X(100));
-    Flag(rabat, FlagFelt::StartILavTakst, "chkStartILavTakst", QStringLiteral("i lavtakstperioden"), X(208),
-         Y(70));
-    Tidsfelt(rabat, TidFelt::RabatEfter, "dtpRabatEfter", QStringLiteral("Hverdage efter kl.:"), X(8), Y(92));
+    Tekstfelt(rabat, TekstFelt::RabatTakst, "txtRabatTakst", tr("&Rabattakst:"), X(8), Y(20));
+    Tekstfelt(rabat, TekstFelt::MinTilRabat, "txtMinTilRabat", tr("R&abattakst udløses efter:"), X(8), Y(46));
+    Etiket(rabat, tr("minutters opkobling"), X(272), Y(49), X(100));
+    Flag(rabat, FlagFelt::StartILavTakst, "chkStartILavTakst", tr("i lavtakstperioden"), X(208), Y(70));
+    Tidsfelt(rabat, TidFelt::RabatEfter, "dtpRabatEfter", tr("Hverdage efter kl.:"), X(8), Y(92));
 }
 
 void TfrmTakstWizard::LavSide4() {
     panProgrammer_ = new QWidget(sider_);
     panProgrammer_->setObjectName(QStringLiteral("panProgrammer"));
     sider_->addWidget(panProgrammer_);
-    QLabel* tekst =
-        Etiket(panProgrammer_,
-               QStringLiteral("Tilknyt programmer eller filer, som du ønsker at køre fra Kaldometers "
+    QLabel* tekst = Etiket(panProgrammer_,
+                           tr("Tilknyt programmer eller filer, som du ønsker at køre fra Kaldometers "
                               "menu eller ved opkobling."),
-               X(8), Y(4), X(375));
+                           X(8), Y(4), X(375));
     tekst->setWordWrap(true);
     tekst->resize(X(375), Y(32));
     tabProgrammer_ = new QTabBar(panProgrammer_);
@@ -327,16 +313,13 @@ void TfrmTakstWizard::LavSide4() {
     tabProgrammer_->setGeometry(X(8), Y(44), X(375), Y(24));
     tabProgrammer_->setExpanding(false);
     for (int i = 1; i <= 6; ++i) {
-        tabProgrammer_->addTab(QStringLiteral("Program %1").arg(i));
+        tabProgrammer_->addTab(tr("Program %1").arg(i));
     }
     connect(tabProgrammer_, &QTabBar::currentChanged, this, [this](int i) { model_->VaelgFane(i); });
-    Programfelt(panProgrammer_, ProgramFelt::Beskriv, "txtBeskriv", QStringLiteral("Pr&ogram/fil:"), Y(84));
-    QLineEdit* sti =
-        Programfelt(panProgrammer_, ProgramFelt::Sti, "txtSti", QStringLiteral("&Sti og filnavn:"), Y(112));
-    Programfelt(panProgrammer_, ProgramFelt::Parameter, "txtParameter", QStringLiteral("&Parametre:"),
-                Y(140));
-    QLineEdit* start =
-        Programfelt(panProgrammer_, ProgramFelt::Start, "txtStart", QStringLiteral("St&art i:"), Y(168));
+    Programfelt(panProgrammer_, ProgramFelt::Beskriv, "txtBeskriv", tr("Pr&ogram/fil:"), Y(84));
+    QLineEdit* sti = Programfelt(panProgrammer_, ProgramFelt::Sti, "txtSti", tr("&Sti og filnavn:"), Y(112));
+    Programfelt(panProgrammer_, ProgramFelt::Parameter, "txtParameter", tr("&Parametre:"), Y(140));
+    QLineEdit* start = Programfelt(panProgrammer_, ProgramFelt::Start, "txtStart", tr("St&art i:"), Y(168));
     for (QLineEdit* e : {sti, start}) {
         e->setFocusPolicy(Qt::ClickFocus); // not in the Tab order
     }
@@ -348,11 +331,11 @@ void TfrmTakstWizard::LavSide4() {
         b->setGeometry(X(354), y, X(24), Y(21));
         return b;
     };
-    connect(knap("btnSti", QStringLiteral("Vælg program"), Y(112)), &QToolButton::clicked, this,
+    connect(knap("btnSti", tr("Vælg program"), Y(112)), &QToolButton::clicked, this,
             &TfrmTakstWizard::VaelgProgramfil);
-    connect(knap("btnStart", QStringLiteral("Vælg startmappe"), Y(168)), &QToolButton::clicked, this,
+    connect(knap("btnStart", tr("Vælg startmappe"), Y(168)), &QToolButton::clicked, this,
             &TfrmTakstWizard::VaelgStartmappe);
-    chkKoer_ = new QCheckBox(QStringLiteral("&Kør ved opkobling"), panProgrammer_);
+    chkKoer_ = new QCheckBox(tr("&Kør ved opkobling"), panProgrammer_);
     chkKoer_->setObjectName(QStringLiteral("chkKoer"));
     chkKoer_->move(X(100), Y(196));
     chkKoer_->adjustSize();
@@ -366,7 +349,7 @@ void TfrmTakstWizard::LavBund() {
     panBund_->setFrameShape(QFrame::StyledPanel);
     panBund_->setGeometry(0, Y(350), X(521), Y(48));
     panBund_->installEventFilter(this);
-    cmdSkrivTakstfil_ = new QPushButton(QStringLiteral("Skriv takster til takstfil"), panBund_);
+    cmdSkrivTakstfil_ = new QPushButton(tr("Skriv takster til takstfil"), panBund_);
     cmdSkrivTakstfil_->setObjectName(QStringLiteral("cmdSkrivTakstfil"));
     cmdSkrivTakstfil_->setGeometry(X(4), Y(12), X(130), Y(25));
     cmdSkrivTakstfil_->hide();
@@ -383,10 +366,10 @@ void TfrmTakstWizard::LavBund() {
         b->setAutoDefault(false);
         return b;
     };
-    cmdTilbage_ = knap("cmdTilbage", QStringLiteral("< &Tilbage"), X(270));
+    cmdTilbage_ = knap("cmdTilbage", tr("< &Tilbage"), X(270));
     cmdNaeste_ = knap("cmdNaeste", QString::fromUtf8(kNaesteTekst), X(348));
     cmdNaeste_->setDefault(true); // Enter: the next page, and "Udfør" on the last
-    cmdAnnuller_ = knap("cmdAnnuller", QStringLiteral("Annuller"), X(436));
+    cmdAnnuller_ = knap("cmdAnnuller", tr("Annuller"), X(436));
     connect(cmdTilbage_, &QPushButton::clicked, this, [this] { model_->Tilbage(); });
     connect(cmdNaeste_, &QPushButton::clicked, this, [this] { model_->Naeste(); });
     connect(cmdAnnuller_, &QPushButton::clicked, this, [this] { model_->Annuller(); });

@@ -1,5 +1,7 @@
 #include "platform/NetworkFactory.h"
 
+#include "common/Tekst.h"
+
 #include <QtGlobal>
 
 #include <sys/stat.h>
@@ -87,7 +89,9 @@ NetworkChoice CreateDialupNetwork(const SettingsStore& store) {
         if (wanted == "nm" || (reachable && nm->EntryCount() > 0)) {
             if (!reachable) {
                 // Shown in the status line.
-                choice.note = "NetworkManager kan ikke nås; forbindelserne vises, når NetworkManager kører.";
+                choice.note =
+                    Tr("NetworkFactory",
+                       "NetworkManager kan ikke nås; forbindelserne vises, når NetworkManager kører.");
             }
             choice.network = std::move(nm);
             choice.adapter = "nm";

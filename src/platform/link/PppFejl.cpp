@@ -2,36 +2,42 @@
 
 #include <array>
 
+#include "common/Tekst.h"
 #include "metering/DialupNetwork.h"
 
 namespace km::platform::link {
 
 namespace {
 
+constexpr std::size_t kPppdTekster = 21;
+
 // pppd's exit statuses as its manual lists them.
-constexpr std::array<const char*, 21> kPppdTekster = {
-    "",
-    "pppd fik en alvorlig fejl.",
-    "pppd kunne ikke bruge sine indstillinger.",
-    "pppd mangler rettigheder (kører ikke som root).",
-    "Kernen understøtter ikke PPP.",
-    "pppd blev stoppet.",
-    "Modemets port kunne ikke låses.",
-    "Modemets port kunne ikke åbnes.",
-    "Opkaldsscriptet mislykkedes.",
-    "Kommandoen til pty kunne ikke køres.",
-    "PPP-forhandlingen mislykkedes.",
-    "Modtageren kunne ikke godkende sig.",
-    "Forbindelsen blev afbrudt, fordi den var uvirksom.",
-    "Forbindelsen blev afbrudt, da tidsgrænsen var nået.",
-    "Modtageren ringer tilbage.",
-    "Modtageren svarer ikke.",
-    "Modemet lagde på.",
-    "Linjen sender det modtagne tilbage (sløjfe).",
-    "Modemets startscript mislykkedes.",
-    "Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.",
-    "Forbindelsen blev afbrudt, da datagrænsen var nået.",
-};
+std::string PppdTekst(unsigned status) {
+    const std::array<std::string, kPppdTekster> tekster = {
+        "",
+        Tr("PppFejl", "pppd fik en alvorlig fejl."),
+        Tr("PppFejl", "pppd kunne ikke bruge sine indstillinger."),
+        Tr("PppFejl", "pppd mangler rettigheder (kører ikke som root)."),
+        Tr("PppFejl", "Kernen understøtter ikke PPP."),
+        Tr("PppFejl", "pppd blev stoppet."),
+        Tr("PppFejl", "Modemets port kunne ikke låses."),
+        Tr("PppFejl", "Modemets port kunne ikke åbnes."),
+        Tr("PppFejl", "Opkaldsscriptet mislykkedes."),
+        Tr("PppFejl", "Kommandoen til pty kunne ikke køres."),
+        Tr("PppFejl", "PPP-forhandlingen mislykkedes."),
+        Tr("PppFejl", "Modtageren kunne ikke godkende sig."),
+        Tr("PppFejl", "Forbindelsen blev afbrudt, fordi den var uvirksom."),
+        Tr("PppFejl", "Forbindelsen blev afbrudt, da tidsgrænsen var nået."),
+        Tr("PppFejl", "Modtageren ringer tilbage."),
+        Tr("PppFejl", "Modtageren svarer ikke."),
+        Tr("PppFejl", "Modemet lagde på."),
+        Tr("PppFejl", "Linjen sender det modtagne tilbage (sløjfe)."),
+        Tr("PppFejl", "Modemets startscript mislykkedes."),
+        Tr("PppFejl", "Adgang nægtet: brugernavnet eller adgangskoden er ugyldig."),
+        Tr("PppFejl", "Forbindelsen blev afbrudt, da datagrænsen var nået."),
+    };
+    return tekster[status];
+}
 
 } // namespace
 
@@ -40,25 +46,26 @@ unsigned PppdFejl(int exitStatus) {
 }
 
 std::string LinkErrorText(unsigned error) {
-    if (error > kPppdFejlBase && error < kPppdFejlBase + kPppdTekster.size()) {
-        return kPppdTekster[error - kPppdFejlBase];
+    if (error > kPppdFejlBase && error < kPppdFejlBase + kPppdTekster) {
+        return PppdTekst(error - kPppdFejlBase);
     }
     if (error > kPppdFejlBase && error < kLinkErrDialCommand) {
-        return "pppd sluttede med fejl nr. " + std::to_string(error - kPppdFejlBase) + ".";
+        return Udfyld(Tr("PppFejl", "pppd sluttede med fejl nr. %1."),
+                      {std::to_string(error - kPppdFejlBase)});
     }
     switch (error) {
     case kLinkErrDialCommand:
-        return "Opkaldskommandoen kan ikke startes.";
+        return Tr("PppFejl", "Opkaldskommandoen kan ikke startes.");
     case kLinkErrHangUpCommand:
-        return "Kommandoen, der afbryder, kan ikke startes.";
+        return Tr("PppFejl", "Kommandoen, der afbryder, kan ikke startes.");
     case kLinkErrNoLink:
-        return "Forbindelsen kom ikke op.";
+        return Tr("PppFejl", "Forbindelsen kom ikke op.");
     case kLinkErrCannotHangUp:
-        return "Forbindelsen er ikke en af pppd's og kan ikke afbrydes herfra.";
+        return Tr("PppFejl", "Forbindelsen er ikke en af pppd's og kan ikke afbrydes herfra.");
     case kLinkErrEntriesAreFiles:
-        return "Forbindelserne er filerne i pppd's mappe peers; opret, ret og slet dem dér.";
+        return Tr("PppFejl", "Forbindelserne er filerne i pppd's mappe peers; opret, ret og slet dem dér.");
     case kLinkErrNoNetlink:
-        return "Kernens netværksforbindelser kan ikke følges.";
+        return Tr("PppFejl", "Kernens netværksforbindelser kan ikke følges.");
     default:
         return RasStandardErrorText(error);
     }

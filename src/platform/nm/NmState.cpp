@@ -1,5 +1,6 @@
 #include "platform/nm/NmState.h"
 
+#include "common/Tekst.h"
 #include "metering/DialupNetwork.h"
 
 namespace km::platform::nm {
@@ -256,33 +257,35 @@ unsigned ErrorOfDBusName(std::string_view name) {
 std::string NmErrorText(unsigned error) {
     switch (error) {
     case kNmErrAccessDenied:
-        return "NetworkManager nægtede adgang.";
+        return Tr("NmState", "NetworkManager nægtede adgang.");
     case kNmErrNoEditor:
-        return "Redigeringsprogrammet til netværksforbindelser (nm-connection-editor) er ikke installeret.";
+        return Tr(
+            "NmState",
+            "Redigeringsprogrammet til netværksforbindelser (nm-connection-editor) er ikke installeret.");
     case kNmErrPortNotAvailable:
-        return "Der er ingen enhed klar til forbindelsen.";
+        return Tr("NmState", "Der er ingen enhed klar til forbindelsen.");
     case kNmErrTimeout:
-        return "NetworkManager svarede ikke i tide.";
+        return Tr("NmState", "NetworkManager svarede ikke i tide.");
     case kNmErrDeviceError:
-        return "Enheden eller NetworkManager rapporterede en fejl.";
+        return Tr("NmState", "Enheden eller NetworkManager rapporterede en fejl.");
     case kNmErrNoCarrier:
-        return "Der er ingen bærebølge.";
+        return Tr("NmState", "Der er ingen bærebølge.");
     case kNmErrNoDialTone:
-        return "Der er ingen klartone.";
+        return Tr("NmState", "Der er ingen klartone.");
     case kNmErrNotReachable:
-        return "NetworkManager kører ikke eller kan ikke nås.";
+        return Tr("NmState", "NetworkManager kører ikke eller kan ikke nås.");
     case kNmErrPppStart:
-        return "PPP-forbindelsen kunne ikke startes.";
+        return Tr("NmState", "PPP-forbindelsen kunne ikke startes.");
     case kNmErrPppFailed:
-        return "PPP-forbindelsen blev afbrudt under opkoblingen.";
+        return Tr("NmState", "PPP-forbindelsen blev afbrudt under opkoblingen.");
     case kNmErrNoAddress:
-        return "Forbindelsen fik ingen IP-adresse.";
+        return Tr("NmState", "Forbindelsen fik ingen IP-adresse.");
     case kNmErrHardware:
-        return "Der er fejl i modemmet eller den tilsluttede enhed.";
+        return Tr("NmState", "Der er fejl i modemmet eller den tilsluttede enhed.");
     case kNmErrMobileNetwork:
-        return "Mobilnetværket afviste tilmeldingen.";
+        return Tr("NmState", "Mobilnetværket afviste tilmeldingen.");
     case kNmErrSim:
-        return "SIM-kortet mangler, er låst eller blev afvist.";
+        return Tr("NmState", "SIM-kortet mangler, er låst eller blev afvist.");
     default:
         return RasStandardErrorText(error);
     }

@@ -1,5 +1,7 @@
 #include "platform/posix/InstansLaas.h"
 
+#include "common/Tekst.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +79,7 @@ std::optional<InstansLaas> InstansLaas::Tag(const std::string& configFolder, std
         const int fd = ::open(fil.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int why = errno;
-            fejl = "Filen '" + fil + "' kan ikke åbnes: " + std::strerror(why) + ".";
+            fejl = Udfyld(Tr("InstansLaas", "Filen '%1' kan ikke åbnes: %2."), {fil, std::strerror(why)});
             // A folder that cannot take the file is passed over; anything else (a symlink planted there)
             // ends the start.
             if (why == EACCES || why == EPERM || why == EROFS || why == ENOENT) {
@@ -88,7 +90,7 @@ std::optional<InstansLaas> InstansLaas::Tag(const std::string& configFolder, std
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            fejl = "Filen '" + fil + "' er ikke en almindelig fil.";
+            fejl = Udfyld(Tr("InstansLaas", "Filen '%1' er ikke en almindelig fil."), {fil});
             return std::nullopt;
         }
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -98,7 +100,8 @@ std::optional<InstansLaas> InstansLaas::Tag(const std::string& configFolder, std
             const int why = errno;
             ::close(fd);
             fejl = why == EWOULDBLOCK ? std::string()
-                                      : "Filen '" + fil + "' kan ikke låses: " + std::strerror(why) + ".";
+                                      : Udfyld(Tr("InstansLaas", "Filen '%1' kan ikke låses: %2."),
+                                               {fil, std::strerror(why)});
             return std::nullopt;
         }
         fejl.clear();

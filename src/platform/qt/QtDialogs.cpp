@@ -71,17 +71,17 @@ QMessageBox::StandardButton StandardOf(DlgAnswer a) {
 QString CaptionOf(DlgAnswer a) {
     switch (a) {
     case DlgAnswer::Ok:
-        return QStringLiteral("OK");
+        return QCoreApplication::translate("QtDialogs", "OK");
     case DlgAnswer::Cancel:
-        return QStringLiteral("Annuller");
+        return QCoreApplication::translate("QtDialogs", "Annuller");
     case DlgAnswer::Yes:
-        return QStringLiteral("&Ja");
+        return QCoreApplication::translate("QtDialogs", "&Ja");
     case DlgAnswer::No:
-        return QStringLiteral("&Nej");
+        return QCoreApplication::translate("QtDialogs", "&Nej");
     case DlgAnswer::Retry:
-        return QStringLiteral("&Prøv igen");
+        return QCoreApplication::translate("QtDialogs", "&Prøv igen");
     case DlgAnswer::Quit:
-        return QStringLiteral("A&fslut");
+        return QCoreApplication::translate("QtDialogs", "A&fslut");
     }
     return {};
 }

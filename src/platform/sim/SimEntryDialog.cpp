@@ -13,11 +13,11 @@ namespace km::platform::sim {
 
 SimEntryDialog::SimEntryDialog(const SimEntryFields& f, bool isNew, QWidget* parent)
     : QDialog(parent), txtNavn_(new QLineEdit(Q(f.name), this)), txtNummer_(new QLineEdit(Q(f.number), this)),
-      chkIsdn_(new QCheckBox(QStringLiteral("&ISDN"), this)), txtBrugernavn_(new QLineEdit(Q(f.user), this)),
+      chkIsdn_(new QCheckBox(tr("&ISDN"), this)), txtBrugernavn_(new QLineEdit(Q(f.user), this)),
       txtAdgangskode_(new QLineEdit(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     setObjectName(QStringLiteral("SimEntryDialog"));
-    setWindowTitle(isNew ? QStringLiteral("Ny forbindelse") : QStringLiteral("Egenskaber for ") + Q(f.name));
+    setWindowTitle(isNew ? tr("Ny forbindelse") : tr("Egenskaber for %1").arg(Q(f.name)));
     txtNavn_->setObjectName(QStringLiteral("txtNavn"));
     txtNavn_->setMaxLength(static_cast<int>(kRasMaxEntryName));
     txtNummer_->setObjectName(QStringLiteral("txtNummer"));
@@ -27,15 +27,15 @@ SimEntryDialog::SimEntryDialog(const SimEntryFields& f, bool isNew, QWidget* par
     txtAdgangskode_->setObjectName(QStringLiteral("txtAdgangskode"));
     txtAdgangskode_->setEchoMode(QLineEdit::Password);
     if (!isNew) {
-        txtAdgangskode_->setPlaceholderText(QStringLiteral("(uændret)"));
+        txtAdgangskode_->setPlaceholderText(tr("(uændret)"));
     }
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Navn:"), txtNavn_);
-    form->addRow(QStringLiteral("&Telefonnummer:"), txtNummer_);
+    form->addRow(tr("&Navn:"), txtNavn_);
+    form->addRow(tr("&Telefonnummer:"), txtNummer_);
     form->addRow(QString(), chkIsdn_);
-    form->addRow(QStringLiteral("&Brugernavn:"), txtBrugernavn_);
-    form->addRow(QStringLiteral("&Adgangskode:"), txtAdgangskode_);
+    form->addRow(tr("&Brugernavn:"), txtBrugernavn_);
+    form->addRow(tr("&Adgangskode:"), txtAdgangskode_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons_);

@@ -1,5 +1,7 @@
 #include "platform/sodium/SodiumPasswordHasher.h"
 
+#include "common/Tekst.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -38,9 +40,12 @@ const Argon2id* SodiumPasswordHasher::Modul() const {
     }
     if (argon2id_ == nullptr && dialogs_ != nullptr && !meldt_) {
         meldt_ = true;
-        dialogs_->Message("Adgangskoder kan hverken kontrolleres eller gemmes, fordi programdelen " + modul_ +
-                              " mangler. Ingen adgangskode godtages, før Kaldometer er installeret igen.",
-                          "Adgangskode", DlgButtons::Ok, DlgIcon::Error);
+        dialogs_->Message(
+            Udfyld(Tr("SodiumPasswordHasher",
+                      "Adgangskoder kan hverken kontrolleres eller gemmes, fordi programdelen %1 "
+                      "mangler. Ingen adgangskode godtages, før Kaldometer er installeret igen."),
+                   {modul_}),
+            Tr("SodiumPasswordHasher", "Adgangskode"), DlgButtons::Ok, DlgIcon::Error);
     }
     return argon2id_;
 }

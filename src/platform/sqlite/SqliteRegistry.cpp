@@ -1,5 +1,7 @@
 #include "platform/sqlite/SqliteRegistry.h"
 
+#include "common/Tekst.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -399,12 +401,13 @@ SqliteRegistry::OpenResult SqliteRegistry::Open(const std::string& file) {
         const int primary = rc & 0xFF;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
             result.busy = true;
-            result.error = "Indstillingerne bruges af et andet program.";
+            result.error = Tr("SqliteRegistry", "Indstillingerne bruges af et andet program.");
             return result;
         }
         if (probe == Probe::Failed || attempt > 0) {
-            result.error = "Indstillingsfilen " + Quoted(file) + " kan ikke åbnes (SQLite-fejl " +
-                           std::to_string(rc) + ").";
+            result.error =
+                Udfyld(Tr("SqliteRegistry", "Indstillingsfilen %1 kan ikke åbnes (SQLite-fejl %2)."),
+                       {Quoted(file), std::to_string(rc)});
             return result;
         }
         // Never overwrite what cannot be read: move the file and its journal files aside together, as
@@ -418,15 +421,19 @@ SqliteRegistry::OpenResult SqliteRegistry::Open(const std::string& file) {
             }
             std::filesystem::rename(file + suffix, aside + suffix, ec);
             if (ec) {
-                result.error = "Indstillingsfilen " + Quoted(file + suffix) +
-                               " kan ikke læses og kan ikke flyttes til " + Quoted(aside + suffix) + ".";
+                result.error = Udfyld(
+                    Tr("SqliteRegistry", "Indstillingsfilen %1 kan ikke læses og kan ikke flyttes til %2."),
+                    {Quoted(file + suffix), Quoted(aside + suffix)});
                 return result;
             }
-            moved += (moved.empty() ? "" : ", ") + Quoted(file + suffix) + " til " + Quoted(aside + suffix);
+            moved += (moved.empty() ? "" : ", ") + Udfyld(Tr("SqliteRegistry", "%1 til %2"),
+                                                          {Quoted(file + suffix), Quoted(aside + suffix)});
         }
         result.movedAside = aside;
-        result.notice = "Indstillingsfilen " + Quoted(file) + " kunne ikke læses. Kaldometer har flyttet " +
-                        moved + " og starter med tomme indstillinger.";
+        result.notice =
+            Udfyld(Tr("SqliteRegistry", "Indstillingsfilen %1 kunne ikke læses. Kaldometer har flyttet "
+                                        "%2 og starter med tomme indstillinger."),
+                   {Quoted(file), moved});
     }
     return result;
 }

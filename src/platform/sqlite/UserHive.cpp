@@ -1,5 +1,7 @@
 #include "platform/sqlite/UserHive.h"
 
+#include "common/Tekst.h"
+
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -21,8 +23,10 @@ UserHive OpenHiveIn(const std::string& folder) {
     UserHive hive;
     // Settings, password hashes and the calls in progress: nobody else's to list.
     if (PosixDurableFiles().CreateFolders(folder)) {
-        hive.error = "Mappen til indstillingerne, '" + folder +
-                     "', kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.";
+        hive.error =
+            Udfyld(Tr("UserHive", "Mappen til indstillingerne, '%1', kan ikke oprettes. Kontrollér, at du "
+                                  "har skriveadgang til den overliggende mappe."),
+                   {folder});
         return hive;
     }
     hive.file = (std::filesystem::path(folder) / "kaldometer.hive").string();
@@ -39,9 +43,10 @@ UserHive OpenHiveIn(const std::string& folder) {
             hive.skrivebeskyttet = true;
             hive.error.clear();
             hive.notice =
-                "Indstillingsfilen '" + hive.file +
-                "' kan ikke skrives, fordi mappen eller filen er skrivebeskyttet. Kaldometer bruger "
-                "de gemte indstillinger, men kan ikke gemme ændringer, før den kan skrives igen.";
+                Udfyld(Tr("UserHive", "Indstillingsfilen '%1' kan ikke skrives, fordi mappen eller filen er "
+                                      "skrivebeskyttet. Kaldometer bruger de gemte indstillinger, men kan "
+                                      "ikke gemme ændringer, før den kan skrives igen."),
+                       {hive.file});
         }
     }
     return hive;
@@ -58,8 +63,9 @@ UserHive OpenHiveWaiting(const std::string& folder, Dialogs& dialogs, std::chron
         if (!hive.busy) {
             return hive;
         }
-        const DlgAnswer answer = dialogs.Message("Indstillingerne bruges af et andet program", kProgramnavn,
-                                                 DlgButtons::RetryQuit, DlgIcon::Warning, DlgAnswer::Retry);
+        const DlgAnswer answer =
+            dialogs.Message(Tr("UserHive", "Indstillingerne bruges af et andet program"), kProgramnavn,
+                            DlgButtons::RetryQuit, DlgIcon::Warning, DlgAnswer::Retry);
         if (answer != DlgAnswer::Retry) {
             hive.quit = true;
             return hive;

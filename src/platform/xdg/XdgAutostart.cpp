@@ -1,5 +1,7 @@
 #include "platform/xdg/XdgAutostart.h"
 
+#include "common/Tekst.h"
+
 #include "common/Programnavn.h"
 #include "platform/posix/PosixDurableFiles.h"
 
@@ -56,14 +58,18 @@ std::string XdgAutostart::Fil() const {
 }
 
 std::optional<std::string> XdgAutostart::Skriv() {
-    const std::string fejl =
-        "Kaldometer kunne ikke skrive filen '" + Fil() + "', som starter programmet ved opstart";
+    const auto fejl = [this](const std::string& grund) {
+        return Udfyld(Tr("XdgAutostart",
+                         "Kaldometer kunne ikke skrive filen '%1', som starter programmet ved "
+                         "opstart: %2."),
+                      {Fil(), grund});
+    };
     if (program_.find('\n') != std::string::npos || program_.find('\r') != std::string::npos) {
-        return fejl + ": programmets sti indeholder et linjeskift.";
+        return fejl(Tr("XdgAutostart", "programmets sti indeholder et linjeskift"));
     }
     PosixDurableFiles files;
     if (const std::error_code ec = files.CreateFolders(folder_)) {
-        return fejl + ": " + ec.message() + ".";
+        return fejl(ec.message());
     }
     // Replaced whole, so a half-written entry never starts anything.
     const std::string tekst = "[Desktop Entry]\n"
@@ -79,7 +85,7 @@ std::optional<std::string> XdgAutostart::Skriv() {
     const auto* data = reinterpret_cast<const std::uint8_t*>(tekst.data());
     if (const std::error_code skrevet =
             files.ReplaceAtomically(Fil(), std::span<const std::uint8_t>(data, tekst.size()))) {
-        return fejl + ": " + skrevet.message() + ".";
+        return fejl(skrevet.message());
     }
     return std::nullopt;
 }
@@ -88,8 +94,10 @@ std::optional<std::string> XdgAutostart::Fjern() {
     std::error_code ec;
     std::filesystem::remove(Fil(), ec);
     if (ec) {
-        return "Kaldometer kunne ikke fjerne filen '" + Fil() +
-               "', som starter programmet ved opstart: " + ec.message() + ".";
+        return Udfyld(Tr("XdgAutostart",
+                         "Kaldometer kunne ikke fjerne filen '%1', som starter programmet ved "
+                         "opstart: %2."),
+                      {Fil(), ec.message()});
     }
     return std::nullopt;
 }
