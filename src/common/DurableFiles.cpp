@@ -1,5 +1,7 @@
 #include "common/DurableFiles.h"
 
+#include "common/Tekst.h"
+
 namespace km {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 class DatafilKategori : public std::error_category {
 public:
     const char* name() const noexcept override { return "datafil"; }
-    std::string message(int) const override { return "Filen er ikke en almindelig fil"; }
+    std::string message(int) const override { return Tr("Filer", "Filen er ikke en almindelig fil"); }
 };
 
 } // namespace

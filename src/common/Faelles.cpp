@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/Shell.h"
+#include "common/Tekst.h"
 
 namespace km {
 
@@ -121,7 +122,7 @@ std::int32_t TiendeleAfTekst(std::string_view text) {
     if (const std::optional<std::int32_t> t = LaesTiendele(text)) {
         return *t;
     }
-    throw EConvertError("'" + std::string(text) + "' er ikke et gyldigt tal");
+    throw EConvertError(Udfyld(Tr("Faelles", "'%1' er ikke et gyldigt tal"), {text}));
 }
 
 std::int32_t SekunderAfTid(TDateTime t) {

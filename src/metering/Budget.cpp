@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -45,14 +46,15 @@ void BudgetVagt::OpkaldSlut() {
 }
 
 std::string BudgetAdvarselTekst(std::int32_t graenseOere, std::int64_t samletOere) {
-    return "Periodens forbrug er nu kr. " + BeloebTekst(samletOere) +
-           " og har nået advarselsgrænsen på kr. " + BeloebTekst(graenseOere) + ".";
+    return Udfyld(Tr("Budget", "Periodens forbrug er nu kr. %1 og har nået advarselsgrænsen på kr. %2."),
+                  {BeloebTekst(samletOere), BeloebTekst(graenseOere)});
 }
 
 std::string BudgetAfbrudtTekst(std::int32_t graenseOere, std::int64_t samletOere) {
-    return "Forbindelsen er afbrudt, fordi periodens forbrug (kr. " + BeloebTekst(samletOere) +
-           ") har nået grænsen på kr. " + BeloebTekst(graenseOere) +
-           ", som er sat under Indstillinger, Budget.";
+    return Udfyld(Tr("Budget",
+                     "Forbindelsen er afbrudt, fordi periodens forbrug (kr. %1) har nået grænsen på kr. "
+                     "%2, som er sat under Indstillinger, Budget."),
+                  {BeloebTekst(samletOere), BeloebTekst(graenseOere)});
 }
 
 } // namespace km

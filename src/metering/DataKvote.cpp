@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/Maettet.h"
+#include "common/Tekst.h"
 #include "tariffs/DataTakst.h"
 
 namespace km {
@@ -33,17 +34,18 @@ DataStatus BeregnDataStatus(const DataPeriode& p, std::uint64_t opkaldBytes, TDa
 }
 
 std::string DataAdvarselTekst(const DataStatus& s, std::uint64_t kvoteBytes) {
-    return "Periodens dataforbrug er nu " + MBTekst(s.brugt) + " af datakvoten på " + MBTekst(kvoteBytes) +
-           ".";
+    return Udfyld(Tr("DataKvote", "Periodens dataforbrug er nu %1 af datakvoten på %2."),
+                  {MBTekst(s.brugt), MBTekst(kvoteBytes)});
 }
 
 std::string DagsKvoteTekst(const DataStatus& s) {
-    return "Dagens dataforbrug på " + MBTekst(s.idag) + " er over dagens andel af datakvoten på " +
-           MBTekst(s.dagsKvote) + ".";
+    return Udfyld(Tr("DataKvote", "Dagens dataforbrug på %1 er over dagens andel af datakvoten på %2."),
+                  {MBTekst(s.idag), MBTekst(s.dagsKvote)});
 }
 
 std::string DataAfbrudtTekst(std::uint64_t kvoteBytes) {
-    return "Forbindelsen er afbrudt, fordi periodens datakvote på " + MBTekst(kvoteBytes) + " er brugt.";
+    return Udfyld(Tr("DataKvote", "Forbindelsen er afbrudt, fordi periodens datakvote på %1 er brugt."),
+                  {MBTekst(kvoteBytes)});
 }
 
 } // namespace km

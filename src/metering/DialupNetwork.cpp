@@ -1,5 +1,7 @@
 #include "metering/DialupNetwork.h"
 
+#include "common/Tekst.h"
+
 namespace km {
 
 unsigned DialupNetwork::GetConnectSteps(RasHandle conn, std::vector<RasStateStep>& steps) {
@@ -17,33 +19,33 @@ std::string RasStandardErrorText(unsigned error) {
     case kRasOk:
         return {};
     case kRasErrInvalidHandle:
-        return "Forbindelsens håndtag er ugyldigt.";
+        return Tr("DialupNetwork", "Forbindelsens håndtag er ugyldigt.");
     case kRasErrNotSupported:
-        return "Netværket kan ikke det.";
+        return Tr("DialupNetwork", "Netværket kan ikke det.");
     case kRasErrInvalidParameter:
-        return "En parameter er ugyldig.";
+        return Tr("DialupNetwork", "En parameter er ugyldig.");
     case kRasErrAlreadyExists:
-        return "Der findes allerede en forbindelse med det navn.";
+        return Tr("DialupNetwork", "Der findes allerede en forbindelse med det navn.");
     case kRasErrPortAlreadyOpen:
-        return "Porten er allerede åben.";
+        return Tr("DialupNetwork", "Porten er allerede åben.");
     case kRasErrBufferTooSmall:
-        return "Bufferen er for lille.";
+        return Tr("DialupNetwork", "Bufferen er for lille.");
     case kRasErrCannotOpenPhonebook:
-        return "Telefonbogen kan ikke åbnes.";
+        return Tr("DialupNetwork", "Telefonbogen kan ikke åbnes.");
     case kRasErrEntryNotFound:
-        return "Forbindelsen findes ikke i telefonbogen.";
+        return Tr("DialupNetwork", "Forbindelsen findes ikke i telefonbogen.");
     case kRasErrInvalidSize:
-        return "Strukturens størrelse er forkert.";
+        return Tr("DialupNetwork", "Strukturens størrelse er forkert.");
     case kRasErrDisconnection:
-        return "Forbindelsen blev afbrudt.";
+        return Tr("DialupNetwork", "Forbindelsen blev afbrudt.");
     case kRasErrLineBusy:
-        return "Linjen er optaget.";
+        return Tr("DialupNetwork", "Linjen er optaget.");
     case kRasErrNoAnswer:
-        return "Der er intet svar.";
+        return Tr("DialupNetwork", "Der er intet svar.");
     case kRasErrAuthFailure:
-        return "Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.";
+        return Tr("DialupNetwork", "Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.");
     default:
-        return "Ukendt fejl nr. " + std::to_string(error) + ".";
+        return Udfyld(Tr("DialupNetwork", "Ukendt fejl nr. %1."), {std::to_string(error)});
     }
 }
 

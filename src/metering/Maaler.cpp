@@ -9,6 +9,7 @@
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
 #include "common/Sound.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "metering/ProgramValues.h"
 #include "settings/SettingsStore.h"
@@ -55,7 +56,7 @@ void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
     kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
     kontekst_.SetStartetNedsat(kontekst_.StartetINedsatTakst(DateOf(s_.StartTid), s_.StartTid));
     p_.tilslut.SaetListeAktiv(false);
-    p_.tilslut.SaetKaldOpTekst("Afbryd");
+    p_.tilslut.SaetKaldOpTekst(Tr("Maaler", "Afbryd"));
     const std::int32_t lydTid = StartInteger(p_.store, "LydTid");
     if (!Lydfil().empty() && lydTid > 0) {
         const std::int64_t ms = std::int64_t{lydTid} * 60000;
@@ -90,10 +91,11 @@ void Maaler::timOnlineTimer() {
         RasConnStatus status;
         const unsigned fejl = p_.net.GetConnectStatus(s_.RasConn, status);
         if (fejl == kRasErrInvalidHandle) {
-            p_.status.VisStatus("Forbindelsen afbrudt");
+            p_.status.VisStatus(Tr("Maaler", "Forbindelsen afbrudt"));
             ForbindelseAfbrudt();
         } else if (fejl != 0) {
-            p_.status.VisStatus("Fejl nr. " + std::to_string(fejl) + ": " + p_.net.ErrorText(fejl));
+            p_.status.VisStatus(
+                Udfyld(Tr("Maaler", "Fejl nr. %1: %2"), {std::to_string(fejl), p_.net.ErrorText(fejl)}));
         }
     }
 }
@@ -166,7 +168,7 @@ void Maaler::VisOpkald(std::int32_t pris) {
 void Maaler::ForbindelseOprettet() {
     oprettet_ = true;
     p_.tilslut.SkjulHvisSynlig();
-    p_.status.VisStatus("Tilsluttet til " + p_.prog.Forbindelsesnavn);
+    p_.status.VisStatus(Udfyld(Tr("Maaler", "Tilsluttet til %1"), {p_.prog.Forbindelsesnavn}));
     if (!StartBool(p_.store, "Titel")) {
         p_.timere.Start(TimerId::timForbundet, 2000);
     }
@@ -201,8 +203,8 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
         }
     }
     oprettet_ = false;
-    p_.tilslut.SaetKaldOpTekst("Tilslut");
-    p_.status.VisStatus(p_.prog.Forbindelsesnavn + " afbrudt");
+    p_.tilslut.SaetKaldOpTekst(Tr("Maaler", "Tilslut"));
+    p_.status.VisStatus(Udfyld(Tr("Maaler", "%1 afbrudt"), {p_.prog.Forbindelsesnavn}));
     budget_.OpkaldSlut();
     if (budgetVisning_ != nullptr) {
         budgetVisning_->BudgetSlut();
@@ -299,9 +301,11 @@ bool Maaler::Vent(const TOpkald& record) {
     }
     if (!ventendeMeldt_) {
         ventendeMeldt_ = true;
-        p_.dialogs.Message("Opkaldet kunne ikke skrives i datamappen " + p_.data.Mappe() +
-                               ". Det gemmes og skrives i datamappen, når den er tilgængelig igen.",
-                           kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
+        p_.dialogs.Message(
+            Udfyld(Tr("Maaler", "Opkaldet kunne ikke skrives i datamappen %1. Det gemmes og skrives i "
+                                "datamappen, når den er tilgængelig igen."),
+                   {p_.data.Mappe()}),
+            kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
     return gemt;
 }
@@ -408,7 +412,7 @@ bool Maaler::BudgetTrin() {
     }
     const std::int64_t samlet = s_.SamletOere;
     Afbryd();
-    p_.dialogs.Message(BudgetAfbrudtTekst(svar.graenseOere, samlet), "Budget", DlgButtons::Ok,
+    p_.dialogs.Message(BudgetAfbrudtTekst(svar.graenseOere, samlet), Tr("Budget", "Budget"), DlgButtons::Ok,
                        DlgIcon::Warning);
     return true;
 }
@@ -429,7 +433,8 @@ void Maaler::Afbryd() {
             }
         }
     }
-    p_.status.VisStatus(s_.StartTick == 0 ? "Afbrudt" : "Afbryder forbindelsen...");
+    p_.status.VisStatus(s_.StartTick == 0 ? Tr("Maaler", "Afbrudt")
+                                          : Tr("Maaler", "Afbryder forbindelsen..."));
     ForbindelseAfbrudt();
 }
 
@@ -439,15 +444,17 @@ void Maaler::FlytKvote(std::int32_t p1, std::int32_t p2) {
 }
 
 void Maaler::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
-    p_.dialogs.Message("Integerfejl i feltet " + felt +
-                           "! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, "
-                           "næste gang du åbner Kaldometer, så kontakt programmøren.",
-                       kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
+    p_.dialogs.Message(
+        Udfyld(Tr("Heltalsfejl", "Integerfejl i feltet %1! Kaldometer forsøger selv at rette fejlen. "
+                                 "Hvis denne meddelelse kommer igen, næste gang du åbner Kaldometer, "
+                                 "så kontakt programmøren."),
+               {felt}),
+        kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     p_.store.WriteString(ForbindelsesNoegle(Trim(p_.prog.Forbindelsesnavn)), felt, vaerdi);
 }
 
 std::string IkkeForbundetTekst(const std::string& navn) {
-    return "Opkaldet til " + navn + " blev aldrig forbundet og koster intet.";
+    return Udfyld(Tr("Maaler", "Opkaldet til %1 blev aldrig forbundet og koster intet."), {navn});
 }
 
 std::string StartForbindelse(const SettingsStore& store, const std::vector<std::string>& telefonbog) {

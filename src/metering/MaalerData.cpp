@@ -153,10 +153,11 @@ void Maaler::TaelData() {
     }
     if (Art().dataPris && !data_.Bytes() && !dataUlaeseligMeldt_) {
         dataUlaeseligMeldt_ = true;
-        p_.dialogs.Message("Kaldometer kan ikke læse, hvor mange data forbindelsen " +
-                               p_.prog.Forbindelsesnavn +
-                               " overfører. Opkaldets data vises som \"–\" og prissættes som 0 MB.",
-                           kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
+        p_.dialogs.Message(
+            Udfyld(Tr("Maaler", "Kaldometer kan ikke læse, hvor mange data forbindelsen %1 overfører. "
+                                "Opkaldets data vises som \"–\" og prissættes som 0 MB."),
+                   {p_.prog.Forbindelsesnavn}),
+            kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 
@@ -216,7 +217,8 @@ bool Maaler::DataTrin() {
     dataAfbrudt_ = true;
     const std::uint64_t kvote = dataPeriode_.kvoteBytes;
     Afbryd();
-    p_.dialogs.Message(DataAfbrudtTekst(kvote), "Datakvote", DlgButtons::Ok, DlgIcon::Warning);
+    p_.dialogs.Message(DataAfbrudtTekst(kvote), Tr("DataKvote", "Datakvote"), DlgButtons::Ok,
+                       DlgIcon::Warning);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
 #include "metering/ProgramValues.h"
@@ -112,9 +113,11 @@ void Maaler::MeldNyPeriode() {
     const std::string start = DateToStr(StartDate(p_.store, "StartDato"));
     const std::string slut = DateToStr(StartDate(p_.store, "SlutDato"));
     p_.dialogs.Message(
-        "Den nuværende opgørelsesperiode er udløbet.\rKaldometer har sat den nye periode til " + start + "-" +
-            slut + ".\r\rDu kan ændre opgørelsesperioden under Indstillinger.",
-        "Ny opgørelsesperiode", DlgButtons::Ok, DlgIcon::Information);
+        Udfyld(Tr("Maaler", "Den nuværende opgørelsesperiode er udløbet.\rKaldometer har sat den "
+                            "nye periode til %1-%2.\r\rDu kan ændre opgørelsesperioden under "
+                            "Indstillinger."),
+               {start, slut}),
+        Tr("Maaler", "Ny opgørelsesperiode"), DlgButtons::Ok, DlgIcon::Information);
 }
 
 void Maaler::BeregnKvote() {

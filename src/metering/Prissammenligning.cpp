@@ -13,6 +13,7 @@
 #include "common/Faelles.h"
 #include "common/Maettet.h"
 #include "common/Regional.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -48,13 +49,20 @@ PrissammenligningModel::PrissammenligningModel(const PrissammenligningPorte& por
 
 PrissammenligningModel::~PrissammenligningModel() = default;
 
+std::string MarkerOpkaldHint() {
+    return Tr("Prissammenligning",
+              "Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.");
+}
+
 std::string PrissammenligningModel::UdenDatoTekst(const std::string& navn) const {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p_.takstFil, ec)) {
         return IndlaesningsfejlTekst(p_.takstFil);
     }
-    return "Takstordningen '" + navn + "' har ingen dato og er ikke beregnet. Indlæs taksterne fra '" +
-           p_.takstFil + "' igen.";
+    return Udfyld(
+        Tr("Prissammenligning",
+           "Takstordningen '%1' har ingen dato og er ikke beregnet. Indlæs taksterne fra '%2' igen."),
+        {navn, p_.takstFil});
 }
 
 void PrissammenligningModel::SaetUdvalg(OpkaldsUdvalg* udvalg) {
@@ -144,7 +152,7 @@ void PrissammenligningModel::VaelgOpkald() {
         return;
     }
     SaetEnkelt(false);
-    udvalg_->VisHint(kMarkerOpkaldHint);
+    udvalg_->VisHint(MarkerOpkaldHint());
     if (udvalg_->ErAaben()) {
         udvalg_->SaetPrissammenligningsretur(true);
         Forlad();
@@ -177,14 +185,15 @@ void PrissammenligningModel::Beregn() {
             opkald = udvalg_->ValgteOpkald();
         }
         if (opkald.empty()) {
-            p_.dialogs.Message("Der er ikke valgt nogen opkald.", "Beregn opkald", DlgButtons::Ok,
+            p_.dialogs.Message(Tr("Prissammenligning", "Der er ikke valgt nogen opkald."),
+                               Tr("Prissammenligning", "Beregn opkald"), DlgButtons::Ok,
                                DlgIcon::Information);
             return;
         }
     }
     optaget_ = true;
     p_.visning.SaetOptaget(true);
-    p_.visning.SaetStatus("Beregner priser...");
+    p_.visning.SaetStatus(Tr("Prissammenligning", "Beregner priser..."));
     const int n = static_cast<int>(raekker_.size());
     const long long maks = enkelt_ ? n - 1 : static_cast<long long>(opkald.size()) * n - 1;
     p_.visning.SaetFremskridt(static_cast<int>(std::min<long long>(maks, std::numeric_limits<int>::max())),
@@ -226,8 +235,8 @@ void PrissammenligningModel::BeregnRaekker(const std::vector<ValgtOpkald>& opkal
         const std::string section = kTaksterRod + raekker_[i].Navn;
         const std::string dato = p_.lager.LaesTakstOrdning(section, kontekst_->Ordning());
         if (!p_.store.ValueExists(section, "Dato")) {
-            p_.dialogs.Message(UdenDatoTekst(raekker_[i].Navn), "Fejl under indlæsning", DlgButtons::Ok,
-                               DlgIcon::Error);
+            p_.dialogs.Message(UdenDatoTekst(raekker_[i].Navn), Tr("Takstfil", "Fejl under indlæsning"),
+                               DlgButtons::Ok, DlgIcon::Error);
             continue;
         }
         if (!pump()) {

@@ -23,8 +23,8 @@ class Dialogs;
 class SettingsStore;
 class TakstLager;
 
-inline constexpr const char* kMarkerOpkaldHint =
-    "Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.";
+// The hint the call overview shows while it lends its selection to the price comparison.
+std::string MarkerOpkaldHint();
 
 struct SammenligningsRaekke {
     std::string Navn;

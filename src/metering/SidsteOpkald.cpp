@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include "calllog/Datafiler.h"
@@ -17,27 +15,13 @@
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
 namespace km {
 
 namespace {
-
-// Fills the "%s" placeholders in order; a value that itself holds "%s" is not filled again.
-std::string Udfyld(std::string_view format, std::initializer_list<std::string> vaerdier) {
-    std::string ud;
-    auto v = vaerdier.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && v != vaerdier.end()) {
-            ud += *v++;
-            ++i;
-        } else {
-            ud += format[i];
-        }
-    }
-    return ud;
-}
 
 // The seconds of a duration text made by VarighedTekst (hours, minutes and seconds between separators).
 std::optional<std::int64_t> SekunderAfVarighed(const std::string& tid) {
@@ -139,10 +123,13 @@ bool SidsteOpkald::GemReserve(const TOpkald& record) {
     if (!hiveFejlMeldt_) {
         hiveFejlMeldt_ = true;
         dialogs_.Message(
-            gemt ? "Indstillingerne kan ikke skrives. Sikkerhedskopien af opkaldet gemmes i filen " +
-                       ReserveSti() + ", til de kan skrives igen."
-                 : "Indstillingerne kan ikke skrives, og filen " + ReserveSti() +
-                       " heller ikke. Opkaldet har ingen sikkerhedskopi, før en af dem kan skrives.",
+            Udfyld(gemt ? Tr("SidsteOpkald",
+                             "Indstillingerne kan ikke skrives. Sikkerhedskopien af opkaldet gemmes "
+                             "i filen %1, til de kan skrives igen.")
+                        : Tr("SidsteOpkald",
+                             "Indstillingerne kan ikke skrives, og filen %1 heller ikke. Opkaldet har "
+                             "ingen sikkerhedskopi, før en af dem kan skrives."),
+                   {ReserveSti()}),
             kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
     return gemt;
@@ -250,11 +237,11 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
         return false;
     }
     const std::string tekst =
-        Udfyld("Opkaldet %s kl. %s med forbindelsen %s, der varede %s, er ikke blevet "
-               "registreret i Kaldometers log-fil. Opkaldet tilføjes nu.",
+        Udfyld(Tr("SidsteOpkald", "Opkaldet %1 kl. %2 med forbindelsen %3, der varede %4, er ikke blevet "
+                                  "registreret i Kaldometers log-fil. Opkaldet tilføjes nu."),
                {DateToStr(record.Start, r), record.Klokken, record.Forbindelse, record.Tid});
-    const DlgAnswer svar =
-        dialogs_.Message(tekst, "Tilføj opkald", DlgButtons::OkCancel, DlgIcon::Information, DlgAnswer::Ok);
+    const DlgAnswer svar = dialogs_.Message(tekst, Tr("SidsteOpkald", "Tilføj opkald"), DlgButtons::OkCancel,
+                                            DlgIcon::Information, DlgAnswer::Ok);
     if (svar != DlgAnswer::Ok) {
         return true;
     }
@@ -262,8 +249,9 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
     // Once: another writer may have added it while the question was open, and a failed try of this one
     // may have left it in the file.
     if (!GemOpkaldEnGang(Afstemt(record, r), path, medBak && data_.BULog(), data_.files())) {
-        dialogs_.Message("Kaldometer kunne ikke skrive opkaldet i filen " + path + ".", kProgramnavn,
-                         DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(
+            Udfyld(Tr("SidsteOpkald", "Kaldometer kunne ikke skrive opkaldet i filen %1."), {path}),
+            kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
         return false;
     }
     tilfoejet = true;

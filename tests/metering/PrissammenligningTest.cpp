@@ -282,7 +282,8 @@ TEST_F(SammenligningFixture, ChoosingCallsWithTheOverviewOpenClosesWithTheReturn
     model.VaelgOpkald();
     EXPECT_TRUE(udvalg.retur);
     EXPECT_TRUE(vis.lukket);
-    EXPECT_EQ(udvalg.hint, kMarkerOpkaldHint);
+    EXPECT_EQ(udvalg.hint,
+              "Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.");
     EXPECT_FALSE(rig.store.ReadBool("Start", "Enkeltopkald", true));
     model.Vis();
     EXPECT_FALSE(udvalg.retur);
