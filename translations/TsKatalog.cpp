@@ -25,16 +25,41 @@ struct Besked {
     bool flertal = false;
 };
 
+// An element's text; lupdate writes a control character such as "\r" as <byte value="xd"/>.
+QString Elementtekst(QXmlStreamReader& xml) {
+    QString tekst;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            tekst += xml.text();
+        } else if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("byte")) {
+                const QString v = xml.attributes().value(QLatin1String("value")).toString();
+                bool ok = false;
+                const uint kode =
+                    v.startsWith(QLatin1Char('x')) ? v.mid(1).toUInt(&ok, 16) : v.toUInt(&ok, 10);
+                if (ok) {
+                    tekst += QChar(kode);
+                }
+            }
+            xml.skipCurrentElement();
+        } else if (xml.isEndElement()) {
+            break;
+        }
+    }
+    return tekst;
+}
+
 Besked LaesBesked(QXmlStreamReader& xml) {
     Besked b;
     b.flertal = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("source")) {
-            b.kilde = xml.readElementText();
+            b.kilde = Elementtekst(xml);
         } else if (xml.name() == QLatin1String("translation")) {
             const auto type = xml.attributes().value(QLatin1String("type"));
             b.faerdig = type.isEmpty();
-            b.oversat = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            b.oversat = Elementtekst(xml);
         } else if (xml.name() == QLatin1String("comment")) {
             b.medKommentar = !xml.readElementText().isEmpty();
         } else {

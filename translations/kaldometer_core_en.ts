@@ -1,4 +1,226 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
+<context>
+    <name>Budget</name>
+    <message>
+        <source>Periodens forbrug er nu kr. %1 og har nået advarselsgrænsen på kr. %2.</source>
+        <translation>The period&apos;s spending is now kr. %1 and has reached the warning limit of kr. %2.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen er afbrudt, fordi periodens forbrug (kr. %1) har nået grænsen på kr. %2, som er sat under Indstillinger, Budget.</source>
+        <translation>The connection was hung up because the period&apos;s spending (kr. %1) has reached the limit of kr. %2 set under Settings, Budget.</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+</context>
+<context>
+    <name>DataKvote</name>
+    <message>
+        <source>Periodens dataforbrug er nu %1 af datakvoten på %2.</source>
+        <translation>The period&apos;s data use is now %1 of the data allowance of %2.</translation>
+    </message>
+    <message>
+        <source>Dagens dataforbrug på %1 er over dagens andel af datakvoten på %2.</source>
+        <translation>Today&apos;s data use of %1 is over today&apos;s share of the data allowance, %2.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen er afbrudt, fordi periodens datakvote på %1 er brugt.</source>
+        <translation>The connection was hung up because the period&apos;s data allowance of %1 is used up.</translation>
+    </message>
+    <message>
+        <source>Datakvote</source>
+        <translation>Data allowance</translation>
+    </message>
+</context>
+<context>
+    <name>DialupNetwork</name>
+    <message>
+        <source>Forbindelsens håndtag er ugyldigt.</source>
+        <translation>The connection handle is invalid.</translation>
+    </message>
+    <message>
+        <source>Netværket kan ikke det.</source>
+        <translation>The network does not support this.</translation>
+    </message>
+    <message>
+        <source>En parameter er ugyldig.</source>
+        <translation>A parameter is invalid.</translation>
+    </message>
+    <message>
+        <source>Der findes allerede en forbindelse med det navn.</source>
+        <translation>A connection with that name already exists.</translation>
+    </message>
+    <message>
+        <source>Porten er allerede åben.</source>
+        <translation>The port is already open.</translation>
+    </message>
+    <message>
+        <source>Bufferen er for lille.</source>
+        <translation>The buffer is too small.</translation>
+    </message>
+    <message>
+        <source>Telefonbogen kan ikke åbnes.</source>
+        <translation>The phonebook cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen findes ikke i telefonbogen.</source>
+        <translation>The connection is not in the phonebook.</translation>
+    </message>
+    <message>
+        <source>Strukturens størrelse er forkert.</source>
+        <translation>The structure has the wrong size.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen blev afbrudt.</source>
+        <translation>The connection was lost.</translation>
+    </message>
+    <message>
+        <source>Linjen er optaget.</source>
+        <translation>The line is busy.</translation>
+    </message>
+    <message>
+        <source>Der er intet svar.</source>
+        <translation>There is no answer.</translation>
+    </message>
+    <message>
+        <source>Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.</source>
+        <translation>Access denied: the user name or password is invalid.</translation>
+    </message>
+    <message>
+        <source>Ukendt fejl nr. %1.</source>
+        <translation>Unknown error no. %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Faelles</name>
+    <message>
+        <source>&apos;%1&apos; er ikke et gyldigt tal</source>
+        <translation>&apos;%1&apos; is not a valid number</translation>
+    </message>
+</context>
+<context>
+    <name>Filer</name>
+    <message>
+        <source>Filen er ikke en almindelig fil</source>
+        <translation>The file is not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>Heltalsfejl</name>
+    <message>
+        <source>Integerfejl i feltet %1! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, næste gang du åbner Kaldometer, så kontakt programmøren.</source>
+        <translation>Integer error in the field %1! Kaldometer will try to correct the error itself. If this message appears again the next time you open Kaldometer, please contact the programmer.</translation>
+    </message>
+</context>
+<context>
+    <name>Maaler</name>
+    <message>
+        <source>Afbryd</source>
+        <translation>Hang up</translation>
+    </message>
+    <message>
+        <source>Forbindelsen afbrudt</source>
+        <translation>Connection hung up</translation>
+    </message>
+    <message>
+        <source>Fejl nr. %1: %2</source>
+        <translation>Error no. %1: %2</translation>
+    </message>
+    <message>
+        <source>Tilsluttet til %1</source>
+        <translation>Connected to %1</translation>
+    </message>
+    <message>
+        <source>Tilslut</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>%1 afbrudt</source>
+        <translation>%1 disconnected</translation>
+    </message>
+    <message>
+        <source>Opkaldet kunne ikke skrives i datamappen %1. Det gemmes og skrives i datamappen, når den er tilgængelig igen.</source>
+        <translation>The call could not be written to the data folder %1. It is kept and written to the data folder when it is available again.</translation>
+    </message>
+    <message>
+        <source>Afbrudt</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>Afbryder forbindelsen...</source>
+        <translation>Hanging up...</translation>
+    </message>
+    <message>
+        <source>Opkaldet til %1 blev aldrig forbundet og koster intet.</source>
+        <translation>The call to %1 was never connected and costs nothing.</translation>
+    </message>
+    <message>
+        <source>Kaldometer kan ikke læse, hvor mange data forbindelsen %1 overfører. Opkaldets data vises som &quot;–&quot; og prissættes som 0 MB.</source>
+        <translation>Kaldometer cannot read how much data the connection %1 transfers. The call&apos;s data is shown as &quot;–&quot; and priced as 0 MB.</translation>
+    </message>
+    <message>
+        <source>Den nuværende opgørelsesperiode er udløbet.<byte value="xd"/>Kaldometer har sat den nye periode til %1-%2.<byte value="xd"/><byte value="xd"/>Du kan ændre opgørelsesperioden under Indstillinger.</source>
+        <translation>The current accounting period has ended.<byte value="xd"/>Kaldometer has set the new period to %1-%2.<byte value="xd"/><byte value="xd"/>You can change the accounting period under Settings.</translation>
+    </message>
+    <message>
+        <source>Ny opgørelsesperiode</source>
+        <translation>New accounting period</translation>
+    </message>
+</context>
+<context>
+    <name>Prissammenligning</name>
+    <message>
+        <source>Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.</source>
+        <translation>Select the calls you want a price comparison for, then close the call overview again.</translation>
+    </message>
+    <message>
+        <source>Takstordningen &apos;%1&apos; har ingen dato og er ikke beregnet. Indlæs taksterne fra &apos;%2&apos; igen.</source>
+        <translation>The tariff scheme &apos;%1&apos; has no date and was not calculated. Load the rates from &apos;%2&apos; again.</translation>
+    </message>
+    <message>
+        <source>Der er ikke valgt nogen opkald.</source>
+        <translation>No calls are selected.</translation>
+    </message>
+    <message>
+        <source>Beregn opkald</source>
+        <translation>Calculate calls</translation>
+    </message>
+    <message>
+        <source>Beregner priser...</source>
+        <translation>Calculating prices...</translation>
+    </message>
+</context>
+<context>
+    <name>SidsteOpkald</name>
+    <message>
+        <source>Indstillingerne kan ikke skrives. Sikkerhedskopien af opkaldet gemmes i filen %1, til de kan skrives igen.</source>
+        <translation>The settings cannot be written. The call&apos;s backup is kept in the file %1 until they can be written again.</translation>
+    </message>
+    <message>
+        <source>Indstillingerne kan ikke skrives, og filen %1 heller ikke. Opkaldet har ingen sikkerhedskopi, før en af dem kan skrives.</source>
+        <translation>Neither the settings nor the file %1 can be written. The call has no backup until one of them can be written.</translation>
+    </message>
+    <message>
+        <source>Opkaldet %1 kl. %2 med forbindelsen %3, der varede %4, er ikke blevet registreret i Kaldometers log-fil. Opkaldet tilføjes nu.</source>
+        <translation>The call on %1 at %2 over the connection %3, lasting %4, was not recorded in Kaldometer&apos;s log file. The call is added now.</translation>
+    </message>
+    <message>
+        <source>Tilføj opkald</source>
+        <translation>Add call</translation>
+    </message>
+    <message>
+        <source>Kaldometer kunne ikke skrive opkaldet i filen %1.</source>
+        <translation>Kaldometer could not write the call to the file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Takstfil</name>
+    <message>
+        <source>Fejl under indlæsning</source>
+        <translation>Error while loading</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/MaaleRig.h"
+#include "support/PaaEngelsk.h"
 
 namespace km::test {
 namespace {
@@ -41,6 +42,27 @@ TEST(SidsteOpkald, KilledCallIsOfferedWithItsLastBackupAndOkAppendsIt) {
     // Asked once only.
     rig.maaler->Backup().GenskabVedStart();
     EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+}
+
+// In English the question puts each of its four values where the English sentence needs it, and what
+// goes into the data file is what a Danish run writes: the file is read by every run, in any language.
+TEST(SidsteOpkald, InEnglishTheQuestionPlacesItsValuesAndTheRecordStaysAsStored) {
+    MaaleRig rig;
+    Afbrudt45(rig);
+    const PaaEngelsk engelsk;
+    rig.dialogs.answers.push_back(DlgAnswer::Ok);
+    rig.maaler->Backup().GenskabVedStart();
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].title, "Add call");
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "The call on 15-03-2000 at 12:00 over the connection Net, lasting 00:00:30, "
+              "was not recorded in Kaldometer's log file. The call is added now.");
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Klokken, "12:00");
+    EXPECT_EQ(opkald[0].Tid, "00:00:30");
+    EXPECT_EQ(opkald[0].Pris, "0,26");
+    EXPECT_EQ(opkald[0].Bruger, "Ikke-identificeret");
 }
 
 // A key written by hand: the question shows it as it is; the record gets numbers within the record's

@@ -24,6 +24,10 @@
         <translation type="vanished">Vanished</translation>
     </message>
     <message>
+        <source>Linje<byte value="xd"/>slut</source>
+        <translation>Line<byte value="xd"/>end</translation>
+    </message>
+    <message>
         <source>To
 linjer\</source>
         <translation>Two
