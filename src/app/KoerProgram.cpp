@@ -8,6 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/Programnavn.h"
 #include "common/Shell.h"
+#include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
 
 namespace km {
@@ -15,15 +16,16 @@ namespace km {
 namespace fs = std::filesystem;
 
 std::array<ProgramSlot, 6> LaesProgramSlots(const SettingsStore& store, const std::string& s) {
+    namespace k = noegler::forbindelse;
     std::array<ProgramSlot, 6> slots{};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         ProgramSlot& slot = slots[i];
-        slot.Beskriv = store.ReadString(s, "Beskriv" + n, "");
-        slot.Sti = store.ReadString(s, "Sti" + n, "");
-        slot.Start = store.ReadString(s, "Start" + n, "");
-        slot.Parameter = store.ReadString(s, "Parameter" + n, "");
-        slot.chk = store.ReadBool(s, "chk" + n, false);
+        slot.Beskriv = store.Laes(s, k::ProgramBeskriv, n);
+        slot.Sti = store.Laes(s, k::ProgramSti, n);
+        slot.Start = store.Laes(s, k::ProgramStart, n);
+        slot.Parameter = store.Laes(s, k::ProgramParameter, n);
+        slot.chk = store.Laes(s, k::ProgramValgt, n);
     }
     return slots;
 }

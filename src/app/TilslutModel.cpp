@@ -29,7 +29,7 @@ constexpr std::size_t kMaxNavn = 32;
 } // namespace
 
 TilslutPlacering LaesPlacering(const SettingsStore& store) {
-    namespace k = noegle::tilslut;
+    namespace k = noegler::tilslut;
     TilslutPlacering p;
     p.Top = store.Laes(k::Top);
     p.Venstre = store.Laes(k::Venstre);
@@ -40,7 +40,7 @@ TilslutPlacering LaesPlacering(const SettingsStore& store) {
 }
 
 void GemPlacering(SettingsStore& store, const TilslutPlacering& p) {
-    namespace k = noegle::tilslut;
+    namespace k = noegler::tilslut;
     store.Gem(k::Bredde, p.Bredde);
     store.Gem(k::Hoejde, p.Hoejde);
     store.Gem(k::Top, p.Top);

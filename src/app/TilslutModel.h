@@ -57,11 +57,11 @@ public:
 
 // Section "Tilslut".
 struct TilslutPlacering {
-    int Top = noegle::tilslut::Top.Standard();
-    int Venstre = noegle::tilslut::Venstre.Standard();
-    int Bredde = noegle::tilslut::Bredde.Standard();
-    int Hoejde = noegle::tilslut::Hoejde.Standard();
-    bool Adgangsopl = noegle::tilslut::Adgangsopl.Standard();
+    int Top = noegler::tilslut::Top.Standard();
+    int Venstre = noegler::tilslut::Venstre.Standard();
+    int Bredde = noegler::tilslut::Bredde.Standard();
+    int Hoejde = noegler::tilslut::Hoejde.Standard();
+    bool Adgangsopl = noegler::tilslut::Adgangsopl.Standard();
     bool operator==(const TilslutPlacering&) const = default;
 };
 TilslutPlacering LaesPlacering(const SettingsStore& store);

@@ -16,6 +16,7 @@
 #include "common/Text.h"
 #include "metering/Maaler.h"
 #include "metering/ProgramValues.h"
+#include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -24,6 +25,7 @@ namespace km {
 namespace {
 
 constexpr const char* kPeriodeSektion = "Start";
+namespace kvote = noegler::kvoteperiode;
 // A quota period that ended long ago is caught up in one go, but never loops for ever.
 constexpr int kMaxKvoteSkridt = 1200;
 
@@ -69,8 +71,8 @@ void Maaler::LaesForbrug(bool reset) {
     s_.PeriodeSek = s_.SamletSek;
     s_.PeriodeOere = s_.SamletOere;
     const std::string kode = MaanedKode(Ordning().SlutDato);
-    s_.BilligTid = p_.store.ReadInteger(p_.prog.Forbindelsesnoegle, "BilligTid " + kode, 0);
-    s_.NormalTid = p_.store.ReadInteger(p_.prog.Forbindelsesnoegle, "NormalTid " + kode, 0);
+    s_.BilligTid = p_.store.Laes(p_.prog.Forbindelsesnoegle, noegler::forbindelse::BilligTid, kode);
+    s_.NormalTid = p_.store.Laes(p_.prog.Forbindelsesnoegle, noegler::forbindelse::NormalTid, kode);
 }
 
 void Maaler::VisForbrug(bool totalsOnly) {
@@ -166,8 +168,8 @@ void Maaler::VisKvote() {
 
 void Maaler::GemKvote() {
     const std::string kode = MaanedKode(Ordning().SlutDato);
-    p_.store.WriteInteger(p_.prog.Forbindelsesnoegle, "NormalTid " + kode, s_.NormalTid);
-    p_.store.WriteInteger(p_.prog.Forbindelsesnoegle, "BilligTid " + kode, s_.BilligTid);
+    p_.store.Gem(p_.prog.Forbindelsesnoegle, noegler::forbindelse::NormalTid, s_.NormalTid, kode);
+    p_.store.Gem(p_.prog.Forbindelsesnoegle, noegler::forbindelse::BilligTid, s_.BilligTid, kode);
 }
 
 void Maaler::NyKvoteperiode() {
@@ -175,24 +177,24 @@ void Maaler::NyKvoteperiode() {
     o.StartDato = DateOf(o.SlutDato) + 1;
     o.SlutDato = PeriodeSlut(Maaneder(o), o.StartDato);
     const std::string key = KvoteperiodeNoegle(p_.prog.Forbindelsesnavn);
-    p_.store.WriteDate(key, "StartDato", o.StartDato);
-    p_.store.WriteDate(key, "SlutDato", o.SlutDato);
+    p_.store.Gem(key, kvote::StartDato, o.StartDato);
+    p_.store.Gem(key, kvote::SlutDato, o.SlutDato);
 }
 
 void Maaler::LaesKvoteperiode() {
     TTakstOrdning& o = kontekst_.Ordning();
     const std::string key = KvoteperiodeNoegle(p_.prog.Forbindelsesnavn);
-    if (p_.store.ValueExists(key, "StartDato") && p_.store.ValueExists(key, "SlutDato")) {
-        o.StartDato = p_.store.ReadDate(key, "StartDato");
-        o.SlutDato = p_.store.ReadDate(key, "SlutDato");
+    if (p_.store.Findes(key, kvote::StartDato) && p_.store.Findes(key, kvote::SlutDato)) {
+        o.StartDato = p_.store.Laes(key, kvote::StartDato);
+        o.SlutDato = p_.store.Laes(key, kvote::SlutDato);
         return;
     }
     // No period stored yet: a full period from the first of this month, kept from now on.
     const CivilDate idag = DecodeDate(p_.clock.Today());
     o.StartDato = EncodeDate(idag.year, idag.month, 1);
     o.SlutDato = PeriodeSlut(Maaneder(o), o.StartDato);
-    p_.store.WriteDate(key, "StartDato", o.StartDato);
-    p_.store.WriteDate(key, "SlutDato", o.SlutDato);
+    p_.store.Gem(key, kvote::StartDato, o.StartDato);
+    p_.store.Gem(key, kvote::SlutDato, o.SlutDato);
 }
 
 void Maaler::KvoteTrin() {
@@ -290,36 +292,37 @@ struct KvoteAndel : KvoteTaellere {
 
 std::optional<std::pair<TDateTime, TDateTime>> Maaler::GemtKvoteperiode(const std::string& navn) const {
     const std::string key = KvoteperiodeNoegle(navn);
-    if (!p_.store.ValueExists(key, "StartDato") || !p_.store.ValueExists(key, "SlutDato")) {
+    if (!p_.store.Findes(key, kvote::StartDato) || !p_.store.Findes(key, kvote::SlutDato)) {
         return std::nullopt;
     }
-    return std::pair{p_.store.ReadDate(key, "StartDato"), p_.store.ReadDate(key, "SlutDato")};
+    return std::pair{p_.store.Laes(key, kvote::StartDato), p_.store.Laes(key, kvote::SlutDato)};
 }
 
 void Maaler::KvoteForOpkald(const TOpkald& record) {
     const std::string noegle = ForbindelsesNoegle(record.Forbindelse);
     const std::string periodeNoegle = KvoteperiodeNoegle(record.Forbindelse);
-    if (!p_.store.ValueExists(periodeNoegle, "StartDato") ||
-        !p_.store.ValueExists(periodeNoegle, "SlutDato")) {
+    if (!p_.store.Findes(periodeNoegle, kvote::StartDato) ||
+        !p_.store.Findes(periodeNoegle, kvote::SlutDato)) {
         return; // no quota period yet: nothing has been counted
     }
     KvoteAndel andel;
     PrisKontekst ctx(p_.clock, holyDays_, p_.dialogs, nullptr, &andel);
     LaesKontekst(record.Forbindelse, record.Start, ctx);
-    const TDateTime start = p_.store.ReadDate(periodeNoegle, "StartDato");
-    const TDateTime slut = p_.store.ReadDate(periodeNoegle, "SlutDato");
+    const TDateTime start = p_.store.Laes(periodeNoegle, kvote::StartDato);
+    const TDateTime slut = p_.store.Laes(periodeNoegle, kvote::SlutDato);
     const TDateTime dag = DateOf(record.Start);
     if (!Egenskaber(ctx.Ordning().Taksttype).timekvote || dag < DateOf(start) || dag > DateOf(slut)) {
         return;
     }
     ctx.BeregnPris(record.Sek, ctx.Ordning().Taksttype, dag, record.Start);
     const std::string kode = MaanedKode(slut);
-    for (const auto& [navn, sek] :
-         {std::pair{"NormalTid ", andel.normal}, std::pair{"BilligTid ", andel.billig}}) {
-        const std::int32_t brugt = p_.store.ReadInteger(noegle, navn + kode, 0);
-        p_.store.WriteInteger(noegle, navn + kode,
-                              static_cast<std::int32_t>(std::min<std::int64_t>(
-                                  std::int64_t{brugt} + sek, std::numeric_limits<std::int32_t>::max())));
+    for (const auto& [tid, sek] : {std::pair{noegler::forbindelse::NormalTid, andel.normal},
+                                   std::pair{noegler::forbindelse::BilligTid, andel.billig}}) {
+        const std::int32_t brugt = p_.store.Laes(noegle, tid, kode);
+        p_.store.Gem(noegle, tid,
+                     static_cast<std::int32_t>(std::min<std::int64_t>(
+                         std::int64_t{brugt} + sek, std::numeric_limits<std::int32_t>::max())),
+                     kode);
     }
 }
 

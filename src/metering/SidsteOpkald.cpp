@@ -16,6 +16,7 @@
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
 #include "common/Tekst.h"
+#include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
 
@@ -87,20 +88,16 @@ bool SidsteOpkald::GemSidsteOpkald(const TOpkald& record, bool foersteKopi) {
     // writes value by value never shows a half-written call as recorded.
     RegistryBatch batch(store_.registry());
     bool ok = true;
-    if (foersteKopi || Registreret(true)) {
-        ok = store_.WriteBool(kSidsteOpkald, "Registreret", false) &&
-             store_.WriteDate(kSidsteOpkald, "Dato", record.Start) &&
-             store_.WriteString(kSidsteOpkald, "Klokken", record.Klokken) &&
-             store_.WriteString(kSidsteOpkald, "Forbindelse", record.Forbindelse);
+    namespace k = noegler::sidste_opkald;
+    if (foersteKopi || Registreret()) {
+        ok = store_.Gem(k::Registreret, false) && store_.Gem(k::Dato, record.Start) &&
+             store_.Gem(k::Klokken, record.Klokken) && store_.Gem(k::Forbindelse, record.Forbindelse);
     }
     // A hive held by another program fails at the first write; the rest would only fail too.
-    const bool skrevet = ok && store_.WriteString(kSidsteOpkald, "Tid", record.Tid) &&
-                         store_.WriteString(kSidsteOpkald, "Pris", record.Pris) &&
-                         store_.WriteString(kSidsteOpkald, "Bruger", record.Bruger) &&
-                         store_.WriteInteger(kSidsteOpkald, "Sek", record.Sek) &&
-                         store_.WriteInteger(kSidsteOpkald, "Oere", record.Oere) &&
-                         store_.WriteString(kSidsteOpkald, "Data",
-                                            record.Bytes ? std::to_string(*record.Bytes) : std::string{});
+    const bool skrevet = ok && store_.Gem(k::Tid, record.Tid) && store_.Gem(k::Pris, record.Pris) &&
+                         store_.Gem(k::Bruger, record.Bruger) && store_.Gem(k::Sek, record.Sek) &&
+                         store_.Gem(k::Oere, record.Oere) &&
+                         store_.Gem(k::Data, record.Bytes ? std::to_string(*record.Bytes) : std::string{});
     // Every write may say true and the batch still be lost at its end.
     if (batch.Afslut() && skrevet) {
         FjernReserve(record); // the settings hold a newer copy now
@@ -169,29 +166,28 @@ void SidsteOpkald::GenskabReserve(const Regional& r) {
 }
 
 void SidsteOpkald::SaetRegistreret(bool registreret) {
-    store_.WriteBool(kSidsteOpkald, "Registreret", registreret);
+    store_.Gem(noegler::sidste_opkald::Registreret, registreret);
 }
 
-bool SidsteOpkald::Registreret(bool def) const {
-    return store_.ReadBool(kSidsteOpkald, "Registreret", def);
+bool SidsteOpkald::Registreret() const {
+    return store_.Laes(noegler::sidste_opkald::Registreret);
 }
 
 TOpkald SidsteOpkald::LaesKopi() const {
     TOpkald o;
     o.Status = 1;
-    o.Start = store_.ReadDate(kSidsteOpkald, "Dato");
-    o.Klokken = KlipTekst(store_.ReadString(kSidsteOpkald, "Klokken", "00:00"), kKlokkenKapacitet);
-    o.Forbindelse = KlipTekst(store_.ReadString(kSidsteOpkald, "Forbindelse", ""), kForbindelseKapacitet);
-    o.Tid = KlipTekst(store_.ReadString(kSidsteOpkald, "Tid", "00:00:00"), kTidKapacitet);
-    o.Pris = KlipTekst(store_.ReadString(kSidsteOpkald, "Pris", "0"), kPrisKapacitet);
-    o.Bruger = KlipTekst(store_.ReadString(kSidsteOpkald, "Bruger", ""), kBrugerKapacitet);
-    o.Sek =
-        static_cast<std::uint16_t>(static_cast<std::uint32_t>(store_.ReadInteger(kSidsteOpkald, "Sek", 0)));
-    o.Oere =
-        static_cast<std::uint16_t>(static_cast<std::uint32_t>(store_.ReadInteger(kSidsteOpkald, "Oere", 0)));
+    namespace k = noegler::sidste_opkald;
+    o.Start = store_.Laes(k::Dato);
+    o.Klokken = KlipTekst(store_.Laes(k::Klokken), kKlokkenKapacitet);
+    o.Forbindelse = KlipTekst(store_.Laes(k::Forbindelse), kForbindelseKapacitet);
+    o.Tid = KlipTekst(store_.Laes(k::Tid), kTidKapacitet);
+    o.Pris = KlipTekst(store_.Laes(k::Pris), kPrisKapacitet);
+    o.Bruger = KlipTekst(store_.Laes(k::Bruger), kBrugerKapacitet);
+    o.Sek = static_cast<std::uint16_t>(static_cast<std::uint32_t>(store_.Laes(k::Sek)));
+    o.Oere = static_cast<std::uint16_t>(static_cast<std::uint32_t>(store_.Laes(k::Oere)));
     o.Reserveret1 = 0;
     o.Reserveret2 = 0;
-    o.Bytes = LaesBytesTekst(store_.ReadString(kSidsteOpkald, "Data", ""));
+    o.Bytes = LaesBytesTekst(store_.Laes(k::Data));
     return o;
 }
 
@@ -267,7 +263,7 @@ void SidsteOpkald::GenskabVedStart(const Regional& r) {
         FjernVentende(v.navn);
     }
     GenskabReserve(r);
-    if (StartBool(store_, "OpkaldsBU") && !Registreret(true)) {
+    if (StartBool(store_, "OpkaldsBU") && !Registreret()) {
         GenskabSidsteOpkald(r);
     }
 }
@@ -276,10 +272,8 @@ void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
     TOpkald record = LaesKopi();
     // Every backup writes the record's 16-bit fields; a value beyond them was written by hand and is
     // clamped into the record's range rather than cut to its low bits.
-    record.Sek =
-        static_cast<std::uint16_t>(std::clamp(store_.ReadInteger(kSidsteOpkald, "Sek", 0), 0, 65535));
-    record.Oere =
-        static_cast<std::uint16_t>(std::clamp(store_.ReadInteger(kSidsteOpkald, "Oere", 0), 0, 65535));
+    record.Sek = static_cast<std::uint16_t>(std::clamp(store_.Laes(noegler::sidste_opkald::Sek), 0, 65535));
+    record.Oere = static_cast<std::uint16_t>(std::clamp(store_.Laes(noegler::sidste_opkald::Oere), 0, 65535));
     bool tilfoejet = false;
     // Straight onto the end of the file, without refreshing its ".bak" copy.
     if (!TilbydOpkald(record, false, r, tilfoejet)) {

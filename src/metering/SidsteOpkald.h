@@ -10,6 +10,7 @@
 
 #include "calllog/Opkald.h"
 #include "common/Regional.h"
+#include "settings/Noegler.h"
 
 namespace km {
 
@@ -17,7 +18,7 @@ class Dialogs;
 class Opkaldsdata;
 class SettingsStore;
 
-inline constexpr const char* kSidsteOpkald = "SidsteOpkald";
+inline constexpr const char* kSidsteOpkald = noegler::sidste_opkald::kSektion;
 // Finished calls whose data file could not be written, one binary value (the stored record) each.
 inline constexpr const char* kVentendeOpkald = "SidsteOpkald\\Ventende";
 // The backup of the running call while the settings cannot take it (a read-only or full hive): one
@@ -42,8 +43,8 @@ public:
 
     // "Registreret" := flag (the call has reached the call data or needs no record).
     void SaetRegistreret(bool registreret);
-    // "Registreret", missing read as def.
-    bool Registreret(bool def) const;
+    // "Registreret"; missing: true (no call waits to be recorded).
+    bool Registreret() const;
 
     // The record the key holds, every value with its default, texts cut to their fields.
     TOpkald LaesKopi() const;

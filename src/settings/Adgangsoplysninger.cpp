@@ -6,13 +6,14 @@
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/Krypt.h"
+#include "settings/Noegler.h"
 #include "settings/SettingsBackup.h"
 
 namespace km {
 
 namespace {
 
-constexpr std::string_view kKodePrefix = "USER_";
+constexpr std::string_view kKodePrefix = noegler::forbindelse::GammelKode.navn;
 
 bool ErKodeVaerdi(const std::string& navn) {
     return navn.size() >= kKodePrefix.size() && SameText(navn.substr(0, kKodePrefix.size()), kKodePrefix);
@@ -66,7 +67,7 @@ GamleKoder FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std:
         if (!ErKodeVaerdi(navn)) {
             continue;
         }
-        const std::string gammel = store.ReadString(sektion, navn, "");
+        const std::string gammel = store.ReadString(sektion, navn, noegler::forbindelse::GammelKode.standard);
         if (gammel.empty()) {
             continue;
         }
@@ -113,13 +114,14 @@ LaesteAdgangsoplysninger LaesAdgangsoplysninger(SettingsStore& store, SecretStor
     const std::string sektion = ForbindelsesNoegle(forbindelsesnavn);
     LaesteAdgangsoplysninger svar;
     auto& o = svar.oplysninger;
-    o.Brugernavn = store.ReadString(sektion, "Brugernavn", "");
-    o.GemKode = store.ReadBool(sektion, "GemKode", false);
+    o.Brugernavn = store.Laes(sektion, noegler::forbindelse::Brugernavn);
+    o.GemKode = store.Laes(sektion, noegler::forbindelse::GemKode);
     if (!o.GemKode) {
         return svar;
     }
     const std::string bruger = SecretNavn(o.Brugernavn);
-    const std::string gammel = store.ReadString(sektion, KodeVaerdiNavn(o.Brugernavn), "");
+    const std::string gammel =
+        store.ReadString(sektion, KodeVaerdiNavn(o.Brugernavn), noegler::forbindelse::GammelKode.standard);
     if (!gammel.empty()) {
         // Whether or not it could be moved, this run dials with it.
         svar.gamle = FlytGamleKoder(store, secrets, forbindelsesnavn);
@@ -140,10 +142,10 @@ GemteAdgangsoplysninger GemAdgangsoplysninger(SettingsStore& store, SecretStore&
     const std::string sektion = ForbindelsesNoegle(forbindelsesnavn);
     const std::string bruger = SecretNavn(data.Brugernavn);
     GemteAdgangsoplysninger svar;
-    bool ok = store.WriteString(sektion, "Brugernavn", data.Brugernavn);
+    bool ok = store.Gem(sektion, noegler::forbindelse::Brugernavn, data.Brugernavn);
     // The hive keeps the value's name only; the password never goes there, in any form.
     ok = store.WriteString(sektion, KodeVaerdiNavn(data.Brugernavn), "") && ok;
-    ok = store.WriteBool(sektion, "GemKode", data.GemKode) && ok;
+    ok = store.Gem(sektion, noegler::forbindelse::GemKode, data.GemKode) && ok;
     if (data.GemKode) {
         svar.kodeKunDenneKoersel =
             secrets.Store(forbindelsesnavn, bruger, data.Adgangskode) != SecretResult::Ok;

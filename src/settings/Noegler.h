@@ -6,7 +6,7 @@
 // folders and the screen): its section, name, type and default, each written once here. Read and write
 // them through SettingsStore::Laes and Gem. The names and their stored forms are the settings' format:
 // never rename one.
-namespace km::noegle {
+namespace km::noegler {
 
 // "Tilslut": the connections window's place and size, and whether it asks for the credentials.
 namespace tilslut {
@@ -62,4 +62,4 @@ inline constexpr DatoNoegle StartDato{"StartDato", {}};
 inline constexpr DatoNoegle SlutDato{"SlutDato", {}};
 } // namespace kvoteperiode
 
-} // namespace km::noegle
+} // namespace km::noegler

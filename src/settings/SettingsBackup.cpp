@@ -12,6 +12,7 @@
 #include "common/Programnavn.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
+#include "settings/Noegler.h"
 #include "settings/StartDefaults.h"
 
 namespace km {
@@ -45,7 +46,9 @@ std::optional<std::string> Contents(DurableFiles& files, const std::string& file
 
 constexpr int kProgramSlots = 6;
 // The values of a program slot, each followed by its number.
-constexpr const char* kSlotVaerdier[] = {"Sti", "Start", "Parameter", "chk"};
+constexpr const char* kSlotVaerdier[] = {
+    noegler::forbindelse::ProgramSti.navn, noegler::forbindelse::ProgramStart.navn,
+    noegler::forbindelse::ProgramParameter.navn, noegler::forbindelse::ProgramValgt.navn};
 
 bool ErForbindelse(const std::string& section) {
     return section.size() > 3 && SameText(section.substr(0, 3), "KM_");

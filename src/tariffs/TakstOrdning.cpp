@@ -5,9 +5,12 @@
 
 #include "common/Dialogs.h"
 #include "common/Text.h"
+#include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
 
 namespace km {
+
+static_assert(noegler::forbindelse::Gruppe.standard == static_cast<std::int32_t>(OrdningsGruppe::Standard));
 
 namespace {
 
@@ -117,9 +120,9 @@ void TakstLager::GemTakstOrdning(const std::string& s, const TTakstOrdning& o) {
 }
 
 std::string TakstLager::LaesForbindelsesOrdning(const std::string& noegle, TTakstOrdning& o) const {
-    switch (store_.ReadInteger(noegle, "Gruppe", static_cast<std::int32_t>(OrdningsGruppe::Standard))) {
+    switch (store_.Laes(noegle, noegler::forbindelse::Gruppe)) {
     case static_cast<std::int32_t>(OrdningsGruppe::Standard): {
-        const std::string name = store_.ReadString(noegle, "OrdningNavn", "TeleDanmark");
+        const std::string name = store_.Laes(noegle, noegler::forbindelse::OrdningNavn);
         if (!store_.SectionExists(kTaksterRod + name)) {
             dialogs_.Message("Kaldometer kan ikke finde takstordningen " + name +
                                  ". Vælg en anden takstordning.",
@@ -143,17 +146,17 @@ void TakstLager::GemOrdningsValg(const std::string& noegle, OrdningsGruppe grupp
     switch (gruppe) {
     case OrdningsGruppe::Bruger:
         GemTakstOrdning(noegle, o);
-        store_.WriteString(noegle, "OrdningNavn", name);
+        store_.Gem(noegle, noegler::forbindelse::OrdningNavn, name);
         break;
     case OrdningsGruppe::Gratis:
         GemTakstArt(store_, noegle, TakstArt::Gratis);
         break;
     case OrdningsGruppe::Standard:
         GemTakstOrdning(kTaksterRod + name, o);
-        store_.WriteString(noegle, "OrdningNavn", name);
+        store_.Gem(noegle, noegler::forbindelse::OrdningNavn, name);
         break;
     }
-    store_.WriteInteger(noegle, "Gruppe", static_cast<std::int32_t>(gruppe));
+    store_.Gem(noegle, noegler::forbindelse::Gruppe, static_cast<std::int32_t>(gruppe));
 }
 
 std::vector<std::string> TakstLager::HentStandardOrdninger() const {

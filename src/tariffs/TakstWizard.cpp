@@ -6,6 +6,7 @@
 #include "common/Programnavn.h"
 #include "common/Tekst.h"
 #include "common/Text.h"
+#include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
 #include "tariffs/Takstfil.h"
 
@@ -136,10 +137,9 @@ void TakstWizardModel::Aabn() {
 
 void TakstWizardModel::GendanValg() {
     const std::string& s = noegle_;
-    const std::int32_t g =
-        p_.store.ReadInteger(s, "Gruppe", static_cast<std::int32_t>(OrdningsGruppe::Standard));
+    const std::int32_t g = p_.store.Laes(s, noegler::forbindelse::Gruppe);
     gruppe_ = g == 2 ? OrdningsGruppe::Bruger : g == 3 ? OrdningsGruppe::Gratis : OrdningsGruppe::Standard;
-    const std::string navn = p_.store.ReadString(s, "OrdningNavn", "TeleDanmark");
+    const std::string navn = p_.store.Laes(s, noegler::forbindelse::OrdningNavn);
     if (gruppe_ == OrdningsGruppe::Standard) {
         const auto it = std::find_if(standard_.begin(), standard_.end(),
                                      [&](const std::string& n) { return SameText(n, navn); });
@@ -235,7 +235,7 @@ void TakstWizardModel::BestemArt() {
     case OrdningsGruppe::Bruger: {
         const BrugerArt& art = kBrugerArter[static_cast<std::size_t>(brugerValgt_)];
         kind_ = art.art;
-        const std::string gemt = p_.store.ReadString(noegle_, "OrdningNavn", "TeleDanmark");
+        const std::string gemt = p_.store.Laes(noegle_, noegler::forbindelse::OrdningNavn);
         if (SameText(art.navn, gemt)) {
             p_.lager.LaesTakstOrdning(noegle_, ordning_);
         }
@@ -323,15 +323,16 @@ void TakstWizardModel::Udfoer() {
 }
 
 void TakstWizardModel::GemProgrammer() {
+    namespace k = noegler::forbindelse;
     const std::string& s = noegle_;
     const auto& slots = p_.forbindelse.Programmer();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        p_.store.WriteString(s, "Beskriv" + n, slots[i].Beskriv);
-        p_.store.WriteString(s, "Sti" + n, slots[i].Sti);
-        p_.store.WriteString(s, "Parameter" + n, slots[i].Parameter);
-        p_.store.WriteString(s, "Start" + n, slots[i].Start);
-        p_.store.WriteBool(s, "chk" + n, slots[i].chk);
+        p_.store.Gem(s, k::ProgramBeskriv, slots[i].Beskriv, n);
+        p_.store.Gem(s, k::ProgramSti, slots[i].Sti, n);
+        p_.store.Gem(s, k::ProgramParameter, slots[i].Parameter, n);
+        p_.store.Gem(s, k::ProgramStart, slots[i].Start, n);
+        p_.store.Gem(s, k::ProgramValgt, slots[i].chk, n);
     }
 }
 

@@ -287,7 +287,7 @@ std::optional<TakstfilResultat> IndlaesStandardOrdninger(SettingsStore& store, c
 
 bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialogs& dialogs) {
     const std::string f = TakstfilStempel(takstFil);
-    if (!SortererEfter(f, store.ReadString(kStart, kStempel, ""))) {
+    if (!SortererEfter(f, StartText(store, kStempel))) {
         return false;
     }
     if (!SortererEfter(f, StartText(store, "TakstfilSidstSpurgt"))) {
@@ -327,7 +327,7 @@ Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, DurableFiles& file
 
     // A stamp that sorts after the one last loaded, so that the file is offered where it is installed.
     std::string stempel = FormatDateTime("yyyy-mm-dd", idag, Regional::Danish());
-    const std::string forrige = store.ReadString(kStart, kStempel, "");
+    const std::string forrige = StartText(store, kStempel);
     if (!SortererEfter(stempel, forrige)) {
         stempel = forrige;
     }

@@ -60,11 +60,11 @@ TEST_F(NoegleFixture, WritesKeepTheStoredForms) {
 }
 
 TEST_F(NoegleFixture, AnEndingCompletesTheName) {
-    ASSERT_TRUE(store.Gem("S", noegle::forbindelse::BilligTid, 90, "0199"));
-    ASSERT_TRUE(store.Gem("S", noegle::forbindelse::ProgramSti, "/bin/true", "3"));
+    ASSERT_TRUE(store.Gem("S", noegler::forbindelse::BilligTid, 90, "0199"));
+    ASSERT_TRUE(store.Gem("S", noegler::forbindelse::ProgramSti, "/bin/true", "3"));
     EXPECT_EQ(registry.ReadString(store.KeyPath("S"), "BilligTid 0199"), "90");
     EXPECT_EQ(registry.ReadString(store.KeyPath("S"), "Sti3"), "/bin/true");
-    EXPECT_EQ(store.Laes("S", noegle::forbindelse::BilligTid, "0199"), 90);
-    EXPECT_EQ(store.Laes("S", noegle::forbindelse::BilligTid, "0299"), 0);
-    EXPECT_EQ(store.Laes("S", noegle::forbindelse::ProgramSti), "");
+    EXPECT_EQ(store.Laes("S", noegler::forbindelse::BilligTid, "0199"), 90);
+    EXPECT_EQ(store.Laes("S", noegler::forbindelse::BilligTid, "0299"), 0);
+    EXPECT_EQ(store.Laes("S", noegler::forbindelse::ProgramSti), "");
 }
