@@ -1,6 +1,7 @@
 // No text of any window is wider or taller than the room its control gives it: every window and every page
 // of every dialog as the user opens it, with calls, connections and run-log rows in the lists. The table runs
-// once at the desktop's dots per inch and once more at 144 (gui.ClippedAt144Dpi).
+// once at the desktop's dots per inch and once more at 144 (gui.ClippedAt144Dpi), each time in Danish and
+// in English.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "Klipning.h"
@@ -28,6 +31,7 @@
 #include "app/Adgang.h"
 #include "app/ProgLog.h"
 #include "app/UiInvoker.h"
+#include "common/Tekst.h"
 #include "gui/IndtastBoks.h"
 #include "gui/TakstVinduer.h"
 #include "gui/TfrmID.h"
@@ -190,6 +194,61 @@ TEST_P(Clipped, NoTextIsWiderOrTallerThanItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vinduer, Clipped, ::testing::ValuesIn(kVinduer),
+                         [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
+
+// The same windows in English, core's texts and the windows' own: the English must fit as the Danish does.
+// With KALDOMETER_SKAERMBILLEDER naming a folder, every page measured is saved there too, as
+// <window>-<n>.png (gui.EnglishScreenshots).
+class ClippedInEnglish : public ::testing::TestWithParam<Vindue> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engelsk_.load(QStringLiteral("kaldometer_en"),
+                                  QStringLiteral(KALDOMETER_BINARY_DIR "/translations")));
+        ASSERT_TRUE(QCoreApplication::installTranslator(&engelsk_));
+        VaelgSprog(Sprog::Engelsk);
+        // Both halves of the catalogue answer in English, or the measuring below would be the Danish again.
+        ASSERT_EQ(QCoreApplication::translate("QtDialogs", "&Nej"), QStringLiteral("&No"));
+        ASSERT_EQ(Tr("PppFejl", "Modemet lagde på."), "The modem hung up.");
+    }
+    void TearDown() override {
+        VaelgSprog(Sprog::Dansk);
+        QCoreApplication::removeTranslator(&engelsk_);
+    }
+
+private:
+    QTranslator engelsk_;
+};
+
+TEST_P(ClippedInEnglish, NoTextIsWiderOrTallerThanItsControl) {
+    const QString mappe = qEnvironmentVariable("KALDOMETER_SKAERMBILLEDER");
+    if (!mappe.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(mappe));
+    }
+    Program p;
+    QStringList klippet;
+    int billeder = 0;
+    bool maalt = false;
+    GetParam().aabn(p, [&](QWidget& w) {
+        maalt = true;
+        const auto gem = [&] {
+            if (!mappe.isEmpty()) {
+                const QString fil = QStringLiteral("%1/%2-%3.png")
+                                        .arg(mappe, QString::fromLatin1(GetParam().navn))
+                                        .arg(++billeder, 2, 10, QLatin1Char('0'));
+                EXPECT_TRUE(w.grab().save(fil)) << fil.toStdString();
+            }
+        };
+        for (const QString& k : test::KlippedeTeksterPaaAlleSider(w, gem)) {
+            if (!klippet.contains(k)) {
+                klippet << k;
+            }
+        }
+    });
+    ASSERT_TRUE(maalt) << "the window did not open";
+    EXPECT_TRUE(klippet.isEmpty()) << klippet.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vinduer, ClippedInEnglish, ::testing::ValuesIn(kVinduer),
                          [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
 
 // On a real X server (gui.WindowsFitTheScreenAtScale15UnderAWindowManager: 1024x768 at scale 1.5) every

@@ -387,13 +387,19 @@ QStringList KlippedeTekster(QWidget& vindue) {
     return m.Fund();
 }
 
-QStringList KlippedeTeksterPaaAlleSider(QWidget& vindue) {
+QStringList KlippedeTeksterPaaAlleSider(QWidget& vindue, const std::function<void()>& hverSide) {
     QStringList alle = KlippedeTekster(vindue);
-    const auto tilfoej = [&alle](const QStringList& nye) {
+    if (hverSide) {
+        hverSide();
+    }
+    const auto tilfoej = [&alle, &hverSide](const QStringList& nye) {
         for (const QString& n : nye) {
             if (!alle.contains(n)) {
                 alle << n;
             }
+        }
+        if (hverSide) {
+            hverSide();
         }
     };
     for (QTabWidget* faner : vindue.findChildren<QTabWidget*>()) {

@@ -5,6 +5,8 @@
 // titles, header sections and the cells below them, status sections, menu items and tool bars. Hidden
 // controls are not looked at.
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,8 @@ namespace km::test {
 QStringList KlippedeTekster(QWidget& vindue);
 
 // The same for every page of every stacked widget and tab widget of the window in turn (each page shown
-// once, the others as they were), the duplicates merged; the pages are left as they were found.
-QStringList KlippedeTeksterPaaAlleSider(QWidget& vindue);
+// once, the others as they were), the duplicates merged; the pages are left as they were found. hverSide,
+// when given, is called with each page shown, after it was measured.
+QStringList KlippedeTeksterPaaAlleSider(QWidget& vindue, const std::function<void()>& hverSide = {});
 
 } // namespace km::test
