@@ -125,6 +125,11 @@ TEST_F(OverviewCli, BadInputExitsWithItsStatus) {
          2,
          "--duration"},
         {{"--month", "--edit", "1", "--note", "Fire og tyve tegn i note"}, 2, "23 tegn"},
+        // A call's fields follow --new or --edit; before it they are no options of the overview.
+        {{"--month", "--note", "x", "--edit", "1"}, 2, "Ukendt tilvalg: --note"},
+        {{"--month", "--edit", "1", "--note", "a", "--note", "b"}, 2, "--note er givet to gange"},
+        {{"--month", "--new", "--edit", "1"}, 2, "Kun én handling ad gangen"},
+        {{"--month", "--edit"}, 2, "--edit kræver en værdi"},
     };
     const std::vector<std::uint8_t> before = ReadFile(dir.File("km031999.dat"));
     for (const Case& c : cases) {
@@ -156,6 +161,8 @@ TEST_F(OverviewCli, ExportsTheSelectedRowsOrAllInTheFilesCodePage) {
     EXPECT_EQ(
         r.out,
         "01-03-1999\tma\t10:00\tISP\t00:10:00\t9,50\t\r\n01-03-1999\tma\t10:00\tNet\t00:00:30\t1,25\t\r\n");
+    EXPECT_EQ(Export({"--style", "comma", "--style", "copy", "--select", "1,3"}).out, r.out)
+        << "the last style given counts";
     r = Export({"--style", "print", "--select", "1,3"});
     EXPECT_NE(r.out.find("   01-03-1999  ma  10:00  Net               00:00:30    1,25  Ib        "),
               std::string::npos)
@@ -164,6 +171,10 @@ TEST_F(OverviewCli, ExportsTheSelectedRowsOrAllInTheFilesCodePage) {
     EXPECT_NE(r.out.find("   Antal opkald: 2\n   Samlet tid: 00:10:30\n   Samlet bel\xC3\xB8"
                          "b: Kr. 10,75\n"),
               std::string::npos);
+    // An action of the overview is no option of the export.
+    r = Export({"--style", "tab", "--edit", "1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Brug: kaldometer-cli export"), std::string::npos) << r.err;
     r = Export({"--style", "log", "--select", "1,3"});
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 15) << "the log takes every row";
 

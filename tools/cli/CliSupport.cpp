@@ -1,8 +1,10 @@
 #include "cli/CliSupport.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cli/Command.h"
+#include "common/Tekst.h"
 
 namespace km::cli {
 
@@ -89,38 +91,75 @@ std::vector<std::string> Options::All(const std::string& name) const {
     return it == given_.end() ? std::vector<std::string>{} : it->second;
 }
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args,
-                                    std::initializer_list<OptionSpec> known, std::size_t positional) {
+const Options& Options::Part() const {
+    static const Options kIngen;
+    return part_.empty() ? kIngen : part_.front();
+}
+
+namespace {
+
+const OptionSpec* Find(std::span<const OptionSpec> known, const std::string& name) {
+    for (const OptionSpec& k : known) {
+        if (name == k.name) {
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Resultat<Options> ReadOptions(const std::vector<std::string>& args, std::span<const OptionSpec> known,
+                              std::size_t positional) {
     if (args.size() < positional) {
-        return std::nullopt;
+        return Resultat<Options>::Fejlet(Tr("cli", "For få argumenter"));
     }
     Options out;
     for (std::size_t i = 0; i < positional; ++i) {
         if (args[i].rfind("--", 0) == 0) {
-            return std::nullopt;
+            return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "Ukendt tilvalg: %1"), {args[i]}));
         }
         out.positional_.push_back(args[i]);
     }
+    std::span<const OptionSpec> part;
     for (std::size_t i = positional; i < args.size(); ++i) {
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& k : known) {
-            if (args[i] == k.name) {
-                spec = &k;
+        const std::string& name = args[i];
+        const OptionSpec* spec = Find(part, name);
+        Options* into = spec != nullptr ? &out.part_.front() : &out;
+        if (spec == nullptr) {
+            spec = Find(known, name);
+        }
+        if (spec == nullptr) {
+            return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "Ukendt tilvalg: %1"), {name}));
+        }
+        const bool opens = !spec->part.empty() && out.part_.empty();
+        if (spec->kind != OptionKind::List && into->Has(name)) {
+            return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "%1 er givet to gange"), {name}));
+        }
+        std::vector<std::string>& values = into->given_[name];
+        if (spec->kind != OptionKind::Flag) {
+            if (i + 1 >= args.size()) {
+                return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "%1 kræver en værdi"), {name}));
             }
+            values.push_back(args[++i]);
         }
-        if (spec == nullptr || (spec->kind != OptionKind::List && out.Has(args[i]))) {
-            return std::nullopt;
+        if (opens) {
+            part = spec->part;
+            out.part_.emplace_back();
+            out.opener_ = name;
         }
-        std::vector<std::string>& values = out.given_[args[i]];
-        if (spec->kind == OptionKind::Flag) {
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return std::nullopt;
-        }
-        values.push_back(args[++i]);
     }
     return out;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args,
+                                    std::initializer_list<OptionSpec> known, std::size_t positional) {
+    Resultat<Options> r =
+        ReadOptions(args, std::span<const OptionSpec>(known.begin(), known.size()), positional);
+    if (!r.Ok()) {
+        return std::nullopt;
+    }
+    return std::move(r).Vaerdi();
 }
 
 } // namespace km::cli

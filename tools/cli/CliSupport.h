@@ -7,10 +7,12 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "common/DateTime.h"
+#include "common/Udfald.h"
 
 namespace km::cli {
 
@@ -42,6 +44,9 @@ enum class OptionKind { Value, Flag, List };
 struct OptionSpec {
     const char* name;
     OptionKind kind = OptionKind::Value;
+    // The options of a part that this one opens (a call's fields after --new): the names after it are
+    // looked up there first, and what they give is kept apart, in Options::Part.
+    std::span<const OptionSpec> part = {};
 };
 
 // A command line taken apart by ParseOptions.
@@ -53,12 +58,17 @@ public:
     std::optional<std::string> Get(const std::string& name) const;
     // The values of a List option in the order given.
     std::vector<std::string> All(const std::string& name) const;
+    // The options given after the option that opened a part (empty when none did), and its name.
+    const Options& Part() const;
+    const std::string& PartOpener() const { return opener_; }
 
 private:
-    friend std::optional<Options> ParseOptions(const std::vector<std::string>&,
-                                               std::initializer_list<OptionSpec>, std::size_t);
+    friend Resultat<Options> ReadOptions(const std::vector<std::string>&, std::span<const OptionSpec>,
+                                         std::size_t);
     std::vector<std::string> positional_;
     std::map<std::string, std::vector<std::string>> given_;
+    std::vector<Options> part_; // none, or the one part opened
+    std::string opener_;
 };
 
 // The one parser of every command's options: exactly `positional` leading arguments that do not start
@@ -66,5 +76,9 @@ private:
 // most once. Nothing on anything else; the command then prints its usage.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args,
                                     std::initializer_list<OptionSpec> known, std::size_t positional = 0);
+// The same, failing with why: the first unknown option, one given twice or one without its value. At most
+// one part is opened; a later opener is kept as any other option, for the command to refuse.
+Resultat<Options> ReadOptions(const std::vector<std::string>& args, std::span<const OptionSpec> known,
+                              std::size_t positional = 0);
 
 } // namespace km::cli

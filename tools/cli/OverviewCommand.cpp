@@ -89,38 +89,42 @@ std::optional<int> Tal(const std::string& s) {
 }
 
 // The fields an edit or a new call sets.
-struct Feltvalg {
-    std::map<std::string, std::string> v;
-    bool Har(const char* n) const { return v.count(n) != 0; }
-};
+constexpr OptionSpec kFeltTilvalg[] = {{"--date"}, {"--time"}, {"--connection"}, {"--duration"},
+                                       {"--kr"},   {"--ore"},  {"--user"},       {"--note"}};
 
 // Applies the given fields; the message of the first bad one.
-std::optional<std::string> Anvend(const Feltvalg& valg, OpkaldFelter& f) {
-    for (const auto& [navn, vaerdi] : valg.v) {
+Udfald Anvend(const Options& felter, OpkaldFelter& f) {
+    for (const OptionSpec& spec : kFeltTilvalg) {
+        const std::string navn = spec.name;
+        const std::optional<std::string> givet = felter.Get(navn);
+        if (!givet) {
+            continue;
+        }
+        const std::string& vaerdi = *givet;
         if (navn == "--date") {
             const auto d = ParseDate(vaerdi);
             if (!d) {
-                return "Ugyldig dato: " + vaerdi;
+                return Udfald::Fejlet("Ugyldig dato: " + vaerdi);
             }
             f.Dato = *d;
         } else if (navn == "--time") {
             const auto t = ParseClock(vaerdi, false);
             if (!t) {
-                return "Ugyldigt klokkeslæt: " + vaerdi;
+                return Udfald::Fejlet("Ugyldigt klokkeslæt: " + vaerdi);
             }
             f.Kl = *t;
         } else if (navn == "--duration") {
             // A duration is a time of day: 24 hours or more cannot be given.
             const auto t = ParseClock(vaerdi, true);
             if (!t) {
-                return "Ugyldig varighed: " + vaerdi + " (højst 23:59:59)";
+                return Udfald::Fejlet("Ugyldig varighed: " + vaerdi + " (højst 23:59:59)");
             }
             f.Varighed = *t;
         } else if (navn == "--kr" || navn == "--ore") {
             const auto n = Tal(vaerdi);
             const int maks = navn == "--kr" ? kMaksKr : kMaksOere;
             if (!n || *n < 0 || *n > maks) {
-                return "Ugyldigt beløb: " + vaerdi + " (0 til " + std::to_string(maks) + ")";
+                return Udfald::Fejlet("Ugyldigt beløb: " + vaerdi + " (0 til " + std::to_string(maks) + ")");
             }
             (navn == "--kr" ? f.Kr : f.Oere) = *n;
         } else if (navn == "--connection") {
@@ -129,25 +133,28 @@ std::optional<std::string> Anvend(const Feltvalg& valg, OpkaldFelter& f) {
             f.Bruger = vaerdi;
         } else if (navn == "--note") {
             if (Utf8Length(vaerdi) > kNoteFeltLaengde) {
-                return "En note har højst 23 tegn.";
+                return Udfald::Fejlet("En note har højst 23 tegn.");
             }
             f.Note = vaerdi;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
+// The fields were checked when the command line was read.
 class CliRedDialog : public RedOpkaldDialog {
 public:
-    explicit CliRedDialog(const Feltvalg& valg) : valg_(valg) {}
+    explicit CliRedDialog(const Options& felter) : felter_(felter) {}
     std::optional<OpkaldFelter> Vis(const std::string&, const OpkaldFelter& felter) override {
         OpkaldFelter f = felter;
-        Anvend(valg_, f);
+        if (!Anvend(felter_, f)) {
+            return std::nullopt;
+        }
         return f;
     }
 
 private:
-    const Feltvalg& valg_;
+    const Options& felter_;
 };
 
 struct Kommando {
@@ -158,114 +165,101 @@ struct Kommando {
     std::vector<int> valgte; // 1-based
     enum class Handling { Ingen, Skift, Rediger, Ny } handling = Handling::Ingen;
     int redigerRaekke = 0;
-    Feltvalg felter;
+    Options felter;
 };
 
-std::optional<std::string> Fortolk(const Args& args, Kommando& k) {
-    std::set<std::string> set;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool efterHandling =
-            k.handling == Kommando::Handling::Rediger || k.handling == Kommando::Handling::Ny;
-        auto vaerdi = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        if (efterHandling && (a == "--date" || a == "--time" || a == "--connection" || a == "--duration" ||
-                              a == "--kr" || a == "--ore" || a == "--user" || a == "--note")) {
-            const auto v = vaerdi();
-            if (!v || k.felter.Har(a.c_str())) {
-                return a + " kræver én værdi";
-            }
-            k.felter.v[a] = *v;
-            continue;
+// The period, filters, sorting and selection that overview and export share.
+constexpr OptionSpec kUdvalgTilvalg[] = {{"--folder"},
+                                         {"--file"},
+                                         {"--from"},
+                                         {"--to"},
+                                         {"--today-is"},
+                                         {"--connection"},
+                                         {"--user"},
+                                         {"--select"},
+                                         {"--sort", OptionKind::List},
+                                         {"--today", OptionKind::Flag},
+                                         {"--month", OptionKind::Flag},
+                                         {"--deleted", OptionKind::Flag}};
+constexpr OptionSpec kOverviewTilvalg[] = {{"--json", OptionKind::Flag},
+                                           {"--toggle-status", OptionKind::Flag},
+                                           {"--new", OptionKind::Flag, kFeltTilvalg},
+                                           {"--edit", OptionKind::Value, kFeltTilvalg}};
+constexpr OptionSpec kEksportTilvalg[] = {
+    // Given more than once, the last counts.
+    {"--style", OptionKind::List},
+    {"--output", OptionKind::List}};
+
+template <std::size_t... N> std::vector<OptionSpec> Tilvalg(const OptionSpec (&... dele)[N]) {
+    std::vector<OptionSpec> alle;
+    (alle.insert(alle.end(), std::begin(dele), std::end(dele)), ...);
+    return alle;
+}
+
+Udfald Fortolk(const Options& o, Kommando& k) {
+    for (const std::string& v : o.All("--sort")) {
+        const auto n = Tal(v);
+        if (!n || *n < 0 || *n >= kOversigtKolonner) {
+            return Udfald::Fejlet(
+                Udfyld("--sort kræver en kolonne fra 0 til %1", {std::to_string(kOversigtKolonner - 1)}));
         }
-        if (a == "--sort") {
-            const auto v = vaerdi();
-            const auto n = v ? Tal(*v) : std::nullopt;
-            if (!n || *n < 0 || *n >= kOversigtKolonner) {
-                return Udfyld("--sort kræver en kolonne fra 0 til %1",
-                              {std::to_string(kOversigtKolonner - 1)});
+        k.sorteringer.push_back(*n);
+    }
+    k.idag = o.Has("--today");
+    k.maaned = o.Has("--month");
+    k.slettede = o.Has("--deleted");
+    k.json = o.Has("--json");
+    if (const auto v = o.Get("--folder")) {
+        k.folder = WithFolderSlash(*v);
+    }
+    k.fil = o.Get("--file");
+    k.fra = o.Get("--from");
+    k.til = o.Get("--to");
+    k.idagEr = o.Get("--today-is");
+    k.forbindelse = o.Get("--connection").value_or("");
+    k.bruger = o.Get("--user").value_or("");
+    if (const auto v = o.Get("--select")) {
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t komma = v->find(',', from);
+            const auto n =
+                Tal(v->substr(from, komma == std::string::npos ? std::string::npos : komma - from));
+            if (!n || *n < 1) {
+                return Udfald::Fejlet("--select kræver rækkenumre fra 1");
             }
-            k.sorteringer.push_back(*n);
-            continue;
-        }
-        if (!set.insert(a).second) {
-            return a + " er givet to gange";
-        }
-        if (a == "--today") {
-            k.idag = true;
-        } else if (a == "--month") {
-            k.maaned = true;
-        } else if (a == "--deleted") {
-            k.slettede = true;
-        } else if (a == "--json") {
-            k.json = true;
-        } else if (a == "--toggle-status" || a == "--new" || a == "--edit") {
-            if (k.handling != Kommando::Handling::Ingen) {
-                return "Kun én handling ad gangen";
+            k.valgte.push_back(*n);
+            if (komma == std::string::npos) {
+                break;
             }
-            if (a == "--edit") {
-                const auto v = vaerdi();
-                const auto n = v ? Tal(*v) : std::nullopt;
-                if (!n || *n < 1) {
-                    return "--edit kræver et rækkenummer";
-                }
-                k.redigerRaekke = *n;
-                k.handling = Kommando::Handling::Rediger;
-            } else {
-                k.handling = a == "--new" ? Kommando::Handling::Ny : Kommando::Handling::Skift;
-            }
-        } else if (a == "--folder" || a == "--file" || a == "--from" || a == "--to" || a == "--today-is" ||
-                   a == "--connection" || a == "--user" || a == "--select") {
-            const auto v = vaerdi();
-            if (!v) {
-                return a + " kræver en værdi";
-            }
-            if (a == "--folder") {
-                k.folder = WithFolderSlash(*v);
-            } else if (a == "--file") {
-                k.fil = *v;
-            } else if (a == "--from") {
-                k.fra = *v;
-            } else if (a == "--to") {
-                k.til = *v;
-            } else if (a == "--today-is") {
-                k.idagEr = *v;
-            } else if (a == "--connection") {
-                k.forbindelse = *v;
-            } else if (a == "--user") {
-                k.bruger = *v;
-            } else {
-                std::size_t from = 0;
-                for (;;) {
-                    const std::size_t komma = v->find(',', from);
-                    const auto n =
-                        Tal(v->substr(from, komma == std::string::npos ? std::string::npos : komma - from));
-                    if (!n || *n < 1) {
-                        return "--select kræver rækkenumre fra 1";
-                    }
-                    k.valgte.push_back(*n);
-                    if (komma == std::string::npos) {
-                        break;
-                    }
-                    from = komma + 1;
-                }
-            }
-        } else {
-            return "Ukendt tilvalg: " + a;
+            from = komma + 1;
         }
     }
+    const int handlinger =
+        (o.Has("--toggle-status") ? 1 : 0) + (o.Has("--new") ? 1 : 0) + (o.Has("--edit") ? 1 : 0);
+    if (handlinger > 1) {
+        return Udfald::Fejlet("Kun én handling ad gangen");
+    }
+    if (o.Has("--toggle-status")) {
+        k.handling = Kommando::Handling::Skift;
+    } else if (o.Has("--new")) {
+        k.handling = Kommando::Handling::Ny;
+    } else if (const auto v = o.Get("--edit")) {
+        const auto n = Tal(*v);
+        if (!n || *n < 1) {
+            return Udfald::Fejlet("--edit kræver et rækkenummer");
+        }
+        k.redigerRaekke = *n;
+        k.handling = Kommando::Handling::Rediger;
+    }
+    k.felter = o.Part();
     const int valg = (k.idag ? 1 : 0) + (k.maaned ? 1 : 0) + (k.fra || k.til ? 1 : 0) + (k.fil ? 1 : 0);
     if (valg != 1 || (k.fra.has_value() != k.til.has_value())) {
-        return "Vælg én af --today, --month, --from og --to, --file";
+        return Udfald::Fejlet("Vælg én af --today, --month, --from og --to, --file");
     }
     if (k.handling == Kommando::Handling::Ny) {
         for (const char* n : {"--date", "--time", "--connection", "--duration"}) {
-            if (!k.felter.Har(n)) {
-                return std::string("--new kræver ") + n;
+            if (!k.felter.Has(n)) {
+                return Udfald::Fejlet(std::string("--new kræver ") + n);
             }
         }
     }
@@ -381,17 +375,17 @@ void Udskriv(const Oversigt& m, bool json = false) {
 // What follows the loading, sorting and selection: the overview's action and listing, or an export.
 using Efter = std::function<int(Oversigt& model, CliDialogs& dialogs, const Kommando& k, bool indlaest)>;
 
-int MedListe(const Args& args, const Efter& efter) {
+int MedListe(const Options& o, const std::function<int(const std::string&)>& brug, const Efter& efter) {
     Kommando k;
-    if (const auto fejl = Fortolk(args, k)) {
-        return Usage(*fejl);
+    if (const Udfald tolket = Fortolk(o, k); !tolket) {
+        return brug(tolket.Besked());
     }
     std::optional<TDateTime> idagEr, fra, til;
     if (k.idagEr && !(idagEr = ParseDate(*k.idagEr))) {
-        return Usage("Ugyldig dato: " + *k.idagEr);
+        return brug("Ugyldig dato: " + *k.idagEr);
     }
     if (k.fra && (!(fra = ParseDate(*k.fra)) || !(til = ParseDate(*k.til)))) {
-        return Usage("Ugyldig periode: " + *k.fra + " til " + *k.til);
+        return brug("Ugyldig periode: " + *k.fra + " til " + *k.til);
     }
 
     const platform::SystemClock systemUr;
@@ -435,8 +429,8 @@ int MedListe(const Args& args, const Efter& efter) {
     std::vector<int> valgte;
     for (const int n : k.valgte) {
         if (n > model.Antal()) {
-            return Usage("Række " + std::to_string(n) + " findes ikke; listen har " +
-                         std::to_string(model.Antal()));
+            return brug("Række " + std::to_string(n) + " findes ikke; listen har " +
+                        std::to_string(model.Antal()));
         }
         valgte.push_back(n - 1);
     }
@@ -447,102 +441,109 @@ int MedListe(const Args& args, const Efter& efter) {
 }
 
 int RunOverview(const Args& args) {
-    return MedListe(args, [](Oversigt& model, CliDialogs& dialogs, const Kommando& k, bool indlaest) -> int {
-        if (!indlaest) {
-            Udskriv(model, k.json); // the rows read before a failure
-            return static_cast<int>(kFailure);
-        }
-        CliRedDialog dialog(k.felter);
-        switch (k.handling) {
-        case Kommando::Handling::Ingen:
-            break;
-        case Kommando::Handling::Skift:
-            model.SkiftStatus(false);
-            break;
-        case Kommando::Handling::Rediger:
-            if (k.redigerRaekke > model.Antal()) {
-                return Usage("Række " + std::to_string(k.redigerRaekke) + " findes ikke");
-            }
-            model.RedigerOpkald(k.redigerRaekke - 1, dialog);
-            break;
-        case Kommando::Handling::Ny:
-            model.NytOpkald(dialog);
-            break;
-        }
-        Udskriv(model, k.json);
-        return dialogs.shown > 0 ? kFailure : kOk;
-    });
+    const std::vector<OptionSpec> tilvalg = Tilvalg(kUdvalgTilvalg, kOverviewTilvalg);
+    const Resultat<Options> o = ReadOptions(args, tilvalg);
+    if (!o.Ok()) {
+        return Usage(o.Besked());
+    }
+    return MedListe(*o, Usage,
+                    [](Oversigt& model, CliDialogs& dialogs, const Kommando& k, bool indlaest) -> int {
+                        if (!indlaest) {
+                            Udskriv(model, k.json); // the rows read before a failure
+                            return static_cast<int>(kFailure);
+                        }
+                        CliRedDialog dialog(k.felter);
+                        switch (k.handling) {
+                        case Kommando::Handling::Ingen:
+                            break;
+                        case Kommando::Handling::Skift:
+                            model.SkiftStatus(false);
+                            break;
+                        case Kommando::Handling::Rediger:
+                            if (k.redigerRaekke > model.Antal()) {
+                                return Usage("Række " + std::to_string(k.redigerRaekke) + " findes ikke");
+                            }
+                            model.RedigerOpkald(k.redigerRaekke - 1, dialog);
+                            break;
+                        case Kommando::Handling::Ny:
+                            model.NytOpkald(dialog);
+                            break;
+                        }
+                        Udskriv(model, k.json);
+                        return dialogs.shown > 0 ? kFailure : kOk;
+                    });
 }
 
 const std::string kEksportBrug =
     "kaldometer-cli export --style comma|semicolon|tab|log|print|copy [--output FILE] " + kUdvalg + "\n" +
     "    de valgte rækker (ingen valgt: alle) i eksportens form, til FILE eller standard-ud";
 
+int EksportBrug(const std::string& why) {
+    return BadUsage(why + "\nBrug: " + kEksportBrug);
+}
+
 int RunEksport(const Args& args) {
-    std::optional<std::string> stil, ud;
-    Args rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--style" || args[i] == "--output") && i + 1 < args.size()) {
-            std::optional<std::string>& maal = args[i] == "--style" ? stil : ud;
-            maal = args[++i];
-        } else {
-            rest.push_back(args[i]);
-        }
+    const std::vector<OptionSpec> tilvalg = Tilvalg(kUdvalgTilvalg, kEksportTilvalg);
+    const Resultat<Options> o = ReadOptions(args, tilvalg);
+    if (!o.Ok()) {
+        return EksportBrug(o.Besked());
     }
+    const std::vector<std::string> stile = o->All("--style");
+    const std::vector<std::string> udfiler = o->All("--output");
+    const std::optional<std::string> stil = stile.empty() ? std::nullopt : std::optional(stile.back());
+    const std::optional<std::string> ud = udfiler.empty() ? std::nullopt : std::optional(udfiler.back());
     static const std::set<std::string> kStile = {"comma", "semicolon", "tab", "log", "print", "copy"};
     if (!stil || kStile.count(*stil) == 0) {
         return BadUsage("Brug: " + kEksportBrug);
     }
-    return MedListe(rest, [&](Oversigt& model, CliDialogs&, const Kommando& k, bool indlaest) -> int {
-        if (!indlaest) {
-            return static_cast<int>(kFailure);
-        }
-        if (k.handling != Kommando::Handling::Ingen) {
-            return BadUsage("Brug: " + kEksportBrug);
-        }
-        const EksportStil s = *stil == "tab"         ? EksportStil::Tabulator
-                              : *stil == "semicolon" ? EksportStil::Semikolon
-                                                     : EksportStil::Komma;
-        // The rows' texts; every style but the page is one row after another.
-        const auto tekstAf = [&](const Raekkeudvalg& raekker) -> std::string {
-            if (*stil == "log") {
-                return LogTekst(raekker);
+    return MedListe(
+        *o, EksportBrug, [&](Oversigt& model, CliDialogs&, const Kommando&, bool indlaest) -> int {
+            if (!indlaest) {
+                return static_cast<int>(kFailure);
             }
-            if (*stil == "copy") {
-                return KopiTekst(raekker);
+            const EksportStil s = *stil == "tab"         ? EksportStil::Tabulator
+                                  : *stil == "semicolon" ? EksportStil::Semikolon
+                                                         : EksportStil::Komma;
+            // The rows' texts; every style but the page is one row after another.
+            const auto tekstAf = [&](const Raekkeudvalg& raekker) -> std::string {
+                if (*stil == "log") {
+                    return LogTekst(raekker);
+                }
+                if (*stil == "copy") {
+                    return KopiTekst(raekker);
+                }
+                return SepareretTekst(raekker, s);
+            };
+            const Raekkeudvalg raekker = *stil == "log" ? AlleRaekker(model) : ValgteEllerAlle(model);
+            if (!ud && *stil != "print") {
+                // Standard output takes the rows part by part: a long list never is one text in memory. The
+                // file's bytes, or the clipboard text as the program shows it.
+                constexpr std::size_t kDel = 4096;
+                for (std::size_t fra = 0; fra < raekker.size(); fra += kDel) {
+                    const std::string del = tekstAf(raekker.Del(fra, kDel));
+                    const std::string bytes = *stil == "copy" ? del : Utf8ToCp1252(del);
+                    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+                }
+                return static_cast<int>(kOk);
             }
-            return SepareretTekst(raekker, s);
-        };
-        const Raekkeudvalg raekker = *stil == "log" ? AlleRaekker(model) : ValgteEllerAlle(model);
-        if (!ud && *stil != "print") {
-            // Standard output takes the rows part by part: a long list never is one text in memory. The
-            // file's bytes, or the clipboard text as the program shows it.
-            constexpr std::size_t kDel = 4096;
-            for (std::size_t fra = 0; fra < raekker.size(); fra += kDel) {
-                const std::string del = tekstAf(raekker.Del(fra, kDel));
-                const std::string bytes = *stil == "copy" ? del : Utf8ToCp1252(del);
-                std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            std::string tekst;
+            if (*stil == "print") {
+                for (const std::string& linje : Udskriftslinjer(raekker, model.Tal())) {
+                    tekst += linje + "\n";
+                }
+            } else {
+                tekst = tekstAf(raekker);
+            }
+            if (!ud) {
+                std::fwrite(tekst.data(), 1, tekst.size(), stdout); // the page as the program shows it
+                return static_cast<int>(kOk);
+            }
+            platform::PosixDurableFiles files;
+            if (const std::error_code ec = SkrivEksport(files, *ud, tekst)) {
+                return Failure(std::string(kFilfejl) + " (" + ec.message() + ")");
             }
             return static_cast<int>(kOk);
-        }
-        std::string tekst;
-        if (*stil == "print") {
-            for (const std::string& linje : Udskriftslinjer(raekker, model.Tal())) {
-                tekst += linje + "\n";
-            }
-        } else {
-            tekst = tekstAf(raekker);
-        }
-        if (!ud) {
-            std::fwrite(tekst.data(), 1, tekst.size(), stdout); // the page as the program shows it
-            return static_cast<int>(kOk);
-        }
-        platform::PosixDurableFiles files;
-        if (const std::error_code ec = SkrivEksport(files, *ud, tekst)) {
-            return Failure(std::string(kFilfejl) + " (" + ec.message() + ")");
-        }
-        return static_cast<int>(kOk);
-    });
+        });
 }
 
 const Registration overview{"overview", kOverviewUsage.c_str(), &RunOverview};
