@@ -223,8 +223,8 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
         ok = Indlaes(u, fraFil, fil);
     } catch (const DatafilFejl& e) {
         fejl = std::string(e.what()) + "\nDe opkald, der blev læst før fejlen, vises.";
-    } catch (const std::exception& e) {
-        fejl = e.what();
+    } catch (const EConvertError& e) {
+        fejl = e.what(); // a file whose name is no month
     }
     raekker_.Tilpas();
     --stoppet_;
@@ -305,15 +305,20 @@ void Oversigt::Sorter(int kolonne) {
 
 // --- changes of stored calls --------------------------------------------------------------------
 
-void Oversigt::ErstatSikkert(const TOpkald& old, const TOpkald& neu) const {
+Udfald Oversigt::ErstatSikkert(const TOpkald& old, const TOpkald& neu) const {
     const std::string path = p_.data.DatafilNavn(old.Start);
     // A missing file is no error, but a missing folder means the data are not where the rows came from.
     const std::filesystem::path mappe = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!mappe.empty() && !std::filesystem::is_directory(mappe, ec)) {
-        throw DatafilFejl("Mappen " + mappe.string() + " findes ikke; " + path + " er ikke ændret.");
+        return Udfald::Fejlet("Mappen " + mappe.string() + " findes ikke; " + path + " er ikke ændret.");
     }
-    p_.data.ErstatOpkald(old, neu, path);
+    try {
+        p_.data.ErstatOpkald(old, neu, path);
+    } catch (const DatafilFejl& e) {
+        return Udfald::Fejlet(e.what());
+    }
+    return {};
 }
 
 void Oversigt::Genberegn() {
@@ -343,12 +348,11 @@ bool Oversigt::SkiftStatus(bool spoerg) {
         const TOpkald genskabt = RaekkeTilOpkald(raekker_.Raekke(i), visAktive_);
         TOpkald neu = genskabt;
         neu.Status ^= 1;
-        try {
-            ErstatSikkert(genskabt, neu);
+        if (const Udfald erstattet = ErstatSikkert(genskabt, neu); !erstattet) {
+            fejl = erstattet.Besked();
+        } else {
             // Removed once its record is rewritten: a failed row stays with the rows not yet handled.
             behandlet[static_cast<std::size_t>(i)] = true;
-        } catch (const std::exception& e) {
-            fejl = e.what();
         }
     }
     raekker_.FjernMarkerede(behandlet);
@@ -449,27 +453,23 @@ void Oversigt::Rediger(RedOpkaldDialog& dialog) {
     RedigerOpkald(valgte.front(), dialog);
 }
 
-bool Oversigt::FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const std::string& nyFil) {
+Udfald Oversigt::FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const std::string& nyFil) {
     TOpkald slettet = old;
     slettet.Status = 0;
-    try {
-        ErstatSikkert(old, slettet);
+    const Udfald flyttet = ErstatSikkert(old, slettet);
+    if (flyttet) {
         AfslutFlytning(p_.data);
-        return true;
-    } catch (const std::exception& e) {
-        // The call is in its new month already: it must not count in both.
-        TOpkald tilbage = neu;
-        tilbage.Status = 0;
-        try {
-            ErstatSikkert(neu, tilbage);
-            AfslutFlytning(p_.data);
-            Fejl(std::string(e.what()) + " Opkaldet er ikke flyttet.");
-        } catch (const std::exception&) {
-            // The note stays: the next loading marks the old record deleted.
-            Fejl(std::string(e.what()) + " Opkaldet findes nu også i " + nyFil + ".");
-        }
-        return false;
+        return {};
     }
+    // The call is in its new month already: it must not count in both.
+    TOpkald tilbage = neu;
+    tilbage.Status = 0;
+    if (ErstatSikkert(neu, tilbage)) {
+        AfslutFlytning(p_.data);
+        return Udfald::Fejlet(flyttet.Besked() + " Opkaldet er ikke flyttet.");
+    }
+    // The note stays: the next loading marks the old record deleted.
+    return Udfald::Fejlet(flyttet.Besked() + " Opkaldet findes nu også i " + nyFil + ".");
 }
 
 void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
@@ -498,22 +498,23 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
     neu.Bytes = old.Bytes;
     const CivilDate a = DecodeDate(foer.Dato);
     const CivilDate b = DecodeDate(efter->Dato);
-    try {
-        if (a.year == b.year && a.month == b.month) {
-            ErstatSikkert(old, neu);
+    if (a.year == b.year && a.month == b.month) {
+        if (const Udfald erstattet = ErstatSikkert(old, neu); !erstattet) {
+            Fejl(erstattet.Besked());
+        } else {
             TilfoejRaekke(neu, index);
             FjernRaekke(index + 1);
-        } else if (const Udfald noteret = BegyndFlytning(p_.data, old, neu); !noteret) {
-            Fejl(noteret.Besked() + " Opkaldet er ikke flyttet.");
-        } else if (const std::string path = p_.data.DatafilNavn(neu.Start); !p_.data.GemOpkald(neu, path)) {
-            // The old record is marked deleted only once the call is safe in its new month.
-            AfslutFlytning(p_.data);
-            Fejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
-        } else if (FlytFraGammelMaaned(old, neu, path)) {
-            FjernRaekke(index);
         }
-    } catch (const std::exception& e) {
-        Fejl(e.what());
+    } else if (const Udfald noteret = BegyndFlytning(p_.data, old, neu); !noteret) {
+        Fejl(noteret.Besked() + " Opkaldet er ikke flyttet.");
+    } else if (const std::string path = p_.data.DatafilNavn(neu.Start); !p_.data.GemOpkald(neu, path)) {
+        // The old record is marked deleted only once the call is safe in its new month.
+        AfslutFlytning(p_.data);
+        Fejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
+    } else if (const Udfald flyttet = FlytFraGammelMaaned(old, neu, path); !flyttet) {
+        Fejl(flyttet.Besked());
+    } else {
+        FjernRaekke(index);
     }
     OpdaterStatistik(true);
     Genberegn();

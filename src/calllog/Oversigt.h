@@ -16,6 +16,7 @@
 #include "common/DateTime.h"
 #include "common/Programnavn.h"
 #include "common/Regional.h"
+#include "common/Udfald.h"
 
 // The call overview's working set: the calls as last loaded plus those added since, with the rules for
 // loading, statistics, sorting, deleting and restoring, and editing. Files change only through
@@ -198,9 +199,11 @@ private:
     bool IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& fil);
     void SaetTitel(const std::string& hale);
     void Fejl(const std::string& tekst);
-    // Marks the moved call's old record deleted; on failure takes the new copy back and says so.
-    bool FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const std::string& nyFil);
-    void ErstatSikkert(const TOpkald& old, const TOpkald& neu) const;
+    // Marks the moved call's old record deleted; on failure takes the new copy back and says what became
+    // of the call.
+    Udfald FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, const std::string& nyFil);
+    // Rewrites old's record as neu in its month's file; a failure names the file or the folder.
+    Udfald ErstatSikkert(const TOpkald& old, const TOpkald& neu) const;
     void Genberegn();
 
     OversigtPorte p_;
