@@ -169,6 +169,14 @@
         <source>Ny opgørelsesperiode</source>
         <translation>New accounting period</translation>
     </message>
+    <message>
+        <source>Brugt:</source>
+        <translation>Used:</translation>
+    </message>
+    <message>
+        <source>MB:</source>
+        <translation>MB:</translation>
+    </message>
 </context>
 <context>
     <name>Prissammenligning</name>
@@ -217,10 +225,152 @@
     </message>
 </context>
 <context>
+    <name>TakstOrdning</name>
+    <message>
+        <source>Kaldometer kan ikke finde takstordningen %1. Vælg en anden takstordning.</source>
+        <translation>Kaldometer cannot find the tariff scheme %1. Choose another tariff scheme.</translation>
+    </message>
+    <message>
+        <source>Takstordning ikke fundet</source>
+        <translation>Tariff scheme not found</translation>
+    </message>
+</context>
+<context>
+    <name>TakstWizard</name>
+    <message>
+        <source>Du har et bestemt antal timers opkobling i en given periode.</source>
+        <translation>You have a set number of hours online in a given period.</translation>
+    </message>
+    <message>
+        <source>Du betaler pr. MB med en datakvote i en given periode.</source>
+        <translation>You pay per MB, with a data allowance in a given period.</translation>
+    </message>
+    <message>
+        <source>%1 takstperioder. Mængderabat ved lange opkald.</source>
+        <translation>%1 rate periods. Volume discount on long calls.</translation>
+    </message>
+    <message>
+        <source>%1 takstperioder.</source>
+        <translation>%1 rate periods.</translation>
+    </message>
+    <message>
+        <source>&amp;Næste &gt;</source>
+        <translation>&amp;Next &gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Udfør</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>Program %1</source>
+        <translation>Program %1</translation>
+    </message>
+    <message>
+        <source>Vælg opkaldsordning for forbindelsen %1:</source>
+        <translation>Choose the tariff scheme for the connection %1:</translation>
+    </message>
+    <message>
+        <source>Takst og programmer for %1 - Opkaldsordning: %2</source>
+        <translation>Rates and programs for %1 - Tariff scheme: %2</translation>
+    </message>
+    <message>
+        <source>Gratis/Ingen registrering</source>
+        <translation>Free/No recording</translation>
+    </message>
+    <message>
+        <source>Takstordningerne er skrevet til &apos;%1&apos;.</source>
+        <translation>The tariff schemes were written to &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>Takstfil</name>
     <message>
         <source>Fejl under indlæsning</source>
         <translation>Error while loading</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; findes ikke.</source>
+        <translation>The file &apos;%1&apos; does not exist.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er ikke en almindelig fil.</source>
+        <translation>The file &apos;%1&apos; is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; kunne ikke læses.</source>
+        <translation>The file &apos;%1&apos; could not be read.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er for stor til at være en takstfil.</source>
+        <translation>The file &apos;%1&apos; is too large to be a rates file.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er tom.</source>
+        <translation>The file &apos;%1&apos; is empty.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; har en linje på over %2 tegn og er ikke en takstfil.</source>
+        <translation>The file &apos;%1&apos; has a line of more than %2 characters and is not a rates file.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er ikke en tekstfil i tegnsættet Windows-1252.</source>
+        <translation>The file &apos;%1&apos; is not a text file in the Windows-1252 character set.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er ufuldstændig: den sidste linje er afbrudt.</source>
+        <translation>The file &apos;%1&apos; is incomplete: its last line is cut off.</translation>
+    </message>
+    <message>
+        <source>Der skete en fejl under indlæsningen af taksterne. Kontrollér, at &apos;%1&apos; er placeret i mappen, hvor du har installeret Kaldometer.</source>
+        <translation>An error occurred while loading the rates. Check that &apos;%1&apos; is in the folder where you installed Kaldometer.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; indeholder ingen takstordninger.</source>
+        <translation>The file &apos;%1&apos; contains no tariff schemes.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; indeholder flere end %2 takstordninger.</source>
+        <translation>The file &apos;%1&apos; contains more than %2 tariff schemes.</translation>
+    </message>
+    <message>
+        <source>Sektionen &apos;Takster&apos; kunne ikke slettes i indstillingerne. Indlæsningen er afbrudt.</source>
+        <translation>The section &apos;Takster&apos; could not be deleted from the settings. Loading was stopped.</translation>
+    </message>
+    <message>
+        <source>Værdien &apos;%1&apos; i sektionen &apos;%2&apos; kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.</source>
+        <translation>The value &apos;%1&apos; in the section &apos;%2&apos; could not be written to the settings. Loading was stopped.</translation>
+    </message>
+    <message>
+        <source>Taksterne fra &apos;%1&apos; kunne ikke gemmes i indstillingerne.</source>
+        <translation>The rates from &apos;%1&apos; could not be saved in the settings.</translation>
+    </message>
+    <message>
+        <source>Kaldometer vil nu indlæse standardordningerne fra filen takster.km2. Hvis du har ændret i standardordningerne, vil disse ændringer blive overskrevet.</source>
+        <translation>Kaldometer will now load the standard schemes from the file takster.km2. Any changes you have made to the standard schemes will be overwritten.</translation>
+    </message>
+    <message>
+        <source>Indlæs standardordninger</source>
+        <translation>Load standard schemes</translation>
+    </message>
+    <message>
+        <source>Standardordningerne er indlæst</source>
+        <translation>The standard schemes are loaded</translation>
+    </message>
+    <message>
+        <source>Kaldometer har fundet en nyere takstfil end den sidst indlæste. Ønsker du at indlæse den nu?</source>
+        <translation>Kaldometer has found a newer rates file than the one last loaded. Do you want to load it now?</translation>
+    </message>
+    <message>
+        <source>Ny takstfil</source>
+        <translation>New rates file</translation>
+    </message>
+    <message>
+        <source>Navnet &apos;%1&apos; kan ikke bruges til en takstordning.</source>
+        <translation>The name &apos;%1&apos; cannot be used for a tariff scheme.</translation>
+    </message>
+    <message>
+        <source>Takstordningen &apos;%1&apos; kunne ikke gemmes i indstillingerne.</source>
+        <translation>The tariff scheme &apos;%1&apos; could not be saved in the settings.</translation>
     </message>
 </context>
 </TS>

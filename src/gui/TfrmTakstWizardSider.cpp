@@ -367,7 +367,7 @@ void TfrmTakstWizard::LavBund() {
         return b;
     };
     cmdTilbage_ = knap("cmdTilbage", tr("< &Tilbage"), X(270));
-    cmdNaeste_ = knap("cmdNaeste", QString::fromUtf8(kNaesteTekst), X(348));
+    cmdNaeste_ = knap("cmdNaeste", QString::fromStdString(NaesteTekst()), X(348));
     cmdNaeste_->setDefault(true); // Enter: the next page, and "Udfør" on the last
     cmdAnnuller_ = knap("cmdAnnuller", tr("Annuller"), X(436));
     connect(cmdTilbage_, &QPushButton::clicked, this, [this] { model_->Tilbage(); });

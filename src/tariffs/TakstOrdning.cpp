@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/Dialogs.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
@@ -124,9 +125,11 @@ std::string TakstLager::LaesForbindelsesOrdning(const std::string& noegle, TTaks
     case static_cast<std::int32_t>(OrdningsGruppe::Standard): {
         const std::string name = store_.Laes(noegle, noegler::forbindelse::OrdningNavn);
         if (!store_.SectionExists(kTaksterRod + name)) {
-            dialogs_.Message("Kaldometer kan ikke finde takstordningen " + name +
-                                 ". Vælg en anden takstordning.",
-                             "Takstordning ikke fundet", DlgButtons::Ok, DlgIcon::Warning);
+            dialogs_.Message(
+                Udfyld(Tr("TakstOrdning",
+                          "Kaldometer kan ikke finde takstordningen %1. Vælg en anden takstordning."),
+                       {name}),
+                Tr("TakstOrdning", "Takstordning ikke fundet"), DlgButtons::Ok, DlgIcon::Warning);
             return {};
         }
         return LaesTakstOrdning(kTaksterRod + name, o);

@@ -14,8 +14,6 @@ namespace km {
 
 namespace {
 
-constexpr const char* kGratisTekst = "Gratis/Ingen registrering";
-
 bool ErTakst(TekstFelt f) {
     return f == TekstFelt::Takst1 || f == TekstFelt::Takst2 || f == TekstFelt::Takst3 ||
            f == TekstFelt::Takst4;
@@ -70,8 +68,17 @@ std::string Beskrivelse(TakstArt art) {
                : Udfyld(Tr("TakstWizard", "%1 takstperioder."), {perioder});
 }
 
+std::string NaesteTekst() {
+    return Tr("TakstWizard", "&Næste >");
+}
+
+std::string UdfoerTekst() {
+    return Tr("TakstWizard", "&Udfør");
+}
+
 std::string FaneTekst(const ProgramSlot& slot, int slot1) {
-    return slot.Beskriv.empty() ? "Program " + std::to_string(slot1) : slot.Beskriv;
+    return slot.Beskriv.empty() ? Udfyld(Tr("TakstWizard", "Program %1"), {std::to_string(slot1)})
+                                : slot.Beskriv;
 }
 
 TakstGitter BeregnTakstGitter(const TTakstOrdning& o, TakstArt kind) {
@@ -131,7 +138,7 @@ void TakstWizardModel::Aabn() {
     p_.visning.VaelgFane(0);
     VaelgFane(0);
     p_.visning.SaetSkrivTakstfilSynlig(false);
-    p_.visning.SaetOverskrift("Vælg opkaldsordning for forbindelsen " + navn_ + ":");
+    p_.visning.SaetOverskrift(Udfyld(Tr("TakstWizard", "Vælg opkaldsordning for forbindelsen %1:"), {navn_}));
     VisSiden();
 }
 
@@ -151,7 +158,8 @@ void TakstWizardModel::GendanValg() {
     p_.visning.SaetStandardListe(standard_, standardValgt_);
     p_.visning.SaetBrugerValg(brugerValgt_);
     OpdaterBeskrivelser();
-    p_.visning.SaetTitel("Takst og programmer for " + navn_ + " - Opkaldsordning: " + navn);
+    p_.visning.SaetTitel(
+        Udfyld(Tr("TakstWizard", "Takst og programmer for %1 - Opkaldsordning: %2"), {navn_, navn}));
 }
 
 void TakstWizardModel::FyldStandardListe(const std::string& vaelg) {
@@ -181,10 +189,11 @@ void TakstWizardModel::OpdaterTitel() {
         navn = kBrugerArter[static_cast<std::size_t>(brugerValgt_)].navn;
         break;
     case OrdningsGruppe::Gratis:
-        navn = kGratisTekst;
+        navn = Tr("TakstWizard", "Gratis/Ingen registrering");
         break;
     }
-    p_.visning.SaetTitel("Takst og programmer for " + navn_ + " - Opkaldsordning: " + navn);
+    p_.visning.SaetTitel(
+        Udfyld(Tr("TakstWizard", "Takst og programmer for %1 - Opkaldsordning: %2"), {navn_, navn}));
 }
 
 void TakstWizardModel::VisSiden() {
@@ -192,7 +201,7 @@ void TakstWizardModel::VisSiden() {
     p_.visning.SaetTilbageAktiv(side_ >= 2);
     // A standard scheme must be chosen before there is anything to price or store.
     const bool kan = !(side_ == 1 && gruppe_ == OrdningsGruppe::Standard && standardValgt_ < 0);
-    p_.visning.SaetNaeste(side_ == kWizardSider ? kUdfoerTekst : kNaesteTekst, kan);
+    p_.visning.SaetNaeste(side_ == kWizardSider ? UdfoerTekst() : NaesteTekst(), kan);
 }
 
 void TakstWizardModel::VaelgGruppe(OrdningsGruppe gruppe) {
@@ -504,8 +513,9 @@ void TakstWizardModel::SkrivTakstfil(const std::string& navn) {
     FyldStandardListe(StandardNavn());
     p_.visning.SaetStandardListe(standard_, standardValgt_);
     p_.forbindelse.StandardOrdningerIndlaest();
-    p_.dialogs.Message("Takstordningerne er skrevet til '" + p_.brugerTakstfil + "'.", kProgramnavn,
-                       DlgButtons::Ok, DlgIcon::Information);
+    p_.dialogs.Message(
+        Udfyld(Tr("TakstWizard", "Takstordningerne er skrevet til '%1'."), {p_.brugerTakstfil}), kProgramnavn,
+        DlgButtons::Ok, DlgIcon::Information);
 }
 
 } // namespace km

@@ -20,8 +20,9 @@ class Dialogs;
 class SettingsStore;
 
 inline constexpr int kWizardSider = 4;
-inline constexpr const char* kNaesteTekst = "&Næste >";
-inline constexpr const char* kUdfoerTekst = "&Udfør";
+// The caption of the wizard's forward button: on to the next page, or finish on the last.
+std::string NaesteTekst();
+std::string UdfoerTekst();
 
 // The user kinds in the order of their list, with their codes.
 struct BrugerArt {
@@ -74,7 +75,7 @@ inline constexpr char32_t kBackspace = 0x08;
 // The description under each list, of the kind chosen in it.
 std::string Beskrivelse(TakstArt art);
 
-// "Program " + slot when the description is empty.
+// "Program <slot>" when the description is empty.
 std::string FaneTekst(const ProgramSlot& slot, int slot1);
 
 // Which rate (1..4) applies in a cell of the rate grid; 0: the cell is not shown.

@@ -8,6 +8,7 @@
 
 #include "common/Programnavn.h"
 #include "common/Regional.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/Registry.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr const char* kStart = "Start";
 constexpr const char* kStempel = "TakstfilDato";
-constexpr const char* kIndlaesTitel = "Indlæs standardordninger";
-
-std::string Citeret(const std::string& s) {
-    return "'" + s + "'";
-}
 
 // Character codes decide; a prefix sorts first. An empty stamp never sorts after anything.
 bool SortererEfter(const std::string& a, const std::string& b) {
@@ -99,38 +95,38 @@ std::variant<IniFile, std::string> LaesTakstfil(const std::string& fil) {
     std::error_code ec;
     const fs::file_status st = fs::status(fil, ec);
     if (!fs::exists(st)) {
-        return "Filen " + Citeret(fil) + " findes ikke.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' findes ikke."), {fil});
     }
     if (!fs::is_regular_file(st)) {
-        return "Filen " + Citeret(fil) + " er ikke en almindelig fil.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' er ikke en almindelig fil."), {fil});
     }
     const auto size = fs::file_size(fil, ec);
     if (ec) {
-        return "Filen " + Citeret(fil) + " kunne ikke læses.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' kunne ikke læses."), {fil});
     }
     if (size > kTakstfilMaksBytes) {
-        return "Filen " + Citeret(fil) + " er for stor til at være en takstfil.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' er for stor til at være en takstfil."), {fil});
     }
     std::ifstream in(fil, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
     if (!in.good() && !in.eof()) {
-        return "Filen " + Citeret(fil) + " kunne ikke læses.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' kunne ikke læses."), {fil});
     }
     if (bytes.empty()) {
-        return "Filen " + Citeret(fil) + " er tom.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' er tom."), {fil});
     }
     if (LaengsteLinje(bytes) > kTakstfilMaksLinje) {
-        return "Filen " + Citeret(fil) + " har en linje på over " + std::to_string(kTakstfilMaksLinje) +
-               " tegn og er ikke en takstfil.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' har en linje på over %2 tegn og er ikke en takstfil."),
+                      {fil, std::to_string(kTakstfilMaksLinje)});
     }
     const bool bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
     if (!bom && ErUtf8(bytes)) {
         bytes.insert(0, "\xEF\xBB\xBF");
     } else if (!bom && ErIkkeCp1252(bytes)) {
-        return "Filen " + Citeret(fil) + " er ikke en tekstfil i tegnsættet Windows-1252.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' er ikke en tekstfil i tegnsættet Windows-1252."), {fil});
     }
     if (bytes.back() != '\n' && bytes.back() != '\r' && !SidsteLinjeHel(bytes)) {
-        return "Filen " + Citeret(fil) + " er ufuldstændig: den sidste linje er afbrudt.";
+        return Udfyld(Tr("Takstfil", "Filen '%1' er ufuldstændig: den sidste linje er afbrudt."), {fil});
     }
     return IniFile::Parse(bytes);
 }
@@ -194,8 +190,9 @@ bool GyldigtOrdningsnavn(const std::string& navn) {
 }
 
 std::string IndlaesningsfejlTekst(const std::string& takstFil) {
-    return "Der skete en fejl under indlæsningen af taksterne. Kontrollér, at " + Citeret(takstFil) +
-           " er placeret i mappen, hvor du har installeret Kaldometer.";
+    return Udfyld(Tr("Takstfil", "Der skete en fejl under indlæsningen af taksterne. Kontrollér, at '%1' er "
+                                 "placeret i mappen, hvor du har installeret Kaldometer."),
+                  {takstFil});
 }
 
 std::string TakstfilStempel(const std::string& takstFil) {
@@ -218,20 +215,22 @@ TakstfilResultat ImporterTakstfil(SettingsStore& store, const std::string& takst
     const Udvalg u = Udvaelg(std::get<IniFile>(laest));
     r.sprunget = u.sprunget;
     if (u.ordninger.empty()) {
-        return TakstfilResultat{false, "Filen " + Citeret(takstFil) + " indeholder ingen takstordninger.",
-                                u.sprunget, 0};
+        return TakstfilResultat{
+            false, Udfyld(Tr("Takstfil", "Filen '%1' indeholder ingen takstordninger."), {takstFil}),
+            u.sprunget, 0};
     }
     if (u.ordninger.size() > kTakstfilMaksOrdninger) {
         return TakstfilResultat{false,
-                                "Filen " + Citeret(takstFil) + " indeholder flere end " +
-                                    std::to_string(kTakstfilMaksOrdninger) + " takstordninger.",
+                                Udfyld(Tr("Takstfil", "Filen '%1' indeholder flere end %2 takstordninger."),
+                                       {takstFil, std::to_string(kTakstfilMaksOrdninger)}),
                                 u.sprunget, 0};
     }
     RegistryBatch batch(store.registry());
     // Schemes left behind by a failed erase would stay offered as if the file still held them.
     if (erstat && store.SectionExists("Takster") && !store.EraseSection("Takster")) {
         r.ok = false;
-        r.fejl = "Sektionen 'Takster' kunne ikke slettes i indstillingerne. Indlæsningen er afbrudt.";
+        r.fejl = Tr("Takstfil",
+                    "Sektionen 'Takster' kunne ikke slettes i indstillingerne. Indlæsningen er afbrudt.");
         return r;
     }
     auto skriv = [&](const std::string& section, const std::string& name, const std::string& text) {
@@ -239,8 +238,9 @@ TakstfilResultat ImporterTakstfil(SettingsStore& store, const std::string& takst
             return true;
         }
         r.ok = false;
-        r.fejl = "Værdien " + Citeret(name) + " i sektionen " + Citeret(section) +
-                 " kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.";
+        r.fejl = Udfyld(Tr("Takstfil", "Værdien '%1' i sektionen '%2' kunne ikke skrives i indstillingerne. "
+                                       "Indlæsningen er afbrudt."),
+                        {name, section});
         return false;
     };
     for (const IniFile::Section* s : u.ordninger) {
@@ -257,7 +257,8 @@ TakstfilResultat ImporterTakstfil(SettingsStore& store, const std::string& takst
     if (!batch.Afslut() && r.ok) {
         // Nothing of the batch stayed.
         r.ok = false;
-        r.fejl = "Taksterne fra " + Citeret(takstFil) + " kunne ikke gemmes i indstillingerne.";
+        r.fejl =
+            Udfyld(Tr("Takstfil", "Taksterne fra '%1' kunne ikke gemmes i indstillingerne."), {takstFil});
         r.ordninger = 0;
     }
     return r;
@@ -267,21 +268,24 @@ std::optional<TakstfilResultat> IndlaesStandardOrdninger(SettingsStore& store, c
                                                          Dialogs& dialogs) {
     std::error_code ec;
     if (!std::filesystem::exists(takstFil, ec)) {
-        dialogs.Message(IndlaesningsfejlTekst(takstFil), "Fejl under indlæsning", DlgButtons::Ok,
-                        DlgIcon::Error);
+        dialogs.Message(IndlaesningsfejlTekst(takstFil), Tr("Takstfil", "Fejl under indlæsning"),
+                        DlgButtons::Ok, DlgIcon::Error);
         return std::nullopt;
     }
-    if (dialogs.Message("Kaldometer vil nu indlæse standardordningerne fra filen takster.km2. Hvis du har "
-                        "ændret i standardordningerne, vil disse ændringer blive overskrevet.",
-                        kIndlaesTitel, DlgButtons::OkCancel, DlgIcon::Information) != DlgAnswer::Ok) {
+    if (dialogs.Message(Tr("Takstfil",
+                           "Kaldometer vil nu indlæse standardordningerne fra filen takster.km2. Hvis "
+                           "du har ændret i standardordningerne, vil disse ændringer blive overskrevet."),
+                        Tr("Takstfil", "Indlæs standardordninger"), DlgButtons::OkCancel,
+                        DlgIcon::Information) != DlgAnswer::Ok) {
         return std::nullopt;
     }
     TakstfilResultat r = ImporterTakstfil(store, takstFil, true);
     if (!r.ok) {
-        dialogs.Message(r.fejl, "Fejl under indlæsning", DlgButtons::Ok, DlgIcon::Error);
+        dialogs.Message(r.fejl, Tr("Takstfil", "Fejl under indlæsning"), DlgButtons::Ok, DlgIcon::Error);
         return r;
     }
-    dialogs.Message("Standardordningerne er indlæst", kProgramnavn, DlgButtons::Ok, DlgIcon::Information);
+    dialogs.Message(Tr("Takstfil", "Standardordningerne er indlæst"), kProgramnavn, DlgButtons::Ok,
+                    DlgIcon::Information);
     return r;
 }
 
@@ -294,12 +298,13 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
         return false;
     }
     bool indlaest = false;
-    if (dialogs.Message(
-            "Kaldometer har fundet en nyere takstfil end den sidst indlæste. Ønsker du at indlæse den nu?",
-            "Ny takstfil", DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) == DlgAnswer::Yes) {
+    if (dialogs.Message(Tr("Takstfil", "Kaldometer har fundet en nyere takstfil end den sidst indlæste. "
+                                       "Ønsker du at indlæse den nu?"),
+                        Tr("Takstfil", "Ny takstfil"), DlgButtons::YesNo, DlgIcon::Question,
+                        DlgAnswer::Yes) == DlgAnswer::Yes) {
         const TakstfilResultat r = ImporterTakstfil(store, takstFil, false);
         if (!r.ok) {
-            dialogs.Message(r.fejl, "Fejl under indlæsning", DlgButtons::Ok, DlgIcon::Error);
+            dialogs.Message(r.fejl, Tr("Takstfil", "Fejl under indlæsning"), DlgButtons::Ok, DlgIcon::Error);
         }
         indlaest = r.ok;
     }
@@ -310,7 +315,8 @@ bool KontrollerTakstfil(SettingsStore& store, const std::string& takstFil, Dialo
 Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, DurableFiles& files,
                      const TTakstOrdning& ordning, const std::string& navn, const std::string& fil) {
     if (!GyldigtOrdningsnavn(navn)) {
-        return Udfald::Fejlet("Navnet " + Citeret(navn) + " kan ikke bruges til en takstordning.");
+        return Udfald::Fejlet(
+            Udfyld(Tr("Takstfil", "Navnet '%1' kan ikke bruges til en takstordning."), {navn}));
     }
     const std::string section = kTaksterRod + navn;
     const TDateTime idag = store.clock().Today();
@@ -320,8 +326,8 @@ Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, DurableFiles& file
         store.WriteString(section, "Dato", DateToStr(idag));
         lager.GemTakstOrdning(section, ordning);
         if (!batch.Afslut()) {
-            return Udfald::Fejlet("Takstordningen " + Citeret(navn) +
-                                  " kunne ikke gemmes i indstillingerne.");
+            return Udfald::Fejlet(
+                Udfyld(Tr("Takstfil", "Takstordningen '%1' kunne ikke gemmes i indstillingerne."), {navn}));
         }
     }
 

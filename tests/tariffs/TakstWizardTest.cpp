@@ -7,6 +7,7 @@
 #include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
+#include "support/PaaEngelsk.h"
 #include "support/PlainDurableFiles.h"
 #include "tariffs/TakstWizard.h"
 
@@ -115,6 +116,23 @@ TEST_F(WizardFixture, OpeningRestoresTheStoredChoice) {
     EXPECT_EQ(vis.faner[2], "Program 3");
     wizard.VaelgGruppe(OrdningsGruppe::Gratis);
     EXPECT_EQ(vis.titel, "Takst og programmer for Modem - Opkaldsordning: Gratis/Ingen registrering");
+}
+
+// In English the title names the connection and the scheme where the English puts them, while a user
+// kind's name, which the settings store as the scheme's name, stays as it is stored.
+TEST_F(WizardFixture, InEnglishTheCaptionsAreEnglishAndTheStoredSchemeNameIsNot) {
+    const test::PaaEngelsk engelsk;
+    wizard.Aabn();
+    EXPECT_EQ(vis.naeste, "&Next >");
+    EXPECT_EQ(vis.overskrift, "Choose the tariff scheme for the connection Modem:");
+    wizard.VaelgBruger(1);
+    EXPECT_EQ(vis.titel, "Rates and programs for Modem - Tariff scheme: Taksttype II");
+    EXPECT_EQ(vis.faner[0], "Program 1");
+    while (wizard.Side() <= kWizardSider) {
+        wizard.Naeste();
+    }
+    wizard.Lukket();
+    EXPECT_EQ(store.ReadString(km, "OrdningNavn", ""), "Taksttype II");
 }
 
 TEST_F(WizardFixture, TheFreeGroupSkipsPagesTwoAndThreeBothWays) {
