@@ -339,6 +339,301 @@
     </message>
 </context>
 <context>
+    <name>km::gui::TfrmOversigt</name>
+    <message>
+        <source>Værktøjer</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Åbn logfil</source>
+        <translation>Open log file</translation>
+    </message>
+    <message>
+        <source>Udskriv oversigt</source>
+        <translation>Print overview</translation>
+    </message>
+    <message>
+        <source>Slet markerede opkald</source>
+        <translation>Delete the selected calls</translation>
+    </message>
+    <message>
+        <source>Vis opkaldsudvælgelse</source>
+        <translation>Show call selection</translation>
+    </message>
+    <message>
+        <source>Statistik</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Tøm oversigt</source>
+        <translation>Clear overview</translation>
+    </message>
+    <message>
+        <source>Månedsoversigt</source>
+        <translation>Month overview</translation>
+    </message>
+    <message>
+        <source>Prissammenligning</source>
+        <translation>Price comparison</translation>
+    </message>
+    <message>
+        <source>Indlæs udvalgte opkald</source>
+        <translation>Load selected calls</translation>
+    </message>
+    <message>
+        <source>Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.</source>
+        <translation>Select the calls you want a price comparison of, and close the call overview again.</translation>
+    </message>
+    <message>
+        <source> Opkaldsudvælgelse</source>
+        <translation> Call selection</translation>
+    </message>
+    <message>
+        <source> Periode </source>
+        <translation> Period </translation>
+    </message>
+    <message>
+        <source>i &amp;dag</source>
+        <translation>to&amp;day</translation>
+    </message>
+    <message>
+        <source>denne &amp;måned</source>
+        <translation>this &amp;month</translation>
+    </message>
+    <message>
+        <source>udvalgt &amp;periode</source>
+        <translation>chosen &amp;period</translation>
+    </message>
+    <message>
+        <source>fr&amp;a:</source>
+        <translation>f&amp;rom:</translation>
+    </message>
+    <message>
+        <source>&amp;til:</source>
+        <translation>t&amp;o:</translation>
+    </message>
+    <message>
+        <source>F&amp;orbindelse:</source>
+        <translation>Co&amp;nnection:</translation>
+    </message>
+    <message>
+        <source>&amp;Bruger:</source>
+        <translation>&amp;User:</translation>
+    </message>
+    <message>
+        <source> Status </source>
+        <translation> Status </translation>
+    </message>
+    <message>
+        <source>A&amp;ktive</source>
+        <translation>Act&amp;ive</translation>
+    </message>
+    <message>
+        <source>&amp;Slettede</source>
+        <translation>De&amp;leted</translation>
+    </message>
+    <message>
+        <source>&amp;Indlæs</source>
+        <translation>Lo&amp;ad</translation>
+    </message>
+    <message>
+        <source> Statistik</source>
+        <translation> Statistics</translation>
+    </message>
+    <message>
+        <source>Marker de opkald, du ønsker at se statistik for.</source>
+        <translation>Select the calls you want to see statistics for.</translation>
+    </message>
+    <message>
+        <source>Gennemsnit pr. dag:</source>
+        <translation>Average per day:</translation>
+    </message>
+    <message>
+        <source>Opkald:</source>
+        <translation>Calls:</translation>
+    </message>
+    <message>
+        <source>Tid:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Kroner:</source>
+        <translation>Kroner:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Data:</translation>
+    </message>
+    <message>
+        <source>Gennemsnit pr. opkald:</source>
+        <translation>Average per call:</translation>
+    </message>
+    <message>
+        <source>Pris pr. minut:</source>
+        <translation>Price per minute:</translation>
+    </message>
+    <message>
+        <source>Åbn opkaldsoversigt</source>
+        <translation>Open call overview</translation>
+    </message>
+    <message>
+        <source>Opkaldsoversigter (*.dat)</source>
+        <translation>Call overviews (*.dat)</translation>
+    </message>
+    <message>
+        <source>efter &amp;%1</source>
+        <translation>by &amp;%1</translation>
+    </message>
+    <message>
+        <source>&amp;Filer</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Å&amp;bn...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>Import &amp;af .log-filer...</source>
+        <translation>&amp;Import .log files...</translation>
+    </message>
+    <message>
+        <source>Opdater dataformat...</source>
+        <translation>Update data format...</translation>
+    </message>
+    <message>
+        <source>&amp;Eksporter poster</source>
+        <translation>&amp;Export records</translation>
+    </message>
+    <message>
+        <source>til &amp;kommasepareret tekstfil...</source>
+        <translation>to &amp;comma-separated text file...</translation>
+    </message>
+    <message>
+        <source>til &amp;semikolonsepareret tekstfil...</source>
+        <translation>to &amp;semicolon-separated text file...</translation>
+    </message>
+    <message>
+        <source>til &amp;tabulatorsepareret tekstfil...</source>
+        <translation>to &amp;tab-separated text file...</translation>
+    </message>
+    <message>
+        <source>til &amp;Kaldometer 1 .log-fil...</source>
+        <translation>to &amp;Kaldometer 1 .log file...</translation>
+    </message>
+    <message>
+        <source>&amp;Udskriv</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Luk</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Rediger</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Kopier</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Nyt...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>&amp;Rediger...</source>
+        <translation>&amp;Edit...</translation>
+    </message>
+    <message>
+        <source>Sl&amp;et</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Marker alt</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>&amp;Vis</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Op&amp;kaldsudvælgelse</source>
+        <translation>&amp;Call selection</translation>
+    </message>
+    <message>
+        <source>&amp;Statistik</source>
+        <translation>&amp;Statistics</translation>
+    </message>
+    <message>
+        <source>S&amp;orter opkald</source>
+        <translation>S&amp;ort calls</translation>
+    </message>
+    <message>
+        <source>&amp;Funktioner</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>I&amp;ndlæs udvalgte opkald</source>
+        <translation>&amp;Load selected calls</translation>
+    </message>
+    <message>
+        <source>&amp;Tøm opkaldsoversigt</source>
+        <translation>&amp;Clear call overview</translation>
+    </message>
+    <message>
+        <source>&amp;Månedsoversigt</source>
+        <translation>&amp;Month overview</translation>
+    </message>
+    <message>
+        <source>&amp;Prissammenligning...</source>
+        <translation>&amp;Price comparison...</translation>
+    </message>
+    <message>
+        <source>&amp;Hjælp</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Slet</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Eksporter til tekstfil</source>
+        <translation>Export to text file</translation>
+    </message>
+    <message>
+        <source>Tekstfiler (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Filfejl</source>
+        <translation>File error</translation>
+    </message>
+    <message>
+        <source>Eksporter til Kaldometer 1 .log-fil</source>
+        <translation>Export to Kaldometer 1 .log file</translation>
+    </message>
+    <message>
+        <source>Logfiler (*.log)</source>
+        <translation>Log files (*.log)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Der kan ikke udskrives, fordi programdelen %1 mangler. Installér Kaldometer igen.</source>
+        <translation>Nothing can be printed, because the program part %1 is missing. Install Kaldometer again.</translation>
+    </message>
+    <message>
+        <source>Udskriften kunne ikke startes.</source>
+        <translation>The printout could not be started.</translation>
+    </message>
+    <message>
+        <source>Udskriver...</source>
+        <translation>Printing...</translation>
+    </message>
+</context>
+<context>
     <name>km::gui::TfrmPrissammenligning</name>
     <message>
         <source>%1 - Prissammenligning</source>

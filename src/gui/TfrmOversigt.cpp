@@ -188,33 +188,31 @@ QToolButton* Knap(QToolBar* bar, const char* name, const QString& hint, bool tog
 }
 
 void TfrmOversigt::LavFlade(const Venter& venter) {
-    auto* bar = Navngiv(addToolBar(QStringLiteral("Værktøjer")), "ToolBar1");
+    auto* bar = Navngiv(addToolBar(tr("Værktøjer")), "ToolBar1");
     bar->setMovable(false);
     // Pictures with the hints as tips: the nine hints side by side are wider than the window.
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(Knap(bar, "btnAabn", QStringLiteral("Åbn logfil")), &QToolButton::clicked, this,
-            &TfrmOversigt::AabnFil);
-    connect(Knap(bar, "btnUdskriv", QStringLiteral("Udskriv oversigt")), &QToolButton::clicked, this,
+    connect(Knap(bar, "btnAabn", tr("Åbn logfil")), &QToolButton::clicked, this, &TfrmOversigt::AabnFil);
+    connect(Knap(bar, "btnUdskriv", tr("Udskriv oversigt")), &QToolButton::clicked, this,
             &TfrmOversigt::UdskrivMedDialog);
-    btnSlet_ = Knap(bar, "btnSlet", QStringLiteral("Slet markerede opkald"));
+    btnSlet_ = Knap(bar, "btnSlet", tr("Slet markerede opkald"));
     connect(btnSlet_, &QToolButton::clicked, this, &TfrmOversigt::Slet);
-    btnOpkaldsUdv_ = Knap(bar, "btnOpkaldsUdv", QStringLiteral("Vis opkaldsudvælgelse"), true);
+    btnOpkaldsUdv_ = Knap(bar, "btnOpkaldsUdv", tr("Vis opkaldsudvælgelse"), true);
     connect(btnOpkaldsUdv_, &QToolButton::toggled, this, &TfrmOversigt::VisUdvaelgelse);
-    btnStatistik_ = Knap(bar, "btnStatistik", QStringLiteral("Statistik"), true);
+    btnStatistik_ = Knap(bar, "btnStatistik", tr("Statistik"), true);
     connect(btnStatistik_, &QToolButton::toggled, this, &TfrmOversigt::VisStatistikpanel);
-    connect(Knap(bar, "btnToem", QStringLiteral("Tøm oversigt")), &QToolButton::clicked, this,
+    connect(Knap(bar, "btnToem", tr("Tøm oversigt")), &QToolButton::clicked, this,
             [this] { model_->Toem(); });
-    connect(Knap(bar, "btnMaaned", QStringLiteral("Månedsoversigt")), &QToolButton::clicked, this,
+    connect(Knap(bar, "btnMaaned", tr("Månedsoversigt")), &QToolButton::clicked, this,
             [this] { KoerKommando(QStringLiteral("mnuMaaned")); });
-    connect(Knap(bar, "btnPrissammenligning", QStringLiteral("Prissammenligning")), &QToolButton::clicked,
-            this, [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
-    connect(Knap(bar, "btnIndlaes2", QStringLiteral("Indlæs udvalgte opkald")), &QToolButton::clicked, this,
+    connect(Knap(bar, "btnPrissammenligning", tr("Prissammenligning")), &QToolButton::clicked, this,
+            [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
+    connect(Knap(bar, "btnIndlaes2", tr("Indlæs udvalgte opkald")), &QToolButton::clicked, this,
             &TfrmOversigt::Indlaes);
-    lblPrisHint_ =
-        Navngiv(new QLabel(QStringLiteral("Marker de opkald, du ønsker at lave prissammenligning på, og "
-                                          "luk opkaldsoversigten igen."),
-                           bar),
-                "lblPrisHint");
+    lblPrisHint_ = Navngiv(new QLabel(tr("Marker de opkald, du ønsker at lave prissammenligning på, og "
+                                         "luk opkaldsoversigten igen."),
+                                      bar),
+                           "lblPrisHint");
     bar->addWidget(lblPrisHint_)->setObjectName(QStringLiteral("lblPrisHintAction"));
     VisPrisHint(false);
 
@@ -276,18 +274,18 @@ QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {
     panOpkaldsUdv_ = Navngiv(new QWidget(this), "panOpkaldsUdv");
     auto* v = new QVBoxLayout(panOpkaldsUdv_);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral(" Opkaldsudvælgelse"), panOpkaldsUdv_), 1);
+    top->addWidget(new QLabel(tr(" Opkaldsudvælgelse"), panOpkaldsUdv_), 1);
     auto* luk = Navngiv(new QToolButton(panOpkaldsUdv_), "btnLukOpkaldsUdv");
     luk->setText(QStringLiteral("×"));
     connect(luk, &QToolButton::clicked, this, [this] { VisUdvaelgelse(false); });
     top->addWidget(luk);
     v->addLayout(top);
 
-    auto* grpPeriode = Navngiv(new QGroupBox(QStringLiteral(" Periode "), panOpkaldsUdv_), "grpPeriode");
+    auto* grpPeriode = Navngiv(new QGroupBox(tr(" Periode "), panOpkaldsUdv_), "grpPeriode");
     auto* p = new QFormLayout(grpPeriode);
-    optIDag_ = Navngiv(new QRadioButton(QStringLiteral("i &dag"), grpPeriode), "optIDag");
-    optMaaned_ = Navngiv(new QRadioButton(QStringLiteral("denne &måned"), grpPeriode), "optMaaned");
-    optPeriode_ = Navngiv(new QRadioButton(QStringLiteral("udvalgt &periode"), grpPeriode), "optPeriode");
+    optIDag_ = Navngiv(new QRadioButton(tr("i &dag"), grpPeriode), "optIDag");
+    optMaaned_ = Navngiv(new QRadioButton(tr("denne &måned"), grpPeriode), "optMaaned");
+    optPeriode_ = Navngiv(new QRadioButton(tr("udvalgt &periode"), grpPeriode), "optPeriode");
     optIDag_->setChecked(true);
     p->addRow(optIDag_);
     p->addRow(optMaaned_);
@@ -301,8 +299,8 @@ QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {
     // The accounting period as the settings held it at start.
     dtpFra_->setDate(venter.fra);
     dtpTil_->setDate(venter.til);
-    p->addRow(QStringLiteral("fr&a:"), dtpFra_);
-    p->addRow(QStringLiteral("&til:"), dtpTil_);
+    p->addRow(tr("fr&a:"), dtpFra_);
+    p->addRow(tr("&til:"), dtpTil_);
     connect(dtpFra_, &QDateEdit::dateChanged, this, [this] { optPeriode_->setChecked(true); });
     connect(dtpTil_, &QDateEdit::dateChanged, this, [this] { optPeriode_->setChecked(true); });
     v->addWidget(grpPeriode);
@@ -310,22 +308,22 @@ QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {
     auto* f = new QFormLayout;
     cmbForbindelse_ = Navngiv(new AutoKombi(panOpkaldsUdv_), "cmbForbindelse");
     cmbBruger_ = Navngiv(new AutoKombi(panOpkaldsUdv_), "cmbBruger");
-    f->addRow(QStringLiteral("F&orbindelse:"), cmbForbindelse_);
-    f->addRow(QStringLiteral("&Bruger:"), cmbBruger_);
+    f->addRow(tr("F&orbindelse:"), cmbForbindelse_);
+    f->addRow(tr("&Bruger:"), cmbBruger_);
     v->addLayout(f);
 
-    auto* grpStatus = Navngiv(new QGroupBox(QStringLiteral(" Status "), panOpkaldsUdv_), "grpStatus");
+    auto* grpStatus = Navngiv(new QGroupBox(tr(" Status "), panOpkaldsUdv_), "grpStatus");
     auto* s = new QVBoxLayout(grpStatus);
-    optAktive_ = Navngiv(new QRadioButton(QStringLiteral("A&ktive"), grpStatus), "optAktive");
-    optSlettede_ = Navngiv(new QRadioButton(QStringLiteral("&Slettede"), grpStatus), "optSlettede");
+    optAktive_ = Navngiv(new QRadioButton(tr("A&ktive"), grpStatus), "optAktive");
+    optSlettede_ = Navngiv(new QRadioButton(tr("&Slettede"), grpStatus), "optSlettede");
     optAktive_->setChecked(true);
     s->addWidget(optAktive_);
     s->addWidget(optSlettede_);
     v->addWidget(grpStatus);
 
     auto* cmdIndlaes = Navngiv(new QToolButton(panOpkaldsUdv_), "cmdIndlaes");
-    cmdIndlaes->setText(QStringLiteral("&Indlæs"));
-    cmdIndlaes->setToolTip(QStringLiteral("Indlæs udvalgte opkald"));
+    cmdIndlaes->setText(tr("&Indlæs"));
+    cmdIndlaes->setToolTip(tr("Indlæs udvalgte opkald"));
     connect(cmdIndlaes, &QToolButton::clicked, this, &TfrmOversigt::Indlaes);
     v->addWidget(cmdIndlaes);
     v->addStretch(1);
@@ -336,14 +334,13 @@ QWidget* TfrmOversigt::LavStatistik() {
     panStatistik_ = Navngiv(new QWidget(this), "panStatistik");
     auto* v = new QVBoxLayout(panStatistik_);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral(" Statistik"), panStatistik_), 1);
+    top->addWidget(new QLabel(tr(" Statistik"), panStatistik_), 1);
     auto* luk = Navngiv(new QToolButton(panStatistik_), "btnLukStatistik");
     luk->setText(QStringLiteral("×"));
     connect(luk, &QToolButton::clicked, this, [this] { VisStatistikpanel(false); });
     top->addWidget(luk);
     v->addLayout(top);
-    v->addWidget(
-        new QLabel(QStringLiteral("Marker de opkald, du ønsker at se statistik for."), panStatistik_));
+    v->addWidget(new QLabel(tr("Marker de opkald, du ønsker at se statistik for."), panStatistik_));
     auto* h = new QHBoxLayout;
     auto gruppe = [&](const QString& titel,
                       std::initializer_list<std::pair<const char*, const char*>> felter) {
@@ -351,18 +348,19 @@ QWidget* TfrmOversigt::LavStatistik() {
         auto* form = new QFormLayout(g);
         for (const auto& [navn, tekst] : felter) {
             auto* l = Navngiv(new QLabel(g), navn);
-            form->addRow(QString::fromUtf8(tekst), l);
+            form->addRow(tr(tekst), l);
             statistik_[navn] = l;
         }
         h->addWidget(g);
     };
-    gruppe(QStringLiteral("Gennemsnit pr. dag:"), {{"lblDagOpkald", "Opkald:"},
-                                                   {"lblDagTid", "Tid:"},
-                                                   {"lblDagKroner", "Kroner:"},
-                                                   {"lblDagData", "Data:"}});
-    gruppe(QStringLiteral("Gennemsnit pr. opkald:"),
-           {{"lblOpkaldTid", "Tid:"}, {"lblOpkaldKroner", "Kroner:"}, {"lblOpkaldData", "Data:"}});
-    gruppe(QStringLiteral("Pris pr. minut:"), {{"lblMinutKroner", "Kroner:"}});
+    gruppe(tr("Gennemsnit pr. dag:"), {{"lblDagOpkald", QT_TR_NOOP("Opkald:")},
+                                       {"lblDagTid", QT_TR_NOOP("Tid:")},
+                                       {"lblDagKroner", QT_TR_NOOP("Kroner:")},
+                                       {"lblDagData", QT_TR_NOOP("Data:")}});
+    gruppe(tr("Gennemsnit pr. opkald:"), {{"lblOpkaldTid", QT_TR_NOOP("Tid:")},
+                                          {"lblOpkaldKroner", QT_TR_NOOP("Kroner:")},
+                                          {"lblOpkaldData", QT_TR_NOOP("Data:")}});
+    gruppe(tr("Pris pr. minut:"), {{"lblMinutKroner", QT_TR_NOOP("Kroner:")}});
     v->addLayout(h);
     return panStatistik_;
 }
@@ -547,9 +545,8 @@ void TfrmOversigt::IndlaesUdvalgte() {
 }
 
 void TfrmOversigt::AabnFil() {
-    const QString fil =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Åbn opkaldsoversigt"), Q(data_.Mappe()),
-                                     QStringLiteral("Opkaldsoversigter (*.dat)"));
+    const QString fil = QFileDialog::getOpenFileName(this, tr("Åbn opkaldsoversigt"), Q(data_.Mappe()),
+                                                     tr("Opkaldsoversigter (*.dat)"));
     if (!fil.isEmpty()) {
         model_->IndlaesOpkald(Valg(), true, fil.toStdString());
     }

@@ -30,8 +30,8 @@ void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGro
     gruppe->setExclusive(true);
     for (int k = 0; k < kOversigtKolonner; ++k) {
         const std::string name = prefix + std::to_string(k);
-        QAction* a = Punkt(menu, name.c_str(),
-                           QStringLiteral("efter &%1").arg(QString::fromUtf8(KolonneAf(k).overskrift)));
+        QAction* a =
+            Punkt(menu, name.c_str(), tr("efter &%1").arg(QString::fromUtf8(KolonneAf(k).overskrift)));
         a->setCheckable(true);
         a->setChecked(k == 0);
         gruppe->addAction(a);
@@ -41,88 +41,84 @@ void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGro
 
 void TfrmOversigt::LavMenu() {
     DelteBogstaverSkifter(*menuBar()); // "&Filer" and "&Funktioner"
-    menuFiler_ = menuBar()->addMenu(QStringLiteral("&Filer"));
+    menuFiler_ = menuBar()->addMenu(tr("&Filer"));
     menuFiler_->setObjectName(QStringLiteral("menuFiler"));
-    connect(Punkt(menuFiler_, "mnuAabn", QStringLiteral("Å&bn..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+    connect(Punkt(menuFiler_, "mnuAabn", tr("Å&bn..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, &TfrmOversigt::AabnFil);
     // Import and the data-format repair belong to windows of their own; they stay off until those exist.
-    for (QAction* a : {Punkt(menuFiler_, "mnuImport", QStringLiteral("Import &af .log-filer...")),
-                       Punkt(menuFiler_, "mnuOpdaterDataformat", QStringLiteral("Opdater dataformat..."))}) {
+    for (QAction* a : {Punkt(menuFiler_, "mnuImport", tr("Import &af .log-filer...")),
+                       Punkt(menuFiler_, "mnuOpdaterDataformat", tr("Opdater dataformat..."))}) {
         a->setEnabled(false);
         a->setProperty(kAltidFra, true);
     }
-    QMenu* eksport = menuFiler_->addMenu(QStringLiteral("&Eksporter poster"));
+    QMenu* eksport = menuFiler_->addMenu(tr("&Eksporter poster"));
     eksport->setObjectName(QStringLiteral("mnuEksporter"));
-    connect(Punkt(eksport, "mnuEksportKomma", QStringLiteral("til &kommasepareret tekstfil...")),
-            &QAction::triggered, this, [this] { EksporterSepareret(EksportStil::Komma); });
-    connect(Punkt(eksport, "mnuEksportSemikolon", QStringLiteral("til &semikolonsepareret tekstfil...")),
+    connect(Punkt(eksport, "mnuEksportKomma", tr("til &kommasepareret tekstfil...")), &QAction::triggered,
+            this, [this] { EksporterSepareret(EksportStil::Komma); });
+    connect(Punkt(eksport, "mnuEksportSemikolon", tr("til &semikolonsepareret tekstfil...")),
             &QAction::triggered, this, [this] { EksporterSepareret(EksportStil::Semikolon); });
-    connect(Punkt(eksport, "mnuEksportTabulator", QStringLiteral("til &tabulatorsepareret tekstfil...")),
+    connect(Punkt(eksport, "mnuEksportTabulator", tr("til &tabulatorsepareret tekstfil...")),
             &QAction::triggered, this, [this] { EksporterSepareret(EksportStil::Tabulator); });
-    connect(Punkt(eksport, "mnuEksportLog", QStringLiteral("til &Kaldometer 1 .log-fil...")),
-            &QAction::triggered, this, &TfrmOversigt::EksporterLog);
-    connect(Punkt(menuFiler_, "mnuUdskriv", QStringLiteral("&Udskriv"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+    connect(Punkt(eksport, "mnuEksportLog", tr("til &Kaldometer 1 .log-fil...")), &QAction::triggered, this,
+            &TfrmOversigt::EksporterLog);
+    connect(Punkt(menuFiler_, "mnuUdskriv", tr("&Udskriv"), QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, &TfrmOversigt::UdskrivMedDialog);
     menuFiler_->addSeparator();
-    connect(Punkt(menuFiler_, "mnuLuk", QStringLiteral("&Luk"), QKeySequence(Qt::Key_Escape)),
-            &QAction::triggered, this, &QWidget::close);
+    connect(Punkt(menuFiler_, "mnuLuk", tr("&Luk"), QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
+            &QWidget::close);
 
-    menuRediger_ = menuBar()->addMenu(QStringLiteral("&Rediger"));
+    menuRediger_ = menuBar()->addMenu(tr("&Rediger"));
     menuRediger_->setObjectName(QStringLiteral("menuRediger"));
-    connect(Punkt(menuRediger_, "mnuKopier", QStringLiteral("&Kopier"), QKeySequence(Qt::CTRL | Qt::Key_C)),
+    connect(Punkt(menuRediger_, "mnuKopier", tr("&Kopier"), QKeySequence(Qt::CTRL | Qt::Key_C)),
             &QAction::triggered, this, &TfrmOversigt::Kopier);
-    connect(Punkt(menuRediger_, "mnuNyt", QStringLiteral("&Nyt..."), QKeySequence(Qt::CTRL | Qt::Key_N)),
+    connect(Punkt(menuRediger_, "mnuNyt", tr("&Nyt..."), QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, &TfrmOversigt::NytOpkald);
-    connect(Punkt(menuRediger_, "mnuRedigerOpkald", QStringLiteral("&Rediger..."),
-                  QKeySequence(Qt::CTRL | Qt::Key_E)),
+    connect(Punkt(menuRediger_, "mnuRedigerOpkald", tr("&Rediger..."), QKeySequence(Qt::CTRL | Qt::Key_E)),
             &QAction::triggered, this, &TfrmOversigt::Rediger);
-    connect(Punkt(menuRediger_, "mnuSlet", QStringLiteral("Sl&et")), &QAction::triggered, this,
-            &TfrmOversigt::Slet);
-    connect(Punkt(menuRediger_, "mnuMarkerAlt", QStringLiteral("&Marker alt"),
-                  QKeySequence(Qt::CTRL | Qt::Key_A)),
+    connect(Punkt(menuRediger_, "mnuSlet", tr("Sl&et")), &QAction::triggered, this, &TfrmOversigt::Slet);
+    connect(Punkt(menuRediger_, "mnuMarkerAlt", tr("&Marker alt"), QKeySequence(Qt::CTRL | Qt::Key_A)),
             &QAction::triggered, this, &TfrmOversigt::MarkerAlt);
     connect(menuRediger_, &QMenu::aboutToShow, this,
             [this] { A("mnuSlet")->setText(QString::fromStdString(model_->SletMenuTekst())); });
 
-    QMenu* vis = menuBar()->addMenu(QStringLiteral("&Vis"));
+    QMenu* vis = menuBar()->addMenu(tr("&Vis"));
     vis->setObjectName(QStringLiteral("menuVis"));
-    QAction* udv = Punkt(vis, "mnuOpkaldsUdv", QStringLiteral("Op&kaldsudvælgelse"));
+    QAction* udv = Punkt(vis, "mnuOpkaldsUdv", tr("Op&kaldsudvælgelse"));
     udv->setCheckable(true);
     connect(udv, &QAction::triggered, this, &TfrmOversigt::VisUdvaelgelse);
-    QAction* stat = Punkt(vis, "mnuStatistik", QStringLiteral("&Statistik"));
+    QAction* stat = Punkt(vis, "mnuStatistik", tr("&Statistik"));
     stat->setCheckable(true);
     connect(stat, &QAction::triggered, this, &TfrmOversigt::VisStatistikpanel);
-    QMenu* sorter = vis->addMenu(QStringLiteral("S&orter opkald"));
+    QMenu* sorter = vis->addMenu(tr("S&orter opkald"));
     sorter->setObjectName(QStringLiteral("mnuSorter"));
     LavSorteringsmenu(sorter, "mnuSorter", mnuSortering_);
 
-    QMenu* funktioner = menuBar()->addMenu(QStringLiteral("&Funktioner"));
+    QMenu* funktioner = menuBar()->addMenu(tr("&Funktioner"));
     funktioner->setObjectName(QStringLiteral("menuFunktioner"));
-    QAction* indlaes = Punkt(funktioner, "mnuIndlaes", QStringLiteral("I&ndlæs udvalgte opkald"),
-                             QKeySequence(Qt::Key_Return));
+    QAction* indlaes =
+        Punkt(funktioner, "mnuIndlaes", tr("I&ndlæs udvalgte opkald"), QKeySequence(Qt::Key_Return));
     connect(indlaes, &QAction::triggered, this, &TfrmOversigt::Indlaes);
-    connect(Punkt(funktioner, "mnuToem", QStringLiteral("&Tøm opkaldsoversigt")), &QAction::triggered, this,
+    connect(Punkt(funktioner, "mnuToem", tr("&Tøm opkaldsoversigt")), &QAction::triggered, this,
             [this] { model_->Toem(); });
-    connect(Punkt(funktioner, "mnuMaaned", QStringLiteral("&Månedsoversigt")), &QAction::triggered, this,
+    connect(Punkt(funktioner, "mnuMaaned", tr("&Månedsoversigt")), &QAction::triggered, this,
             [this] { KoerKommando(QStringLiteral("mnuMaaned")); });
-    connect(Punkt(funktioner, "mnuPrissammenligning", QStringLiteral("&Prissammenligning...")),
-            &QAction::triggered, this, [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
+    connect(Punkt(funktioner, "mnuPrissammenligning", tr("&Prissammenligning...")), &QAction::triggered, this,
+            [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
 
-    QMenu* hjaelp = menuBar()->addMenu(QStringLiteral("&Hjælp"));
+    QMenu* hjaelp = menuBar()->addMenu(tr("&Hjælp"));
     hjaelp->setObjectName(QStringLiteral("menuHjaelp"));
-    QAction* h = Punkt(hjaelp, "mnuHjaelp", QStringLiteral("&Hjælp"));
+    QAction* h = Punkt(hjaelp, "mnuHjaelp", tr("&Hjælp"));
     h->setEnabled(HjaelpFindes(ctx_.programmappe));
     connect(h, &QAction::triggered, this, [this] { ctx_.shell.OpenDocument(HjaelpFil(ctx_.programmappe)); });
 
     popOversigt_ = new QMenu(this);
     popOversigt_->setObjectName(QStringLiteral("popOversigt"));
-    connect(Punkt(popOversigt_, "popSlet", QStringLiteral("&Slet")), &QAction::triggered, this,
-            &TfrmOversigt::Slet);
-    connect(Punkt(popOversigt_, "popRediger", QStringLiteral("&Rediger...")), &QAction::triggered, this,
+    connect(Punkt(popOversigt_, "popSlet", tr("&Slet")), &QAction::triggered, this, &TfrmOversigt::Slet);
+    connect(Punkt(popOversigt_, "popRediger", tr("&Rediger...")), &QAction::triggered, this,
             &TfrmOversigt::Rediger);
-    connect(Punkt(popOversigt_, "popNyt", QStringLiteral("&Nyt...")), &QAction::triggered, this,
+    connect(Punkt(popOversigt_, "popNyt", tr("&Nyt...")), &QAction::triggered, this,
             &TfrmOversigt::NytOpkald);
-    QMenu* popSorter = popOversigt_->addMenu(QStringLiteral("S&orter opkald"));
+    QMenu* popSorter = popOversigt_->addMenu(tr("S&orter opkald"));
     popSorter->setObjectName(QStringLiteral("popSorterMenu"));
     popSorter->menuAction()->setObjectName(QStringLiteral("popSorter"));
     LavSorteringsmenu(popSorter, "popSorter", popSortering_);

@@ -36,26 +36,26 @@ QString GemSom(QWidget* parent, const QString& titel, const QString& filter, con
 } // namespace
 
 void TfrmOversigt::EksporterSepareret(EksportStil stil) {
-    const QString fil = GemSom(this, QStringLiteral("Eksporter til tekstfil"),
-                               QStringLiteral("Tekstfiler (*.txt)"), QStringLiteral("txt"), data_.Mappe());
+    const QString fil = GemSom(this, tr("Eksporter til tekstfil"), tr("Tekstfiler (*.txt)"),
+                               QStringLiteral("txt"), data_.Mappe());
     if (fil.isEmpty()) {
         return;
     }
     if (SkrivEksport(ctx_.files, fil.toStdString(), SepareretTekst(ValgteEllerAlle(*model_), stil))) {
-        dialogs_.Message(kFilfejl, "Filfejl", DlgButtons::Ok, DlgIcon::Warning);
+        dialogs_.Message(kFilfejl, tr("Filfejl").toStdString(), DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 
 void TfrmOversigt::EksporterLog() {
-    const QString fil = GemSom(this, QStringLiteral("Eksporter til Kaldometer 1 .log-fil"),
-                               QStringLiteral("Logfiler (*.log)"), QStringLiteral("log"), data_.Mappe());
+    const QString fil = GemSom(this, tr("Eksporter til Kaldometer 1 .log-fil"), tr("Logfiler (*.log)"),
+                               QStringLiteral("log"), data_.Mappe());
     if (fil.isEmpty()) {
         return;
     }
     if (const std::error_code ec =
             SkrivEksport(ctx_.files, fil.toStdString(), LogTekst(AlleRaekker(*model_)))) {
-        dialogs_.Message(fil.toStdString() + ": " + ec.message(), kProgramnavn, DlgButtons::Ok,
-                         DlgIcon::Error);
+        dialogs_.Message(tr("%1: %2").arg(fil, QString::fromStdString(ec.message())).toStdString(),
+                         kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }
 
@@ -66,8 +66,8 @@ void TfrmOversigt::Kopier() {
 void TfrmOversigt::UdskrivMedDialog() {
     const auto udskriv = reinterpret_cast<UdskrivFunktion>(platform::ModulSymbol(kUdskriftModul, kUdskriv));
     if (udskriv == nullptr) {
-        dialogs_.Message(QStringLiteral("Der kan ikke udskrives, fordi programdelen %1 mangler. Installér "
-                                        "Kaldometer igen.")
+        dialogs_.Message(tr("Der kan ikke udskrives, fordi programdelen %1 mangler. Installér "
+                            "Kaldometer igen.")
                              .arg(QLatin1String(kUdskriftModul))
                              .toStdString(),
                          kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
@@ -76,7 +76,8 @@ void TfrmOversigt::UdskrivMedDialog() {
     const UdskriftUdfald udfald = udskriv(this, QString::fromUtf8(kProgramnavn),
                                           [this](QPagedPaintDevice& printer) { return Udskriv(printer); });
     if (udfald == UdskriftUdfald::Fejl) {
-        dialogs_.Message("Udskriften kunne ikke startes.", kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(tr("Udskriften kunne ikke startes.").toStdString(), kProgramnavn, DlgButtons::Ok,
+                         DlgIcon::Error);
     }
 }
 
@@ -87,7 +88,7 @@ bool TfrmOversigt::Udskriv(QPagedPaintDevice& printer) {
     QLabel* felt0 = findChild<QLabel*>(QStringLiteral("StatusBar1_0"));
     const QString foer = felt0->text();
     VisVenter(true);
-    VisStatusfelt0("Udskriver...");
+    VisStatusfelt0(tr("Udskriver...").toStdString());
     bool ok = false;
     {
         QPainter p;
