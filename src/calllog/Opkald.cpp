@@ -66,7 +66,7 @@ std::string LoadShort(const std::uint8_t* p, std::size_t capacity) {
 }
 
 void KodData(std::uint64_t bytes, std::uint8_t* out) {
-    const std::uint64_t b = std::min(bytes, kMaksDataBytes);
+    const std::uint64_t b = LagretBytes(bytes);
     out[kReserveret1] = kDataMarkering;
     StoreLe<std::uint32_t>(out + kReserveret2, static_cast<std::uint32_t>(b & 0x7FFFFFFFu));
     out[kDataBits31] = static_cast<std::uint8_t>(b >> 31);

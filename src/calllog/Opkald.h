@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/DateTime.h"
+#include "common/Maettet.h"
 #include "common/Regional.h"
 #include "tariffs/TakstArt.h"
 
@@ -32,6 +33,13 @@ inline constexpr std::size_t kNoteKapacitet = 24;
 // and the one at 109 (bits 39..46). A count beyond 47 bits is stored as the largest one.
 inline constexpr std::uint8_t kDataMarkering = 1;
 inline constexpr std::uint64_t kMaksDataBytes = (std::uint64_t{1} << 47) - 1;
+// A count, and the sum of two, as the record and the totals made of records hold them: at most the largest.
+constexpr std::uint64_t LagretBytes(std::uint64_t bytes) {
+    return bytes < kMaksDataBytes ? bytes : kMaksDataBytes;
+}
+inline std::uint64_t LagretSum(std::uint64_t a, std::uint64_t b) {
+    return LagretBytes(MaettetSum(a, b));
+}
 
 // Texts are UTF-8 here; they become Windows-1252 (and are cut to their capacity) only in the file.
 struct TOpkald {

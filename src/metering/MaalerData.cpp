@@ -60,9 +60,9 @@ void Maaler::LaesDataPeriode() {
             if (o.Status == 0 || !o.Bytes || !SameText(o.Forbindelse, navn)) {
                 return;
             }
-            dataPeriode_.brugtFoer = std::min(kMaksDataBytes, dataPeriode_.brugtFoer + *o.Bytes);
+            dataPeriode_.brugtFoer = LagretSum(dataPeriode_.brugtFoer, *o.Bytes);
             if (DateOf(o.Start) == idag) {
-                dataPeriode_.idagFoer = std::min(kMaksDataBytes, dataPeriode_.idagFoer + *o.Bytes);
+                dataPeriode_.idagFoer = LagretSum(dataPeriode_.idagFoer, *o.Bytes);
             }
         });
     } catch (const DatafilFejl& e) {
@@ -135,7 +135,7 @@ std::uint64_t Maaler::DataBrugtIPeriode(const std::string& navn, TDateTime start
     try {
         p_.data.IndlaesPeriode(periode->first, periode->second, [&](const TOpkald& opkald) {
             if (opkald.Status != 0 && opkald.Bytes && SameText(opkald.Forbindelse, klippet)) {
-                brugt = std::min(kMaksDataBytes, brugt + *opkald.Bytes);
+                brugt = LagretSum(brugt, *opkald.Bytes);
             }
         });
     } catch (const DatafilFejl& e) {
@@ -228,9 +228,9 @@ void Maaler::DataSlut(const std::optional<std::uint64_t>& registreret, TDateTime
         dataConn_ = 0;
     }
     if (registreret && Art().dataPris) {
-        dataPeriode_.brugtFoer = std::min(kMaksDataBytes, dataPeriode_.brugtFoer + *registreret);
+        dataPeriode_.brugtFoer = LagretSum(dataPeriode_.brugtFoer, *registreret);
         if (DateOf(start) == p_.clock.Today()) {
-            dataPeriode_.idagFoer = std::min(kMaksDataBytes, dataPeriode_.idagFoer + *registreret);
+            dataPeriode_.idagFoer = LagretSum(dataPeriode_.idagFoer, *registreret);
         }
     }
     if (dagOverFoer_ && dataVisning_ != nullptr) {

@@ -74,7 +74,7 @@ std::optional<std::uint64_t> LaesBytesTekst(const std::string& tekst) {
     if (errno == ERANGE) {
         return kMaksDataBytes;
     }
-    return std::min<std::uint64_t>(v, kMaksDataBytes);
+    return LagretBytes(v);
 }
 
 } // namespace

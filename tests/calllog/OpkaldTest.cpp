@@ -275,5 +275,24 @@ TEST(DanOpkald, QuotaKindPricesThePartBeyondTheQuota) {
     }
 }
 
+// Period totals add records' counts and the running call's, which the link counters may make larger than
+// a record holds: the sum stops at the largest stored count, never wraps to a small one.
+TEST(OpkaldData, TotalsOfCountsStopAtTheLargestStoredOne) {
+    const struct {
+        const char* name;
+        std::uint64_t a, b, sum;
+    } cases[] = {
+        {"ordinary", 20'000'000, 3, 20'000'003},
+        {"reaches the largest", kMaksDataBytes - 1, 1, kMaksDataBytes},
+        {"passes it", kMaksDataBytes, kMaksDataBytes, kMaksDataBytes},
+        {"a count beyond 64 bits' reach added", ~std::uint64_t{0}, 2, kMaksDataBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LagretSum(c.a, c.b), c.sum);
+        EXPECT_EQ(LagretSum(c.b, c.a), c.sum);
+    }
+}
+
 } // namespace
 } // namespace km
