@@ -348,7 +348,7 @@ unsigned LinkDialupNetwork::Dial(const RasDialParams& params, RasDialNotifier no
         c.notifier = std::move(notifier);
         d_->conns.push_back(std::move(c));
     }
-    std::optional<Barn> child = StartBarn(KommandoOrd(d_->options.opkald, *peer));
+    std::optional<Barn> child = StartKommando(KommandoOrd(d_->options.opkald, *peer));
     {
         const std::lock_guard lock(d_->mutex);
         Conn* c = d_->Find(handle); // the dial, or the link that took it over meanwhile
@@ -391,7 +391,7 @@ unsigned LinkDialupNetwork::HangUp(RasHandle conn) {
         name = *peer;
         c->hungUp = true;
     }
-    std::optional<Barn> child = StartBarn(KommandoOrd(d_->options.afbryd, name));
+    std::optional<Barn> child = StartKommando(KommandoOrd(d_->options.afbryd, name));
     const std::lock_guard lock(d_->mutex);
     Conn* c = d_->Find(conn);
     if (!child) {

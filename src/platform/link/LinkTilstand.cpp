@@ -241,7 +241,7 @@ void LinkTilstand::Children() {
         if (!c.dial || c.dial->pid <= 0) {
             continue;
         }
-        const std::optional<int> status = Endt(*c.dial);
+        const std::optional<int> status = KommandoEndt(*c.dial);
         if (!status) {
             continue;
         }
@@ -259,7 +259,7 @@ void LinkTilstand::Children() {
             notifications.push_back([n = c.notifier, error] { n(RASCS_Disconnected, error); });
         }
     }
-    std::erase_if(hangUps, [](Barn& b) { return b.pid <= 0 || Endt(b).has_value(); });
+    std::erase_if(hangUps, [](Barn& b) { return b.pid <= 0 || KommandoEndt(b).has_value(); });
 }
 
 int LinkTilstand::NextWakeMs(std::int64_t now) const {

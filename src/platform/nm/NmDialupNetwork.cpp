@@ -1,10 +1,5 @@
 #include "platform/nm/NmDialupNetwork.h"
 
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -24,6 +19,7 @@
 #include "common/Text.h"
 #include "metering/RasRecords.h"
 #include "platform/nm/NmWatcher.h"
+#include "platform/posix/Barn.h"
 #include "platform/posix/LinkTaellere.h"
 
 namespace km::platform::nm {
@@ -41,33 +37,31 @@ QDBusConnection OpenBus(const std::string& address, const QString& name) {
 }
 
 // Runs program with args to its end, this thread's events going on meanwhile; its standard channels are
-// ours. False when it cannot be started, else whether it ended with status 0. posix_spawn, not QProcess:
-// its vfork-style clone is more than ThreadSanitizer's runtime can follow in the threaded tests.
+// ours. False when it cannot be started, else whether it ended with status 0 (or was reaped elsewhere).
 bool RunWhileEventsGoOn(const std::string& program, const std::vector<std::string>& args, bool& started) {
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    started = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    std::optional<Barn> child = StartBarn(words, Programsti::SomGivet, Inddata::Arvet);
+    started = child.has_value();
     if (!started) {
         return false;
     }
-    // The system call itself: this C library's header for it lacks C linkage.
-    if (const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); fd >= 0) {
-        QSocketNotifier ended(fd, QSocketNotifier::Read); // readable once the child has ended
+    if (child->pidfd >= 0) {
+        QSocketNotifier ended(child->pidfd, QSocketNotifier::Read); // readable once the child has ended
         QEventLoop loop;
         QObject::connect(&ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
         loop.exec();
-        ::close(fd);
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    const BarnEndt endt = VentTilEndt(*child);
+    switch (endt.hvordan) {
+    case BarnEndt::Hvordan::Afsluttet:
+        return endt.status == 0;
+    case BarnEndt::Hvordan::Signal:
+        return false;
+    case BarnEndt::Hvordan::Ukendt:
+        break;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
 }
 
 QString UniqueBusName() {
