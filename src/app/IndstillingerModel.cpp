@@ -168,6 +168,27 @@ void IndstillingerModel::Vis() {
     VisBrugerListe();
 }
 
+void IndstillingerModel::VisAlt() {
+    Vis();
+    if (logRaekker_) {
+        v_.VisProgLog(*logRaekker_);
+    }
+    if (sider_) {
+        v_.VisSider(sider_->brugere, sider_->log, sider_->aktiv);
+    }
+}
+
+void IndstillingerModel::VisSider(bool brugere, bool log, IndstilSideId aktiv) {
+    sider_ = Sider{brugere, log, aktiv};
+    v_.VisSider(brugere, log, aktiv);
+}
+
+void IndstillingerModel::VisProgLog(std::vector<ProgLogRaekke> raekker) {
+    logListeTom_ = raekker.empty();
+    logRaekker_ = std::move(raekker);
+    v_.VisProgLog(*logRaekker_);
+}
+
 void IndstillingerModel::VisIdentifikation() {
     const bool aktiv = tal_["Sikkerhed"] != SikkerhedKode(Sikkerhed::Aldrig);
     v_.SaetAktiv(IndstilKontrol::IDAfslut, aktiv);
@@ -203,7 +224,7 @@ bool IndstillingerModel::Aabn(IndstilAabner aabner, Adgang& adgang) {
             return false;
         }
         brugerSideAaben_ = false;
-        v_.VisSider(false, true, IndstilSideId::Log);
+        VisSider(false, true, IndstilSideId::Log);
         return true;
     }
     const bool brugerSide = aabner == IndstilAabner::Brugere;
@@ -219,7 +240,7 @@ bool IndstillingerModel::Aabn(IndstilAabner aabner, Adgang& adgang) {
                                : aabner == IndstilAabner::Sikkerhedskopiering
                                    ? IndstilSideId::Sikkerhedskopiering
                                    : IndstilSideId::Generelt;
-    v_.VisSider(brugerSide, brugerSide, side);
+    VisSider(brugerSide, brugerSide, side);
     VisBrugerListe();
     if (brugerSide) {
         VisLog(false);
@@ -389,8 +410,7 @@ void IndstillingerModel::VisLog(bool visAlle) {
         Besked(*vis.meddelelse, "Log", DlgIcon::Warning);
     }
     if (vis.filFindes) {
-        logListeTom_ = vis.raekker.empty();
-        v_.VisProgLog(vis.raekker);
+        VisProgLog(std::move(vis.raekker));
     }
 }
 
@@ -418,8 +438,7 @@ bool IndstillingerModel::ProgLogVisVedStart() {
     // The warning belongs to the stored option, which the dialog holds while it is closed.
     const ProgLogVisning vis = p_.progLog.ProgLogVis(false, tal_["LogAdvarsel"] != 0);
     if (vis.filFindes) {
-        logListeTom_ = vis.raekker.empty();
-        v_.VisProgLog(vis.raekker);
+        VisProgLog(vis.raekker);
     }
     return vis.spoerg;
 }

@@ -94,6 +94,10 @@ public:
     // A text for the status line when the run log cannot be written.
     std::optional<std::string> Opret(TDateTime nu);
 
+    // Renders the whole state through the view, as the edits and openings so far left it: a dialog whose
+    // controls are made late calls it once they exist.
+    void VisAlt();
+
     // Whether the dialog may open for this opener (after its access check); the pages are then shown.
     // The users page (its identification values and the users) takes edits and is stored by "&OK" only
     // while the dialog is open on it, that is after the check of "&Brugere...".
@@ -151,6 +155,8 @@ private:
     void VisBrugerListe();
     void VisIdentifikation();
     void VisLog(bool visAlle);
+    void VisSider(bool brugere, bool log, IndstilSideId aktiv);
+    void VisProgLog(std::vector<ProgLogRaekke> raekker);
     void Besked(const std::string& tekst, const std::string& titel, DlgIcon ikon = DlgIcon::Information);
     void Gem();
     bool PaaBrugerSiden(const std::string& navn) const;
@@ -165,6 +171,12 @@ private:
     TBrugere brugere_;
     TBrugere gemteBrugere_;
     int valgt_ = -1;
+    struct Sider {
+        bool brugere, log;
+        IndstilSideId aktiv;
+    };
+    std::optional<Sider> sider_;                           // as the last opening showed them
+    std::optional<std::vector<ProgLogRaekke>> logRaekker_; // the run log as last listed
     bool logListeTom_ = true;
     bool brugerSideAaben_ = false; // opened through the users' access check, until OK or Annuller
 };

@@ -86,7 +86,7 @@ TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, DurableFiles& files, 
 TfrmIndstillinger::~TfrmIndstillinger() = default;
 
 void TfrmIndstillinger::LavKontroller() {
-    if (!venter_) {
+    if (Lavet()) {
         return;
     }
     viser_ = true; // made after the model has loaded: nothing a control signals while it is made is an edit
@@ -118,32 +118,8 @@ void TfrmIndstillinger::LavKontroller() {
     connect(annuller, &QPushButton::clicked, this, &TfrmIndstillinger::reject);
     viser_ = false;
 
-    // What the model rendered before the controls existed, in one go: each call sets its control whole.
-    const std::unique_ptr<Venter> v = std::move(venter_);
-    for (const auto& [navn, vaerdi] : v->tal) {
-        VisTal(navn, vaerdi);
-    }
-    for (const auto& [navn, tekst] : v->tekst) {
-        VisTekst(navn, tekst);
-    }
-    for (const auto& [navn, dato] : v->dato) {
-        VisDato(navn, dato);
-    }
-    for (const auto& [kontrol, aktiv] : v->aktiv) {
-        SaetAktiv(kontrol, aktiv);
-    }
-    if (v->brugere) {
-        VisBrugere(v->brugere->first, v->brugere->second);
-    }
-    if (v->rettigheder) {
-        VisRettigheder(*v->rettigheder);
-    }
-    if (v->progLog) {
-        VisProgLog(*v->progLog);
-    }
-    if (v->sider) {
-        VisSider(v->sider->brugere, v->sider->log, v->sider->aktiv);
-    }
+    // The model rendered into nothing until now: it shows its whole state once.
+    model_->VisAlt();
 }
 
 QWidget* TfrmIndstillinger::Side(IndstilSideId id, const QString& titel) {
@@ -598,8 +574,7 @@ void TfrmIndstillinger::Luk() {
 }
 
 void TfrmIndstillinger::VisTal(const std::string& navn, std::int32_t vaerdi) {
-    if (venter_) {
-        venter_->tal[navn] = vaerdi;
+    if (!Lavet()) {
         return;
     }
     viser_ = true;
@@ -623,8 +598,7 @@ void TfrmIndstillinger::VisTal(const std::string& navn, std::int32_t vaerdi) {
 }
 
 void TfrmIndstillinger::VisTekst(const std::string& navn, const std::string& tekst) {
-    if (venter_) {
-        venter_->tekst[navn] = tekst;
+    if (!Lavet()) {
         return;
     }
     if (auto it = tekster_.find(navn); it != tekster_.end()) {
@@ -633,8 +607,7 @@ void TfrmIndstillinger::VisTekst(const std::string& navn, const std::string& tek
 }
 
 void TfrmIndstillinger::VisDato(const std::string& navn, TDateTime dato) {
-    if (venter_) {
-        venter_->dato[navn] = dato;
+    if (!Lavet()) {
         return;
     }
     viser_ = true;
@@ -645,8 +618,7 @@ void TfrmIndstillinger::VisDato(const std::string& navn, TDateTime dato) {
 }
 
 void TfrmIndstillinger::SaetAktiv(IndstilKontrol kontrol, bool aktiv) {
-    if (venter_) {
-        venter_->aktiv[kontrol] = aktiv;
+    if (!Lavet()) {
         return;
     }
     for (QWidget* w : kontroller_[kontrol]) {
@@ -655,8 +627,7 @@ void TfrmIndstillinger::SaetAktiv(IndstilKontrol kontrol, bool aktiv) {
 }
 
 void TfrmIndstillinger::VisSider(bool brugere, bool log, IndstilSideId aktiv) {
-    if (venter_) {
-        venter_->sider = Venter::Sider{brugere, log, aktiv};
+    if (!Lavet()) {
         return;
     }
     for (const auto& [id, side] : sider_) {
@@ -670,8 +641,7 @@ void TfrmIndstillinger::VisSider(bool brugere, bool log, IndstilSideId aktiv) {
 }
 
 void TfrmIndstillinger::VisBrugere(const std::vector<std::string>& navne, int valgt) {
-    if (venter_) {
-        venter_->brugere.emplace(navne, valgt);
+    if (!Lavet()) {
         return;
     }
     viser_ = true;
@@ -684,8 +654,7 @@ void TfrmIndstillinger::VisBrugere(const std::vector<std::string>& navne, int va
 }
 
 void TfrmIndstillinger::VisRettigheder(const std::array<bool, kAntalRettigheder>& valgt) {
-    if (venter_) {
-        venter_->rettigheder = valgt;
+    if (!Lavet()) {
         return;
     }
     viser_ = true;
@@ -696,8 +665,7 @@ void TfrmIndstillinger::VisRettigheder(const std::array<bool, kAntalRettigheder>
 }
 
 void TfrmIndstillinger::VisProgLog(const std::vector<ProgLogRaekke>& raekker) {
-    if (venter_) {
-        venter_->progLog = raekker;
+    if (!Lavet()) {
         return;
     }
     lwProgLog_->clear();

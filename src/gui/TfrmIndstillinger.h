@@ -1,7 +1,7 @@
 #pragma once
 
 // The settings dialog: created once at start with its model, shown modally by its openers; its controls are
-// made at the first opening (what the model rendered before waits for them). Every rule is in
+// made at the first opening, and the model then renders its whole state into them. Every rule is in
 // IndstillingerModel; this window renders what the model says and forwards each edit.
 
 #include <array>
@@ -70,6 +70,8 @@ private:
     void SaetTimeglas(bool til) override;
     void Luk() override;
 
+    // Before its controls are made the dialog shows nothing: LavKontroller has the model render it whole.
+    bool Lavet() const { return pageControl_ != nullptr; }
     QWidget* Side(IndstilSideId id, const QString& titel);
     QCheckBox* Boks(QWidget* side, const char* navn, const char* objekt, const QString& tekst);
     QSpinBox* Tal(QWidget* side, const char* navn, const char* objekt, int min, int max, int trin,
@@ -94,28 +96,11 @@ private:
     void LavBrugere();
     void LavLog();
 
-    // The last of each render call made before the controls exist.
-    struct Venter {
-        struct Sider {
-            bool brugere, log;
-            IndstilSideId aktiv;
-        };
-        std::map<std::string, std::int32_t> tal;
-        std::map<std::string, std::string> tekst;
-        std::map<std::string, TDateTime> dato;
-        std::map<IndstilKontrol, bool> aktiv;
-        std::optional<Sider> sider;
-        std::optional<std::pair<std::vector<std::string>, int>> brugere;
-        std::optional<std::array<bool, kAntalRettigheder>> rettigheder;
-        std::optional<std::vector<ProgLogRaekke>> progLog;
-    };
-
     // Boxes of this window, over it while it is shown.
     platform::OwnedDialogs dialogs_;
     std::unique_ptr<IndstillingerModel> model_;
     Adgang* adgang_ = nullptr;
     bool viser_ = false; // the model is rendering: the controls' signals are not edits
-    std::unique_ptr<Venter> venter_ = std::make_unique<Venter>(); // none once the controls exist
     QTabWidget* pageControl_ = nullptr;
     std::map<IndstilSideId, QWidget*> sider_;
     std::map<std::string, QCheckBox*> bokse_;

@@ -546,4 +546,58 @@ TEST(IndstillingerModel, LogPageListsAndResets) {
     EXPECT_FALSE(r.model.ProgLogVisVedStart());
 }
 
+// A dialog whose controls are made at its first opening gets its whole state from VisAlt: each render
+// the view saw comes again, with the edits and openings since.
+TEST(IndstillingerModel, VisAltRendersEverythingTheViewWasShown) {
+    Rig r;
+    r.Bruger("A", "a", "11111");
+    r.Bruger("B", "b", "01000");
+    {
+        TProgLog tidligere(r.dir.File("kmss"), r.files, r.clock);
+        tidligere.ProgLogSkriv(true, EncodeDateTime(2026, 3, 9, 8, 0, 0));
+    }
+    r.model.Opret(r.clock.Now());
+    r.model.ProgLogVisVedStart();
+    ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
+    r.model.VaelgBruger(1);
+    r.model.SaetTal("Sikkerhed", 0);
+    r.model.SaetTal("BUSekunder", 45);
+    r.model.SaetDato("SlutDato", EncodeDate(2026, 4, 30));
+    r.model.VaelgBackupfil(r.dir.File("kopi.ini"));
+    const SeteVisning foer = r.vis;
+    ASSERT_EQ(foer.log.size(), 2u);
+    ASSERT_EQ(foer.aktiv.size(), 5u);
+
+    r.vis = SeteVisning{};
+    r.model.VisAlt();
+    // The edits came from the controls and were never echoed back; now they are rendered with the rest.
+    auto tal = foer.tal;
+    tal["BUSekunder"] = 45;
+    auto dato = foer.dato;
+    dato["SlutDato"] = EncodeDate(2026, 4, 30);
+    EXPECT_EQ(r.vis.tal, tal);
+    EXPECT_EQ(r.vis.tekst, foer.tekst);
+    EXPECT_EQ(r.vis.dato, dato);
+    EXPECT_EQ(r.vis.aktiv, foer.aktiv);
+    EXPECT_EQ(r.vis.brugerSide, foer.brugerSide);
+    EXPECT_EQ(r.vis.logSide, foer.logSide);
+    EXPECT_EQ(r.vis.side, IndstilSideId::Brugere);
+    EXPECT_EQ(r.vis.brugere, foer.brugere);
+    EXPECT_EQ(r.vis.valgt, 1);
+    EXPECT_EQ(r.vis.rettigheder, foer.rettigheder);
+    EXPECT_EQ(r.vis.log, foer.log);
+}
+
+// Before any opening or listing there are no pages and no run log to show: nothing made up.
+TEST(IndstillingerModel, VisAltBeforeAnyOpeningShowsNoPagesOrLog) {
+    Rig r;
+    r.model.Opret(r.clock.Now());
+    r.vis = SeteVisning{};
+    r.model.VisAlt();
+    EXPECT_FALSE(r.vis.tal.empty());
+    EXPECT_EQ(r.vis.side, IndstilSideId::Vis); // untouched
+    EXPECT_TRUE(r.vis.log.empty());
+    EXPECT_EQ(r.vis.valgt, -1);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "app/Adgang.h"
 #include "app/UiInvoker.h"
@@ -171,7 +172,9 @@ TEST(TfrmIndstillinger, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore)
         store.WriteDate("Start", "StartDato", EncodeDate(2026, 3, 1));
     });
     EXPECT_EQ(r.Find<QCheckBox>("chkTitel"), nullptr); // the model is loaded, the controls wait
+    r.frm->Model().ProgLogVisVedStart();               // the run log listed at start, as the check does
     r.frm->LavKontroller();
+    EXPECT_EQ(r.Find<QTreeWidget>("lwProgLog")->topLevelItemCount(), 1); // this run's record
     EXPECT_TRUE(r.Find<QCheckBox>("chkTitel")->isChecked());
     EXPECT_EQ(r.Find<QSpinBox>("updRoeretLoeftes")->value(), 20);
     EXPECT_TRUE(r.Find<QRadioButton>("optAldrig")->isChecked());
