@@ -36,6 +36,25 @@
     </message>
 </context>
 <context>
+    <name>Datafiler</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>kan ikke åbnes</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er for stor til at være en opkaldsfil: den ville rumme over 10.000.000 opkald. Den er ikke læst.</source>
+        <translation>The file &apos;%1&apos; is too large to be a call file: it would hold more than 10.000.000 calls. It was not read.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; er ikke navnet på en opkaldsfil</source>
+        <translation>&apos;%1&apos; is not the name of a call file</translation>
+    </message>
+</context>
+<context>
     <name>DialupNetwork</name>
     <message>
         <source>Forbindelsens håndtag er ugyldigt.</source>
@@ -109,10 +128,76 @@
     </message>
 </context>
 <context>
+    <name>Flytning</name>
+    <message>
+        <source>Filen %1 kunne ikke skrives: %2.</source>
+        <translation>The file %1 could not be written: %2.</translation>
+    </message>
+</context>
+<context>
     <name>Heltalsfejl</name>
     <message>
         <source>Integerfejl i feltet %1! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, næste gang du åbner Kaldometer, så kontakt programmøren.</source>
         <translation>Integer error in the field %1! Kaldometer will try to correct the error itself. If this message appears again the next time you open Kaldometer, please contact the programmer.</translation>
+    </message>
+</context>
+<context>
+    <name>Konvertering</name>
+    <message>
+        <source>&apos;%1&apos; er ikke en gyldig dato</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
+    </message>
+    <message>
+        <source>Filen %1 kan ikke læses.</source>
+        <translation>The file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Filen %1 er for stor til at være en logfil.</source>
+        <translation>The file %1 is too large to be a log file.</translation>
+    </message>
+    <message>
+        <source>Filen %1 er ikke en logfil.</source>
+        <translation>The file %1 is not a log file.</translation>
+    </message>
+    <message>
+        <source>Importerer %1...</source>
+        <translation>Importing %1...</translation>
+    </message>
+    <message>
+        <source>%1, linje %2: %3.</source>
+        <translation>%1, line %2: %3.</translation>
+    </message>
+    <message>
+        <source>%1, linje %2: &apos;%3&apos; er ikke en gyldig varighed.</source>
+        <translation>%1, line %2: &apos;%3&apos; is not a valid duration.</translation>
+    </message>
+    <message>
+        <source>Opkaldet fra %1, linje %2, kunne ikke skrives til %3.</source>
+        <translation>The call from %1, line %2, could not be written to %3.</translation>
+    </message>
+    <message>
+        <source>Importen er afsluttet. Kaldometer importerede %1 fil(er).</source>
+        <translation>The import is finished. Kaldometer imported %1 file(s).</translation>
+    </message>
+    <message>
+        <source>Filen %1 kan ikke åbnes: %2.</source>
+        <translation>The file %1 cannot be opened: %2.</translation>
+    </message>
+    <message>
+        <source>Filen %1 kunne ikke skrives efter %2 rettede poster: %3.</source>
+        <translation>The file %1 could not be written after %2 corrected records: %3.</translation>
+    </message>
+    <message>
+        <source>Kaldometer vil gennemgå dine opkaldsfiler og opdatere dem. Opdateringen indbefatter<byte value="xd"/> - Fjernelse af møntenheden fra priskolonnen<byte value="xd"/> - Fjernelse af dobbelt foranstillede nuller i priskolonnen</source>
+        <translation>Kaldometer will go through your call files and update them. The update includes<byte value="xd"/> - Removing the currency unit from the price column<byte value="xd"/> - Removing doubled leading zeros from the price column</translation>
+    </message>
+    <message>
+        <source>Opdater opkaldsfiler</source>
+        <translation>Update call files</translation>
+    </message>
+    <message>
+        <source>Kaldometer rettede %1 poster i %2 fil(er).</source>
+        <translation>Kaldometer corrected %1 records in %2 file(s).</translation>
     </message>
 </context>
 <context>
@@ -179,6 +264,61 @@
     </message>
 </context>
 <context>
+    <name>Maaneder</name>
+    <message>
+        <source>%1 opkald</source>
+        <translation>%1 calls</translation>
+    </message>
+    <message>
+        <source>Kr. %1</source>
+        <translation>kr. %1</translation>
+    </message>
+    <message>
+        <source>Kr. %1/minut</source>
+        <translation>kr. %1/min.</translation>
+    </message>
+    <message>
+        <source>Forventet: Kr. %1, %2</source>
+        <translation>Expected: kr. %1, %2</translation>
+    </message>
+    <message>
+        <source>Forventet: Kr. %1</source>
+        <translation>Expected: kr. %1</translation>
+    </message>
+    <message>
+        <source>Månedsoversigt (alle opkald)</source>
+        <translation>Month overview (all calls)</translation>
+    </message>
+    <message>
+        <source>Snit/måned:</source>
+        <translation>Avg./month:</translation>
+    </message>
+    <message>
+        <source>Måned/år</source>
+        <translation>Month/year</translation>
+    </message>
+    <message>
+        <source>Antal</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>Tid</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Forbrug (kr.)</source>
+        <translation>Spent (kr.)</translation>
+    </message>
+    <message>
+        <source>Pris/minut</source>
+        <translation>Price/min.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Data</translation>
+    </message>
+</context>
+<context>
     <name>Prissammenligning</name>
     <message>
         <source>Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.</source>
@@ -199,6 +339,17 @@
     <message>
         <source>Beregner priser...</source>
         <translation>Calculating prices...</translation>
+    </message>
+</context>
+<context>
+    <name>RedOpkald</name>
+    <message>
+        <source>Nyt opkald</source>
+        <translation>New call</translation>
+    </message>
+    <message>
+        <source>Rediger opkald</source>
+        <translation>Edit call</translation>
     </message>
 </context>
 <context>

@@ -69,7 +69,7 @@ void KonverteringModel::Importer() {
 void OpdaterDataformat(Dialogs& dialogs, const std::string& mappe, DurableFiles& files,
                        const std::function<void(bool til)>& timeglas,
                        const std::function<void()>& genindlaes) {
-    if (dialogs.Message(kRetSpoergsmaal, kRetTitel, DlgButtons::OkCancel, DlgIcon::Information) !=
+    if (dialogs.Message(RetSpoergsmaal(), RetTitel(), DlgButtons::OkCancel, DlgIcon::Information) !=
         DlgAnswer::Ok) {
         return;
     }
@@ -84,10 +84,10 @@ void OpdaterDataformat(Dialogs& dialogs, const std::string& mappe, DurableFiles&
         timeglas(false);
     }
     if (r.fejl) {
-        dialogs.Message(*r.fejl + "\r\n" + RetAfsluttet(r), kRetTitel, DlgButtons::Ok, DlgIcon::Error);
+        dialogs.Message(*r.fejl + "\r\n" + RetAfsluttet(r), RetTitel(), DlgButtons::Ok, DlgIcon::Error);
         return;
     }
-    dialogs.Message(RetAfsluttet(r), kRetTitel, DlgButtons::Ok, DlgIcon::Information);
+    dialogs.Message(RetAfsluttet(r), RetTitel(), DlgButtons::Ok, DlgIcon::Information);
 }
 
 } // namespace km

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 
 namespace km {
 
@@ -16,11 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Fejl(const std::string& path, const std::error_code& ec) {
-    throw DatafilFejl(path + ": " + ec.message());
+    throw DatafilFejl(Udfyld(Tr("Datafiler", "%1: %2"), {path, ec.message()}));
 }
 
 Udfald IkkeGemt(const std::string& path, const std::error_code& ec) {
-    return Udfald::Fejlet(path + ": " + (ec ? ec.message() : std::string("kan ikke åbnes")));
+    return Udfald::Fejlet(
+        Udfyld(Tr("Datafiler", "%1: %2"), {path, ec ? ec.message() : Tr("Datafiler", "kan ikke åbnes")}));
 }
 
 // The refusal of a file beyond kDatafilMaksPoster records; nothing for a file within it.
@@ -32,9 +34,9 @@ std::optional<std::string> ForStor(OpenFile& file, const std::string& path) {
     if (size / kOpkaldBytes <= kDatafilMaksPoster) {
         return std::nullopt;
     }
-    return "Filen '" + path +
-           "' er for stor til at være en opkaldsfil: den ville rumme over 10.000.000 opkald. " +
-           "Den er ikke læst.";
+    return Udfyld(Tr("Datafiler", "Filen '%1' er for stor til at være en opkaldsfil: den ville rumme over "
+                                  "10.000.000 opkald. Den er ikke læst."),
+                  {path});
 }
 
 bool Mangler(const std::error_code& ec) {
@@ -353,7 +355,7 @@ Udfald UnderLaas(const std::string& path, bool buLog, DurableFiles& files, Skriv
         return Udfald::Fejlet(e.what());
     } catch (const std::exception& e) {
         // An adapter out of memory: the call stays unrecorded, and its caller keeps it.
-        return Udfald::Fejlet(path + ": " + e.what());
+        return Udfald::Fejlet(Udfyld(Tr("Datafiler", "%1: %2"), {path, e.what()}));
     }
 }
 
@@ -520,7 +522,7 @@ TDateTime MaanedAfFilnavn(const std::string& path) {
     const std::optional<int> month = digits(2, 2);
     const std::optional<int> year = digits(4, 4);
     if (!month || !year || !IsValidDate(*year, *month, 1)) {
-        throw EConvertError("'" + name + "' er ikke navnet på en opkaldsfil");
+        throw EConvertError(Udfyld(Tr("Datafiler", "'%1' er ikke navnet på en opkaldsfil"), {name}));
     }
     return EncodeDate(*year, *month, 1);
 }

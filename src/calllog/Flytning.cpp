@@ -8,6 +8,7 @@
 
 #include "calllog/Datafiler.h"
 #include "calllog/Opkaldsdata.h"
+#include "common/Tekst.h"
 
 namespace km {
 
@@ -45,7 +46,8 @@ Udfald BegyndFlytning(const Opkaldsdata& data, const TOpkald& old, const TOpkald
     note[kVentende] = 1;
     const std::string fil = FlytningsNote(data.Mappe());
     if (const std::error_code ec = data.files().WriteAt(fil, 0, note)) {
-        return Udfald::Fejlet("Filen " + fil + " kunne ikke skrives: " + ec.message() + ".");
+        return Udfald::Fejlet(
+            Udfyld(Tr("Flytning", "Filen %1 kunne ikke skrives: %2."), {fil, ec.message()}));
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include "calllog/Opkald.h"
 #include "common/Faelles.h"
 #include "common/Regional.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 
 namespace km {
@@ -27,7 +28,7 @@ bool ErCiffer(char c) {
 std::int32_t Tal(std::string_view tekst, std::string_view linje) {
     std::int32_t v = 0;
     if (tekst.empty() || !HeltalAfTekst(tekst, v)) {
-        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+        throw EConvertError(Udfyld(Tr("Konvertering", "'%1' er ikke en gyldig dato"), {linje}));
     }
     return v;
 }
@@ -74,10 +75,11 @@ std::vector<std::string> Linjer(DurableFiles& files, const std::string& sti) {
     const std::unique_ptr<OpenFile> in = files.OpenForReading(sti, ec);
     std::uint64_t size = 0;
     if (!in || in->Size(size)) {
-        throw KonverteringsFejl("Filen " + sti + " kan ikke læses.");
+        throw KonverteringsFejl(Udfyld(Tr("Konvertering", "Filen %1 kan ikke læses."), {sti}));
     }
     if (size > kLogMaksBytes) {
-        throw KonverteringsFejl("Filen " + sti + " er for stor til at være en logfil.");
+        throw KonverteringsFejl(
+            Udfyld(Tr("Konvertering", "Filen %1 er for stor til at være en logfil."), {sti}));
     }
     std::vector<std::string> linjer;
     std::string linje;
@@ -85,10 +87,11 @@ std::vector<std::string> Linjer(DurableFiles& files, const std::string& sti) {
     std::uint64_t laest = 0;
     for (std::size_t got = bid.size(); got == bid.size(); laest += got) {
         if (in->ReadAt(laest, bid, got)) {
-            throw KonverteringsFejl("Filen " + sti + " kan ikke læses.");
+            throw KonverteringsFejl(Udfyld(Tr("Konvertering", "Filen %1 kan ikke læses."), {sti}));
         }
         if (laest + got > kLogMaksBytes) {
-            throw KonverteringsFejl("Filen " + sti + " er for stor til at være en logfil.");
+            throw KonverteringsFejl(
+                Udfyld(Tr("Konvertering", "Filen %1 er for stor til at være en logfil."), {sti}));
         }
         for (std::size_t i = 0; i < got; ++i) {
             const char c = static_cast<char>(bid[i]);
@@ -131,18 +134,18 @@ TDateTime LaesLogDato(std::string_view linje) {
     }
     const auto p1 = s.find('.');
     if (p1 == std::string::npos) {
-        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+        throw EConvertError(Udfyld(Tr("Konvertering", "'%1' er ikke en gyldig dato"), {linje}));
     }
     const std::int32_t dag = Tal(std::string_view(s).substr(0, p1), linje);
     s.erase(0, p1 + 1);
     const auto p2 = s.find('.');
     if (p2 == std::string::npos) {
-        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+        throw EConvertError(Udfyld(Tr("Konvertering", "'%1' er ikke en gyldig dato"), {linje}));
     }
     const std::int32_t maaned = Tal(std::string_view(s).substr(0, p2), linje);
     const std::int32_t aar = Tal(std::string_view(s).substr(p2 + 1, 4), linje);
     if (!IsValidDate(aar, maaned, dag)) {
-        throw EConvertError("'" + std::string(linje) + "' er ikke en gyldig dato");
+        throw EConvertError(Udfyld(Tr("Konvertering", "'%1' er ikke en gyldig dato"), {linje}));
     }
     return EncodeDate(aar, maaned, dag);
 }
@@ -151,13 +154,13 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
                    const ImportFremskridt& f) {
     const std::string navn = std::filesystem::path(sti).filename().string();
     if (sti.size() < 6 || navn.size() < 4) {
-        throw KonverteringsFejl("Filen " + sti + " er ikke en logfil.");
+        throw KonverteringsFejl(Udfyld(Tr("Konvertering", "Filen %1 er ikke en logfil."), {sti}));
     }
     const std::string yy = sti.substr(sti.size() - 6, 2);
     // The file name gives the month and the four-digit year of every call in it.
     const int filAar = std::atoi(navn.substr(4, 4).c_str());
     if (f.besked) {
-        f.besked("Importerer " + sti + "...");
+        f.besked(Udfyld(Tr("Konvertering", "Importerer %1..."), {sti}));
     }
     const std::string maal = destination + navn.substr(0, navn.size() - 4) + ".dat";
     const std::vector<std::string> linjer = Linjer(files, sti);
@@ -183,7 +186,8 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
         try {
             o.Start = LaesLogDato(Cp1252ToUtf8(datolinje));
         } catch (const EConvertError& e) {
-            throw KonverteringsFejl(sti + ", linje " + std::to_string(nr) + ": " + e.what() + ".");
+            throw KonverteringsFejl(
+                Udfyld(Tr("Konvertering", "%1, linje %2: %3."), {sti, std::to_string(nr), e.what()}));
         }
         // A year of one or two digits (the file name's two were appended) is the file name's year.
         if (const CivilDate d = DecodeDate(o.Start); d.year < 100 && IsValidDate(filAar, d.month, d.day)) {
@@ -195,8 +199,9 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
         o.Pris = Felt(linje(4), kPrisKapacitet);
         const std::optional<TDateTime> tid = StrToTime(o.Tid);
         if (!tid) {
-            throw KonverteringsFejl(sti + ", linje " + std::to_string(nr + 3) + ": '" + o.Tid +
-                                    "' er ikke en gyldig varighed.");
+            throw KonverteringsFejl(
+                Udfyld(Tr("Konvertering", "%1, linje %2: '%3' er ikke en gyldig varighed."),
+                       {sti, std::to_string(nr + 3), o.Tid}));
         }
         o.Status = 1;
         o.Sek = static_cast<std::uint16_t>(SekunderAfTid(*tid));
@@ -208,8 +213,9 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
             f.position(std::min(position, maks), maks);
         }
         if (!GemOpkald(o, maal, buLog, files)) {
-            throw KonverteringsFejl("Opkaldet fra " + sti + ", linje " + std::to_string(nr) +
-                                    ", kunne ikke skrives til " + maal + ".");
+            throw KonverteringsFejl(
+                Udfyld(Tr("Konvertering", "Opkaldet fra %1, linje %2, kunne ikke skrives til %3."),
+                       {sti, std::to_string(nr), maal}));
         }
         ++antal;
     }
@@ -227,7 +233,8 @@ ImportResultat ImporterLogfiler(const std::string& fra, const std::string& til, 
 }
 
 std::string ImportAfsluttet(int filer) {
-    return "Importen er afsluttet. Kaldometer importerede " + std::to_string(filer) + " fil(er).";
+    return Udfyld(Tr("Konvertering", "Importen er afsluttet. Kaldometer importerede %1 fil(er)."),
+                  {std::to_string(filer)});
 }
 
 int RetDatafil(const std::string& sti, DurableFiles& files) {
@@ -237,7 +244,8 @@ int RetDatafil(const std::string& sti, DurableFiles& files) {
         if (ec == std::errc::no_such_file_or_directory) {
             return 0;
         }
-        throw KonverteringsFejl("Filen " + sti + " kan ikke åbnes: " + ec.message() + ".");
+        throw KonverteringsFejl(
+            Udfyld(Tr("Konvertering", "Filen %1 kan ikke åbnes: %2."), {sti, ec.message()}));
     }
     // Found first, written after: a file that cannot be read is left as it was.
     std::vector<std::pair<std::uint64_t, OpkaldBytes>> rettelser;
@@ -270,8 +278,9 @@ int RetDatafil(const std::string& sti, DurableFiles& files) {
     }
     for (std::size_t n = 0; n < rettelser.size(); ++n) {
         if (const std::error_code wec = fil->WriteAt(rettelser[n].first, rettelser[n].second)) {
-            throw KonverteringsFejl("Filen " + sti + " kunne ikke skrives efter " + std::to_string(n) +
-                                    " rettede poster: " + wec.message() + ".");
+            throw KonverteringsFejl(
+                Udfyld(Tr("Konvertering", "Filen %1 kunne ikke skrives efter %2 rettede poster: %3."),
+                       {sti, std::to_string(n), wec.message()}));
         }
     }
     return static_cast<int>(rettelser.size());
@@ -286,9 +295,19 @@ RetResultat RetDatafiler(const std::string& mappe, DurableFiles& files) {
     return r;
 }
 
+std::string RetSpoergsmaal() {
+    return Tr("Konvertering", "Kaldometer vil gennemgå dine opkaldsfiler og opdatere dem. Opdateringen "
+                              "indbefatter\r - Fjernelse af møntenheden fra priskolonnen\r - Fjernelse af "
+                              "dobbelt foranstillede nuller i priskolonnen");
+}
+
+std::string RetTitel() {
+    return Tr("Konvertering", "Opdater opkaldsfiler");
+}
+
 std::string RetAfsluttet(const RetResultat& r) {
-    return "Kaldometer rettede " + std::to_string(r.poster) + " poster i " + std::to_string(r.filer) +
-           " fil(er).";
+    return Udfyld(Tr("Konvertering", "Kaldometer rettede %1 poster i %2 fil(er)."),
+                  {std::to_string(r.poster), std::to_string(r.filer)});
 }
 
 } // namespace km

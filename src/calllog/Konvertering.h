@@ -62,10 +62,8 @@ struct RetResultat {
 RetResultat RetDatafiler(const std::string& mappe, DurableFiles& files);
 std::string RetAfsluttet(const RetResultat& r);
 
-inline constexpr const char* kRetSpoergsmaal = "Kaldometer vil gennemgå dine opkaldsfiler og opdatere dem. "
-                                               "Opdateringen indbefatter\r"
-                                               " - Fjernelse af møntenheden fra priskolonnen\r"
-                                               " - Fjernelse af dobbelt foranstillede nuller i priskolonnen";
-inline constexpr const char* kRetTitel = "Opdater opkaldsfiler";
+// The question before the repair and the title of its boxes.
+std::string RetSpoergsmaal();
+std::string RetTitel();
 
 } // namespace km

@@ -5,6 +5,7 @@
 
 #include "calllog/Datafiler.h"
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 #include "tariffs/DataTakst.h"
 
 namespace km {
@@ -84,19 +85,22 @@ MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag
     }
     const auto n = static_cast<std::int64_t>(m.Raekker.size());
     if (n >= 1) {
-        m.Snit[0] = std::to_string(antal / n) + " opkald";
+        m.Snit[0] = Udfyld(Tr("Maaneder", "%1 opkald"), {std::to_string(antal / n)});
         m.Snit[1] = VarighedTekst(Hold32(sek / n), r);
         m.SnitOere = Hold32(oere / n);
-        m.Snit[2] = "Kr. " + BeloebTekst(m.SnitOere);
+        m.Snit[2] = Udfyld(Tr("Maaneder", "Kr. %1"), {BeloebTekst(m.SnitOere)});
         if (sek > 0) {
-            m.Snit[3] = "Kr. " + BeloebTekst(Hold32(oere * 60 / sek)) + "/minut";
+            m.Snit[3] = Udfyld(Tr("Maaneder", "Kr. %1/minut"), {BeloebTekst(Hold32(oere * 60 / sek))});
         }
     }
     if (DecodeDate(idag).day > 1 || denne->Antal > 0) {
-        m.Forventet = "Forventet: Kr. " + BeloebTekst(Forventet(denne->Oere, idag));
+        const std::string beloeb = BeloebTekst(Forventet(denne->Oere, idag));
         if (denneData->Antal > 0) {
             m.ForventetBytes = ForventetData(denneData->Bytes, idag);
-            m.Forventet += ", " + MBTekst(m.ForventetBytes);
+            m.Forventet =
+                Udfyld(Tr("Maaneder", "Forventet: Kr. %1, %2"), {beloeb, MBTekst(m.ForventetBytes)});
+        } else {
+            m.Forventet = Udfyld(Tr("Maaneder", "Forventet: Kr. %1"), {beloeb});
         }
     }
     if (laeser.Afvist()) {
@@ -106,6 +110,23 @@ MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag
 }
 
 } // namespace
+
+std::string MaanedsTitel() {
+    return Tr("Maaneder", "Månedsoversigt (alle opkald)");
+}
+
+std::string SnitMaaned() {
+    return Tr("Maaneder", "Snit/måned:");
+}
+
+std::array<std::string, 5> MaanedsKolonner() {
+    return {Tr("Maaneder", "Måned/år"), Tr("Maaneder", "Antal"), Tr("Maaneder", "Tid"),
+            Tr("Maaneder", "Forbrug (kr.)"), Tr("Maaneder", "Pris/minut")};
+}
+
+std::string MaanedsDataKolonne() {
+    return Tr("Maaneder", "Data");
+}
 
 Resultat<MaanedsOversigt> FyldMaaneder(DurableFiles& files, std::string_view mappe, TDateTime idag,
                                        const Regional& r) {

@@ -23,7 +23,7 @@ struct MaanedsRaekke {
     std::int32_t Oere = 0;
     // The list's texts: "Måned/år", "Antal", "Tid", "Forbrug (kr.)", "Pris/minut" (empty without seconds).
     std::array<std::string, 5> Tekst;
-    // The month's megabytes (kMaanedsDataKolonne): nothing when none of its calls has a count.
+    // The month's megabytes (MaanedsDataKolonne()): nothing when none of its calls has a count.
     std::optional<std::uint64_t> Bytes;
     std::string DataTekst;
 };
@@ -34,7 +34,7 @@ struct MaanedsOversigt {
     std::array<std::optional<std::string>, 4> Snit;
     // Total øre div the number of rows (the chart's average line); 0 without rows.
     std::int32_t SnitOere = 0;
-    // "Forventet: Kr. %s", empty on the first day before any call of the month.
+    // "Forventet: Kr. %1", empty on the first day before any call of the month.
     std::string Forventet;
     // Why a month's file was not read (beyond kDatafilMaksPoster records: counted as empty); the other
     // months are there. Empty when every file was read.
@@ -44,10 +44,11 @@ struct MaanedsOversigt {
     std::optional<std::uint64_t> ForventetBytes;
 };
 
-inline constexpr const char* kMaanedsTitel = "Månedsoversigt (alle opkald)";
-inline constexpr const char* kSnitMaaned = "Snit/måned:";
-inline constexpr const char* kMaanedsKolonne[5] = {"Måned/år", "Antal", "Tid", "Forbrug (kr.)", "Pris/minut"};
-inline constexpr const char* kMaanedsDataKolonne = "Data";
+// The window's title, the caption of its first status section, its list's five columns and the data column.
+std::string MaanedsTitel();
+std::string SnitMaaned();
+std::array<std::string, 5> MaanedsKolonner();
+std::string MaanedsDataKolonne();
 
 // The rows and averages from the data files in mappe, today's month first; a missing file is an empty
 // month. A read failure gives its message and no rows.

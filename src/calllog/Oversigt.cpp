@@ -427,7 +427,7 @@ OpkaldFelter Oversigt::FelterAfRaekke(const OversigtRaekke& r) const {
 }
 
 void Oversigt::NytOpkald(RedOpkaldDialog& dialog) {
-    const std::optional<OpkaldFelter> f = dialog.Vis(kNytOpkaldTitel, OpkaldFelter{});
+    const std::optional<OpkaldFelter> f = dialog.Vis(NytOpkaldTitel(), OpkaldFelter{});
     if (!f) {
         return;
     }
@@ -481,7 +481,7 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
         p_.dialogs.Message("Opkaldet varer " + tid +
                                ", 24 timer eller mere. Feltet Varighed kan kun vise en varighed under 24 "
                                "timer, så opkaldet kan ikke redigeres.",
-                           kRedigerOpkaldTitel, DlgButtons::Ok, DlgIcon::Information);
+                           RedigerOpkaldTitel(), DlgButtons::Ok, DlgIcon::Information);
         return;
     }
     const OpkaldFelter foer = FelterAfRaekke(Raekke(index));
@@ -490,7 +490,7 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
     old.Status = visAktive_ ? 1 : 0;
     // The dialog does not edit the call's bytes: both records keep them.
     old.Bytes = raekker_.Bytes(index);
-    const std::optional<OpkaldFelter> efter = dialog.Vis(kRedigerOpkaldTitel, foer);
+    const std::optional<OpkaldFelter> efter = dialog.Vis(RedigerOpkaldTitel(), foer);
     if (!efter) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 
 namespace km {
 
@@ -25,6 +26,14 @@ TOpkald DialogTilOpkald(const OpkaldFelter& f, const Regional& r) {
     o.Reserveret1 = 0;
     o.Reserveret2 = 0;
     return o;
+}
+
+std::string NytOpkaldTitel() {
+    return Tr("RedOpkald", "Nyt opkald");
+}
+
+std::string RedigerOpkaldTitel() {
+    return Tr("RedOpkald", "Rediger opkald");
 }
 
 } // namespace km

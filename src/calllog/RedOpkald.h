@@ -38,7 +38,8 @@ public:
     virtual std::optional<OpkaldFelter> Vis(const std::string& titel, const OpkaldFelter& felter) = 0;
 };
 
-inline constexpr const char* kNytOpkaldTitel = "Nyt opkald";
-inline constexpr const char* kRedigerOpkaldTitel = "Rediger opkald";
+// The titles of the call dialog for a new call and for an edited one.
+std::string NytOpkaldTitel();
+std::string RedigerOpkaldTitel();
 
 } // namespace km

@@ -119,17 +119,17 @@ void MaanedsGraf::paintEvent(QPaintEvent*) {
 TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
     : QDialog(parent), ctx_(ctx), dialogs_(ctx.dialogs, this) {
     setObjectName(QStringLiteral("frmMaaneder"));
-    setWindowTitle(QString::fromUtf8(kMaanedsTitel));
+    setWindowTitle(QString::fromStdString(MaanedsTitel()));
     lwMaaneder_ = new QTreeWidget(this);
     lwMaaneder_->setObjectName(QStringLiteral("lwMaaneder"));
     lwMaaneder_->setRootIsDecorated(false);
     lwMaaneder_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lwMaaneder_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList kolonner;
-    for (const char* k : kMaanedsKolonne) {
-        kolonner << QString::fromUtf8(k);
+    for (const std::string& k : MaanedsKolonner()) {
+        kolonner << QString::fromStdString(k);
     }
-    kolonner << QString::fromUtf8(kMaanedsDataKolonne);
+    kolonner << QString::fromStdString(MaanedsDataKolonne());
     lwMaaneder_->setHeaderLabels(kolonner);
     lwMaaneder_->header()->setSectionsClickable(false);
     lwMaaneder_->header()->setSectionsMovable(false);
@@ -151,7 +151,7 @@ TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
         felt_[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i));
         status->addWidget(felt_[i], i == 5 ? 1 : 0);
     }
-    felt_[0]->setText(QString::fromUtf8(kSnitMaaned));
+    felt_[0]->setText(QString::fromStdString(SnitMaaned()));
     auto* v = new QVBoxLayout(this);
     v->addWidget(split, 1);
     v->addLayout(status);

@@ -6,6 +6,7 @@
 #include "calllog/Konvertering.h"
 #include "common/Faelles.h"
 #include "support/FileText.h"
+#include "support/PaaEngelsk.h"
 #include "support/PlainDurableFiles.h"
 #include "support/TempDir.h"
 
@@ -113,6 +114,24 @@ TEST(ImporterLogfil, LongFieldsAreCutAndAShortYearIsTheFileNamesYear) {
     EXPECT_EQ(p[0].Tid, "01:00:00");
     EXPECT_EQ(p[0].Sek, 3600);
     EXPECT_EQ(p[0].Pris, "123456,78901");
+}
+
+// In English the refusal of a line nests the English reason inside the English place of file and line; the
+// old log's own Danish text is quoted as it stands, and the call before it is imported as in Danish.
+TEST(ImporterLogfiler, InEnglishALinesRefusalPutsFileLineAndReasonInTheirPlaces) {
+    Mapper m;
+    test::WriteFileContents(m.gamle + "km121999.log",
+                            "Mandag d. 6.12.1999\r\n10:00\r\nA\r\n00:01:00\r\n1,00\r\n"
+                            "Tirsdag d. 7.13.1999\r\n10:00\r\nA\r\n00:01:00\r\n1,00\r\n");
+    const test::PaaEngelsk engelsk;
+    const ImportResultat r = ImporterLogfiler(m.gamle, m.nye, false, m.files);
+    ASSERT_TRUE(r.fejl.has_value());
+    EXPECT_EQ(*r.fejl, m.gamle + "km121999.log, line 6: 'Tirsdag d. 7.13.1999' is not a valid date.");
+    const auto p = Poster(m.nye + "km121999.dat");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].Pris, "1,00");
+    EXPECT_EQ(p[0].Forbindelse, "A");
+    EXPECT_EQ(ImportAfsluttet(2), "The import is finished. Kaldometer imported 2 file(s).");
 }
 
 TEST(ImporterLogfiler, AMalformedDateStopsAfterTheCallsBeforeIt) {

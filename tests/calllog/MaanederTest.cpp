@@ -5,6 +5,7 @@
 #include "calllog/Datafiler.h"
 #include "calllog/Maaneder.h"
 #include "support/CallRecordBytes.h"
+#include "support/PaaEngelsk.h"
 #include "support/PlainDurableFiles.h"
 #include "support/TempDir.h"
 
@@ -124,6 +125,10 @@ TEST_F(MaanederTest, MegabytesPerMonthAndTheirForecast) {
     EXPECT_EQ(m.Raekker[2].DataTekst, "0,0 MB");
     EXPECT_EQ(m.ForventetBytes, 60'000'000u * 31 / 10);
     EXPECT_EQ(m.Forventet, "Forventet: Kr. 9,30, 186,0 MB"); // three active calls of 1 kr.
+    {
+        const test::PaaEngelsk engelsk;
+        EXPECT_EQ(Fill(EncodeDate(1999, 3, 10)).Forventet, "Expected: kr. 9,30, 186,0 MB");
+    }
     EXPECT_EQ(ForventetData(UINT64_MAX / 2, EncodeDate(1999, 3, 31)), UINT64_MAX / 2) << "no overflow";
 }
 
