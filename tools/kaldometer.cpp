@@ -16,6 +16,7 @@
 
 #include "app/Adgang.h"
 #include "app/Hjaelp.h"
+#include "app/Koersel.h"
 #include "app/KonverteringModel.h"
 #include "app/OpstartsKontrol.h"
 #include "app/ProgLog.h"
@@ -193,12 +194,17 @@ int main(int argc, char** argv) {
     values.MidlertidigeIndstillinger = midlertidige || hive.skrivebeskyttet;
     values.TommeIndstillinger = tomme && !gendannet;
 
-    // 3. The status window; its tracer polls from now on.
+    // 3. The program: its paths, run log, meter and closing steps; its tracer polls from now on. Then the
+    // status window, the meter's view.
+    // Without its module no password is accepted, and the user is told why.
+    const platform::SodiumPasswordHasher hasher(platform::SodiumPasswordHasher::Interactive(), &dialogs);
     TRasConnTraceOptions traceOptions;
     traceOptions.onThreadStart = [] { platform::RaiseThreadPriority(); };
     traceOptions.tick = [&clock] { return clock.TickCount(); };
-    gui::TfrmKM frmKM(gui::StatusWindowContext{values, store, defaults, *net.network, ui, dialogs, shell,
-                                               clock, files, traceOptions,
+    Koersel koersel(
+        KoerselPorte{values, store, defaults, *net.network, ui, dialogs, clock, files, hasher, traceOptions});
+    gui::TfrmKM frmKM(gui::StatusWindowContext{koersel, values, store, defaults, *net.network, dialogs, shell,
+                                               clock,
                                                qEnvironmentVariable("KALDOMETER_STATUS_DUMP").toStdString(),
                                                platform::CacheFolder() + "statuslinje.cache"});
     qtDialogs.SetMainWindow(&frmKM);
@@ -253,21 +259,18 @@ int main(int argc, char** argv) {
 
     // 4. A standard schemes file newer than the one last loaded is offered before any window lists schemes.
     KontrollerTakstfil(store, values.TakstFil, dialogs);
-    if (frmKM.Lukning().Lukket()) {
+    if (koersel.Lukning().Lukket()) {
         return 0; // closed by the system during a question: no run of this program is opened in the log
     }
 
     // 5. The windows of the program are created here in order: tariff wizard, settings dialog, connections
     // window, call overview. The settings dialog loads the settings and the users, gives the status
     // window its colours and opens this run's run-log record.
-    TProgLog progLog(values.ProgLogFil, files, clock);
     platform::XdgAutostart autostart(platform::AutostartFolder(),
                                      QCoreApplication::applicationFilePath().toStdString());
-    // Without its module no password is accepted, and the user is told why.
-    const platform::SodiumPasswordHasher hasher(platform::SodiumPasswordHasher::Interactive(), &dialogs);
     platform::QtSound sound;
-    gui::TfrmIndstillinger frmIndstil(store, files, defaults, dialogs, autostart, progLog, hasher, sound,
-                                      &frmKM);
+    gui::TfrmIndstillinger frmIndstil(store, files, defaults, dialogs, autostart, koersel.ProgLog(), hasher,
+                                      sound, &frmKM);
     frmIndstil.Model().AnvendFarver = [&frmKM] { frmKM.AnvendFarver(); };
     frmIndstil.Model().LydfilValgt = [&frmKM](const std::string& fil) {
         frmKM.PlayerWave1()->WaveName = QString::fromStdString(fil);
@@ -275,40 +278,35 @@ int main(int argc, char** argv) {
     if (const auto fejl = frmIndstil.Model().Opret(clock.Now())) {
         frmKM.VisStatus(*fejl);
     }
-    frmKM.Lukning().ProgLogAfslut = [&] { progLog.ProgLogSkriv(false, clock.Now()); };
     // From now on closing, dialing and the check of a call the program did not dial ask the one access
     // check, which searches the settings dialog's users.
     gui::IdentifikationsDialog idPrompt(&frmKM);
-    Adgang adgang(store, frmIndstil.Model().Brugere(), values, hasher, idPrompt, dialogs);
-    frmIndstil.SaetAdgang(&adgang);
-    frmKM.AdgangsKontrol = [&adgang](int ret) { return adgang.HarAdgang(ret); };
-    // The status window outlives the check; it must not call it once the check is gone.
-    const std::unique_ptr<gui::TfrmKM, void (*)(gui::TfrmKM*)> adgangVagt(
-        &frmKM, [](gui::TfrmKM* frm) { frm->AdgangsKontrol = nullptr; });
+    const Abonnement brugere = koersel.TilknytBrugere(frmIndstil.Model().Brugere(), idPrompt);
+    frmIndstil.SaetAdgang(koersel.AdgangsKontrol());
     frmKM.SetKommando(QStringLiteral("popIndstil"),
                       [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Indstillinger); });
     frmKM.SetKommando(QStringLiteral("popBrugere"),
                       [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Brugere); });
-    // The connections window owns the metering; its creation recovers a call cut short, makes the stored
-    // connection current and may restore the settings backup.
+    // With the connections window calls are metered; its creation recovers a call cut short, makes the
+    // stored connection current and may restore the settings backup.
     platform::SystemSecretStore keychain;
     FallbackSecretStore secrets(keychain);
-    gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{frmKM, values, store, defaults, dialogs, shell,
-                                                              clock, *net.network, files, secrets});
+    gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{
+        koersel, frmKM, values, store, defaults, dialogs, shell, clock, *net.network, files, secrets});
     frmTilslut = &tilslutVindue;
     // The tariff wizard and the price comparison, opened from the menus of both windows.
-    gui::TakstVinduer takstVinduer(store, files, dialogs, clock, values, frmKM, tilslutVindue,
+    gui::TakstVinduer takstVinduer(store, files, dialogs, clock, values, koersel, frmKM, tilslutVindue,
                                    platform::DataFolder() + "takster.km2");
     frmIndstil.Model().Anvend = [&] {
         gui::AnvendPaaStatusvindue(frmKM, store, defaults);
-        tilslutVindue.Maaling().maaler().GenlaesForbrug();
+        koersel.Maaling().GenlaesForbrug();
     };
     // Old data: the first version's log files, and the price texts of old data files.
     const auto importerLogfiler = [&] {
         gui::ImporterLogfilerDialog(
             files, dialogs, frmIndstil.Model().Tal("BULog") != 0, frmIndstil.Model().Tekst("Opkaldsmappe"),
             [&] { tilslutVindue.Model().HjaelpOm(kHjaelpImport); },
-            [&] { tilslutVindue.Maaling().maaler().GenlaesForbrug(); }, &tilslutVindue);
+            [&] { koersel.Maaling().GenlaesForbrug(); }, &tilslutVindue);
     };
     tilslutVindue.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
     gui::TilknytTilslut(tilslutVindue, frmIndstil);
@@ -321,7 +319,7 @@ int main(int argc, char** argv) {
     gui::TfrmOversigt frmOversigt(
         gui::OversigtVindueKontekst{store, defaults, dialogs, shell, clock, files, values.Programmappe});
     frmOversigt.Tilknyt(frmKM);
-    frmOversigt.Tilknyt(tilslutVindue);
+    frmOversigt.Tilknyt(koersel);
     frmOversigt.Brugere = [&frmIndstil] {
         std::vector<std::string> navne;
         for (const TBruger& b : frmIndstil.Model().Brugere()) {
@@ -374,14 +372,14 @@ int main(int argc, char** argv) {
 
     // 6. The other start-up checks, now that every window exists.
     OpstartsKroge kroge;
-    kroge.harAdgang = [&adgang](int ret) { return adgang.HarAdgang(ret); };
+    kroge.harAdgang = [&koersel](int ret) { return koersel.HarAdgang(ret); };
     kroge.progLogVis = [&frmIndstil] { return frmIndstil.Model().ProgLogVisVedStart(); };
     kroge.aabnIndstillinger = [&frmIndstil](IndstilAabner a) { frmIndstil.VisModalt(a); };
     kroge.importerLogfiler = importerLogfiler;
     kroge.takstWizard = [&takstVinduer] { takstVinduer.VisWizardForValgtForbindelse(); };
     kroge.startDato = [&frmIndstil] { return frmIndstil.Model().StartDato(); };
     kroge.slutDato = [&frmIndstil] { return frmIndstil.Model().SlutDato(); };
-    kroge.lukket = [&frmKM] { return frmKM.Lukning().Lukket(); };
+    kroge.lukket = [&koersel] { return koersel.Lukning().Lukket(); };
     kroge.takstWizard = [&takstVinduer] { takstVinduer.VisWizardForValgtForbindelse(); };
     KoerOpstartsKontroller(OpstartsPorte{store, dialogs, shell, values.Programmappe}, kroge);
 
@@ -400,15 +398,15 @@ int main(int argc, char** argv) {
         frmKM.LukAfSystemet();
     });
 #endif
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &frmKM, [&frmKM] {
-        if (!frmKM.Lukning().Lukket()) {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &frmKM, [&frmKM, &koersel] {
+        if (!koersel.Lukning().Lukket()) {
             frmKM.LukAfSystemet();
         }
     });
     QObject::connect(&frmKM, &gui::TfrmKM::Lukket, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     // 7./8. The status window has shown or minimised itself; the message loop runs until it closes.
-    if (frmKM.Lukning().Lukket()) {
+    if (koersel.Lukning().Lukket()) {
         return 0; // closed by the system while a start-up question was open
     }
     return app.exec();

@@ -178,9 +178,7 @@ void StatusOpkald::OvertagAnden() {
 void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
     const std::string fil = p_.data.DatafilNavn(p_.clock.Today());
     if (fil != p_.prog.Opkaldsfil) {
-        if (TomOversigt) {
-            TomOversigt();
-        }
+        TomOversigt.Send();
         p_.prog.Opkaldsfil = fil;
     }
     if (p_.prog.TakstForbindelse != p_.prog.Forbindelsesnavn) {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "common/Udsender.h"
 #include "metering/DialupNetwork.h"
 #include "metering/Maaler.h"
 
@@ -61,7 +62,7 @@ public:
     // such a call is charged from then.
     std::function<std::int64_t(RasHandle)> Alder;
     // The call overview's list belongs to another month now.
-    std::function<void()> TomOversigt;
+    Udsender<> TomOversigt;
 
     // The tracer's OnStateChange: the status text; a new call is prepared, the connected and disconnected
     // states reach the meter. A connection other than the metered one only has its state announced.

@@ -18,6 +18,10 @@ public:
     // Shutdown: a waiting InvokeAndWait returns false at once (unless fn is already running, which is
     // then awaited), and every later call returns false. Callable from any thread; cannot be undone.
     virtual void Interrupt() = 0;
+
+    // Runs fn on the UI thread once this call has returned, callable from any thread; posts run in order,
+    // and none after Interrupt(). Without an event loop (DirectUiInvoker) fn runs at once.
+    virtual void Post(std::function<void()> fn) = 0;
 };
 
 // Runs every call on the calling thread; for tests and for programs without a UI thread.
@@ -31,6 +35,11 @@ public:
         return true;
     }
     void Interrupt() override { interrupted_ = true; }
+    void Post(std::function<void()> fn) override {
+        if (!interrupted_) {
+            fn();
+        }
+    }
 
 private:
     std::atomic<bool> interrupted_ = false;

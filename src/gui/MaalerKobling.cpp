@@ -6,7 +6,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include "app/Adgang.h"
+#include "app/Koersel.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Sound.h"
@@ -168,52 +168,27 @@ private:
     TfrmKM& frm_;
 };
 
-MaalerKobling::MaalerKobling(MaalerKoblingKontekst ctx, QObject* parent) : QObject(parent), ctx_(ctx) {
+MaalerKobling::MaalerKobling(TfrmKM& frm, Dialogs& dialogs, Koersel& koersel) : QObject(&frm) {
     timOnline_ = new QTimer(this);
     timOnline_->setObjectName(QStringLiteral("timOnline"));
     // Never early: a tick that comes a little before its second would show the previous second.
     timOnline_->setTimerType(Qt::PreciseTimer);
     timLyd_ = new QTimer(this);
     timLyd_->setObjectName(QStringLiteral("timLyd"));
-    visning_ = std::make_unique<Visning>(ctx_.frm, ctx_.dialogs);
-    timere_ =
-        std::make_unique<Timere>(timOnline_, timLyd_, ctx_.frm.timForbundet(), ctx_.frm.timRoeretLoeftes());
-    lyd_ = std::make_unique<Lyd>(ctx_.frm);
-    data_ = std::make_unique<Opkaldsdata>(ctx_.store, ctx_.files, ctx_.defaults.Text("Opkaldsmappe"));
-    maaler_ = std::make_unique<Maaler>(MaalerPorte{ctx_.clock, ctx_.dialogs, *lyd_, ctx_.store, ctx_.network,
-                                                   *data_, ctx_.values, *visning_, Tilslut(), *timere_,
-                                                   &ctx_.frm.Heltalsfejl()});
-    maaler_->SaetBudgetVisning(visning_.get());
-    maaler_->SaetDataVisning(visning_.get());
-    start_ = std::make_unique<StatusOpkald>(StatusOpkaldPorte{ctx_.clock, ctx_.dialogs, ctx_.store, *data_,
-                                                              ctx_.values, *maaler_, *visning_, *timere_});
-    start_->HarOpkaldsret = [this] { return ctx_.frm.HarAdgang(retOpkald); };
-    start_->Afregning = [this] { return ctx_.network.ChargedFrom(); };
-    start_->HaendelsesTick = [this] { return ctx_.frm.RasConnTrace1().EventTick(); };
-    start_->Alder = [this](RasHandle h) { return ctx_.frm.RasConnTrace1().AgeMs(h); };
+    visning_ = std::make_unique<Visning>(frm, dialogs);
+    timere_ = std::make_unique<Timere>(timOnline_, timLyd_, frm.timForbundet(), frm.timRoeretLoeftes());
+    lyd_ = std::make_unique<Lyd>(frm);
 
-    connect(timOnline_, &QTimer::timeout, this, [this] { maaler_->timOnlineTimer(); });
-    connect(timLyd_, &QTimer::timeout, this, [this] { maaler_->timLydTimer(); });
-    connect(ctx_.frm.timForbundet(), &QTimer::timeout, this, [this] { start_->timForbundetTimer(); });
-    connect(ctx_.frm.timRoeretLoeftes(), &QTimer::timeout, this, [this] { start_->timRoeretLoeftesTimer(); });
-    start_->FindForbindelse = [this](RasHandle conn) -> std::optional<std::string> {
-        RasConnRecord rec;
-        if (ctx_.frm.RasConnTrace1().FindConnection(conn, rec)) {
-            return std::string(rec.szEntryName);
-        }
-        return std::nullopt;
-    };
-    ctx_.frm.OnTilstand = [this](RasHandle conn, int oldState, int newState) {
-        start_->OnStateChange(conn, oldState, newState);
-    };
-    ctx_.frm.RasConnTrace1().OnDisconnected = [this](TRasConnTrace&, RasHandle conn) {
-        start_->OnDisconnected(conn);
-    };
+    Maaler& maaler = koersel.Maaling();
+    StatusOpkald& opkald = koersel.Opkald();
+    connect(timOnline_, &QTimer::timeout, this, [&maaler] { maaler.timOnlineTimer(); });
+    connect(timLyd_, &QTimer::timeout, this, [&maaler] { maaler.timLydTimer(); });
+    connect(frm.timForbundet(), &QTimer::timeout, this, [&opkald] { opkald.timForbundetTimer(); });
+    connect(frm.timRoeretLoeftes(), &QTimer::timeout, this, [&opkald] { opkald.timRoeretLoeftesTimer(); });
+    tilknyttet_ =
+        koersel.TilknytStatusvindue(StatusvinduesVisning{*visning_, *visning_, *visning_, *lyd_, *timere_});
 }
 
-MaalerKobling::~MaalerKobling() {
-    ctx_.frm.OnTilstand = nullptr;
-    ctx_.frm.RasConnTrace1().OnDisconnected = nullptr;
-}
+MaalerKobling::~MaalerKobling() = default;
 
 } // namespace km::gui

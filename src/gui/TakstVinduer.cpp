@@ -1,5 +1,6 @@
 #include "gui/TakstVinduer.h"
 
+#include "app/Koersel.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmPrissammenligning.h"
 #include "gui/TfrmTakstWizard.h"
@@ -9,10 +10,10 @@
 namespace km::gui {
 
 TakstVinduer::TakstVinduer(SettingsStore& store, DurableFiles& files, Dialogs& dialogs, const Clock& clock,
-                           ProgramValues& values, TfrmKM& frmKM, TfrmTilslut& tilslut,
+                           ProgramValues& values, Koersel& koersel, TfrmKM& frmKM, TfrmTilslut& tilslut,
                            const std::string& brugerTakstfil)
-    : store_(store), files_(files), dialogs_(dialogs), clock_(clock), values_(values), frmKM_(frmKM),
-      tilslut_(tilslut), brugerTakstfil_(brugerTakstfil) {
+    : store_(store), files_(files), dialogs_(dialogs), clock_(clock), values_(values), koersel_(koersel),
+      frmKM_(frmKM), tilslut_(tilslut), brugerTakstfil_(brugerTakstfil) {
     // The connections window asks HarAdgang(retTakstWizard) before it runs the command.
     tilslut.SetKommando(QStringLiteral("mnuTakst"), [this] { Wizard().VisModalt(); });
     tilslut.SetKommando(QStringLiteral("mnuPrissammenligning"), [this] { VisPrissammenligning(); });
@@ -23,8 +24,8 @@ TakstVinduer::~TakstVinduer() = default;
 
 TfrmTakstWizard& TakstVinduer::Wizard() {
     if (!wizard_) {
-        wizard_ = std::make_unique<TfrmTakstWizard>(store_, files_, dialogs_, values_, frmKM_, tilslut_,
-                                                    brugerTakstfil_);
+        wizard_ = std::make_unique<TfrmTakstWizard>(store_, files_, dialogs_, values_, koersel_.Maaling(),
+                                                    frmKM_, tilslut_, brugerTakstfil_);
         wizard_->StandardOrdningerIndlaest = [this] {
             if (sammenligning_) {
                 sammenligning_->Model().GenopfyldOrdninger();

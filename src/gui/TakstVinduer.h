@@ -11,6 +11,7 @@ namespace km {
 class Clock;
 class Dialogs;
 class DurableFiles;
+class Koersel;
 class OpkaldsUdvalg;
 class SettingsStore;
 struct ProgramValues;
@@ -26,7 +27,7 @@ class TakstVinduer {
 public:
     // brugerTakstfil: where the wizard's hidden command writes a schemes file (the user's data folder).
     TakstVinduer(SettingsStore& store, DurableFiles& files, Dialogs& dialogs, const Clock& clock,
-                 ProgramValues& values, TfrmKM& frmKM, TfrmTilslut& tilslut,
+                 ProgramValues& values, Koersel& koersel, TfrmKM& frmKM, TfrmTilslut& tilslut,
                  const std::string& brugerTakstfil);
     ~TakstVinduer();
     TakstVinduer(const TakstVinduer&) = delete;
@@ -48,6 +49,7 @@ private:
     Dialogs& dialogs_;
     const Clock& clock_;
     ProgramValues& values_;
+    Koersel& koersel_;
     TfrmKM& frmKM_;
     TfrmTilslut& tilslut_;
     const std::string brugerTakstfil_;

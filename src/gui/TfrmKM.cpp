@@ -17,12 +17,14 @@
 #include <QToolButton>
 
 #include "app/Farve.h"
+#include "app/Koersel.h"
 #include "app/StatusEvent.h"
 #include "app/TilslutPort.h"
 #include "calllog/Datafiler.h"
 #include "common/Programnavn.h"
 #include "gui/FoersteBillede.h"
 #include "gui/KmBilleder.h"
+#include "gui/MaalerKobling.h"
 #include "gui/ProgramTitel.h"
 #include "gui/TrayIcon.h"
 #include "gui/WavePlay.h"
@@ -96,30 +98,15 @@ QWidget* Linje(QWidget* parent, const char* name, QPalette::ColorRole role) {
 
 } // namespace
 
-TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
-    : QWidget(parent), ctx_(std::move(context)),
-      lukning_(ctx_.values, ctx_.store, ctx_.files, ctx_.defaults, ctx_.dialogs, ctx_.network),
-      heltalsfejl_(ctx_.store, ctx_.dialogs) {
+TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent) : QWidget(parent), ctx_(std::move(context)) {
     setObjectName(QStringLiteral("frmKM"));
     setWindowTitle(QString::fromUtf8(kProgramnavn));
     if (const QScreen* s = screen()) {
         ppi_ = static_cast<int>(std::lround(s->logicalDotsPerInch()));
     }
-    // The single call site of the access check for closing.
-    lukning_.HarAdgangTilAfslut = [this] { return HarAdgang(5 /* retAfslut */); };
-
-    SaetStier(ctx_.values, ctx_.defaults.context().programmappe,
-              ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), ctx_.clock.Today());
     LavKontroller();
     LavMenu();
     gemtBredde_ = S(kGemtBredde96);
-
-    trace_ = std::make_unique<TRasConnTrace>(ctx_.network, ctx_.ui, ctx_.traceOptions);
-    trace_->OnStateChange = [this](TRasConnTrace&, RasHandle h, int oldState, int newState) {
-        StateChange(h, oldState, newState);
-    };
-    trace_->OnConnectionLost = [this](TRasConnTrace&, RasHandle) { ForbindelseVaek(); };
-    trace_->OnError = [this](TRasConnTrace&, const std::string& message) { VisStatus(message); };
 
     trayIcon1_ = new TTrayIcon(this, this);
     trayIcon1_->setObjectName(QStringLiteral("TrayIcon1"));
@@ -131,6 +118,9 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
     playerWave1_->setObjectName(QStringLiteral("PlayerWave1"));
     playerWave1_->Loop = false;
     playerWave1_->Async = false;
+    maaling_ = std::make_unique<MaalerKobling>(*this, ctx_.dialogs, ctx_.koersel);
+    tilslutLytter_ = ctx_.koersel.TilslutAendret.Lyt([this] { TilslutSkiftet(); });
+    TilslutSkiftet();
     SaetUdseende(ctx_.defaults.ReadBool(ctx_.store, "Topvindue"), ctx_.defaults.ReadBool(ctx_.store, "Titel"),
                  ctx_.defaults.ReadBool(ctx_.store, "VisSamletData"));
     AnvendFarver();
@@ -156,7 +146,7 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent)
 }
 
 TfrmKM::~TfrmKM() {
-    trace_.reset(); // stops polling before the handlers' objects go
+    maaling_.reset(); // the meter shows nothing here once the labels begin to go
 }
 
 void TfrmKM::LavKontroller() {
@@ -234,16 +224,16 @@ void TfrmKM::LavKontroller() {
     btnTilslut_->setEnabled(false); // until the connections window enables it
     btnTilslut_->installEventFilter(this);
     connect(btnTilslut_, &QToolButton::clicked, this, [this] {
-        if (tilslut_ != nullptr) {
-            tilslut_->KaldOp();
+        if (TilslutPort* t = Tilslut()) {
+            t->KaldOp();
         }
     });
     btnAfbryd_ = knap("btnAfbryd", 21);
     btnAfbryd_->setToolTip(QStringLiteral("Læg på"));
     btnAfbryd_->hide(); // its image is drawn when a call first shows it
     connect(btnAfbryd_, &QToolButton::clicked, this, [this] {
-        if (tilslut_ != nullptr) {
-            tilslut_->Afbryd();
+        if (TilslutPort* t = Tilslut()) {
+            t->Afbryd();
         }
     });
 
@@ -295,20 +285,21 @@ void TfrmKM::KontrollerSkrifter() {
     skriftBredder_.Gem();
 }
 
-void TfrmKM::SetTilslut(TilslutPort* tilslut) {
-    tilslut_ = tilslut;
-    lukning_.Tilslut = tilslut;
-    heltalsfejl_.Tilslut = tilslut;
+TilslutPort* TfrmKM::Tilslut() const {
+    return ctx_.koersel.Tilslut();
+}
+
+void TfrmKM::TilslutSkiftet() {
+    TilslutPort* const tilslut = Tilslut();
     btnTilslut_->setEnabled(tilslut != nullptr);
     AktiverKommandoer();
     if (tilslut != nullptr) {
-        SetKommando(QStringLiteral("mnuForbindelser1"), [this] { tilslut_->Vis(); });
-        SetKommando(QStringLiteral("popPraesentation"), [this] { tilslut_->Praesentation(); });
+        SetKommando(QStringLiteral("mnuForbindelser1"), [this] { Tilslut()->Vis(); });
+        SetKommando(QStringLiteral("popPraesentation"), [this] { Tilslut()->Praesentation(); });
+    } else {
+        SetKommando(QStringLiteral("mnuForbindelser1"), {});
+        SetKommando(QStringLiteral("popPraesentation"), {});
     }
-}
-
-bool TfrmKM::HarAdgang(int ret) {
-    return AdgangsKontrol ? AdgangsKontrol(ret) : true;
 }
 
 bool TfrmKM::TitelVises() const {
@@ -483,35 +474,6 @@ void TfrmKM::LaesTelefonbog() {
     if (t.fejl) {
         VisStatus(*t.fejl);
     }
-}
-
-void TfrmKM::StateChange(RasHandle conn, int oldState, int newState) {
-    if (OnTilstand) {
-        OnTilstand(conn, oldState, newState);
-        return;
-    }
-    RasConnRecord rec;
-    std::optional<std::string> navn;
-    if (trace_->FindConnection(conn, rec)) {
-        navn = std::string(rec.szEntryName);
-    }
-    const StatusEventResult r = FoelgTilstand(ctx_.values, static_cast<std::uint32_t>(newState), navn);
-    VisStatus(r.tekst);
-    // Without metering the window only follows the call: hang-up button while it lasts.
-    if (r.nytOpkald) {
-        SaetOpkaldsknapper(false);
-    }
-    if (newState == static_cast<int>(RASCS_Disconnected)) {
-        ForbindelseVaek();
-    }
-}
-
-void TfrmKM::ForbindelseVaek() {
-    if (OnTilstand) {
-        return; // the metering decides when a call has ended
-    }
-    FoelgForbindelseVaek(ctx_.values);
-    SaetOpkaldsknapper(true);
 }
 
 } // namespace km::gui

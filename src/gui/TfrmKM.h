@@ -1,7 +1,8 @@
 #pragma once
 
 // The status window: the small strip that shows the running call and the period totals, the call status,
-// and the button that opens the program's menu. It owns the connection tracer and the close query.
+// and the button that opens the program's menu. The tracer, the meter and the closing steps it shows are the
+// program's (app/Koersel).
 
 #include <functional>
 #include <memory>
@@ -11,16 +12,14 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "app/ConnTrace.h"
-#include "app/ShutdownSequence.h"
 #include "app/StatusGeometri.h"
-#include "app/StatusHeltalsfejl.h"
 #include "app/StatusWindowModel.h"
 #include "app/Telefonbog.h"
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/DurableFiles.h"
 #include "common/Shell.h"
+#include "common/Udsender.h"
 #include "gui/SmalSkrift.h"
 #include "metering/ProgramValues.h"
 #include "settings/SettingsStore.h"
@@ -34,24 +33,25 @@ class QToolButton;
 
 namespace km {
 
+class Koersel;
 class TilslutPort;
 class TTrayIcon;
 class TPlayerWave;
 
 namespace gui {
 
+class MaalerKobling;
+
 // What the status window works with; everything must outlive the window.
 struct StatusWindowContext {
+    Koersel& koersel;
     ProgramValues& values;
     SettingsStore& store;
     const StartDefaults& defaults;
     DialupNetwork& network;
-    UiInvoker& ui;
     Dialogs& dialogs;
     Shell& shell;
     const Clock& clock;
-    DurableFiles& files;
-    TRasConnTraceOptions traceOptions = {};
     // A file to which every status text is appended (a diagnostic for end-to-end tests); empty: none.
     std::string statusDump;
     // The file that remembers the labels' font stretch between runs; empty: none, fitted at every start.
@@ -88,27 +88,15 @@ public:
     std::string DatafilNavn(TDateTime dato) const;
     void LaesTelefonbog();
     const std::vector<std::string>& Telefonbog() const { return telefonbog_; }
-    HeltalsfejlRetter& Heltalsfejl() { return heltalsfejl_; }
-    // The one access check of the program. Until access control is wired in (AdgangsKontrol empty), it
-    // answers as identification mode "Aldrig" does: yes.
-    bool HarAdgang(int ret);
-    std::function<bool(int ret)> AdgangsKontrol;
 
     // --- wiring by the windows created after this one
-    // The connections window; enables the dial button's and menu items' commands that need it.
-    void SetTilslut(TilslutPort* tilslut);
     // A menu command whose window exists now ("popPrissammenligning", "popOversigt", "popBrugere",
     // "popIndstil", ...): enables the item and runs handler when it is chosen.
     void SetKommando(const QString& item, std::function<void()> handler);
     // Whether a command of the menu can run now, and running it as its item does (nothing when it cannot).
     bool KommandoAktiv(const QString& item) const;
     void KoerKommando(const QString& item);
-    // Each state event of the tracer; the handler shows the status text itself (it knows which connection is
-    // the call). Empty: the window shows the text and only returns to idle at the end of a call.
-    std::function<void(RasHandle conn, int oldState, int newState)> OnTilstand;
 
-    TRasConnTrace& RasConnTrace1() { return *trace_; }
-    ShutdownSequence& Lukning() { return lukning_; }
     const ProgramValues& values() const { return ctx_.values; }
     QMenu* popFunktioner() const { return popFunktioner_; }
     TTrayIcon* TrayIcon1() const { return trayIcon1_; }
@@ -163,8 +151,9 @@ private:
     void AabnMenuVedKnap();
     void Hjaelp();
     void Opkaldsoversigt();
-    void StateChange(RasHandle conn, int oldState, int newState);
-    void ForbindelseVaek();
+    // The connections window came or went: the dial button's and menu items' commands that need it.
+    void TilslutSkiftet();
+    TilslutPort* Tilslut() const;
     void AnvendSize(int clientWidth, int clientHeight);
     void Flyt(QPoint topLeft);
     // The first placement: "Top" and "Left", kept on the screen.
@@ -179,10 +168,6 @@ private:
     bool kvoteRaekke_ = false;
     bool dataFelter_ = false;
     std::vector<std::string> telefonbog_;
-    TilslutPort* tilslut_ = nullptr;
-    ShutdownSequence lukning_;
-    StatusHeltalsfejl heltalsfejl_;
-    std::unique_ptr<TRasConnTrace> trace_;
 
     QLabel* lblStatus_ = nullptr;
     QLabel* lbl3_ = nullptr;
@@ -212,6 +197,8 @@ private:
     bool vist_ = false; // the first show places the window
     bool traekker_ = false;
     QPoint traekFra_;
+    std::unique_ptr<MaalerKobling> maaling_; // the meter's view, while the labels and timers are there
+    Abonnement tilslutLytter_;
 };
 
 } // namespace gui

@@ -72,8 +72,8 @@ void TfrmKM::LavMenu() {
         Punkt(popFunktioner_, "popAfbryd", QStringLiteral("&Læg på"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     afbryd->setVisible(false);
     connect(afbryd, &QAction::triggered, this, [this] {
-        if (tilslut_ != nullptr) {
-            tilslut_->Afbryd();
+        if (TilslutPort* t = Tilslut()) {
+            t->Afbryd();
         }
     });
     Skille(popFunktioner_, "N7");
@@ -108,7 +108,7 @@ void TfrmKM::LavMenu() {
 }
 
 void TfrmKM::AktiverKommandoer() {
-    const bool harTilslut = tilslut_ != nullptr;
+    const bool harTilslut = Tilslut() != nullptr;
     for (int n = 1; n <= 6; ++n) {
         popFunktioner_->findChild<QAction*>(QStringLiteral("pop%1").arg(n))->setEnabled(harTilslut);
     }
@@ -144,9 +144,9 @@ void TfrmKM::KoerKommando(const QString& item) {
 void TfrmKM::PopFunktionerPopup() {
     std::array<ProgramPunkt, 6> programmer{};
     int valgt = -1;
-    if (tilslut_ != nullptr) {
-        programmer = tilslut_->Programmer();
-        valgt = tilslut_->ValgtIndeks();
+    if (const TilslutPort* t = Tilslut()) {
+        programmer = t->Programmer();
+        valgt = t->ValgtIndeks();
     }
     const FunktionsMenu m = PopFunktionerVed(programmer, valgt);
     popFunktioner_->findChild<QAction*>(QStringLiteral("N1"))->setVisible(m.N1);
@@ -158,10 +158,11 @@ void TfrmKM::PopFunktionerPopup() {
 }
 
 void TfrmKM::KaldOpPopup() {
-    if (tilslut_ == nullptr) {
+    const TilslutPort* t = Tilslut();
+    if (t == nullptr) {
         return;
     }
-    const auto captions = KaldOpPunkter(tilslut_->ListeTekster());
+    const auto captions = KaldOpPunkter(t->ListeTekster());
     for (std::size_t i = 0; i < captions.size(); ++i) {
         QAction* a = forbindelse1_->findChild<QAction*>(QStringLiteral("popF%1").arg(i + 1));
         a->setText(MenuTekst(captions[i]));
@@ -171,21 +172,22 @@ void TfrmKM::KaldOpPopup() {
 }
 
 void TfrmKM::VaelgKaldOp(int n) {
-    if (tilslut_ == nullptr) {
+    TilslutPort* t = Tilslut();
+    if (t == nullptr) {
         return;
     }
     const QAction* a = forbindelse1_->findChild<QAction*>(QStringLiteral("popF%1").arg(n));
-    const int emne = KaldOpEmne(tilslut_->ListeTekster(), a->data().toString().toStdString());
+    const int emne = KaldOpEmne(t->ListeTekster(), a->data().toString().toStdString());
     if (emne < 0) {
         return; // a left-over item that names no entry any more
     }
-    tilslut_->VaelgEmne(emne);
-    tilslut_->KaldOp();
+    t->VaelgEmne(emne);
+    t->KaldOp();
 }
 
 void TfrmKM::KoerProgram(int n) {
-    if (tilslut_ != nullptr) {
-        tilslut_->KoerProgram(n);
+    if (TilslutPort* t = Tilslut()) {
+        t->KoerProgram(n);
     }
 }
 

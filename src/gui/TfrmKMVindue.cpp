@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "app/Koersel.h"
 #include "app/StartPlads.h"
 #include "gui/TfrmKM.h"
 #include "gui/TrayIcon.h"
@@ -53,25 +54,25 @@ void TfrmKM::GendanFraAndenStart() {
 }
 
 void TfrmKM::LukAfSystemet() {
-    lukning_.CloseQuery(false);
+    ctx_.koersel.Lukning().CloseQuery(false);
     close();
 }
 
 void TfrmKM::closeEvent(QCloseEvent* e) {
     // The close box of the window system: with the tray icon active it minimises instead.
-    if (e->spontaneous() && TrayAktiv() && !lukning_.Lukket()) {
+    if (e->spontaneous() && TrayAktiv() && !ctx_.koersel.Lukning().Lukket()) {
         e->ignore();
         Minimer();
         return;
     }
-    if (!lukning_.CloseQuery(true)) {
+    if (!ctx_.koersel.Lukning().CloseQuery(true)) {
         e->ignore();
         return;
     }
     telefonbog_.clear();
     if (isHidden() && vist_) {
         // Hidden in the notification area: no hide event comes on the way out.
-        lukning_.GemPosition(pos().y(), pos().x());
+        ctx_.koersel.Lukning().GemPosition(pos().y(), pos().x());
     }
     e->accept();
     emit Lukket();
@@ -81,7 +82,7 @@ void TfrmKM::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     // Hidden on the way out only: the position of this run is kept for the next.
     if (ctx_.values.Afslutter && !e->spontaneous()) {
-        lukning_.GemPosition(pos().y(), pos().x());
+        ctx_.koersel.Lukning().GemPosition(pos().y(), pos().x());
     }
 }
 

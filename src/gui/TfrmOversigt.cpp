@@ -26,17 +26,17 @@
 #include <QVBoxLayout>
 
 #include "app/Adgang.h"
+#include "app/Koersel.h"
+#include "app/TilslutPort.h"
 #include "gui/AutoKombi.h"
 #include "gui/DatoTastning.h"
 #include "gui/KmBilleder.h"
-#include "gui/MaalerKobling.h"
 #include "gui/OversigtListe.h"
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
 #include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmRedOpkald.h"
-#include "gui/TfrmTilslut.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -140,10 +140,6 @@ TfrmOversigt::~TfrmOversigt() {
     // The other windows may outlive this one.
     if (frmKM_ != nullptr) {
         frmKM_->SetKommando(QStringLiteral("popOversigt"), nullptr);
-    }
-    if (frmTilslut_ != nullptr) {
-        frmTilslut_->Maaling().maaler().TilfoejRaekke = nullptr;
-        frmTilslut_->Maaling().start().TomOversigt = nullptr;
     }
 }
 
@@ -729,22 +725,24 @@ void TfrmOversigt::SaetPrissammenligningsretur(bool sat) {
 void TfrmOversigt::Tilknyt(TfrmKM& frmKM) {
     frmKM_ = &frmKM;
     frmKM.SetKommando(QStringLiteral("popOversigt"), [this, &frmKM] {
-        SaetRettigheder(frmKM.HarAdgang(retOversigt));
+        SaetRettigheder(koersel_ == nullptr || koersel_->HarAdgang(retOversigt));
         Vis();
     });
 }
 
-void TfrmOversigt::Tilknyt(TfrmTilslut& frmTilslut) {
-    frmTilslut_ = &frmTilslut;
-    Maaler& maaler = frmTilslut.Maaling().maaler();
-    maaler.TilfoejRaekke = [this](const TOpkald& o) {
+void TfrmOversigt::Tilknyt(Koersel& koersel) {
+    koersel_ = &koersel;
+    Maaler& maaler = koersel.Maaling();
+    raekkeLytter_ = maaler.TilfoejRaekke.Lyt([this](const TOpkald& o) {
         model_->TilfoejRaekke(o);
         model_->OpdaterStatistik(true);
-    };
-    frmTilslut.Maaling().start().TomOversigt = [this] { model_->TomListe(); };
+    });
+    maanedLytter_ = koersel.Opkald().TomOversigt.Lyt([this] { model_->TomListe(); });
     model_->GenberegnForbrug = [&maaler] { maaler.GenlaesForbrug(); };
-    Forbindelser = [&frmTilslut] {
-        std::vector<std::string> navne = frmTilslut.ListeTekster();
+    Forbindelser = [&koersel] {
+        const TilslutPort* tilslut = koersel.Tilslut();
+        std::vector<std::string> navne =
+            tilslut != nullptr ? tilslut->ListeTekster() : std::vector<std::string>{};
         if (!navne.empty()) {
             navne.erase(navne.begin()); // "Opret ny forbindelse"
         }

@@ -17,6 +17,7 @@
 #include "calllog/Eksport.h"
 #include "calllog/Opkaldsdata.h"
 #include "calllog/Oversigt.h"
+#include "common/Udsender.h"
 #include "gui/Dialogenheder.h"
 #include "platform/qt/QtDialogs.h"
 
@@ -35,6 +36,7 @@ namespace km {
 class Clock;
 class Dialogs;
 class DurableFiles;
+class Koersel;
 class SettingsStore;
 class Shell;
 class StartDefaults;
@@ -45,7 +47,6 @@ class AutoKombi;
 class OversigtListe;
 class StatusFelt;
 class TfrmKM;
-class TfrmTilslut;
 
 struct OversigtVindueKontekst {
     SettingsStore& store;
@@ -79,7 +80,8 @@ public:
     // appends every recorded call, empties the list at a new month and recounts the period totals after
     // changes.
     void Tilknyt(TfrmKM& frmKM);
-    void Tilknyt(TfrmTilslut& frmTilslut);
+    // The program's meter adds every recorded call's row; the connections window's entries fill the filter.
+    void Tilknyt(Koersel& koersel);
     // The lists of the two boxes, refreshed each time the window is shown.
     std::function<std::vector<std::string>()> Forbindelser;
     std::function<std::vector<std::string>()> Brugere;
@@ -164,7 +166,9 @@ private:
     bool tilpasVenter_ = false;   // a fitting of the columns is queued
     bool brugerKolonner_ = false; // the user has sized a column
     TfrmKM* frmKM_ = nullptr;
-    TfrmTilslut* frmTilslut_ = nullptr;
+    Koersel* koersel_ = nullptr;
+    Abonnement raekkeLytter_;
+    Abonnement maanedLytter_;
     Opkaldsdata data_;
     // Boxes of this window, over it while it is shown.
     platform::OwnedDialogs dialogs_;

@@ -29,11 +29,11 @@
 #include "app/VinduesGeometri.h"
 #include "common/DateTime.h"
 #include "common/Programnavn.h"
-#include "gui/MaalerKobling.h"
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
+#include "metering/Maaler.h"
 #include "metering/ProgramValues.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
@@ -60,19 +60,20 @@ QColor TakstFarve(int takst) {
 
 } // namespace
 
-// The connections window, its meter and the status window as the wizard reaches them.
+// The program's meter, the connections window and the status window as the wizard reaches them.
 class TfrmTakstWizard::Forbindelse : public TakstWizardForbindelse {
 public:
-    Forbindelse(ProgramValues& values, TfrmKM& frmKM, TfrmTilslut& tilslut, TfrmTakstWizard& wizard)
-        : values_(values), frmKM_(frmKM), tilslut_(tilslut), wizard_(wizard) {}
+    Forbindelse(ProgramValues& values, Maaler& maaler, TfrmKM& frmKM, TfrmTilslut& tilslut,
+                TfrmTakstWizard& wizard)
+        : values_(values), maaler_(maaler), frmKM_(frmKM), tilslut_(tilslut), wizard_(wizard) {}
     std::string Navn() const override { return values_.Forbindelsesnavn; }
     std::string Noegle() const override { return values_.Forbindelsesnoegle; }
-    const TTakstOrdning& Ordning() const override { return tilslut_.Maaling().maaler().Ordning(); }
+    const TTakstOrdning& Ordning() const override { return maaler_.Ordning(); }
     std::array<ProgramSlot, 6>& Programmer() override { return tilslut_.Model().Programmer(); }
     void LaesProgrammer() override { tilslut_.Model().LaesProgrammer(); }
-    void IndlaesTakst() override { tilslut_.Maaling().maaler().IndlaesTakst(); }
-    void LaesForbrug(bool reset) override { tilslut_.Maaling().maaler().LaesForbrug(reset); }
-    void VisForbrug(bool totalsOnly) override { tilslut_.Maaling().maaler().VisForbrug(totalsOnly); }
+    void IndlaesTakst() override { maaler_.IndlaesTakst(); }
+    void LaesForbrug(bool reset) override { maaler_.LaesForbrug(reset); }
+    void VisForbrug(bool totalsOnly) override { maaler_.VisForbrug(totalsOnly); }
     void VaelgRaekke(bool kvote) override { frmKM_.VaelgRaekke(kvote); }
     void StandardOrdningerIndlaest() override {
         if (wizard_.StandardOrdningerIndlaest) {
@@ -82,19 +83,20 @@ public:
 
 private:
     ProgramValues& values_;
+    Maaler& maaler_;
     TfrmKM& frmKM_;
     TfrmTilslut& tilslut_;
     TfrmTakstWizard& wizard_;
 };
 
 TfrmTakstWizard::TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dialogs& dialogs,
-                                 ProgramValues& values, TfrmKM& frmKM, TfrmTilslut& tilslut,
+                                 ProgramValues& values, Maaler& maaler, TfrmKM& frmKM, TfrmTilslut& tilslut,
                                  const std::string& brugerTakstfil, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmPris"));
     setWindowTitle(tr("Takst og programmer for"));
     setFixedSize(X(521), Y(398));
-    forbindelse_ = std::make_unique<Forbindelse>(values, frmKM, tilslut, *this);
+    forbindelse_ = std::make_unique<Forbindelse>(values, maaler, frmKM, tilslut, *this);
     lager_ = std::make_unique<TakstLager>(store, dialogs_);
 
     panVenstre_ = new QLabel(tr("     %1 Takst Wizard").arg(QString::fromUtf8(kProgramnavn)), this);

@@ -33,6 +33,8 @@ class QWidget;
 
 namespace km {
 
+class Maaler;
+
 class Dialogs;
 class DurableFiles;
 class SettingsStore;
@@ -47,7 +49,7 @@ class TfrmTakstWizard : public QDialog, public TakstWizardVisning {
     Q_OBJECT
 public:
     TfrmTakstWizard(SettingsStore& store, DurableFiles& files, Dialogs& dialogs, ProgramValues& values,
-                    TfrmKM& frmKM, TfrmTilslut& tilslut, const std::string& brugerTakstfil,
+                    Maaler& maaler, TfrmKM& frmKM, TfrmTilslut& tilslut, const std::string& brugerTakstfil,
                     QWidget* parent = nullptr);
     ~TfrmTakstWizard() override;
 

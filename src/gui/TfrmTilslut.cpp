@@ -28,11 +28,11 @@
 #include <QVBoxLayout>
 
 #include "app/Adgang.h"
+#include "app/Koersel.h"
 #include "app/VinduesGeometri.h"
 #include "common/Programnavn.h"
 #include "gui/Dialogenheder.h"
 #include "gui/KmBilleder.h"
-#include "gui/MaalerKobling.h"
 #include "gui/Placering.h"
 #include "gui/StatusFelt.h"
 #include "gui/TfrmKM.h"
@@ -194,13 +194,10 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
       venter_(std::make_unique<Venter>()) {
     setObjectName(QStringLiteral("frmTilslut"));
     notifikationer_->maal = this;
-    maaling_ = std::make_unique<MaalerKobling>(MaalerKoblingKontekst{ctx_.frmKM, ctx_.values, ctx_.store,
-                                                                     ctx_.defaults, dialogs_, ctx_.clock,
-                                                                     ctx_.network, ctx_.files, this});
     model_ = std::make_unique<TilslutModel>(TilslutPorte{ctx_.store, ctx_.files, ctx_.defaults, ctx_.secrets,
                                                          ctx_.network, dialogs_, ctx_.shell, ctx_.values,
-                                                         maaling_->maaler(), *skaerm_});
-    model_->HarAdgang = [this](int ret) { return ctx_.frmKM.HarAdgang(ret); };
+                                                         ctx_.koersel.Maaling(), *skaerm_});
+    model_->HarAdgang = [this](int ret) { return ctx_.koersel.HarAdgang(ret); };
     model_->OpkaldsNotifikation = [maal = notifikationer_](unsigned opkald, std::uint32_t state,
                                                            std::uint32_t error) {
         const std::lock_guard lock(maal->m);
@@ -208,14 +205,7 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
             QCoreApplication::postEvent(maal->maal, new OpkaldsEvent(opkald, state, error));
         }
     };
-    ctx_.network.SetPhonebookNotice([maal = notifikationer_] {
-        const std::lock_guard lock(maal->m);
-        if (maal->maal != nullptr) {
-            QMetaObject::invokeMethod(
-                maal->maal, [w = static_cast<TfrmTilslut*>(maal->maal)] { w->model_->TelefonbogAendret(); },
-                Qt::QueuedConnection);
-        }
-    });
+    telefonbogLytter_ = ctx_.koersel.TelefonbogAendret.Lyt([this] { model_->TelefonbogAendret(); });
     model_->AnvendPlacering = [this](const TilslutPlacering& p) {
         // Never narrower or lower than its texts need.
         const QSize mindst = minimumSizeHint();
@@ -227,7 +217,7 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
 
     // 1. Glyphs and caption.
     setWindowTitle(Q(std::string(kProgramnavn) + " - Forbindelser"));
-    ctx_.frmKM.SetTilslut(this);
+    tilknyttet_ = ctx_.koersel.TilknytTilslut(*this, *this);
     // 2. to 7.
     model_->Opret();
 }
@@ -237,12 +227,11 @@ TfrmTilslut::~TfrmTilslut() {
         // The program ends with the window open: its place is kept as when it is hidden.
         GemPlacering();
     }
-    ctx_.network.SetPhonebookNotice({});
+    tilknyttet_.Opsig();
     {
         const std::lock_guard lock(notifikationer_->m);
         notifikationer_->maal = nullptr;
     }
-    ctx_.frmKM.SetTilslut(nullptr);
 }
 
 QAction* TfrmTilslut::A(const char* name) const {
@@ -500,15 +489,15 @@ void TfrmTilslut::Afbryd() {
 }
 
 void TfrmTilslut::SikkerhedskopierOpkald() {
-    maaling_->maaler().SikkerhedskopiNu();
+    ctx_.koersel.Maaling().SikkerhedskopiNu();
 }
 
 RasHandle TfrmTilslut::RasConn() const {
-    return maaling_->maaler().Tilstand().RasConn;
+    return ctx_.koersel.Maaling().Tilstand().RasConn;
 }
 
 void TfrmTilslut::SetRasConn(RasHandle conn) {
-    maaling_->maaler().SetRasConn(conn);
+    ctx_.koersel.Maaling().SetRasConn(conn);
 }
 
 void TfrmTilslut::Vis() {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The connections window: the phonebook's entries as large icons, the credentials of the chosen one,
-// dialing and hanging up, the entries' dialogs, and menus that reach every other window. It owns the
-// metering of calls (and with it the holiday calendar) and lives until the program ends.
+// dialing and hanging up, the entries' dialogs, and menus that reach every other window. While it exists
+// the program's meter (app/Koersel) meters calls; it lives until the program ends.
 
 #include <functional>
 #include <map>
@@ -13,6 +13,7 @@
 
 #include "app/TilslutModel.h"
 #include "app/TilslutPort.h"
+#include "common/Udsender.h"
 #include "metering/MaaleVisning.h"
 #include "platform/qt/QtDialogs.h"
 
@@ -29,6 +30,7 @@ namespace km {
 class Clock;
 class Dialogs;
 class DurableFiles;
+class Koersel;
 class SecretStore;
 class SettingsStore;
 class Shell;
@@ -37,11 +39,11 @@ struct ProgramValues;
 
 namespace gui {
 
-class MaalerKobling;
 class TfrmKM;
 
 // What the connections window works with; everything must outlive the window.
 struct TilslutVindueKontekst {
+    Koersel& koersel;
     TfrmKM& frmKM;
     ProgramValues& values;
     SettingsStore& store;
@@ -66,7 +68,6 @@ public:
     ~TfrmTilslut() override;
 
     TilslutModel& Model() { return *model_; }
-    MaalerKobling& Maaling() { return *maaling_; }
     // The widgets and menus, made once, after the model: the first show makes them. Until then what the
     // model renders is kept, the last call for each control, and shown as they are made.
     void LavKontroller();
@@ -133,7 +134,6 @@ private:
     // The boxes of this window and of the metering it owns.
     platform::OwnedDialogs dialogs_;
     std::unique_ptr<Skaerm> skaerm_;
-    std::unique_ptr<MaalerKobling> maaling_;
     std::unique_ptr<TilslutModel> model_;
     std::shared_ptr<NotifikationsMaal> notifikationer_;
     std::map<QString, std::function<void()>> kommandoer_;
@@ -152,6 +152,8 @@ private:
     QMenu* mnuForbindelse_ = nullptr;
     QMenu* mnuFunktioner_ = nullptr;
     QMenu* popForbindelser_ = nullptr;
+    Abonnement telefonbogLytter_;
+    Abonnement tilknyttet_; // first to go: nothing reaches the window through the program once it goes
 };
 
 } // namespace gui

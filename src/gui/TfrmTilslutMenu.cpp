@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/Adgang.h"
+#include "app/Koersel.h"
 #include "gui/KmBilleder.h"
 #include "gui/TfrmKM.h"
 #include "gui/TfrmTilslut.h"
@@ -48,7 +49,7 @@ void TfrmTilslut::LavMenu() {
     mnuForbindelse_->addSeparator();
     connect(Punkt(mnuForbindelse_, "mnuTakst", QStringLiteral("&Takst og programmer...")),
             &QAction::triggered, this, [this] {
-                if (ctx_.frmKM.HarAdgang(retTakstWizard)) {
+                if (ctx_.koersel.HarAdgang(retTakstWizard)) {
                     KoerKommando(QStringLiteral("mnuTakst"));
                 }
             });

@@ -275,9 +275,7 @@ void Maaler::RegistrerOpkald() {
     if (Art().timekvote) {
         GemKvote();
     }
-    if (TilfoejRaekke) {
-        TilfoejRaekke(record);
-    }
+    TilfoejRaekke.Send(record);
     // Every record goes to the data file of its own start, after the calls that wait for theirs.
     if (ForsoegVentende() && p_.data.GemOpkald(record, p_.data.DatafilNavn(record.Start))) {
         backup_.SaetRegistreret(true);
@@ -369,9 +367,7 @@ void Maaler::RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& s
         return;
     }
     KvoteForOpkald(record);
-    if (TilfoejRaekke) {
-        TilfoejRaekke(record);
-    }
+    TilfoejRaekke.Send(record);
     if (!ForsoegVentende() || !p_.data.GemOpkald(record, p_.data.DatafilNavn(record.Start))) {
         Vent(record);
     }

@@ -16,6 +16,7 @@
 
 #include "calllog/Opkald.h"
 #include "common/DateTime.h"
+#include "common/Udsender.h"
 #include "metering/Budget.h"
 #include "metering/DataKvote.h"
 #include "metering/DataTaeller.h"
@@ -105,7 +106,7 @@ public:
     SidsteOpkald& Backup() { return backup_; }
 
     // Called with every record appended to the call data (the call overview adds its row).
-    std::function<void(const TOpkald&)> TilfoejRaekke;
+    Udsender<const TOpkald&> TilfoejRaekke;
     // Called at the end of every ForbindelseAfbrudt: a connection that waited for the line may go on.
     std::function<void()> OpkaldSlut;
     // The connections window's model: the programs of the current connection that are marked to run at

@@ -387,6 +387,7 @@ public:
         interrupted_ = true;
         cv_.notify_all();
     }
+    void Post(std::function<void()>) override {}
     bool WaitUntilWaiting() {
         std::unique_lock lock(m_);
         return cv_.wait_for(lock, std::chrono::seconds(5), [this] { return waiting_; });

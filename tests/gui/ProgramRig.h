@@ -6,8 +6,7 @@
 #include <string>
 
 #include "TestConfig.h"
-#include "app/Adgang.h"
-#include "app/ProgLog.h"
+#include "app/Koersel.h"
 #include "app/UiInvoker.h"
 #include "gui/TakstVinduer.h"
 #include "gui/TfrmIndstillinger.h"
@@ -56,10 +55,10 @@ struct Program {
     test::FakePasswordHasher hasher;
     test::RecordingSound sound;
     IngenKode prompt;
-    std::unique_ptr<TProgLog> progLog;
+    std::unique_ptr<Koersel> koersel;
     std::unique_ptr<TfrmKM> km;
     std::unique_ptr<TfrmIndstillinger> indstil;
-    std::unique_ptr<Adgang> adgang;
+    Abonnement brugere;
     std::unique_ptr<TfrmTilslut> tilslut;
     std::unique_ptr<TakstVinduer> takst;
     std::unique_ptr<TfrmOversigt> oversigt;
@@ -89,34 +88,35 @@ struct Program {
 
         TRasConnTraceOptions options;
         options.startThread = false;
-        km = std::make_unique<TfrmKM>(StatusWindowContext{values, store, *defaults, *net, ui, dialogs, shell,
-                                                          clock, files, options, dir.File("status.txt"), ""});
-        progLog = std::make_unique<TProgLog>(dir.File("kmss"), files, clock);
-        indstil = std::make_unique<TfrmIndstillinger>(store, files, *defaults, dialogs, autostart, *progLog,
-                                                      hasher, sound, km.get());
+        koersel = std::make_unique<Koersel>(
+            KoerselPorte{values, store, *defaults, *net, ui, dialogs, clock, files, hasher, options});
+        km = std::make_unique<TfrmKM>(StatusWindowContext{*koersel, values, store, *defaults, *net, dialogs,
+                                                          shell, clock, dir.File("status.txt"), ""});
+        indstil = std::make_unique<TfrmIndstillinger>(store, files, *defaults, dialogs, autostart,
+                                                      koersel->ProgLog(), hasher, sound, km.get());
         indstil->Model().Opret(clock.Now());
-        adgang = std::make_unique<Adgang>(store, indstil->Model().Brugere(), values, hasher, prompt, dialogs);
-        indstil->SaetAdgang(adgang.get());
-        km->AdgangsKontrol = [](int) { return true; };
-        tilslut = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{*km, values, store, *defaults, dialogs,
-                                                                      shell, clock, *net, files, secrets});
+        brugere = koersel->TilknytBrugere(indstil->Model().Brugere(), prompt);
+        indstil->SaetAdgang(koersel->AdgangsKontrol());
+        tilslut = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
+            *koersel, *km, values, store, *defaults, dialogs, shell, clock, *net, files, secrets});
         tilslut->LavKontroller();
-        takst = std::make_unique<TakstVinduer>(store, files, dialogs, clock, values, *km, *tilslut,
+        takst = std::make_unique<TakstVinduer>(store, files, dialogs, clock, values, *koersel, *km, *tilslut,
                                                dir.File("bruger/takster.km2"));
         oversigt = std::make_unique<TfrmOversigt>(
             OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
         oversigt->Tilknyt(*km);
+        oversigt->Tilknyt(*koersel);
         maaneder = std::make_unique<TfrmMaaneder>(MaanederKontekst{store, *defaults, dialogs, clock, files});
     }
     ~Program() {
-        km->AdgangsKontrol = nullptr;
         maaneder.reset();
         oversigt.reset();
         takst.reset();
         tilslut.reset();
-        adgang.reset();
+        brugere.Opsig();
         indstil.reset();
         km.reset();
+        koersel.reset();
     }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "support/PlainDurableFiles.h"
 #include "support/RecordingSound.h"
 #include "support/TempDir.h"
+#include "support/TestKoersel.h"
 
 namespace km::gui {
 namespace {
@@ -54,6 +56,7 @@ struct Rig {
     test::FakePasswordHasher hasher;
     test::RecordingSound sound;
     NoPrompt prompt;
+    std::optional<test::TestKoersel> koersel;
     std::unique_ptr<TfrmKM> frmKM;
     std::unique_ptr<TfrmIndstillinger> frm;
     std::unique_ptr<Adgang> adgang;
@@ -63,10 +66,9 @@ struct Rig {
         if (foer) {
             foer(store);
         }
-        TRasConnTraceOptions options;
-        options.startThread = false;
-        frmKM = std::make_unique<TfrmKM>(StatusWindowContext{
-            values, store, defaults, network, ui, dialogs, shell, clock, files, options, "", {}});
+        koersel.emplace(values, store, defaults, network, ui, dialogs, clock, files);
+        frmKM = std::make_unique<TfrmKM>(
+            StatusWindowContext{**koersel, values, store, defaults, network, dialogs, shell, clock, "", {}});
         frm = std::make_unique<TfrmIndstillinger>(store, files, defaults, dialogs, autostart, progLog, hasher,
                                                   sound, frmKM.get());
         frm->Model().Anvend = [this] { AnvendPaaStatusvindue(*frmKM, store, defaults); };

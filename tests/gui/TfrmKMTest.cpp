@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/StatusEvent.h"
 #include "app/UiInvoker.h"
 #include "gui/KmBilleder.h"
 #include "gui/MaalerKobling.h"
@@ -27,6 +29,7 @@
 #include "support/FakeTilslut.h"
 #include "support/Fakes.h"
 #include "support/PlainDurableFiles.h"
+#include "support/TestKoersel.h"
 
 namespace km::gui {
 namespace {
@@ -51,11 +54,10 @@ protected:
 
     TfrmKM& Frm() {
         if (!frm_) {
-            TRasConnTraceOptions options;
-            options.startThread = false; // the test polls
-            frm_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, network_, ui_,
-                                                                dialogs_, shell_, clock_, files_, options,
-                                                                dump_, skriftCache_});
+            koersel_.emplace(values_, store_, *defaults_, network_, ui_, dialogs_, clock_, files_);
+            frm_ = std::make_unique<TfrmKM>(StatusWindowContext{**koersel_, values_, store_, *defaults_,
+                                                                network_, dialogs_, shell_, clock_, dump_,
+                                                                skriftCache_});
         }
         return *frm_;
     }
@@ -84,6 +86,7 @@ protected:
     test::RecordingShell shell_;
     std::string dump_;
     std::string skriftCache_; // none unless a test sets it
+    std::optional<test::TestKoersel> koersel_;
     std::unique_ptr<TfrmKM> frm_;
 };
 
@@ -325,8 +328,8 @@ TEST_F(TfrmKMTest, MenuItemsOfTheProgramsFollowTheSelectedConnection) {
     tilslut.programmer[3] = {"Post", "/usr/bin/post"};
     tilslut.liste = {"Opret ny forbindelse", "Mit net"};
     tilslut.valgt = 1;
-    TfrmKM& f = Frm();
-    f.SetTilslut(&tilslut);
+    Frm();
+    const Abonnement tilknyttet = test::Tilknyt(**koersel_, tilslut);
     OpenMenu();
     EXPECT_TRUE(Item("N1")->isVisible());
     EXPECT_TRUE(Item("pop1")->isVisible());
@@ -349,8 +352,8 @@ TEST_F(TfrmKMTest, MenuItemsOfTheProgramsFollowTheSelectedConnection) {
 TEST_F(TfrmKMTest, KaldOpOffersTheListAndDialsByCaption) {
     test::FakeTilslut tilslut;
     tilslut.liste = {"Opret ny forbindelse", "Alfa", "B&eta", "Gamma"};
-    TfrmKM& f = Frm();
-    f.SetTilslut(&tilslut);
+    Frm();
+    const Abonnement tilknyttet = test::Tilknyt(**koersel_, tilslut);
     OpenKaldOp();
     for (int n = 1; n <= 9; ++n) {
         EXPECT_EQ(Item(("popF" + std::to_string(n)).c_str())->isVisible(), n <= 3) << n;
@@ -419,7 +422,7 @@ TEST_F(TfrmKMTest, MenuCaptionsShortcutsAndItemsWaitingForTheirWindows) {
     EXPECT_EQ(kaldt, 1);
 
     test::FakeTilslut tilslut;
-    Frm().SetTilslut(&tilslut);
+    const Abonnement tilknyttet = test::Tilknyt(**koersel_, tilslut);
     EXPECT_TRUE(Item("mnuForbindelser1")->isEnabled());
     EXPECT_TRUE(Find<QToolButton>("btnTilslut")->isEnabled());
     Item("mnuForbindelser1")->trigger();
@@ -432,32 +435,32 @@ TEST_F(TfrmKMTest, TracerEventsAnnounceTheCallAndShowEachState) {
     TfrmKM& f = Frm();
     QLabel* status = Find<QLabel>("lblStatus");
     network_.Connect(7, "Mit net", RASCS_OpenPort);
-    f.RasConnTrace1().Poll(); // a new connection: no state change yet
+    (*koersel_)->Tracer().Poll(); // a new connection: no state change yet
     EXPECT_TRUE(status->text().isEmpty());
     network_.SetState(7, RASCS_PortOpened);
-    f.RasConnTrace1().Poll();
+    (*koersel_)->Tracer().Poll();
     EXPECT_EQ(status->text(), QStringLiteral("Ringer op til Mit net..."));
     EXPECT_EQ(values_.Forbindelsesnavn, "Mit net");
     EXPECT_TRUE(Find<QToolButton>("btnAfbryd")->isVisibleTo(&f));
 
     network_.SetState(7, RASCS_ConnectDevice);
-    f.RasConnTrace1().Poll();
+    (*koersel_)->Tracer().Poll();
     EXPECT_EQ(status->text().toStdString(), TilstandTekst(RASCS_ConnectDevice));
     network_.SetState(7, RASCS_Connected);
-    f.RasConnTrace1().Poll();
+    (*koersel_)->Tracer().Poll();
     EXPECT_EQ(status->text().toStdString(), TilstandTekst(RASCS_Connected));
     network_.SetState(7, RASCS_Disconnected);
-    f.RasConnTrace1().Poll();
+    (*koersel_)->Tracer().Poll();
     EXPECT_EQ(status->text().toStdString(), TilstandTekst(RASCS_Disconnected));
     EXPECT_TRUE(Find<QToolButton>("btnTilslut")->isVisibleTo(&f));
 
     // The next call is announced again.
     network_.Vanish(7);
-    f.RasConnTrace1().Poll();
+    (*koersel_)->Tracer().Poll();
     network_.Connect(8, "Andet net", RASCS_OpenPort);
-    f.RasConnTrace1().Poll();
+    (*koersel_)->Tracer().Poll();
     network_.SetState(8, RASCS_PortOpened);
-    f.RasConnTrace1().Poll();
+    (*koersel_)->Tracer().Poll();
     EXPECT_EQ(status->text(), QStringLiteral("Ringer op til Andet net..."));
 
     std::ifstream in(dump_);
@@ -483,20 +486,29 @@ TEST_F(TfrmKMTest, PhonebookAndDataFileName) {
     EXPECT_EQ(f.DatafilNavn(EncodeDate(2001, 12, 3)), "/andet/sted/km122001.dat");
 }
 
+// Closing asks for a code, which nobody gives.
+class IngenKode : public IdentificationPrompt {
+public:
+    std::optional<std::string> AskCode(int) override {
+        ++spurgt;
+        return std::nullopt;
+    }
+    int spurgt = 0;
+};
+
 TEST_F(TfrmKMTest, ClosingRunsTheCloseQueryAndKeepsThePosition) {
     TfrmKM& f = Frm();
-    bool spurgt = false;
-    f.AdgangsKontrol = [&](int ret) {
-        spurgt = true;
-        EXPECT_EQ(ret, 5);
-        return false;
-    };
+    Start("Sikkerhed", std::to_string(SikkerhedKode(Sikkerhed::VedOpkald)));
+    Start("IDAfslut", "1");
+    const TBrugere ingen;
+    IngenKode prompt;
+    Abonnement brugere = (*koersel_)->TilknytBrugere(ingen, prompt);
     EXPECT_FALSE(f.close());
-    EXPECT_TRUE(spurgt);
+    EXPECT_EQ(prompt.spurgt, 1);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(values_.Afslutter);
 
-    f.AdgangsKontrol = {};
+    brugere.Opsig(); // as before the users are read: closing needs no code
     values_.Forbindelsesnavn = "Mit net";
     f.move(f.screen()->geometry().topLeft() + QPoint(30, 40));
     const QPoint pos = f.pos();
@@ -521,9 +533,14 @@ TEST_F(TfrmKMTest, SystemCloseAsksNothing) {
     test::FakeTilslut tilslut;
     tilslut.rasConn = 9;
     TfrmKM& f = Frm();
-    f.SetTilslut(&tilslut);
-    f.AdgangsKontrol = [](int) { return false; };
+    const Abonnement tilknyttet = test::Tilknyt(**koersel_, tilslut);
+    Start("Sikkerhed", std::to_string(SikkerhedKode(Sikkerhed::VedOpkald)));
+    Start("IDAfslut", "1");
+    const TBrugere ingen;
+    IngenKode prompt;
+    const Abonnement brugere = (*koersel_)->TilknytBrugere(ingen, prompt);
     f.LukAfSystemet();
+    EXPECT_EQ(prompt.spurgt, 0);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_TRUE(values_.Afslutter);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include "support/Fakes.h"
 #include "support/PlainDurableFiles.h"
 #include "support/TempDir.h"
+#include "support/TestKoersel.h"
 
 namespace km::gui {
 namespace {
@@ -58,9 +60,14 @@ struct TfrmOversigtTest : ::testing::Test {
     test::RecordingDialogs dialogs;
     test::RecordingShell shell;
     test::PlainDurableFiles files;
+    struct IngenKode : IdentificationPrompt {
+        std::optional<std::string> AskCode(int) override { return std::nullopt; }
+    } prompt;
+    const TBrugere ingenBrugere;
+    std::optional<test::TestKoersel> koersel;
+    Abonnement brugere;
     std::unique_ptr<TfrmKM> frmKM;
     std::unique_ptr<TfrmOversigt> frm;
-    bool ret = true;
 
     void SetUp() override {
         StartContext c;
@@ -71,18 +78,25 @@ struct TfrmOversigtTest : ::testing::Test {
         test::WriteRecords(dir.File("km031999.dat"),
                            {Opk(36220.4, "ISP", "9,50", 950), Opk(36221.5, "Tele", "10,00", 1000),
                             Opk(36222.6, "ISP", "1,25", 125)});
-        TRasConnTraceOptions options;
-        options.startThread = false;
-        frmKM = std::make_unique<TfrmKM>(StatusWindowContext{
-            values, store, *defaults, network, ui, dialogs, shell, clock, files, options, {}, {}});
-        frmKM->AdgangsKontrol = [this](int) { return ret; };
+        koersel.emplace(values, store, *defaults, network, ui, dialogs, clock, files);
+        brugere = (*koersel)->TilknytBrugere(ingenBrugere, prompt);
+        frmKM = std::make_unique<TfrmKM>(
+            StatusWindowContext{**koersel, values, store, *defaults, network, dialogs, shell, clock, {}, {}});
         frm = std::make_unique<TfrmOversigt>(
             OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
         frm->Tilknyt(*frmKM);
+        frm->Tilknyt(**koersel);
     }
     void TearDown() override {
         frm.reset();
         frmKM.reset();
+        brugere.Opsig();
+        koersel.reset();
+    }
+    // Without the right: the check asks for a code, which nobody gives.
+    void Ret(bool ja) {
+        store.WriteInteger("Start", "Sikkerhed",
+                           SikkerhedKode(ja ? Sikkerhed::Aldrig : Sikkerhed::VedOpkald));
     }
 
     template <class T> T* Find(const char* name) {
@@ -115,13 +129,13 @@ TEST_F(TfrmOversigtTest, OpensFromTheStatusWindowLoadsSortsDeletesAndRestores) {
     EXPECT_EQ(List()->model()->rowCount(), 1);
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("Tarnvig's Kaldometer - Opkaldsoversigt  d. 03-03-1999"));
 
-    ret = false;
+    Ret(false);
     Open();
     ASSERT_TRUE(frm->isVisible());
     EXPECT_FALSE(Find<QMenu>("menuFiler")->isEnabled()) << "without the right the overview is read-only";
     EXPECT_FALSE(Find<QToolButton>("btnSlet")->isEnabled());
     frm->close();
-    ret = true;
+    Ret(true);
     Open();
     EXPECT_TRUE(Find<QMenu>("menuRediger")->isEnabled());
     EXPECT_TRUE(Find<QToolButton>("btnSlet")->isEnabled());
@@ -193,7 +207,7 @@ TEST_F(TfrmOversigtTest, WithoutTheRightNoShortcutOfTheLockedMenusFires) {
             QTest::keySequence(List(), g.tast);
         }
     };
-    ret = false;
+    Ret(false);
     Open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
     tryk();
@@ -201,7 +215,7 @@ TEST_F(TfrmOversigtTest, WithoutTheRightNoShortcutOfTheLockedMenusFires) {
     EXPECT_TRUE(Find<QAction>("mnuLuk")->isEnabled()); // closing changes nothing
     frm->close();
 
-    ret = true;
+    Ret(true);
     Open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
     tryk();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include "support/Fakes.h"
 #include "support/PlainDurableFiles.h"
 #include "support/TempDir.h"
+#include "support/TestKoersel.h"
 #include "tariffs/Takstfil.h"
 
 namespace km::gui {
@@ -65,21 +67,22 @@ protected:
         EXPECT_EQ(net_->AddEntry(e, ""), kRasOk);
         values_.TakstFil = c.programmappe + "takster.km2";
         EXPECT_TRUE(ImporterTakstfil(store_, values_.TakstFil, true).ok);
-        TRasConnTraceOptions options;
-        options.startThread = false;
-        km_ = std::make_unique<TfrmKM>(StatusWindowContext{values_, store_, *defaults_, *net_, ui_, dialogs_,
-                                                           shell_, clock_, files_, options,
-                                                           dir_.File("status.txt"), ""});
-        tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
-            *km_, values_, store_, *defaults_, dialogs_, shell_, clock_, *net_, files_, secrets_});
+        koersel_.emplace(values_, store_, *defaults_, *net_, ui_, dialogs_, clock_, files_);
+        km_ = std::make_unique<TfrmKM>(StatusWindowContext{**koersel_, values_, store_, *defaults_, *net_,
+                                                           dialogs_, shell_, clock_, dir_.File("status.txt"),
+                                                           ""});
+        tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{**koersel_, *km_, values_, store_,
+                                                                       *defaults_, dialogs_, shell_, clock_,
+                                                                       *net_, files_, secrets_});
         tilslut_->LavKontroller(); // as the first show makes them
-        vinduer_ = std::make_unique<TakstVinduer>(store_, files_, dialogs_, clock_, values_, *km_, *tilslut_,
-                                                  dir_.File("bruger/takster.km2"));
+        vinduer_ = std::make_unique<TakstVinduer>(store_, files_, dialogs_, clock_, values_, **koersel_, *km_,
+                                                  *tilslut_, dir_.File("bruger/takster.km2"));
     }
     ~TakstVinduerTest() override {
         vinduer_.reset();
         tilslut_.reset();
         km_.reset();
+        koersel_.reset();
     }
     template <class T> T* Find(QWidget& w, const char* name) {
         T* c = w.findChild<T*>(QString::fromLatin1(name));
@@ -109,6 +112,7 @@ protected:
     test::RecordingShell shell_;
     test::PlainDurableFiles files_;
     test::FakeSecretStore secrets_;
+    std::optional<test::TestKoersel> koersel_;
     std::unique_ptr<TfrmKM> km_;
     std::unique_ptr<TfrmTilslut> tilslut_;
     std::unique_ptr<TakstVinduer> vinduer_;
@@ -214,8 +218,8 @@ TEST_F(TakstVinduerTest, TheWizardIsWalkedFromTheConnectionsWindowAndFinished) {
     EXPECT_EQ(store_.ReadString(km, "Takst3", ""), "4,5");
     EXPECT_EQ(store_.ReadString(km, "Beskriv1", ""), "Post");
     // The live scheme is the one stored, and the connections window's programs follow.
-    EXPECT_EQ(tilslut_->Maaling().maaler().Ordning().Taksttype, TakstArt::III);
-    EXPECT_EQ(tilslut_->Maaling().maaler().Ordning().Takst3, "4,5");
+    EXPECT_EQ((*koersel_)->Maaling().Ordning().Taksttype, TakstArt::III);
+    EXPECT_EQ((*koersel_)->Maaling().Ordning().Takst3, "4,5");
     EXPECT_EQ(tilslut_->Model().Programmer()[0].Beskriv, "Post");
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include "support/Fakes.h"
 #include "support/PlainDurableFiles.h"
 #include "support/RecordingSound.h"
+#include "support/TestKoersel.h"
 #include "tariffs/TakstOrdning.h"
 
 namespace km::gui {
@@ -70,6 +72,7 @@ protected:
     ~TfrmTilslutTest() override {
         tilslut_.reset();
         km_.reset();
+        koersel_.reset();
         net_.reset();
         fs::remove_all(folder_);
     }
@@ -84,12 +87,13 @@ protected:
         ASSERT_EQ(net_->AddEntry(e, kode), kRasOk) << navn;
     }
     TfrmTilslut& Start() {
-        TRasConnTraceOptions options;
-        options.startThread = false;
+        // The meter's boxes as the connections window's own.
+        koersel_.emplace(values_, store_, *defaults_, *net_, ui_, *boxes_, clock_, files_);
         km_ = std::make_unique<TfrmKM>(StatusWindowContext{
-            values_, store_, *defaults_, *net_, ui_, dialogs_, *shell_, clock_, files_, options, dump_, {}});
-        tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{
-            *km_, values_, store_, *defaults_, *boxes_, *shell_, clock_, *net_, files_, secrets_});
+            **koersel_, values_, store_, *defaults_, *net_, dialogs_, *shell_, clock_, dump_, {}});
+        tilslut_ = std::make_unique<TfrmTilslut>(TilslutVindueKontekst{**koersel_, *km_, values_, store_,
+                                                                       *defaults_, *boxes_, *shell_, clock_,
+                                                                       *net_, files_, secrets_});
         if (kontrollerVedStart_) {
             tilslut_->LavKontroller(); // as the first show makes them
         }
@@ -119,7 +123,7 @@ protected:
         }
         return lines;
     }
-    void Poll() { km_->RasConnTrace1().Poll(); }
+    void Poll() { (*koersel_)->Tracer().Poll(); }
     void Sim(std::int64_t ms) {
         simMs_ += ms;
         Poll();
@@ -141,6 +145,7 @@ protected:
     test::PlainDurableFiles files_;
     test::FakeSecretStore secrets_;
     std::string dump_;
+    std::optional<test::TestKoersel> koersel_;
     std::unique_ptr<TfrmKM> km_;
     std::unique_ptr<TfrmTilslut> tilslut_;
     bool kontrollerVedStart_ = true;
@@ -283,7 +288,7 @@ TEST_F(TfrmTilslutTest, DialConnectAndHangUpWithTheButtonsAndStatusTexts) {
     }
     ASSERT_EQ(Status(), QStringLiteral("Tilsluttet til ISDN Net")) << "the typed password was accepted";
     clock_.Advance(2000);
-    w.Maaling().maaler().timOnlineTimer();
+    (*koersel_)->Maaling().timOnlineTimer();
     EXPECT_EQ(Find<QLabel>(*km_, "lblTid")->text(), QStringLiteral("00:00:02"));
 
     QTest::mouseClick(afbryd, Qt::LeftButton);
@@ -688,7 +693,7 @@ TEST_F(TfrmTilslutTest, ADataCallShowsItsMegabytesAndTwoWarningsKeepTheColoursSw
     ASSERT_TRUE(net_->Traffic(net_->ActiveHandleOf("Mobil"), 5'000'000, 0, std::nullopt, std::nullopt) ==
                 kRasOk);
     clock_.Advance(1000);
-    w.Maaling().maaler().timOnlineTimer();
+    (*koersel_)->Maaling().timOnlineTimer();
     EXPECT_EQ(Find<QLabel>(*km_, "lblData")->text(), QStringLiteral("5,0"));
     EXPECT_TRUE(Find<QLabel>(*km_, "lblData")->isVisibleTo(km_.get()));
     EXPECT_FALSE(Find<QLabel>(*km_, "lblSamletTid")->isVisibleTo(km_.get()));

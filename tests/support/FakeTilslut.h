@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Koersel.h"
 #include "app/TilslutPort.h"
+#include "metering/MaaleVisning.h"
 
 namespace km::test {
 
@@ -40,6 +42,12 @@ public:
     int vist = 0;
     int maaned = 0;
     int praesentation = 0;
+    IngenTilslutVisning visning;
 };
+
+// The fake as the program's connections window while the Abonnement lives.
+inline Abonnement Tilknyt(Koersel& koersel, FakeTilslut& tilslut) {
+    return koersel.TilknytTilslut(tilslut, tilslut.visning);
+}
 
 } // namespace km::test

@@ -95,6 +95,23 @@ void QtUiInvoker::Interrupt() {
     shared_->changed.notify_all();
 }
 
+void QtUiInvoker::Post(std::function<void()> fn) {
+    auto shared = shared_;
+    // Queued to the context object: a post still queued when the invoker goes never runs.
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [shared, fn = std::move(fn)] {
+            {
+                const std::lock_guard lock(shared->mutex);
+                if (shared->interrupted) {
+                    return;
+                }
+            }
+            fn();
+        },
+        Qt::QueuedConnection);
+}
+
 void RaiseThreadPriority() {
     // Lowering the nice value needs a privilege most users lack; then the thread stays as it is.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5);

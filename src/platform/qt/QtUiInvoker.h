@@ -18,6 +18,7 @@ public:
 
     bool InvokeAndWait(std::function<void()> fn) override;
     void Interrupt() override;
+    void Post(std::function<void()> fn) override;
 
 private:
     struct Shared;

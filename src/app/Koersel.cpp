@@ -1,0 +1,284 @@
+#include "app/Koersel.h"
+
+#include <mutex>
+
+#include "app/StatusEvent.h"
+#include "app/TilslutPort.h"
+#include "app/UiInvoker.h"
+#include "common/Clock.h"
+#include "common/Sound.h"
+#include "metering/ProgramValues.h"
+#include "settings/StartDefaults.h"
+
+namespace km {
+
+// The meter's views, passed on to the windows registered now; nothing while none is.
+class Koersel::Videre : public StatusVisning,
+                        public BudgetVisning,
+                        public DataVisning,
+                        public TilslutVisning,
+                        public MaaleTimere,
+                        public Sound {
+public:
+    std::shared_ptr<const StatusvinduesVisning> status;
+    TilslutVisning* tilslut = nullptr;
+
+    // --- StatusVisning
+    void SaetEtiket(Etiket e, const std::string& t) override {
+        if (status) {
+            status->status.SaetEtiket(e, t);
+        }
+    }
+    void SaetTip(const std::string& t) override {
+        if (status) {
+            status->status.SaetTip(t);
+        }
+    }
+    void SaetProgramtitel(const std::string& t) override {
+        if (status) {
+            status->status.SaetProgramtitel(t);
+        }
+    }
+    void VisStatus(const std::string& t) override {
+        if (status) {
+            status->status.VisStatus(t);
+        }
+    }
+    void SaetOpkaldsknapper(bool ledig) override {
+        if (status) {
+            status->status.SaetOpkaldsknapper(ledig);
+        }
+    }
+    void SkjulStatuslinje() override {
+        if (status) {
+            status->status.SkjulStatuslinje();
+        }
+    }
+    void VaelgRaekke(bool kvote) override {
+        if (status) {
+            status->status.VaelgRaekke(kvote);
+        }
+    }
+    void VisDataFelter(bool data, const std::string& overskrift) override {
+        if (status) {
+            status->status.VisDataFelter(data, overskrift);
+        }
+    }
+    void VisSomTrayKlik() override {
+        if (status) {
+            status->status.VisSomTrayKlik();
+        }
+    }
+    void GendanProgram() override {
+        if (status) {
+            status->status.GendanProgram();
+        }
+    }
+    void MinimerProgram() override {
+        if (status) {
+            status->status.MinimerProgram();
+        }
+    }
+    bool TrayAktiv() const override { return status && status->status.TrayAktiv(); }
+    bool StatusvindueSkjult() const override { return status && status->status.StatusvindueSkjult(); }
+
+    // --- BudgetVisning, DataVisning
+    void BudgetAdvarsel(const std::string& t) override {
+        if (status) {
+            status->budget.BudgetAdvarsel(t);
+        }
+    }
+    void BudgetSlut() override {
+        if (status) {
+            status->budget.BudgetSlut();
+        }
+    }
+    void DataAdvarsel(const std::string& t) override {
+        if (status) {
+            status->data.DataAdvarsel(t);
+        }
+    }
+    void DagsKvoteOverskredet(bool over) override {
+        if (status) {
+            status->data.DagsKvoteOverskredet(over);
+        }
+    }
+
+    // --- TilslutVisning
+    void SaetListeAktiv(bool aktiv) override {
+        if (tilslut != nullptr) {
+            tilslut->SaetListeAktiv(aktiv);
+        }
+    }
+    void SaetKaldOpTekst(const std::string& t) override {
+        if (tilslut != nullptr) {
+            tilslut->SaetKaldOpTekst(t);
+        }
+    }
+    void SkjulHvisSynlig() override {
+        if (tilslut != nullptr) {
+            tilslut->SkjulHvisSynlig();
+        }
+    }
+
+    // --- MaaleTimere
+    void Start(TimerId id, int intervalMs) override {
+        if (status) {
+            status->timere.Start(id, intervalMs);
+        }
+    }
+    void Stop(TimerId id) override {
+        if (status) {
+            status->timere.Stop(id);
+        }
+    }
+    bool Aktiv(TimerId id) const override { return status && status->timere.Aktiv(id); }
+
+    // --- Sound
+    bool Play(const std::string& path) override { return status && status->lyd.Play(path); }
+    bool PlayLooped(const std::string& path) override { return status && status->lyd.PlayLooped(path); }
+    void Stop() override {
+        if (status) {
+            status->lyd.Stop();
+        }
+    }
+};
+
+// The phonebook's notice may come on any thread and after the program has begun to end.
+struct Koersel::Vagt {
+    std::mutex m;
+    Koersel* koersel = nullptr;
+};
+
+Koersel::Koersel(const KoerselPorte& porte)
+    : p_(porte), lukning_(p_.values, p_.store, p_.files, p_.defaults, p_.dialogs, p_.network),
+      heltalsfejl_(p_.store, p_.dialogs), videre_(std::make_unique<Videre>()),
+      vagt_(std::make_shared<Vagt>()) {
+    SaetStier(p_.values, p_.defaults.context().programmappe, p_.defaults.ReadString(p_.store, "Opkaldsmappe"),
+              p_.clock.Today());
+    progLog_ = std::make_unique<TProgLog>(p_.values.ProgLogFil, p_.files, p_.clock);
+    // The single call site of the access check for closing.
+    lukning_.HarAdgangTilAfslut = [this] { return HarAdgang(retAfslut); };
+    lukning_.ProgLogAfslut = [this] { progLog_->ProgLogSkriv(false, p_.clock.Now()); };
+
+    data_ = std::make_unique<Opkaldsdata>(p_.store, p_.files, p_.defaults.Text("Opkaldsmappe"));
+    maaler_ =
+        std::make_unique<Maaler>(MaalerPorte{p_.clock, p_.dialogs, *videre_, p_.store, p_.network, *data_,
+                                             p_.values, *videre_, *videre_, *videre_, &heltalsfejl_});
+    maaler_->SaetBudgetVisning(videre_.get());
+    maaler_->SaetDataVisning(videre_.get());
+    opkald_ = std::make_unique<StatusOpkald>(
+        StatusOpkaldPorte{p_.clock, p_.dialogs, p_.store, *data_, p_.values, *maaler_, *videre_, *videre_});
+    opkald_->HarOpkaldsret = [this] { return HarAdgang(retOpkald); };
+    opkald_->Afregning = [this] { return p_.network.ChargedFrom(); };
+    opkald_->HaendelsesTick = [this] { return trace_->EventTick(); };
+    opkald_->Alder = [this](RasHandle h) { return trace_->AgeMs(h); };
+    opkald_->FindForbindelse = [this](RasHandle conn) -> std::optional<std::string> {
+        RasConnRecord rec;
+        if (trace_->FindConnection(conn, rec)) {
+            return std::string(rec.szEntryName);
+        }
+        return std::nullopt;
+    };
+
+    vagt_->koersel = this;
+    p_.network.SetPhonebookNotice([vagt = vagt_, &ui = p_.ui] {
+        ui.Post([vagt] {
+            Koersel* k = nullptr;
+            {
+                const std::lock_guard lock(vagt->m);
+                k = vagt->koersel;
+            }
+            if (k != nullptr) {
+                k->TelefonbogAendret.Send();
+            }
+        });
+    });
+
+    // Last: from now on the tracer polls, and its events reach the call state above.
+    trace_ = std::make_unique<TRasConnTrace>(p_.network, p_.ui, p_.traceOptions);
+    trace_->OnStateChange = [this](TRasConnTrace&, RasHandle h, int oldState, int newState) {
+        Tilstand(h, oldState, newState);
+    };
+    trace_->OnConnectionLost = [this](TRasConnTrace&, RasHandle) { ForbindelseVaek(); };
+    trace_->OnDisconnected = [this](TRasConnTrace&, RasHandle h) {
+        if (Tilslut() != nullptr) {
+            opkald_->OnDisconnected(h);
+        }
+    };
+    trace_->OnError = [this](TRasConnTrace&, const std::string& message) { videre_->VisStatus(message); };
+}
+
+Koersel::~Koersel() {
+    trace_.reset(); // stops polling before the handlers' objects go
+    p_.network.SetPhonebookNotice({});
+    const std::lock_guard lock(vagt_->m);
+    vagt_->koersel = nullptr;
+}
+
+void Koersel::Tilstand(RasHandle conn, int oldState, int newState) {
+    if (Tilslut() != nullptr) {
+        opkald_->OnStateChange(conn, oldState, newState);
+        return;
+    }
+    RasConnRecord rec;
+    std::optional<std::string> navn;
+    if (trace_->FindConnection(conn, rec)) {
+        navn = std::string(rec.szEntryName);
+    }
+    const StatusEventResult r = FoelgTilstand(p_.values, static_cast<std::uint32_t>(newState), navn);
+    videre_->VisStatus(r.tekst);
+    // Without metering the strip only follows the call: hang-up button while it lasts.
+    if (r.nytOpkald) {
+        videre_->SaetOpkaldsknapper(false);
+    }
+    if (newState == static_cast<int>(RASCS_Disconnected)) {
+        ForbindelseVaek();
+    }
+}
+
+void Koersel::ForbindelseVaek() {
+    if (Tilslut() != nullptr) {
+        return; // the metering decides when a call has ended
+    }
+    FoelgForbindelseVaek(p_.values);
+    videre_->SaetOpkaldsknapper(true);
+}
+
+bool Koersel::HarAdgang(int ret) {
+    return adgang_ ? adgang_->HarAdgang(ret) : true;
+}
+
+Abonnement Koersel::TilknytBrugere(const TBrugere& brugere, IdentificationPrompt& prompt) {
+    adgang_.emplace(p_.store, brugere, p_.values, p_.hasher, prompt, p_.dialogs);
+    return Abonnement([this] { adgang_.reset(); });
+}
+
+Abonnement Koersel::TilknytStatusvindue(const StatusvinduesVisning& visning) {
+    auto v = std::make_shared<const StatusvinduesVisning>(visning);
+    videre_->status = v;
+    return Abonnement([this, svag = std::weak_ptr<const StatusvinduesVisning>(v)] {
+        if (videre_->status == svag.lock()) {
+            videre_->status.reset();
+        }
+    });
+}
+
+Abonnement Koersel::TilknytTilslut(TilslutPort& port, TilslutVisning& visning) {
+    Abonnement plads = tilslut_.Tilknyt(port);
+    videre_->tilslut = &visning;
+    lukning_.Tilslut = &port;
+    heltalsfejl_.Tilslut = &port;
+    TilslutAendret.Send();
+    return Abonnement([this, plads = std::make_shared<Abonnement>(std::move(plads)), &visning]() mutable {
+        plads->Opsig();
+        if (videre_->tilslut == &visning) {
+            videre_->tilslut = nullptr;
+        }
+        lukning_.Tilslut = tilslut_.Hent();
+        heltalsfejl_.Tilslut = tilslut_.Hent();
+        TilslutAendret.Send();
+    });
+}
+
+} // namespace km

@@ -1,0 +1,121 @@
+#pragma once
+
+// The running program: what lives from start to end whichever windows are open. main builds it after the
+// settings and the network and before any window; the windows get it by reference. It owns the connection
+// tracer (which polls from its creation), the meter with its call state and call data, the closing
+// sequence, the access check, the run log and the phonebook's change notice. A window registers its view
+// and its port here and gets an Abonnement; while none is registered the meter shows nothing there. Calls
+// are metered from when the connections window registers (its creation recovers a call cut short first).
+
+#include <memory>
+#include <optional>
+
+#include "app/Adgang.h"
+#include "app/ConnTrace.h"
+#include "app/ProgLog.h"
+#include "app/ShutdownSequence.h"
+#include "app/StatusHeltalsfejl.h"
+#include "app/StatusOpkald.h"
+#include "calllog/Opkaldsdata.h"
+#include "common/Udsender.h"
+#include "metering/Budget.h"
+#include "metering/MaaleVisning.h"
+#include "metering/Maaler.h"
+
+namespace km {
+
+class Clock;
+class Dialogs;
+class DurableFiles;
+class IdentificationPrompt;
+class PasswordHasher;
+class SettingsStore;
+class Sound;
+class StartDefaults;
+class TilslutPort;
+class UiInvoker;
+struct ProgramValues;
+
+struct KoerselPorte {
+    ProgramValues& values;
+    SettingsStore& store;
+    const StartDefaults& defaults;
+    DialupNetwork& network;
+    UiInvoker& ui;
+    Dialogs& dialogs;
+    const Clock& clock;
+    DurableFiles& files;
+    const PasswordHasher& hasher;
+    TRasConnTraceOptions traceOptions = {};
+};
+
+// The status window as the meter sees it: its labels, warnings, sound and the four timers of a call.
+struct StatusvinduesVisning {
+    StatusVisning& status;
+    BudgetVisning& budget;
+    DataVisning& data;
+    Sound& lyd;
+    MaaleTimere& timere;
+};
+
+class Koersel {
+public:
+    // Sets the program's paths (SaetStier), then starts the tracer last.
+    explicit Koersel(const KoerselPorte& porte);
+    ~Koersel();
+    Koersel(const Koersel&) = delete;
+    Koersel& operator=(const Koersel&) = delete;
+
+    TRasConnTrace& Tracer() { return *trace_; }
+    ShutdownSequence& Lukning() { return lukning_; }
+    Maaler& Maaling() { return *maaler_; }
+    StatusOpkald& Opkald() { return *opkald_; }
+    Opkaldsdata& Data() { return *data_; }
+    TProgLog& ProgLog() { return *progLog_; }
+    StatusHeltalsfejl& Heltalsfejl() { return heltalsfejl_; }
+
+    // The one access check. Until the users are known (the settings dialog has read them), it answers as
+    // identification mode "Aldrig" does: yes.
+    bool HarAdgang(int ret);
+    // Nothing until the users are known.
+    Adgang* AdgangsKontrol() { return adgang_ ? &*adgang_ : nullptr; }
+    // The stored users that the check searches and where it asks for a code (both must outlive the
+    // Abonnement).
+    Abonnement TilknytBrugere(const TBrugere& brugere, IdentificationPrompt& prompt);
+
+    // The status window's views; while none is registered the meter's output goes nowhere.
+    Abonnement TilknytStatusvindue(const StatusvinduesVisning& visning);
+    // The connections window: what the status window and the closing ask of it, what the meter shows in it.
+    Abonnement TilknytTilslut(TilslutPort& port, TilslutVisning& visning);
+    // Nothing while the connections window does not exist.
+    TilslutPort* Tilslut() const { return tilslut_.Hent(); }
+
+    // The connections window came or went.
+    Udsender<> TilslutAendret;
+    // The network's phonebook changed; sent on the UI thread, after the network's notice has returned.
+    Udsender<> TelefonbogAendret;
+
+private:
+    class Videre;
+    struct Vagt;
+
+    // The tracer's events: to the call state while the connections window (and with it the metering of
+    // calls) exists; before that the strip only follows them.
+    void Tilstand(RasHandle conn, int oldState, int newState);
+    void ForbindelseVaek();
+
+    KoerselPorte p_;
+    std::unique_ptr<TProgLog> progLog_;
+    ShutdownSequence lukning_;
+    StatusHeltalsfejl heltalsfejl_;
+    std::unique_ptr<Videre> videre_;
+    Plads<TilslutPort> tilslut_;
+    std::unique_ptr<Opkaldsdata> data_;
+    std::unique_ptr<Maaler> maaler_;
+    std::unique_ptr<StatusOpkald> opkald_;
+    std::optional<Adgang> adgang_;
+    std::shared_ptr<Vagt> vagt_;
+    std::unique_ptr<TRasConnTrace> trace_;
+};
+
+} // namespace km
