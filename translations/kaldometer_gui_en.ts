@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>MaalerKobling</name>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>Datakvote</source>
+        <translation>Data allowance</translation>
+    </message>
+</context>
+<context>
     <name>NetworkFactory</name>
     <message>
         <source>NetworkManager kan ikke nås; forbindelserne vises, når NetworkManager kører.</source>
@@ -305,6 +316,341 @@
     <message>
         <source>Annuller</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmIndstillinger</name>
+    <message>
+        <source>%1 - Indstillinger</source>
+        <translation>%1 - Settings</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Annuller</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Generelt</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source> Opgørelsesperiode </source>
+        <translation> Accounting period </translation>
+    </message>
+    <message>
+        <source>Startdato:</source>
+        <translation>Start date:</translation>
+    </message>
+    <message>
+        <source>Slutdato:</source>
+        <translation>End date:</translation>
+    </message>
+    <message>
+        <source>måned(er)</source>
+        <translation>month(s)</translation>
+    </message>
+    <message>
+        <source>Periodelængde:</source>
+        <translation>Period length:</translation>
+    </message>
+    <message>
+        <source>&amp;Kør ved opstart</source>
+        <translation>&amp;Run at login</translation>
+    </message>
+    <message>
+        <source>&amp;Start minimeret som ikon i Proceslinien</source>
+        <translation>&amp;Start minimized as an icon in the taskbar</translation>
+    </message>
+    <message>
+        <source>&amp;Bevar øverst</source>
+        <translation>&amp;Keep on top</translation>
+    </message>
+    <message>
+        <source>St&amp;art først programmer, når forbindelsen er etableret</source>
+        <translation>St&amp;art programs only when the connection is established</translation>
+    </message>
+    <message>
+        <source> Opkaldsmedie </source>
+        <translation> Call medium </translation>
+    </message>
+    <message>
+        <source>Opkald via analogt modem</source>
+        <translation>Calls via analog modem</translation>
+    </message>
+    <message>
+        <source>Opkald via ISDN</source>
+        <translation>Calls via ISDN</translation>
+    </message>
+    <message>
+        <source>Gennemsnitligt antal sekunder fra opringning foretages og til &quot;røret løftes&quot; hos udbyderen</source>
+        <translation>Average number of seconds from dialing until the provider &quot;picks up&quot;</translation>
+    </message>
+    <message>
+        <source>Vis</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source> Statusvindue ved opkald </source>
+        <translation> Status window during calls </translation>
+    </message>
+    <message>
+        <source>Bevar uændret</source>
+        <translation>Leave unchanged</translation>
+    </message>
+    <message>
+        <source>&amp;Pop-op ved opkald/Minimér ved opkaldsophør</source>
+        <translation>&amp;Pop up at call/Minimize at call end</translation>
+    </message>
+    <message>
+        <source>Minimér ved opkald/Pop-op ved opkaldsophør</source>
+        <translation>Minimize at call/Pop up at call end</translation>
+    </message>
+    <message>
+        <source>&amp;Vis samlet tid og beløb i statusvindue</source>
+        <translation>Show the &amp;total time and amount in the status window</translation>
+    </message>
+    <message>
+        <source>Vi&amp;s programtitellinie</source>
+        <translation>Show the title &amp;bar</translation>
+    </message>
+    <message>
+        <source>Vis &amp;opkaldsstatus, når programtitellinien er skjult</source>
+        <translation>Show the call &amp;status when the title bar is hidden</translation>
+    </message>
+    <message>
+        <source> Farver i statusvindue </source>
+        <translation> Colors of the status window </translation>
+    </message>
+    <message>
+        <source>Skriftfarve:</source>
+        <translation>Text color:</translation>
+    </message>
+    <message>
+        <source>Baggrundsfarve:</source>
+        <translation>Background color:</translation>
+    </message>
+    <message>
+        <source>Lyd</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Vælg en lydfil til afspilning efter et antal minutters opkobling. Slet filen eller sæt interval til 0, hvis du ikke ønsker en lydafspilning</source>
+        <translation>Choose a sound file to play after a number of minutes online. Delete the file or set the interval to 0 if you want no sound</translation>
+    </message>
+    <message>
+        <source>&amp;Lydfil:</source>
+        <translation>Sound &amp;file:</translation>
+    </message>
+    <message>
+        <source>Vælg lydfil</source>
+        <translation>Choose sound file</translation>
+    </message>
+    <message>
+        <source>Afspil lydfil</source>
+        <translation>Play sound file</translation>
+    </message>
+    <message>
+        <source>Lydfiler (*.wav)</source>
+        <translation>Sound files (*.wav)</translation>
+    </message>
+    <message>
+        <source>&amp;Afspil med interval (antal minutter):</source>
+        <translation>&amp;Play at an interval of (minutes):</translation>
+    </message>
+    <message>
+        <source>Sikkerhedskopiering</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>&amp;Lav sikkerhedskopi af opkald hver</source>
+        <translation>&amp;Back up the call every</translation>
+    </message>
+    <message>
+        <source>L&amp;av sikkerhedskopi af opkaldsdata (.dat-filer)</source>
+        <translation>Back up the call &amp;data (.dat files)</translation>
+    </message>
+    <message>
+        <source>La&amp;v sikkerhedskopi af Registreringsdatabase til fil</source>
+        <translation>Back up the &amp;registry to a file</translation>
+    </message>
+    <message>
+        <source>&amp;Gendan Registreringsdatabase fra fil ved programstart</source>
+        <translation>Res&amp;tore the registry from the file at program start</translation>
+    </message>
+    <message>
+        <source>Vælg fil</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>Fil:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>Vælg sikkerhedskopifil</source>
+        <translation>Choose backup file</translation>
+    </message>
+    <message>
+        <source>Inifiler (*.ini);;Alle filer (*)</source>
+        <translation>INI files (*.ini);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Lav &amp;sikkerhedskopi nu</source>
+        <translation>Back up &amp;now</translation>
+    </message>
+    <message>
+        <source>G&amp;endan Registreringsdatabase</source>
+        <translation>R&amp;estore registry</translation>
+    </message>
+    <message>
+        <source> Opkaldsdatamappe </source>
+        <translation> Call data folder </translation>
+    </message>
+    <message>
+        <source>Gem opkaldsdata i denne mappe:</source>
+        <translation>Save the call data in this folder:</translation>
+    </message>
+    <message>
+        <source>Vælg mappe</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Vælg mappe til opkaldsdata:</source>
+        <translation>Choose the folder for call data:</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>Advar, når periodens forbrug når kr.:</source>
+        <translation>Warn when the period&apos;s spending reaches kr.:</translation>
+    </message>
+    <message>
+        <source>Afbryd forbindelsen, når periodens forbrug når kr.:</source>
+        <translation>Hang up when the period&apos;s spending reaches kr.:</translation>
+    </message>
+    <message>
+        <source>0 slår advarslen eller afbrydelsen fra.</source>
+        <translation>0 turns the warning or the hang-up off.</translation>
+    </message>
+    <message>
+        <source> Datakvote </source>
+        <translation> Data allowance </translation>
+    </message>
+    <message>
+        <source>Advar, når periodens dataforbrug når (%):</source>
+        <translation>Warn when the period&apos;s data use reaches (%):</translation>
+    </message>
+    <message>
+        <source>Afbryd forbindelsen, når datakvoten er brugt</source>
+        <translation>Hang up when the data allowance is used up</translation>
+    </message>
+    <message>
+        <source>Vis periodens dataforbrug i stedet for opkaldets</source>
+        <translation>Show the period&apos;s data use instead of the call&apos;s</translation>
+    </message>
+    <message>
+        <source>Brugere</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source> Identifikation </source>
+        <translation> Identification </translation>
+    </message>
+    <message>
+        <source>Aldrig</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Ved programstart</source>
+        <translation>At program start</translation>
+    </message>
+    <message>
+        <source>Ved opkald mv.</source>
+        <translation>At calls etc.</translation>
+    </message>
+    <message>
+        <source>Identifikation ved programafslutning</source>
+        <translation>Identification at program exit</translation>
+    </message>
+    <message>
+        <source>Antal sekunder til at skrive adgangskode:</source>
+        <translation>Seconds to type the password:</translation>
+    </message>
+    <message>
+        <source>&amp;Rettigheder:</source>
+        <translation>&amp;Rights:</translation>
+    </message>
+    <message>
+        <source>Ændre i brugeropsætning</source>
+        <translation>Change the user setup</translation>
+    </message>
+    <message>
+        <source>Ændre i Indstillinger</source>
+        <translation>Change the settings</translation>
+    </message>
+    <message>
+        <source>Ændre i Opkaldsoversigt</source>
+        <translation>Change the call overview</translation>
+    </message>
+    <message>
+        <source>Ændre i TakstWizard</source>
+        <translation>Change the tariff wizard</translation>
+    </message>
+    <message>
+        <source>Afslutte Kaldometer</source>
+        <translation>Quit Kaldometer</translation>
+    </message>
+    <message>
+        <source>&amp;Ny bruger...</source>
+        <translation>&amp;New user...</translation>
+    </message>
+    <message>
+        <source>&amp;Rediger...</source>
+        <translation>&amp;Edit...</translation>
+    </message>
+    <message>
+        <source>&amp;Slet bruger</source>
+        <translation>&amp;Delete user</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Kaldometer holder øje med, om programmet bliver afsluttet korrekt. Ukorrekt afslutning kan skyldes computernedbrud eller at nogen har forsøgt at lukke Kaldometer uden gyldig kode.</source>
+        <translation>Kaldometer watches whether the program is closed correctly. An incorrect close may come from a computer crash or from someone trying to close Kaldometer without a valid password.</translation>
+    </message>
+    <message>
+        <source>Oversigten viser som standard de sidste 10 hændelser. Klik &apos;Vis alle&apos;, hvis du ønsker at se alle registrerede hændelser.</source>
+        <translation>The overview shows the last 10 events by default. Click &apos;Show all&apos; if you want to see every recorded event.</translation>
+    </message>
+    <message>
+        <source>Åbnet</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <source>Afsluttet</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>&amp;Giv meddelelse ved ukorrekt afslutning</source>
+        <translation>&amp;Notify me of an incorrect close</translation>
+    </message>
+    <message>
+        <source>&amp;Vis alle</source>
+        <translation>&amp;Show all</translation>
+    </message>
+    <message>
+        <source>N&amp;ulstil...</source>
+        <translation>&amp;Reset...</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -96,7 +97,8 @@ public:
     bool TrayAktiv() const override { return frm_.TrayIcon1() != nullptr && frm_.TrayIcon1()->Active(); }
     bool StatusvindueSkjult() const override { return !frm_.isVisible(); }
     void BudgetAdvarsel(const std::string& tekst) override {
-        VisAdvarsel(frm_, dialogs_, "Budget", tekst);
+        VisAdvarsel(frm_, dialogs_, QCoreApplication::translate("MaalerKobling", "Budget").toStdString(),
+                    tekst);
         // The value labels in each other's colours until the call ends.
         budgetOmvendt_ = true;
         Farver();
@@ -105,7 +107,10 @@ public:
         budgetOmvendt_ = false;
         Farver();
     }
-    void DataAdvarsel(const std::string& tekst) override { VisAdvarsel(frm_, dialogs_, "Datakvote", tekst); }
+    void DataAdvarsel(const std::string& tekst) override {
+        VisAdvarsel(frm_, dialogs_, QCoreApplication::translate("MaalerKobling", "Datakvote").toStdString(),
+                    tekst);
+    }
     // Beyond the daily allowance the value labels are in each other's colours, as at the budget's warning.
     void DagsKvoteOverskredet(bool over) override {
         dagOmvendt_ = over;

@@ -68,12 +68,11 @@ TfrmIndstillinger::TfrmIndstillinger(SettingsStore& store, DurableFiles& files, 
                                      const PasswordHasher& hasher, Sound& sound, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs, this) {
     setObjectName(QStringLiteral("frmIndstil"));
-    setWindowTitle(Q(std::string(kProgramnavn) + " - Indstillinger"));
+    setWindowTitle(tr("%1 - Indstillinger").arg(QString::fromUtf8(kProgramnavn)));
     auto indtast = [this](const std::string& titel, const std::string& prompt, const std::string& start,
                           bool skjult) -> std::optional<std::string> {
         QString vaerdi = Q(start);
-        if (!IndtastBoks(Q(titel), Q(prompt), QStringLiteral("OK"), skjult, vaerdi,
-                         QStringLiteral("Annuller"), this)) {
+        if (!IndtastBoks(Q(titel), Q(prompt), tr("OK"), skjult, vaerdi, tr("Annuller"), this)) {
             return std::nullopt;
         }
         return vaerdi.toStdString();
@@ -106,10 +105,10 @@ void TfrmIndstillinger::LavKontroller() {
 
     auto* knapper = new QHBoxLayout;
     knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(tr("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    auto* annuller = new QPushButton(QStringLiteral("Annuller"), this);
+    auto* annuller = new QPushButton(tr("Annuller"), this);
     annuller->setObjectName(QStringLiteral("cmdAnnuller"));
     knapper->addWidget(ok);
     knapper->addWidget(annuller);
@@ -229,11 +228,12 @@ QLineEdit* TfrmIndstillinger::Beloeb(QWidget* side, const char* navn, const char
 }
 
 void TfrmIndstillinger::LavGenerelt() {
-    QWidget* side = Side(IndstilSideId::Generelt, QStringLiteral("Generelt"));
-    auto* periode = new QGroupBox(QStringLiteral(" Opgørelsesperiode "), side);
+    QWidget* side = Side(IndstilSideId::Generelt, tr("Generelt"));
+    auto* periode = new QGroupBox(tr(" Opgørelsesperiode "), side);
     auto* form = new QFormLayout(periode);
-    for (const auto& [navn, objekt, tekst] : {std::tuple{"StartDato", "dtpStartDato", "Startdato:"},
-                                              std::tuple{"SlutDato", "dtpSlutDato", "Slutdato:"}}) {
+    for (const auto& [navn, objekt, tekst] :
+         {std::tuple{"StartDato", "dtpStartDato", QT_TR_NOOP("Startdato:")},
+          std::tuple{"SlutDato", "dtpSlutDato", QT_TR_NOOP("Slutdato:")}}) {
         auto* d = new QDateEdit(periode);
         TastMedSeparatorer(*d);
         d->setObjectName(QString::fromLatin1(objekt));
@@ -245,31 +245,29 @@ void TfrmIndstillinger::LavGenerelt() {
                 model_->SaetDato(n, FraQDate(dato));
             }
         });
-        form->addRow(QString::fromUtf8(tekst), d);
+        form->addRow(tr(tekst), d);
     }
     auto* len = new QHBoxLayout;
     len->addWidget(Tal(periode, "PeriodeLen", "updPeriodeLen", 1, 12, 1, false));
-    len->addWidget(new QLabel(QStringLiteral("måned(er)"), periode));
-    form->addRow(QStringLiteral("Periodelængde:"), len);
+    len->addWidget(new QLabel(tr("måned(er)"), periode));
+    form->addRow(tr("Periodelængde:"), len);
     side->layout()->addWidget(periode);
 
-    Boks(side, "WinStart", "chkWinStart", QStringLiteral("&Kør ved opstart"));
-    Boks(side, "Tray", "chkTray", QStringLiteral("&Start minimeret som ikon i Proceslinien"));
-    Boks(side, "Topvindue", "chkTopvindue", QStringLiteral("&Bevar øverst"));
+    Boks(side, "WinStart", "chkWinStart", tr("&Kør ved opstart"));
+    Boks(side, "Tray", "chkTray", tr("&Start minimeret som ikon i Proceslinien"));
+    Boks(side, "Topvindue", "chkTopvindue", tr("&Bevar øverst"));
     Boks(side, "StartProgVForb", "chkStartProgVForb",
-         QStringLiteral("St&art først programmer, når forbindelsen er etableret"));
+         tr("St&art først programmer, når forbindelsen er etableret"));
 
-    auto* medie = new QGroupBox(QStringLiteral(" Opkaldsmedie "), side);
+    auto* medie = new QGroupBox(tr(" Opkaldsmedie "), side);
     auto* ml = new QVBoxLayout(medie);
     std::vector<QWidget*> knapper;
-    Gruppe("ISDN",
-           {{"optAnalog", QStringLiteral("Opkald via analogt modem"), 0},
-            {"optISDN", QStringLiteral("Opkald via ISDN"), 1}},
+    Gruppe("ISDN", {{"optAnalog", tr("Opkald via analogt modem"), 0}, {"optISDN", tr("Opkald via ISDN"), 1}},
            medie, knapper);
     ml->addWidget(knapper[1]);
     ml->addWidget(knapper[0]);
-    auto* roer = new QLabel(QStringLiteral("Gennemsnitligt antal sekunder fra opringning foretages og til "
-                                           "\"røret løftes\" hos udbyderen"),
+    auto* roer = new QLabel(tr("Gennemsnitligt antal sekunder fra opringning foretages og til "
+                               "\"røret løftes\" hos udbyderen"),
                             medie);
     roer->setWordWrap(true);
     ml->addWidget(roer);
@@ -279,52 +277,50 @@ void TfrmIndstillinger::LavGenerelt() {
 }
 
 void TfrmIndstillinger::LavVis() {
-    QWidget* side = Side(IndstilSideId::Vis, QStringLiteral("Vis"));
-    auto* status = new QGroupBox(QStringLiteral(" Statusvindue ved opkald "), side);
+    QWidget* side = Side(IndstilSideId::Vis, tr("Vis"));
+    auto* status = new QGroupBox(tr(" Statusvindue ved opkald "), side);
     auto* sl = new QVBoxLayout(status);
     std::vector<QWidget*> knapper;
     Gruppe("Statusvindue",
-           {{"optBevar", QStringLiteral("Bevar uændret"), static_cast<int>(Statusvindue::Bevar)},
-            {"optPopOp", QStringLiteral("&Pop-op ved opkald/Minimér ved opkaldsophør"),
+           {{"optBevar", tr("Bevar uændret"), static_cast<int>(Statusvindue::Bevar)},
+            {"optPopOp", tr("&Pop-op ved opkald/Minimér ved opkaldsophør"),
              static_cast<int>(Statusvindue::PopOp)},
-            {"optMinimer", QStringLiteral("Minimér ved opkald/Pop-op ved opkaldsophør"),
+            {"optMinimer", tr("Minimér ved opkald/Pop-op ved opkaldsophør"),
              static_cast<int>(Statusvindue::Minimer)}},
            status, knapper);
     for (QWidget* k : knapper) {
         sl->addWidget(k);
     }
     side->layout()->addWidget(status);
-    Boks(side, "VisSamletData", "chkVisSamletData",
-         QStringLiteral("&Vis samlet tid og beløb i statusvindue"));
-    Boks(side, "Titel", "chkTitel", QStringLiteral("Vi&s programtitellinie"));
+    Boks(side, "VisSamletData", "chkVisSamletData", tr("&Vis samlet tid og beløb i statusvindue"));
+    Boks(side, "Titel", "chkTitel", tr("Vi&s programtitellinie"));
     Boks(side, "Opkaldsstatus", "chkOpkaldsstatus",
-         QStringLiteral("Vis &opkaldsstatus, når programtitellinien er skjult"));
-    auto* farver = new QGroupBox(QStringLiteral(" Farver i statusvindue "), side);
+         tr("Vis &opkaldsstatus, når programtitellinien er skjult"));
+    auto* farver = new QGroupBox(tr(" Farver i statusvindue "), side);
     auto* fl = new QFormLayout(farver);
-    fl->addRow(QStringLiteral("Skriftfarve:"), Farve(farver, "Skrift", "cmdSkrift"));
-    fl->addRow(QStringLiteral("Baggrundsfarve:"), Farve(farver, "Baggrund", "cmdBaggrund"));
+    fl->addRow(tr("Skriftfarve:"), Farve(farver, "Skrift", "cmdSkrift"));
+    fl->addRow(tr("Baggrundsfarve:"), Farve(farver, "Baggrund", "cmdBaggrund"));
     side->layout()->addWidget(farver);
     static_cast<QVBoxLayout*>(side->layout())->addStretch();
 }
 
 void TfrmIndstillinger::LavLyd() {
-    QWidget* side = Side(IndstilSideId::Lyd, QStringLiteral("Lyd"));
-    auto* tekst =
-        new QLabel(QStringLiteral("Vælg en lydfil til afspilning efter et antal minutters opkobling. "
-                                  "Slet filen eller sæt interval til 0, hvis du ikke ønsker en "
-                                  "lydafspilning"),
-                   side);
+    QWidget* side = Side(IndstilSideId::Lyd, tr("Lyd"));
+    auto* tekst = new QLabel(tr("Vælg en lydfil til afspilning efter et antal minutters opkobling. "
+                                "Slet filen eller sæt interval til 0, hvis du ikke ønsker en "
+                                "lydafspilning"),
+                             side);
     tekst->setWordWrap(true);
     side->layout()->addWidget(tekst);
     QLabel* fil = Felt(side, "lblLydfil");
     tekster_["Lydfil"] = fil;
-    auto* lydfil = new QLabel(QStringLiteral("&Lydfil:"), side);
+    auto* lydfil = new QLabel(tr("&Lydfil:"), side);
     QPushButton* vaelg = Knap(side, "cmdLydfil", QStringLiteral("..."));
-    vaelg->setToolTip(QStringLiteral("Vælg lydfil"));
+    vaelg->setToolTip(tr("Vælg lydfil"));
     lydfil->setBuddy(vaelg);
     QPushButton* afspil = Knap(side, "cmdAfspil", QString());
     afspil->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    afspil->setToolTip(QStringLiteral("Afspil lydfil"));
+    afspil->setToolTip(tr("Afspil lydfil"));
     auto* raekke = new QHBoxLayout;
     raekke->addWidget(fil, 1);
     raekke->addWidget(vaelg);
@@ -332,15 +328,15 @@ void TfrmIndstillinger::LavLyd() {
     side->layout()->addWidget(lydfil);
     static_cast<QVBoxLayout*>(side->layout())->addLayout(raekke);
     connect(vaelg, &QPushButton::clicked, this, [this] {
-        const QString valgt = QFileDialog::getOpenFileName(this, QStringLiteral("Vælg lydfil"),
+        const QString valgt = QFileDialog::getOpenFileName(this, tr("Vælg lydfil"),
                                                            QFileInfo(Q(model_->LydfilSti())).absolutePath(),
-                                                           QStringLiteral("Lydfiler (*.wav)"));
+                                                           tr("Lydfiler (*.wav)"));
         if (!valgt.isEmpty()) {
             model_->VaelgLydfil(valgt.toStdString());
         }
     });
     connect(afspil, &QPushButton::clicked, this, [this] { model_->AfspilLyd(); });
-    auto* interval = new QLabel(QStringLiteral("&Afspil med interval (antal minutter):"), side);
+    auto* interval = new QLabel(tr("&Afspil med interval (antal minutter):"), side);
     // Digits only: a spin box takes nothing else.
     QSpinBox* lydTid = Tal(side, "LydTid", "txtLydTid", 0, 9999, 1, false);
     interval->setBuddy(lydTid);
@@ -350,32 +346,30 @@ void TfrmIndstillinger::LavLyd() {
 }
 
 void TfrmIndstillinger::LavSikkerhedskopiering() {
-    QWidget* side = Side(IndstilSideId::Sikkerhedskopiering, QStringLiteral("Sikkerhedskopiering"));
+    QWidget* side = Side(IndstilSideId::Sikkerhedskopiering, tr("Sikkerhedskopiering"));
     auto* raekke = new QHBoxLayout;
-    QCheckBox* bu =
-        Boks(side, "OpkaldsBU", "chkOpkaldsBU", QStringLiteral("&Lav sikkerhedskopi af opkald hver"));
+    QCheckBox* bu = Boks(side, "OpkaldsBU", "chkOpkaldsBU", tr("&Lav sikkerhedskopi af opkald hver"));
     raekke->addWidget(bu);
     raekke->addWidget(Tal(side, "BUSekunder", "updBUSekunder", 10, 300, 1, false));
     raekke->addWidget(new QLabel(QStringLiteral("sekund"), side));
     raekke->addStretch();
     static_cast<QVBoxLayout*>(side->layout())->addLayout(raekke);
-    Boks(side, "BULog", "chkBULog", QStringLiteral("L&av sikkerhedskopi af opkaldsdata (.dat-filer)"));
-    Boks(side, "BUReg", "chkBUReg", QStringLiteral("La&v sikkerhedskopi af Registreringsdatabase til fil"));
-    Boks(side, "GendanReg", "chkGendanReg",
-         QStringLiteral("&Gendan Registreringsdatabase fra fil ved programstart"));
+    Boks(side, "BULog", "chkBULog", tr("L&av sikkerhedskopi af opkaldsdata (.dat-filer)"));
+    Boks(side, "BUReg", "chkBUReg", tr("La&v sikkerhedskopi af Registreringsdatabase til fil"));
+    Boks(side, "GendanReg", "chkGendanReg", tr("&Gendan Registreringsdatabase fra fil ved programstart"));
 
     QLabel* fil = Felt(side, "lblBURegFil");
     tekster_["BURegFil"] = fil;
     QPushButton* vaelg = Knap(side, "cmdBURegFil", QStringLiteral("..."));
-    vaelg->setToolTip(QStringLiteral("Vælg fil"));
+    vaelg->setToolTip(tr("Vælg fil"));
     auto* filRaekke = new QHBoxLayout;
-    filRaekke->addWidget(new QLabel(QStringLiteral("Fil:"), side));
+    filRaekke->addWidget(new QLabel(tr("Fil:"), side));
     filRaekke->addWidget(fil, 1);
     filRaekke->addWidget(vaelg);
     static_cast<QVBoxLayout*>(side->layout())->addLayout(filRaekke);
     connect(vaelg, &QPushButton::clicked, this, [this, fil] {
-        QFileDialog dlg(this, QStringLiteral("Vælg sikkerhedskopifil"), QFileInfo(fil->text()).absolutePath(),
-                        QStringLiteral("Inifiler (*.ini);;Alle filer (*)"));
+        QFileDialog dlg(this, tr("Vælg sikkerhedskopifil"), QFileInfo(fil->text()).absolutePath(),
+                        tr("Inifiler (*.ini);;Alle filer (*)"));
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.selectFile(fil->text());
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
@@ -383,29 +377,29 @@ void TfrmIndstillinger::LavSikkerhedskopiering() {
         }
     });
     auto* nu = new QHBoxLayout;
-    QPushButton* lav = Knap(side, "cmdSikkerhedskopiNu", QStringLiteral("Lav &sikkerhedskopi nu"));
-    QPushButton* gendan = Knap(side, "cmdGendan", QStringLiteral("G&endan Registreringsdatabase"));
+    QPushButton* lav = Knap(side, "cmdSikkerhedskopiNu", tr("Lav &sikkerhedskopi nu"));
+    QPushButton* gendan = Knap(side, "cmdGendan", tr("G&endan Registreringsdatabase"));
     nu->addWidget(lav);
     nu->addWidget(gendan);
     static_cast<QVBoxLayout*>(side->layout())->addLayout(nu);
     connect(lav, &QPushButton::clicked, this, [this] { model_->SikkerhedskopiNu(); });
     connect(gendan, &QPushButton::clicked, this, [this] { model_->GendanNu(); });
 
-    auto* mappe = new QGroupBox(QStringLiteral(" Opkaldsdatamappe "), side);
+    auto* mappe = new QGroupBox(tr(" Opkaldsdatamappe "), side);
     auto* ml = new QVBoxLayout(mappe);
-    ml->addWidget(new QLabel(QStringLiteral("Gem opkaldsdata i denne mappe:"), mappe));
+    ml->addWidget(new QLabel(tr("Gem opkaldsdata i denne mappe:"), mappe));
     QLabel* sti = Felt(mappe, "lblOpkaldsmappe");
     tekster_["Opkaldsmappe"] = sti;
     QPushButton* vaelgMappe = Knap(mappe, "cmdOpkaldsmappe", QStringLiteral("..."));
-    vaelgMappe->setToolTip(QStringLiteral("Vælg mappe"));
+    vaelgMappe->setToolTip(tr("Vælg mappe"));
     auto* mr = new QHBoxLayout;
     mr->addWidget(sti, 1);
     mr->addWidget(vaelgMappe);
     ml->addLayout(mr);
     side->layout()->addWidget(mappe);
     connect(vaelgMappe, &QPushButton::clicked, this, [this, sti] {
-        const QString valgt = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Vælg mappe til opkaldsdata:"), sti->text());
+        const QString valgt =
+            QFileDialog::getExistingDirectory(this, tr("Vælg mappe til opkaldsdata:"), sti->text());
         if (!valgt.isEmpty()) {
             model_->VaelgDatamappe(valgt.toStdString());
         }
@@ -414,49 +408,47 @@ void TfrmIndstillinger::LavSikkerhedskopiering() {
 }
 
 void TfrmIndstillinger::LavBudget() {
-    QWidget* side = Side(IndstilSideId::Budget, QStringLiteral("Budget"));
+    QWidget* side = Side(IndstilSideId::Budget, tr("Budget"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Advar, når periodens forbrug når kr.:"),
+    form->addRow(tr("Advar, når periodens forbrug når kr.:"),
                  Beloeb(side, "BudgetAdvarOere", "txtBudgetAdvar"));
-    form->addRow(QStringLiteral("Afbryd forbindelsen, når periodens forbrug når kr.:"),
+    form->addRow(tr("Afbryd forbindelsen, når periodens forbrug når kr.:"),
                  Beloeb(side, "BudgetAfbrydOere", "txtBudgetAfbryd"));
     static_cast<QVBoxLayout*>(side->layout())->addLayout(form);
-    auto* note = new QLabel(QStringLiteral("0 slår advarslen eller afbrydelsen fra."), side);
+    auto* note = new QLabel(tr("0 slår advarslen eller afbrydelsen fra."), side);
     side->layout()->addWidget(note);
 
     // A data scheme's allowance.
-    auto* grpData = new QGroupBox(QStringLiteral(" Datakvote "), side);
+    auto* grpData = new QGroupBox(tr(" Datakvote "), side);
     auto* dl = new QVBoxLayout(grpData);
     auto* andel = new QHBoxLayout;
-    auto* andelTekst = new QLabel(QStringLiteral("Advar, når periodens dataforbrug når (%):"), grpData);
+    auto* andelTekst = new QLabel(tr("Advar, når periodens dataforbrug når (%):"), grpData);
     QSpinBox* pct = Tal(grpData, "DataAdvarselPct", "updDataAdvarsel", 0, 100, 5, false);
     andelTekst->setBuddy(pct);
     andel->addWidget(andelTekst);
     andel->addWidget(pct);
     andel->addStretch();
     dl->addLayout(andel);
-    Boks(grpData, "DataAfbryd", "chkDataAfbryd",
-         QStringLiteral("Afbryd forbindelsen, når datakvoten er brugt"));
-    Boks(grpData, "DataRaekke", "chkDataRaekke",
-         QStringLiteral("Vis periodens dataforbrug i stedet for opkaldets"));
+    Boks(grpData, "DataAfbryd", "chkDataAfbryd", tr("Afbryd forbindelsen, når datakvoten er brugt"));
+    Boks(grpData, "DataRaekke", "chkDataRaekke", tr("Vis periodens dataforbrug i stedet for opkaldets"));
     side->layout()->addWidget(grpData);
     static_cast<QVBoxLayout*>(side->layout())->addStretch();
 }
 
 void TfrmIndstillinger::LavBrugere() {
-    QWidget* side = Side(IndstilSideId::Brugere, QStringLiteral("Brugere"));
-    auto* id = new QGroupBox(QStringLiteral(" Identifikation "), side);
+    QWidget* side = Side(IndstilSideId::Brugere, tr("Brugere"));
+    auto* id = new QGroupBox(tr(" Identifikation "), side);
     auto* il = new QVBoxLayout(id);
     std::vector<QWidget*> knapper;
     Gruppe("Sikkerhed",
-           {{"optAldrig", QStringLiteral("Aldrig"), SikkerhedKode(Sikkerhed::Aldrig)},
-            {"optProgStart", QStringLiteral("Ved programstart"), SikkerhedKode(Sikkerhed::VedProgramstart)},
-            {"optVedOpkald", QStringLiteral("Ved opkald mv."), SikkerhedKode(Sikkerhed::VedOpkald)}},
+           {{"optAldrig", tr("Aldrig"), SikkerhedKode(Sikkerhed::Aldrig)},
+            {"optProgStart", tr("Ved programstart"), SikkerhedKode(Sikkerhed::VedProgramstart)},
+            {"optVedOpkald", tr("Ved opkald mv."), SikkerhedKode(Sikkerhed::VedOpkald)}},
            id, knapper);
     for (QWidget* k : knapper) {
         il->addWidget(k);
     }
-    auto* afslut = new QCheckBox(QStringLiteral("Identifikation ved programafslutning"), id);
+    auto* afslut = new QCheckBox(tr("Identifikation ved programafslutning"), id);
     afslut->setObjectName(QStringLiteral("chkIDAfslut"));
     bokse_["IDAfslut"] = afslut;
     connect(afslut, &QCheckBox::toggled, this, [this](bool til) {
@@ -465,7 +457,7 @@ void TfrmIndstillinger::LavBrugere() {
         }
     });
     il->addWidget(afslut);
-    auto* sekLabel = new QLabel(QStringLiteral("Antal sekunder til at skrive adgangskode:"), id);
+    auto* sekLabel = new QLabel(tr("Antal sekunder til at skrive adgangskode:"), id);
     sekLabel->setObjectName(QStringLiteral("lblSekTilID"));
     QSpinBox* sek = Tal(id, "SekTilID", "updSekTilID", 5, 120, 5, true);
     auto* sr = new QHBoxLayout;
@@ -478,19 +470,20 @@ void TfrmIndstillinger::LavBrugere() {
 
     auto* raekke = new QHBoxLayout;
     auto* liste = new QVBoxLayout;
-    liste->addWidget(new QLabel(QStringLiteral("Brugere"), side));
+    liste->addWidget(new QLabel(tr("Brugere"), side));
     lwBrugere_ = new QListWidget(side);
     lwBrugere_->setObjectName(QStringLiteral("lwBrugere"));
     liste->addWidget(lwBrugere_);
     raekke->addLayout(liste);
     auto* ret = new QVBoxLayout;
-    auto* retLabel = new QLabel(QStringLiteral("&Rettigheder:"), side);
+    auto* retLabel = new QLabel(tr("&Rettigheder:"), side);
     clbRettigheder_ = new QListWidget(side);
     clbRettigheder_->setObjectName(QStringLiteral("clbRettigheder"));
     retLabel->setBuddy(clbRettigheder_);
-    for (const char* item : {"Ændre i brugeropsætning", "Ændre i Indstillinger", "Ændre i Opkaldsoversigt",
-                             "Ændre i TakstWizard", "Afslutte Kaldometer"}) {
-        auto* i = new QListWidgetItem(QString::fromUtf8(item), clbRettigheder_);
+    for (const char* item : {QT_TR_NOOP("Ændre i brugeropsætning"), QT_TR_NOOP("Ændre i Indstillinger"),
+                             QT_TR_NOOP("Ændre i Opkaldsoversigt"), QT_TR_NOOP("Ændre i TakstWizard"),
+                             QT_TR_NOOP("Afslutte Kaldometer")}) {
+        auto* i = new QListWidgetItem(tr(item), clbRettigheder_);
         i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         i->setCheckState(Qt::Unchecked);
     }
@@ -499,9 +492,9 @@ void TfrmIndstillinger::LavBrugere() {
     raekke->addLayout(ret);
     static_cast<QVBoxLayout*>(side->layout())->addLayout(raekke);
     auto* bk = new QHBoxLayout;
-    QPushButton* ny = Knap(side, "cmdNyBruger", QStringLiteral("&Ny bruger..."));
-    QPushButton* rediger = Knap(side, "cmdRediger", QStringLiteral("&Rediger..."));
-    QPushButton* slet = Knap(side, "cmdSletBruger", QStringLiteral("&Slet bruger"));
+    QPushButton* ny = Knap(side, "cmdNyBruger", tr("&Ny bruger..."));
+    QPushButton* rediger = Knap(side, "cmdRediger", tr("&Rediger..."));
+    QPushButton* slet = Knap(side, "cmdSletBruger", tr("&Slet bruger"));
     bk->addWidget(ny);
     bk->addWidget(rediger);
     bk->addWidget(slet);
@@ -526,26 +519,26 @@ void TfrmIndstillinger::LavBrugere() {
 }
 
 void TfrmIndstillinger::LavLog() {
-    QWidget* side = Side(IndstilSideId::Log, QStringLiteral("Log"));
+    QWidget* side = Side(IndstilSideId::Log, tr("Log"));
     for (const char* t :
-         {"Kaldometer holder øje med, om programmet bliver afsluttet korrekt. Ukorrekt afslutning "
-          "kan skyldes computernedbrud eller at nogen har forsøgt at lukke Kaldometer uden gyldig "
-          "kode.",
-          "Oversigten viser som standard de sidste 10 hændelser. Klik 'Vis alle', hvis du ønsker "
-          "at se alle registrerede hændelser."}) {
-        auto* l = new QLabel(QString::fromUtf8(t), side);
+         {QT_TR_NOOP("Kaldometer holder øje med, om programmet bliver afsluttet korrekt. Ukorrekt afslutning "
+                     "kan skyldes computernedbrud eller at nogen har forsøgt at lukke Kaldometer uden gyldig "
+                     "kode."),
+          QT_TR_NOOP("Oversigten viser som standard de sidste 10 hændelser. Klik 'Vis alle', hvis du ønsker "
+                     "at se alle registrerede hændelser.")}) {
+        auto* l = new QLabel(tr(t), side);
         l->setWordWrap(true);
         side->layout()->addWidget(l);
     }
     lwProgLog_ = new QTreeWidget(side);
     lwProgLog_->setObjectName(QStringLiteral("lwProgLog"));
-    lwProgLog_->setHeaderLabels({QStringLiteral("Åbnet"), QStringLiteral("Afsluttet")});
+    lwProgLog_->setHeaderLabels({tr("Åbnet"), tr("Afsluttet")});
     lwProgLog_->setRootIsDecorated(false);
     side->layout()->addWidget(lwProgLog_);
-    Boks(side, "LogAdvarsel", "chkLogAdvarsel", QStringLiteral("&Giv meddelelse ved ukorrekt afslutning"));
+    Boks(side, "LogAdvarsel", "chkLogAdvarsel", tr("&Giv meddelelse ved ukorrekt afslutning"));
     auto* bk = new QHBoxLayout;
-    QPushButton* alle = Knap(side, "cmdVisAlle", QStringLiteral("&Vis alle"));
-    QPushButton* nulstil = Knap(side, "cmdNulstil", QStringLiteral("N&ulstil..."));
+    QPushButton* alle = Knap(side, "cmdVisAlle", tr("&Vis alle"));
+    QPushButton* nulstil = Knap(side, "cmdNulstil", tr("N&ulstil..."));
     bk->addWidget(alle);
     bk->addWidget(nulstil);
     bk->addStretch();
