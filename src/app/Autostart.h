@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include "common/Udfald.h"
 
 namespace km {
 
@@ -9,10 +8,10 @@ namespace km {
 class Autostart {
 public:
     virtual ~Autostart() = default;
-    // Adds this program to the list; a Danish text when it cannot be written.
-    virtual std::optional<std::string> Skriv() = 0;
-    // Removes it; nothing happens when it is not there. A Danish text when it cannot be removed.
-    virtual std::optional<std::string> Fjern() = 0;
+    // Adds this program to the list; fails with a Danish text when it cannot be written.
+    virtual Udfald Skriv() = 0;
+    // Removes it; nothing happens when it is not there. Fails with a Danish text when it cannot be removed.
+    virtual Udfald Fjern() = 0;
 };
 
 } // namespace km

@@ -32,11 +32,11 @@ std::string Dec(std::int32_t v) {
     return std::to_string(v);
 }
 
-// Why a settings backup may not be restored, or nothing when it may.
-std::optional<std::string> GendanFejl(const std::string& fil) {
+// Whether a settings backup may be restored; the failure says why not.
+Udfald KanGendannes(const std::string& fil) {
     std::ifstream in(fil, std::ios::binary);
     if (!in) {
-        return "Filen '" + fil + "' findes ikke eller kan ikke læses. Intet er ændret.";
+        return Udfald::Fejlet("Filen '" + fil + "' findes ikke eller kan ikke læses. Intet er ændret.");
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const bool utf8 = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
@@ -44,14 +44,15 @@ std::optional<std::string> GendanFejl(const std::string& fil) {
         // NUL and the five bytes that Windows-1252 leaves undefined: not a text file of that code page.
         for (const unsigned char c : bytes) {
             if (c == 0 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
-                return "Filen '" + fil + "' er ikke en tekstfil i tegnsættet Windows-1252. Intet er ændret.";
+                return Udfald::Fejlet("Filen '" + fil +
+                                      "' er ikke en tekstfil i tegnsættet Windows-1252. Intet er ændret.");
             }
         }
     }
     if (IniFile::Parse(bytes).Sections().empty()) {
-        return "Filen '" + fil + "' indeholder ingen indstillinger. Intet er ændret.";
+        return Udfald::Fejlet("Filen '" + fil + "' indeholder ingen indstillinger. Intet er ændret.");
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -390,8 +391,8 @@ void IndstillingerModel::GendanNu() {
     if (svar != DlgAnswer::Yes) {
         return;
     }
-    if (const auto fejl = GendanFejl(fil)) {
-        Besked(*fejl, "Gendan Registreringsdatabasen", DlgIcon::Warning);
+    if (const Udfald kan = KanGendannes(fil); !kan) {
+        Besked(kan.Besked(), "Gendan Registreringsdatabasen", DlgIcon::Warning);
         return;
     }
     const Udfald r = ImporterIndstillinger(p_.store, p_.files, fil, SpoergOmProgrammer(p_.dialogs, fil));
@@ -490,9 +491,9 @@ void IndstillingerModel::Gem() {
     if (!ok) {
         Besked("Nogle af indstillingerne kunne ikke gemmes.", kProgramnavn, DlgIcon::Error);
     }
-    const auto fejl = tal_["WinStart"] != 0 ? p_.autostart.Skriv() : p_.autostart.Fjern();
-    if (fejl) {
-        Besked(*fejl, "Kør ved opstart", DlgIcon::Error);
+    const Udfald autostart = tal_["WinStart"] != 0 ? p_.autostart.Skriv() : p_.autostart.Fjern();
+    if (!autostart) {
+        Besked(autostart.Besked(), "Kør ved opstart", DlgIcon::Error);
     }
 }
 

@@ -400,9 +400,9 @@ void TilslutModel::GamleKoderFlyttet(const GamleKoder& gamle) {
     if (gamle.fundet == 0) {
         return;
     }
-    const std::string fejl = FjernGamleKoderFraKopier(p_.files, p_.defaults.ReadString(p_.store, "BURegFil"));
-    if (!fejl.empty()) {
-        p_.dialogs.Message(fejl, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+    const Udfald fjernet = FjernGamleKoderFraKopier(p_.files, p_.defaults.ReadString(p_.store, "BURegFil"));
+    if (!fjernet) {
+        p_.dialogs.Message(fjernet.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
     if (gamle.kunDenneKoersel > 0 && !kodeIkkeGemtMeldt_) {
         kodeIkkeGemtMeldt_ = true;

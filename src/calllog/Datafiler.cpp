@@ -25,18 +25,19 @@ Udfald IkkeGemt(const std::string& path, const std::error_code& ec) {
         Udfyld(Tr("Datafiler", "%1: %2"), {path, ec ? ec.message() : Tr("Datafiler", "kan ikke åbnes")}));
 }
 
-// The refusal of a file beyond kDatafilMaksPoster records; nothing for a file within it.
-std::optional<std::string> ForStor(OpenFile& file, const std::string& path) {
+// Whether the file is within kDatafilMaksPoster records; the failure is the refusal of a larger one.
+Udfald IndenForMaks(OpenFile& file, const std::string& path) {
     std::uint64_t size = 0;
     if (const std::error_code ec = file.Size(size)) {
         Fejl(path, ec);
     }
     if (size / kOpkaldBytes <= kDatafilMaksPoster) {
-        return std::nullopt;
+        return {};
     }
-    return Udfyld(Tr("Datafiler", "Filen '%1' er for stor til at være en opkaldsfil: den ville rumme over "
-                                  "10.000.000 opkald. Den er ikke læst."),
-                  {path});
+    return Udfald::Fejlet(
+        Udfyld(Tr("Datafiler", "Filen '%1' er for stor til at være en opkaldsfil: den ville "
+                               "rumme over 10.000.000 opkald. Den er ikke læst."),
+               {path}));
 }
 
 bool Mangler(const std::error_code& ec) {
@@ -226,9 +227,9 @@ bool DatafilLaeser::Gennemgaa(const std::string& path, const Bidmodtager& bid) {
         }
         Fejl(path, ec);
     }
-    if (std::optional<std::string> forStor = ForStor(*file, path)) {
-        if (!afvist_) {
-            afvist_ = std::move(forStor);
+    if (Udfald inden = IndenForMaks(*file, path); !inden) {
+        if (afvist_) {
+            afvist_ = std::move(inden);
         }
         return false;
     }
@@ -237,15 +238,15 @@ bool DatafilLaeser::Gennemgaa(const std::string& path, const Bidmodtager& bid) {
 }
 
 void DatafilLaeser::KastAfviste() const {
-    if (afvist_) {
-        throw DatafilFejl(*afvist_);
+    if (!afvist_) {
+        throw DatafilFejl(afvist_.Besked());
     }
 }
 
 std::optional<std::uint64_t> DatafilLaeser::Gennemgaa(OpenFile& file, const std::string& path,
                                                       const Bidmodtager& bid) {
-    if (const std::optional<std::string> forStor = ForStor(file, path)) {
-        throw DatafilFejl(*forStor);
+    if (const Udfald inden = IndenForMaks(file, path); !inden) {
+        throw DatafilFejl(inden.Besked());
     }
     const std::span<std::uint8_t> buffer(buffer_.get(), kLaeseBid);
     std::uint64_t at = 0;

@@ -79,8 +79,9 @@ public:
     std::optional<std::uint64_t> Gennemgaa(OpenFile& file, const std::string& path, const Bidmodtager& bid);
     // Throws the DatafilFejl of the first file Gennemgaa left unread for its size, if any.
     void KastAfviste() const;
-    // Its message, for a reading that shows what it read beside it; nothing when none was left unread.
-    const std::optional<std::string>& Afvist() const { return afvist_; }
+    // Whether no file was left unread for its size; the failure carries the first one's message, for a
+    // reading that shows what it read beside it.
+    const Udfald& Fuldstaendig() const { return afvist_; }
 
 private:
     static constexpr std::size_t kSide = 4096;
@@ -92,7 +93,7 @@ private:
 
     DurableFiles& files_;
     std::unique_ptr<std::uint8_t, Frigiv> buffer_;
-    std::optional<std::string> afvist_;
+    Udfald afvist_;
 };
 
 // Sek, Oere and the count of the active records (Status non-zero) whose day of the month lies from

@@ -103,8 +103,8 @@ MaanedsOversigt Fyld(DurableFiles& files, std::string_view mappe, TDateTime idag
             m.Forventet = Udfyld(Tr("Maaneder", "Forventet: Kr. %1"), {beloeb});
         }
     }
-    if (laeser.Afvist()) {
-        m.Advarsel = *laeser.Afvist();
+    if (const Udfald& laest = laeser.Fuldstaendig(); !laest) {
+        m.Advarsel = laest.Besked();
     }
     return m;
 }

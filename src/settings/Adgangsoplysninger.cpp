@@ -95,10 +95,10 @@ GamleKoder FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets) {
     return svar;
 }
 
-std::string FjernGamleKoderFraKopier(DurableFiles& files, const std::string& file) {
+Udfald FjernGamleKoderFraKopier(DurableFiles& files, const std::string& file) {
     std::string fejl;
     if (file.empty()) {
-        return fejl;
+        return {};
     }
     for (const std::string& fil : {file, BackupFileName(file)}) {
         if (FjernGamleKoderFraFil(files, fil)) {
@@ -106,7 +106,7 @@ std::string FjernGamleKoderFraKopier(DurableFiles& files, const std::string& fil
                     std::string("Den gamle adgangskode kunne ikke fjernes fra '") + fil + "'.";
         }
     }
-    return fejl;
+    return fejl.empty() ? Udfald() : Udfald::Fejlet(fejl);
 }
 
 LaesteAdgangsoplysninger LaesAdgangsoplysninger(SettingsStore& store, SecretStore& secrets,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/DurableFiles.h"
+#include "common/Udfald.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsStore.h"
 
@@ -68,9 +69,9 @@ GamleKoder FlytGamleKoder(SettingsStore& store, SecretStore& secrets, const std:
 // The same over every connection section (after a restore of an old backup).
 GamleKoder FlytAlleGamleKoder(SettingsStore& store, SecretStore& secrets);
 // Empties every scrambled password in the connection sections of the settings backup file and of its
-// ".bak" copy, so that neither carries one again. A missing file is left alone; a Danish text when a file
-// holding one could not be rewritten.
-std::string FjernGamleKoderFraKopier(DurableFiles& files, const std::string& file);
+// ".bak" copy, so that neither carries one again. A missing file is left alone; fails with a Danish text
+// when a file holding one could not be rewritten.
+Udfald FjernGamleKoderFraKopier(DurableFiles& files, const std::string& file);
 // Deletes from the secret store the passwords of every user the connection's section names; call it
 // before the section is erased.
 void GlemAdgangskoder(const SettingsStore& store, SecretStore& secrets, const std::string& forbindelsesnavn);

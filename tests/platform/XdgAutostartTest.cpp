@@ -15,15 +15,15 @@ TEST(XdgAutostart, WritesTheEntryWithTheProgramsFullPathAndRemovesIt) {
     test::TempDir dir;
     const std::string mappe = dir.File("config/autostart"); // created when missing
     XdgAutostart a(mappe, "/opt/kaldometer/bin/kaldometer");
-    ASSERT_EQ(a.Skriv(), std::nullopt);
+    ASSERT_TRUE(a.Skriv().Ok());
     const std::string tekst = test::FileContents(mappe + "/kaldometer.desktop");
     EXPECT_NE(tekst.find("[Desktop Entry]\n"), std::string::npos);
     EXPECT_NE(tekst.find("\nType=Application\n"), std::string::npos);
     EXPECT_NE(tekst.find("\nExec=/opt/kaldometer/bin/kaldometer\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(mappe + "/kaldometer.desktop.tmp"));
-    ASSERT_EQ(a.Fjern(), std::nullopt);
+    ASSERT_TRUE(a.Fjern().Ok());
     EXPECT_FALSE(std::filesystem::exists(mappe + "/kaldometer.desktop"));
-    EXPECT_EQ(a.Fjern(), std::nullopt); // nothing to remove is no failure
+    EXPECT_TRUE(a.Fjern().Ok()); // nothing to remove is no failure
 }
 
 TEST(XdgAutostart, ExecQuotesReservedCharacters) {
@@ -46,10 +46,10 @@ TEST(XdgAutostart, AFolderThatCannotBeMadeIsReported) {
     test::TempDir dir;
     test::WriteFileContents(dir.File("fil"), "x"); // a file where the folder should be
     XdgAutostart a(dir.File("fil/autostart"), "/usr/bin/kaldometer");
-    const auto fejl = a.Skriv();
-    ASSERT_TRUE(fejl.has_value());
-    EXPECT_NE(fejl->find("kunne ikke skrive"), std::string::npos);
-    EXPECT_NE(fejl->find(dir.File("fil/autostart")), std::string::npos);
+    const Udfald fejl = a.Skriv();
+    ASSERT_FALSE(fejl.Ok());
+    EXPECT_NE(fejl.Besked().find("kunne ikke skrive"), std::string::npos);
+    EXPECT_NE(fejl.Besked().find(dir.File("fil/autostart")), std::string::npos);
 }
 
 } // namespace

@@ -11,21 +11,21 @@ namespace km::test {
 // Records whether the program is in the login list; can be told to fail.
 class FakeAutostart : public Autostart {
 public:
-    std::optional<std::string> Skriv() override {
+    Udfald Skriv() override {
         kald.push_back("Skriv");
         if (fejl) {
-            return fejl;
+            return Udfald::Fejlet(*fejl);
         }
         aktiv = true;
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::string> Fjern() override {
+    Udfald Fjern() override {
         kald.push_back("Fjern");
         if (fejl) {
-            return fejl;
+            return Udfald::Fejlet(*fejl);
         }
         aktiv = false;
-        return std::nullopt;
+        return {};
     }
     bool aktiv = false;
     std::optional<std::string> fejl;

@@ -57,12 +57,12 @@ std::string XdgAutostart::Fil() const {
     return (std::filesystem::path(folder_) / kFilnavn).string();
 }
 
-std::optional<std::string> XdgAutostart::Skriv() {
+Udfald XdgAutostart::Skriv() {
     const auto fejl = [this](const std::string& grund) {
-        return Udfyld(Tr("XdgAutostart",
-                         "Kaldometer kunne ikke skrive filen '%1', som starter programmet ved "
-                         "opstart: %2."),
-                      {Fil(), grund});
+        return Udfald::Fejlet(
+            Udfyld(Tr("XdgAutostart", "Kaldometer kunne ikke skrive filen '%1', som starter programmet ved "
+                                      "opstart: %2."),
+                   {Fil(), grund}));
     };
     if (program_.find('\n') != std::string::npos || program_.find('\r') != std::string::npos) {
         return fejl(Tr("XdgAutostart", "programmets sti indeholder et linjeskift"));
@@ -87,19 +87,19 @@ std::optional<std::string> XdgAutostart::Skriv() {
             files.ReplaceAtomically(Fil(), std::span<const std::uint8_t>(data, tekst.size()))) {
         return fejl(skrevet.message());
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> XdgAutostart::Fjern() {
+Udfald XdgAutostart::Fjern() {
     std::error_code ec;
     std::filesystem::remove(Fil(), ec);
     if (ec) {
-        return Udfyld(Tr("XdgAutostart",
-                         "Kaldometer kunne ikke fjerne filen '%1', som starter programmet ved "
-                         "opstart: %2."),
-                      {Fil(), ec.message()});
+        return Udfald::Fejlet(
+            Udfyld(Tr("XdgAutostart", "Kaldometer kunne ikke fjerne filen '%1', som starter programmet "
+                                      "ved opstart: %2."),
+                   {Fil(), ec.message()}));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace km::platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "app/Autostart.h"
@@ -14,8 +13,8 @@ public:
     // folder is the autostart folder ($XDG_CONFIG_HOME/autostart); program the running program's path.
     XdgAutostart(std::string folder, std::string program);
 
-    std::optional<std::string> Skriv() override;
-    std::optional<std::string> Fjern() override;
+    Udfald Skriv() override;
+    Udfald Fjern() override;
 
     std::string Fil() const;
 
