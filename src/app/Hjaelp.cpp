@@ -5,17 +5,23 @@
 
 namespace km {
 
-std::string HjaelpFil(const std::string& programmappe) {
+std::string HjaelpFil(const std::string& programmappe, Sprog sprog) {
+    switch (sprog) {
+    case Sprog::Dansk:
+        break;
+    case Sprog::Engelsk:
+        return programmappe + "help/en/index.html";
+    }
     return programmappe + "help/index.html";
 }
 
-std::string HjaelpEmne(const std::string& programmappe, const std::string& emne) {
-    return HjaelpFil(programmappe) + "#" + emne;
+std::string HjaelpEmne(const std::string& programmappe, const std::string& emne, Sprog sprog) {
+    return HjaelpFil(programmappe, sprog) + "#" + emne;
 }
 
-bool HjaelpFindes(const std::string& programmappe) {
+bool HjaelpFindes(const std::string& programmappe, Sprog sprog) {
     std::error_code fejl;
-    return std::filesystem::exists(HjaelpFil(programmappe), fejl);
+    return std::filesystem::exists(HjaelpFil(programmappe, sprog), fejl);
 }
 
 } // namespace km

@@ -1,7 +1,10 @@
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "TestConfig.h"
 #include "app/ConnTrace.h"
 #include "app/Farve.h"
 #include "app/Hjaelp.h"
@@ -198,6 +201,51 @@ TEST(Hjaelp, EnabledOnlyWhenTheStartPageIsInTheProgramFolder) {
     EXPECT_TRUE(HjaelpFindes(mappe));
     EXPECT_TRUE(std::filesystem::is_regular_file(HjaelpFil(mappe)));
     EXPECT_FALSE(HjaelpFindes(mappe + "mangler/"));
+}
+
+TEST(Hjaelp, AnEnglishRunOpensTheEnglishPagesAtTheSameTopic) {
+    const test::TempDir dir;
+    const std::string mappe = dir.path.string() + "/";
+    std::filesystem::create_directories(dir.path / "help");
+    std::ofstream(dir.path / "help" / "index.html") << "<html lang=da></html>";
+    EXPECT_FALSE(HjaelpFindes(mappe, Sprog::Engelsk)); // the Danish page is not the English one
+    std::filesystem::create_directories(dir.path / "help" / "en");
+    std::ofstream(dir.path / "help" / "en" / "index.html") << "<html lang=en></html>";
+    EXPECT_TRUE(HjaelpFindes(mappe, Sprog::Engelsk));
+    EXPECT_EQ(HjaelpFil(mappe, Sprog::Engelsk), mappe + "help/en/index.html");
+    EXPECT_EQ(HjaelpEmne(mappe, kHjaelpImport, Sprog::Engelsk), mappe + "help/en/index.html#import");
+    EXPECT_EQ(HjaelpEmne(mappe, kHjaelpImport, Sprog::Dansk), mappe + "help/index.html#import");
+    EXPECT_EQ(HjaelpFil(mappe), mappe + "help/index.html"); // the tests run in Danish
+
+    VaelgSprog(Sprog::Engelsk);
+    const std::string engelsk = HjaelpFil(mappe);
+    VaelgSprog(Sprog::Dansk);
+    EXPECT_EQ(engelsk, mappe + "help/en/index.html");
+}
+
+// Every topic the program opens, and every link inside a page, lands on a heading in both languages.
+TEST(Hjaelp, BothLanguagesHaveTheSameTopics) {
+    const auto ankre = [](const std::filesystem::path& side, const char* moenster) {
+        std::ifstream in(side);
+        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::set<std::string> fundet;
+        const std::string start = moenster;
+        for (std::size_t i = html.find(start); i != std::string::npos; i = html.find(start, i + 1)) {
+            const std::size_t a = i + start.size();
+            fundet.insert(html.substr(a, html.find('"', a) - a));
+        }
+        return fundet;
+    };
+    const std::filesystem::path help = std::filesystem::path(KALDOMETER_DATA_DIR) / "help";
+    const std::set<std::string> dansk = ankre(help / "index.html", "id=\"");
+    EXPECT_TRUE(dansk.count(kHjaelpImport));
+    EXPECT_EQ(ankre(help / "en" / "index.html", "id=\""), dansk);
+    for (const std::filesystem::path& side : {help / "index.html", help / "en" / "index.html"}) {
+        SCOPED_TRACE(side.string());
+        for (const std::string& link : ankre(side, "href=\"#")) {
+            EXPECT_TRUE(dansk.count(link)) << link;
+        }
+    }
 }
 
 // A phonebook that cannot be read, after writing part of its names.
