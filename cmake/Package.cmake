@@ -10,7 +10,8 @@
 #   share/applications/           the desktop file, named after the AppStream id
 #   share/icons/hicolor/          scalable SVG and 48 px PNG
 #   share/metainfo/               AppStream metadata
-#   share/man/man1/               the man pages, compressed
+#   share/man/man1/               the man pages in English, compressed
+#   share/man/da/man1/            ... in Danish
 #
 # The programs find share/kaldometer from their own location, so the tree may move to another prefix.
 
@@ -27,19 +28,33 @@ install(FILES data/icons/kaldometer-48.png DESTINATION share/icons/hicolor/48x48
     RENAME kaldometer.png COMPONENT data)
 
 find_program(GZIP gzip REQUIRED)
+# English in man1, as man shows a page where the locale names no language of its own; Danish in da/man1.
 set(man_pages kaldometer kaldometer-cli kaldometer-modem)
 set(man_outputs)
-foreach(page ${man_pages})
-    set(out ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
-    add_custom_command(OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-        COMMAND ${GZIP} -n -9 -c ${CMAKE_SOURCE_DIR}/docs/man/${page}.1 > ${out}
-        DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/${page}.1
-        VERBATIM)
-    list(APPEND man_outputs ${out})
+foreach(lang en da)
+    if(lang STREQUAL en)
+        set(src_dir ${CMAKE_SOURCE_DIR}/docs/man)
+        set(out_dir ${CMAKE_BINARY_DIR}/man)
+        set(dest share/man/man1)
+    else()
+        set(src_dir ${CMAKE_SOURCE_DIR}/docs/man/${lang})
+        set(out_dir ${CMAKE_BINARY_DIR}/man/${lang})
+        set(dest share/man/${lang}/man1)
+    endif()
+    set(lang_outputs)
+    foreach(page ${man_pages})
+        set(out ${out_dir}/${page}.1.gz)
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+            COMMAND ${GZIP} -n -9 -c ${src_dir}/${page}.1 > ${out}
+            DEPENDS ${src_dir}/${page}.1
+            VERBATIM)
+        list(APPEND lang_outputs ${out})
+    endforeach()
+    install(FILES ${lang_outputs} DESTINATION ${dest} COMPONENT data)
+    list(APPEND man_outputs ${lang_outputs})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_outputs})
-install(FILES ${man_outputs} DESTINATION share/man/man1 COMPONENT data)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kaldometer)

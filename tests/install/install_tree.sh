@@ -18,10 +18,21 @@ for f in bin/kaldometer bin/kaldometer-cli bin/kaldometer-modem; do
 done
 for f in share/kaldometer/takster.km2 share/kaldometer/15min.wav share/kaldometer/help/index.html share/kaldometer/help/en/index.html \
          share/kaldometer/html/1.htm share/kaldometer/translations/kaldometer_en.qm share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man1/kaldometer.1.gz share/man/man1/kaldometer-cli.1.gz share/man/man1/kaldometer-modem.1.gz; do
+         share/man/man1/kaldometer.1.gz share/man/man1/kaldometer-cli.1.gz share/man/man1/kaldometer-modem.1.gz \
+         share/man/da/man1/kaldometer.1.gz share/man/da/man1/kaldometer-cli.1.gz share/man/da/man1/kaldometer-modem.1.gz; do
   [ -f "$tree/$f" ] || fail "$f is missing"
   [ ! -x "$tree/$f" ] || fail "$f is a data file but executable"
 done
+# man shows the English page where the locale names no language of its own (C.UTF-8 here) and the Danish
+# one where it names Danish, as the program chooses its language, the Danish letters intact.
+if command -v man >/dev/null; then
+  [ "$(LANGUAGE= MANPATH=$tree/share/man man -w kaldometer-cli)" = "$tree/share/man/man1/kaldometer-cli.1.gz" ] ||
+    fail "man does not find the English page in man1"
+  [ "$(LANGUAGE=da MANPATH=$tree/share/man man -w kaldometer-cli)" = "$tree/share/man/da/man1/kaldometer-cli.1.gz" ] ||
+    fail "man in Danish does not find the Danish page"
+  danish=$(LANGUAGE=da MANPATH=$tree/share/man MANWIDTH=200 man kaldometer 2>/dev/null)
+  grep -q 'tid og pris på hvert opkald' <<<"$danish" || fail "the Danish kaldometer page does not read as Danish"
+fi
 # The modules, loaded from there at their first use: the moved program finds its password module.
 for m in kaldometer-lyd.so kaldometer-kode.so kaldometer-udskrift.so kaldometer-noeglering.so; do
   [ -f "$tree/lib/kaldometer/$m" ] || fail "lib/kaldometer/$m is missing"
@@ -45,6 +56,18 @@ grep -q '<svg' "$svg" || fail "$svg is no SVG"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$tree/share/metainfo/$id.metainfo.xml" ||
   fail "the metadata does not launch $id.desktop"
 appstreamcli validate --no-net "$tree/share/metainfo/$id.metainfo.xml"
+# Both languages: every text of the metadata in English and in Danish, every localised key of the
+# desktop file with its Danish beside it.
+meta=$tree/share/metainfo/$id.metainfo.xml
+for tag in summary p li; do
+  en=$(grep -c "<$tag>" "$meta" || true)
+  da=$(grep -c "<$tag xml:lang=\"da\">" "$meta" || true)
+  [ "$en" -gt 0 ] && [ "$en" = "$da" ] || fail "the metadata has $en <$tag> in English, $da in Danish"
+done
+for key in Name GenericName Comment Keywords; do
+  grep -q "^$key=" "$tree/share/applications/$id.desktop" && grep -q "^$key\[da\]=" "$tree/share/applications/$id.desktop" ||
+    fail "the desktop file lacks $key or $key[da]"
+done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$tree/share/applications/$id.desktop"
 fi
