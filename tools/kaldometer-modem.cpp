@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "app/ConnTrace.h"
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 #include "platform/Paths.h"
 #include "platform/sim/SimModemNetwork.h"
 
@@ -85,6 +87,8 @@ std::string Opt(const Args& a, const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The network's own texts (states, errors) in the locale's language; this tool's are English.
+    VaelgSprog(SprogFraMiljoe([](const char* navn) -> const char* { return std::getenv(navn); }));
     if (argc < 2) {
         return Usage();
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@
 #include "settings/MemoryRegistry.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsStore.h"
+#include "settings/Sprogvalg.h"
 #include "settings/StartDefaults.h"
 #include "tariffs/Takstfil.h"
 
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kaldometer"));
     QApplication::setApplicationVersion(QStringLiteral(KALDOMETER_VERSION));
+    // The locale's language until the settings can be read: the questions of the single instance and
+    // of the hive come before them.
+    const Sprog miljoeSprog =
+        SprogFraMiljoe([](const char* navn) -> const char* { return std::getenv(navn); });
+    platform::BrugSprog(miljoeSprog);
     const bool dial = QCoreApplication::arguments().contains(QStringLiteral("--dial"));
     // Every message box of the program; an end-to-end test may answer and log them.
     platform::QtDialogs qtDialogs;
@@ -151,9 +158,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(gui::ProgramIkon());
     QApplication::setQuitOnLastWindowClosed(false);
     Regional::SetCurrent(platform::RegionalFromLocale());
-    if (platform::InstallQtDanish() == nullptr) {
-        qWarning("kaldometer: Qt's Danish translation (qtbase_da.qm) is not installed");
-    }
 
     platform::SystemClock clock;
     platform::PosixDurableFiles files;
@@ -169,6 +173,10 @@ int main(int argc, char** argv) {
         registry = std::make_unique<MemoryRegistry>();
     }
     SettingsStore store(*registry, clock);
+    // The user's choice of language overrides the locale's, before the first window.
+    if (const Sprog sprog = SprogAfIndstillinger(store, miljoeSprog); sprog != ValgtSprog()) {
+        platform::BrugSprog(sprog);
+    }
     // Before anything of this run is written: a hive without settings is a new one or a damaged one's
     // empty successor.
     const bool tomme = !midlertidige && store.ReadSections().empty();

@@ -652,6 +652,18 @@
         <source>N&amp;ulstil...</source>
         <translation>&amp;Reset...</translation>
     </message>
+    <message>
+        <source> Sprog </source>
+        <translation> Language </translation>
+    </message>
+    <message>
+        <source>Som systemet</source>
+        <translation>As the system</translation>
+    </message>
+    <message>
+        <source>Et andet sprog bruges fra næste start.</source>
+        <translation>Another language is used from the next start.</translation>
+    </message>
 </context>
 <context>
     <name>km::gui::TfrmKonvertering</name>

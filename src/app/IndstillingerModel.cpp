@@ -66,6 +66,7 @@ const std::vector<IndstilTal>& IndstilTalTabel() {
         {"StartProgVForb", 0, 1},
         {"ISDN", 0, 1},
         {"RoeretLoeftes", 0, 60},
+        {"Sprog", 0, 2},
         {"Statusvindue", 0, 2},
         {"VisSamletData", 0, 1},
         {"Titel", 0, 1},

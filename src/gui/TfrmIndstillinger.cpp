@@ -38,6 +38,7 @@
 #include "gui/TfrmTilslut.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
+#include "settings/Sprogvalg.h"
 #include "settings/StartDefaults.h"
 
 namespace km::gui {
@@ -273,6 +274,27 @@ void TfrmIndstillinger::LavGenerelt() {
     ml->addWidget(roer);
     ml->addWidget(Tal(medie, "RoeretLoeftes", "updRoeretLoeftes", 0, 60, 1, true));
     side->layout()->addWidget(medie);
+
+    // Each language by its own name, so that a user who cannot read the current one finds theirs.
+    auto* sprog = new QGroupBox(tr(" Sprog "), side);
+    auto* sprogLayout = new QVBoxLayout(sprog);
+    std::vector<QWidget*> sprogKnapper;
+    Gruppe("Sprog",
+           {{"optSprogSystem", tr("Som systemet"), static_cast<int>(Sprogvalg::System)},
+            {"optSprogDansk", QStringLiteral("Dansk"), static_cast<int>(Sprogvalg::Dansk)},
+            {"optSprogEngelsk", QStringLiteral("English"), static_cast<int>(Sprogvalg::Engelsk)}},
+           sprog, sprogKnapper);
+    auto* sprogRaekke = new QHBoxLayout;
+    for (QWidget* k : sprogKnapper) {
+        sprogRaekke->addWidget(k);
+    }
+    sprogRaekke->addStretch();
+    sprogLayout->addLayout(sprogRaekke);
+    auto* naesteStart = new QLabel(tr("Et andet sprog bruges fra næste start."), sprog);
+    naesteStart->setObjectName(QStringLiteral("lblSprogNaesteStart"));
+    naesteStart->setWordWrap(true);
+    sprogLayout->addWidget(naesteStart);
+    side->layout()->addWidget(sprog);
     static_cast<QVBoxLayout*>(side->layout())->addStretch();
 }
 

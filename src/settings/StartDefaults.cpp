@@ -64,6 +64,7 @@ std::vector<StartDefaults::Entry> BuildTable(const StartContext& c) {
         {"DataRaekke", T::Integer, "0"},          // the strip's row of the call's MB: 0 call, 1 period
         {"DataAdvaretPeriode", T::Integer, "-1"}, // the data period whose warning was shown; -1: none
         {"DataDagAdvaret", T::Integer, "-1"},     // the day whose daily allowance message was shown
+        {"Sprog", T::Integer, "0"},               // Sprogvalg: 0 the locale's, 1 Danish, 2 English
         {"Top", T::Integer, "0"},
         {"Left", T::Integer, std::to_string(c.screenWidth - c.windowWidth), true},
     };

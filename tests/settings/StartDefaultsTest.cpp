@@ -72,6 +72,7 @@ TEST_F(EmptyHive, EveryValueOfStartReadsItsDefault) {
         {"DataRaekke", "0"},
         {"DataAdvaretPeriode", "-1"},
         {"DataDagAdvaret", "-1"},
+        {"Sprog", "0"},
         {"Top", "0"},
         {"Left", "824"},
     };

@@ -23,10 +23,6 @@ Regional CliRegional() {
     return Regional::Danish();
 }
 
-int Usage(const char* usage) {
-    return BadUsage(std::string("Brug: ") + usage);
-}
-
 std::optional<std::int64_t> Number(const std::string& s) {
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -36,19 +32,24 @@ std::optional<std::int64_t> Number(const std::string& s) {
     return v;
 }
 
-constexpr const char* kCallsUsage =
-    "kaldometer-cli calls FILE\n"
-    "    skriver hver post i datafilen FILE i filens rækkefølge, med opkaldets byte til sidst";
-constexpr const char* kAddUsage = "kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME "
-                                  "--seconds N --ore N [--user U] [--note T]\n"
-                                  "    føjer et opkald til datafilen FILE";
-constexpr const char* kSumUsage =
-    "kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD [--json]\n"
-    "    sekunder og øre i alt for periodens opkald i datafilerne i DIR";
+std::string CallsUsage() {
+    return Tr("Kommandolinje",
+              "kaldometer-cli calls FILE\n"
+              "    skriver hver post i datafilen FILE i filens rækkefølge, med opkaldets byte til sidst");
+}
+std::string AddUsage() {
+    return Tr("Kommandolinje", "kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME "
+                               "--seconds N --ore N [--user U] [--note T]\n"
+                               "    føjer et opkald til datafilen FILE");
+}
+std::string SumUsage() {
+    return Tr("Kommandolinje", "kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD [--json]\n"
+                               "    sekunder og øre i alt for periodens opkald i datafilerne i DIR");
+}
 
 int RunCalls(const Args& args) {
     if (args.size() != 1) {
-        return Usage(kCallsUsage);
+        return UsageFailure(CallsUsage());
     }
     const std::string& path = args[0];
     const Regional r = CliRegional();
@@ -70,7 +71,7 @@ int RunCalls(const Args& args) {
         });
         laeser.KastAfviste();
         if (!fundet) {
-            return Failure("Filen findes ikke: " + path);
+            return Failure(Udfyld(Tr("Kommandolinje", "Filen findes ikke: %1"), {path}));
         }
     } catch (const std::exception& e) {
         return Failure(e.what());
@@ -83,19 +84,19 @@ int RunAdd(const Args& args) {
         args, {{"--date"}, {"--time"}, {"--connection"}, {"--seconds"}, {"--ore"}, {"--user"}, {"--note"}},
         1);
     if (!opts) {
-        return Usage(kAddUsage);
+        return UsageFailure(AddUsage());
     }
     const auto date = opts->Get("--date"), time = opts->Get("--time"), connection = opts->Get("--connection");
     const auto seconds = opts->Get("--seconds"), ore = opts->Get("--ore");
     if (!date || !time || !connection || !seconds || !ore) {
-        return Usage(kAddUsage);
+        return UsageFailure(AddUsage());
     }
     const auto d = ParseDate(*date);
     const auto t = ParseClock(*time, false);
     const auto sek = Number(*seconds);
     const auto oere = Number(*ore);
     if (!d || !t || !sek || !oere || *sek < 0 || *sek > INT32_MAX || *oere < 0 || *oere > INT32_MAX) {
-        return Usage(kAddUsage);
+        return UsageFailure(AddUsage());
     }
     const Regional r = CliRegional();
     TOpkald o;
@@ -113,7 +114,7 @@ int RunAdd(const Args& args) {
     // "BULog" is on by default, so the ".bak" copy is refreshed as the program does.
     const std::string& path = opts->Positional()[0];
     if (!GemOpkald(o, path, true, files)) {
-        return Failure("Opkaldet kunne ikke gemmes i " + path);
+        return Failure(Udfyld(Tr("Kommandolinje", "Opkaldet kunne ikke gemmes i %1"), {path}));
     }
     return kOk;
 }
@@ -121,20 +122,20 @@ int RunAdd(const Args& args) {
 int RunSum(const Args& args) {
     const auto opts = ParseOptions(args, {{"--folder"}, {"--from"}, {"--to"}, {"--json", OptionKind::Flag}});
     if (!opts || !opts->Has("--folder") || !opts->Has("--from") || !opts->Has("--to")) {
-        return Usage(kSumUsage);
+        return UsageFailure(SumUsage());
     }
     const bool json = opts->Has("--json");
     const auto from = ParseDate(*opts->Get("--from"));
     const auto to = ParseDate(*opts->Get("--to"));
     if (!from || !to) {
-        return Usage(kSumUsage);
+        return UsageFailure(SumUsage());
     }
     std::string folder = *opts->Get("--folder");
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
     if (!std::filesystem::is_directory(folder)) {
-        return Failure("Mappen findes ikke: " + folder);
+        return Failure(Udfyld(Tr("Kommandolinje", "Mappen findes ikke: %1"), {folder}));
     }
     try {
         platform::PosixDurableFiles files;
@@ -164,9 +165,9 @@ int RunSum(const Args& args) {
     return kOk;
 }
 
-const Registration calls{"calls", kCallsUsage, &RunCalls};
-const Registration add{"add", kAddUsage, &RunAdd};
-const Registration sum{"sum", kSumUsage, &RunSum};
+const Registration calls{"calls", &CallsUsage, &RunCalls};
+const Registration add{"add", &AddUsage, &RunAdd};
+const Registration sum{"sum", &SumUsage, &RunSum};
 
 } // namespace
 

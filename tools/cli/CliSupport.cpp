@@ -1,12 +1,39 @@
 #include "cli/CliSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "cli/Command.h"
 #include "common/Tekst.h"
+#include "settings/Sprogvalg.h"
 
 namespace km::cli {
+
+namespace {
+
+std::optional<Sprog> kommandolinjensSprog;
+
+Sprog MiljoetsSprog() {
+    return SprogFraMiljoe([](const char* navn) -> const char* { return std::getenv(navn); });
+}
+
+} // namespace
+
+void VaelgKommandoSprog(std::optional<Sprog> fraKommandolinjen) {
+    kommandolinjensSprog = fraKommandolinjen;
+    VaelgSprog(fraKommandolinjen.value_or(MiljoetsSprog()));
+}
+
+void FoelgSprogvalg(const SettingsStore& store) {
+    if (!kommandolinjensSprog) {
+        VaelgSprog(SprogAfIndstillinger(store, MiljoetsSprog()));
+    }
+}
+
+int UsageFailure(const std::string& usage) {
+    return BadUsage(Udfyld(Tr("Kommandolinje", "Brug: %1"), {usage}));
+}
 
 void ErrorLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -112,12 +139,12 @@ const OptionSpec* Find(std::span<const OptionSpec> known, const std::string& nam
 Resultat<Options> ReadOptions(const std::vector<std::string>& args, std::span<const OptionSpec> known,
                               std::size_t positional) {
     if (args.size() < positional) {
-        return Resultat<Options>::Fejlet(Tr("cli", "For få argumenter"));
+        return Resultat<Options>::Fejlet(Tr("Kommandolinje", "For få argumenter"));
     }
     Options out;
     for (std::size_t i = 0; i < positional; ++i) {
         if (args[i].rfind("--", 0) == 0) {
-            return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "Ukendt tilvalg: %1"), {args[i]}));
+            return Resultat<Options>::Fejlet(Udfyld(Tr("Kommandolinje", "Ukendt tilvalg: %1"), {args[i]}));
         }
         out.positional_.push_back(args[i]);
     }
@@ -130,16 +157,16 @@ Resultat<Options> ReadOptions(const std::vector<std::string>& args, std::span<co
             spec = Find(known, name);
         }
         if (spec == nullptr) {
-            return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "Ukendt tilvalg: %1"), {name}));
+            return Resultat<Options>::Fejlet(Udfyld(Tr("Kommandolinje", "Ukendt tilvalg: %1"), {name}));
         }
         const bool opens = !spec->part.empty() && out.part_.empty();
         if (spec->kind != OptionKind::List && into->Has(name)) {
-            return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "%1 er givet to gange"), {name}));
+            return Resultat<Options>::Fejlet(Udfyld(Tr("Kommandolinje", "%1 er givet to gange"), {name}));
         }
         std::vector<std::string>& values = into->given_[name];
         if (spec->kind != OptionKind::Flag) {
             if (i + 1 >= args.size()) {
-                return Resultat<Options>::Fejlet(Udfyld(Tr("cli", "%1 kræver en værdi"), {name}));
+                return Resultat<Options>::Fejlet(Udfyld(Tr("Kommandolinje", "%1 kræver en værdi"), {name}));
             }
             values.push_back(args[++i]);
         }

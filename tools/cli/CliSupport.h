@@ -12,9 +12,22 @@
 #include <vector>
 
 #include "common/DateTime.h"
+#include "common/Tekst.h"
 #include "common/Udfald.h"
 
+namespace km {
+class SettingsStore;
+}
+
 namespace km::cli {
+
+// The language of the command's texts: the one "--lang" named, else the locale's until a command opens the
+// settings, then the settings' choice (FoelgSprogvalg).
+void VaelgKommandoSprog(std::optional<Sprog> fraKommandolinjen);
+void FoelgSprogvalg(const SettingsStore& store);
+
+// "Brug: " and the usage text on stderr; kUsage.
+int UsageFailure(const std::string& usage);
 
 // line and a line end on stderr.
 void ErrorLine(const std::string& line);

@@ -20,9 +20,12 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kMonthsUsage =
-    "kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]\n"
-    "    månedsoversigten fra datafilerne (standard: opkaldsmappen): måned for måned, snit og forventet";
+std::string MonthsUsage() {
+    return Tr(
+        "Kommandolinje",
+        "kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]\n"
+        "    månedsoversigten fra datafilerne (standard: opkaldsmappen): måned for måned, snit og forventet");
+}
 
 void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
     std::string out = "{\"maaneder\":[";
@@ -52,7 +55,7 @@ void UdskrivJson(const MaanedsOversigt& m, TDateTime idag) {
 int RunMonths(const Args& args) {
     const auto o = ParseOptions(args, {{"--folder"}, {"--today-is"}, {"--json", OptionKind::Flag}});
     if (!o) {
-        return BadUsage(std::string("Brug: ") + kMonthsUsage);
+        return UsageFailure(MonthsUsage());
     }
     std::optional<std::string> folder;
     if (o->Has("--folder")) {
@@ -62,7 +65,7 @@ int RunMonths(const Args& args) {
     if (o->Has("--today-is")) {
         idag = ParseDate(*o->Get("--today-is"));
         if (!idag) {
-            return BadUsage("Ugyldig dato: " + *o->Get("--today-is"));
+            return BadUsage(Udfyld(Tr("Kommandolinje", "Ugyldig dato: %1"), {*o->Get("--today-is")}));
         }
     }
     const bool json = o->Has("--json");
@@ -74,6 +77,7 @@ int RunMonths(const Args& args) {
             return Failure(hive.error);
         }
         const SettingsStore store(*hive.registry, ur);
+        FoelgSprogvalg(store);
         const StartDefaults defaults(StartContext{platform::ProgramFolder(), platform::DataFolder(), 0, 0});
         folder = defaults.ReadString(store, "Opkaldsmappe");
     }
@@ -103,7 +107,7 @@ int RunMonths(const Args& args) {
     return status;
 }
 
-const Registration months{"months", kMonthsUsage, &RunMonths};
+const Registration months{"months", &MonthsUsage, &RunMonths};
 
 } // namespace
 

@@ -20,12 +20,16 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kImportUsage =
-    "kaldometer-cli import-log --from DIR --to DIR\n"
-    "    føjer den første versions månedslogfiler i --from-mappen til datafilerne i --to-mappen";
-constexpr const char* kRepairUsage =
-    "kaldometer-cli repair [--folder DIR]\n"
-    "    retter pristeksterne \"Kr. 01,25\" i ældre datafiler (standard: opkaldsmappen)";
+std::string ImportUsage() {
+    return Tr("Kommandolinje",
+              "kaldometer-cli import-log --from DIR --to DIR\n"
+              "    føjer den første versions månedslogfiler i --from-mappen til datafilerne i --to-mappen");
+}
+std::string RepairUsage() {
+    return Tr("Kommandolinje",
+              "kaldometer-cli repair [--folder DIR]\n"
+              "    retter pristeksterne \"Kr. 01,25\" i ældre datafiler (standard: opkaldsmappen)");
+}
 
 // "--name value" pairs, each of the allowed names at most once, none empty.
 std::optional<Options> FolderOptions(const Args& args, std::initializer_list<OptionSpec> allowed) {
@@ -41,7 +45,7 @@ std::optional<Options> FolderOptions(const Args& args, std::initializer_list<Opt
 int RunImportLog(const Args& args) {
     const auto o = FolderOptions(args, {{"--from"}, {"--to"}});
     if (!o || !o->Has("--from") || !o->Has("--to")) {
-        return BadUsage(std::string("Brug: ") + kImportUsage);
+        return UsageFailure(ImportUsage());
     }
     platform::PosixDurableFiles files;
     const ImportResultat r =
@@ -57,7 +61,7 @@ int RunImportLog(const Args& args) {
 int RunRepair(const Args& args) {
     const auto o = FolderOptions(args, {{"--folder"}});
     if (!o) {
-        return BadUsage(std::string("Brug: ") + kRepairUsage);
+        return UsageFailure(RepairUsage());
     }
     std::string mappe;
     if (o->Has("--folder")) {
@@ -70,6 +74,7 @@ int RunRepair(const Args& args) {
         }
         const platform::SystemClock clock;
         const SettingsStore store(*hive.registry, clock);
+        FoelgSprogvalg(store);
         const StartDefaults defaults(StartContext{platform::ProgramFolder(), platform::DataFolder(), 0, 0});
         mappe = defaults.ReadString(store, "Opkaldsmappe");
     }
@@ -82,8 +87,8 @@ int RunRepair(const Args& args) {
     return kOk;
 }
 
-const Registration importLog{"import-log", kImportUsage, &RunImportLog};
-const Registration repair{"repair", kRepairUsage, &RunRepair};
+const Registration importLog{"import-log", &ImportUsage, &RunImportLog};
+const Registration repair{"repair", &RepairUsage, &RunRepair};
 
 } // namespace
 

@@ -33,25 +33,36 @@ namespace km::cli {
 namespace {
 
 // The period, filters, sorting and selection that overview and export share.
-const std::string kUdvalg =
-    "[--folder DIR] (--today | --month | --from YYYY-MM-DD --to YYYY-MM-DD | --file F) [--connection C] "
-    "[--user U] [--deleted] [--today-is YYYY-MM-DD] [--sort KOLONNE]... [--select N[,N...]]";
+std::string Udvalg() {
+    return Tr(
+        "Kommandolinje",
+        "[--folder DIR] (--today | --month | --from YYYY-MM-DD --to YYYY-MM-DD | --file F) [--connection C] "
+        "[--user U] [--deleted] [--today-is YYYY-MM-DD] [--sort KOLONNE]... [--select N[,N...]]");
+}
 const std::string kFelter = "[--kr K] [--ore O] [--user U] [--note T]";
 
 // The overview's rows follow every action, as text or with --json as JSON.
-const std::string kOverview = "kaldometer-cli overview " + kUdvalg + " [--json]";
+std::string OverviewKommando() {
+    return "kaldometer-cli overview " + Udvalg() + " [--json]";
+}
 
-const std::string kOverviewUsage =
-    kOverview + "\n" +
-    "    opkaldsoversigtens rækker i perioden, filtreret og sorteret, og summen af de valgte\n" + kOverview +
-    " --toggle-status\n" + "    skifter de valgte rækkers status mellem slettet og gældende\n" + kOverview +
-    " --edit N [--date D] [--time HH:MM] [--connection C] [--duration HH:MM:SS] " + kFelter + "\n" +
-    "    retter række N, som redigeringsdialogen gør det\n" + kOverview +
-    " --new --date D --time HH:MM --connection C --duration HH:MM:SS " + kFelter + "\n" +
-    "    føjer et opkald til, som redigeringsdialogen gør det";
+// %1 is the command with its selection, %2 the fields of a call.
+std::string OverviewUsage() {
+    return Udfyld(
+        Tr("Kommandolinje",
+           "%1\n"
+           "    opkaldsoversigtens rækker i perioden, filtreret og sorteret, og summen af de valgte\n"
+           "%1 --toggle-status\n"
+           "    skifter de valgte rækkers status mellem slettet og gældende\n"
+           "%1 --edit N [--date D] [--time HH:MM] [--connection C] [--duration HH:MM:SS] %2\n"
+           "    retter række N, som redigeringsdialogen gør det\n"
+           "%1 --new --date D --time HH:MM --connection C --duration HH:MM:SS %2\n"
+           "    føjer et opkald til, som redigeringsdialogen gør det"),
+        {OverviewKommando(), kFelter});
+}
 
 int Usage(const std::string& why) {
-    return BadUsage(why + "\nBrug: " + kOverviewUsage);
+    return BadUsage(Udfyld(Tr("Kommandolinje", "%1\nBrug: %2"), {why, OverviewUsage()}));
 }
 
 // Every message of the model goes to stderr; any of them makes the command fail.
@@ -104,27 +115,29 @@ Udfald Anvend(const Options& felter, OpkaldFelter& f) {
         if (navn == "--date") {
             const auto d = ParseDate(vaerdi);
             if (!d) {
-                return Udfald::Fejlet("Ugyldig dato: " + vaerdi);
+                return Udfald::Fejlet(Udfyld(Tr("Kommandolinje", "Ugyldig dato: %1"), {vaerdi}));
             }
             f.Dato = *d;
         } else if (navn == "--time") {
             const auto t = ParseClock(vaerdi, false);
             if (!t) {
-                return Udfald::Fejlet("Ugyldigt klokkeslæt: " + vaerdi);
+                return Udfald::Fejlet(Udfyld(Tr("Kommandolinje", "Ugyldigt klokkeslæt: %1"), {vaerdi}));
             }
             f.Kl = *t;
         } else if (navn == "--duration") {
             // A duration is a time of day: 24 hours or more cannot be given.
             const auto t = ParseClock(vaerdi, true);
             if (!t) {
-                return Udfald::Fejlet("Ugyldig varighed: " + vaerdi + " (højst 23:59:59)");
+                return Udfald::Fejlet(
+                    Udfyld(Tr("Kommandolinje", "Ugyldig varighed: %1 (højst 23:59:59)"), {vaerdi}));
             }
             f.Varighed = *t;
         } else if (navn == "--kr" || navn == "--ore") {
             const auto n = Tal(vaerdi);
             const int maks = navn == "--kr" ? kMaksKr : kMaksOere;
             if (!n || *n < 0 || *n > maks) {
-                return Udfald::Fejlet("Ugyldigt beløb: " + vaerdi + " (0 til " + std::to_string(maks) + ")");
+                return Udfald::Fejlet(Udfyld(Tr("Kommandolinje", "Ugyldigt beløb: %1 (0 til %2)"),
+                                             {vaerdi, std::to_string(maks)}));
             }
             (navn == "--kr" ? f.Kr : f.Oere) = *n;
         } else if (navn == "--connection") {
@@ -133,7 +146,7 @@ Udfald Anvend(const Options& felter, OpkaldFelter& f) {
             f.Bruger = vaerdi;
         } else if (navn == "--note") {
             if (Utf8Length(vaerdi) > kNoteFeltLaengde) {
-                return Udfald::Fejlet("En note har højst 23 tegn.");
+                return Udfald::Fejlet(Tr("Kommandolinje", "En note har højst 23 tegn."));
             }
             f.Note = vaerdi;
         }
@@ -200,8 +213,8 @@ Udfald Fortolk(const Options& o, Kommando& k) {
     for (const std::string& v : o.All("--sort")) {
         const auto n = Tal(v);
         if (!n || *n < 0 || *n >= kOversigtKolonner) {
-            return Udfald::Fejlet(
-                Udfyld("--sort kræver en kolonne fra 0 til %1", {std::to_string(kOversigtKolonner - 1)}));
+            return Udfald::Fejlet(Udfyld(Tr("Kommandolinje", "--sort kræver en kolonne fra 0 til %1"),
+                                         {std::to_string(kOversigtKolonner - 1)}));
         }
         k.sorteringer.push_back(*n);
     }
@@ -225,7 +238,7 @@ Udfald Fortolk(const Options& o, Kommando& k) {
             const auto n =
                 Tal(v->substr(from, komma == std::string::npos ? std::string::npos : komma - from));
             if (!n || *n < 1) {
-                return Udfald::Fejlet("--select kræver rækkenumre fra 1");
+                return Udfald::Fejlet(Tr("Kommandolinje", "--select kræver rækkenumre fra 1"));
             }
             k.valgte.push_back(*n);
             if (komma == std::string::npos) {
@@ -237,7 +250,7 @@ Udfald Fortolk(const Options& o, Kommando& k) {
     const int handlinger =
         (o.Has("--toggle-status") ? 1 : 0) + (o.Has("--new") ? 1 : 0) + (o.Has("--edit") ? 1 : 0);
     if (handlinger > 1) {
-        return Udfald::Fejlet("Kun én handling ad gangen");
+        return Udfald::Fejlet(Tr("Kommandolinje", "Kun én handling ad gangen"));
     }
     if (o.Has("--toggle-status")) {
         k.handling = Kommando::Handling::Skift;
@@ -246,7 +259,7 @@ Udfald Fortolk(const Options& o, Kommando& k) {
     } else if (const auto v = o.Get("--edit")) {
         const auto n = Tal(*v);
         if (!n || *n < 1) {
-            return Udfald::Fejlet("--edit kræver et rækkenummer");
+            return Udfald::Fejlet(Tr("Kommandolinje", "--edit kræver et rækkenummer"));
         }
         k.redigerRaekke = *n;
         k.handling = Kommando::Handling::Rediger;
@@ -254,12 +267,12 @@ Udfald Fortolk(const Options& o, Kommando& k) {
     k.felter = o.Part();
     const int valg = (k.idag ? 1 : 0) + (k.maaned ? 1 : 0) + (k.fra || k.til ? 1 : 0) + (k.fil ? 1 : 0);
     if (valg != 1 || (k.fra.has_value() != k.til.has_value())) {
-        return Udfald::Fejlet("Vælg én af --today, --month, --from og --to, --file");
+        return Udfald::Fejlet(Tr("Kommandolinje", "Vælg én af --today, --month, --from og --to, --file"));
     }
     if (k.handling == Kommando::Handling::Ny) {
         for (const char* n : {"--date", "--time", "--connection", "--duration"}) {
             if (!k.felter.Has(n)) {
-                return Udfald::Fejlet(std::string("--new kræver ") + n);
+                return Udfald::Fejlet(Udfyld(Tr("Kommandolinje", "--new kræver %1"), {n}));
             }
         }
     }
@@ -382,10 +395,10 @@ int MedListe(const Options& o, const std::function<int(const std::string&)>& bru
     }
     std::optional<TDateTime> idagEr, fra, til;
     if (k.idagEr && !(idagEr = ParseDate(*k.idagEr))) {
-        return brug("Ugyldig dato: " + *k.idagEr);
+        return brug(Udfyld(Tr("Kommandolinje", "Ugyldig dato: %1"), {*k.idagEr}));
     }
     if (k.fra && (!(fra = ParseDate(*k.fra)) || !(til = ParseDate(*k.til)))) {
-        return brug("Ugyldig periode: " + *k.fra + " til " + *k.til);
+        return brug(Udfyld(Tr("Kommandolinje", "Ugyldig periode: %1 til %2"), {*k.fra, *k.til}));
     }
 
     const platform::SystemClock systemUr;
@@ -402,6 +415,9 @@ int MedListe(const Options& o, const std::function<int(const std::string&)>& bru
         registry = std::move(hive.registry);
     }
     SettingsStore store(*registry, ur);
+    if (!k.folder) {
+        FoelgSprogvalg(store);
+    }
     if (k.folder) {
         store.WriteString("Start", "Opkaldsmappe", *k.folder);
     }
@@ -429,8 +445,8 @@ int MedListe(const Options& o, const std::function<int(const std::string&)>& bru
     std::vector<int> valgte;
     for (const int n : k.valgte) {
         if (n > model.Antal()) {
-            return brug("Række " + std::to_string(n) + " findes ikke; listen har " +
-                        std::to_string(model.Antal()));
+            return brug(Udfyld(Tr("Kommandolinje", "Række %1 findes ikke; listen har %2"),
+                               {std::to_string(n), std::to_string(model.Antal())}));
         }
         valgte.push_back(n - 1);
     }
@@ -461,7 +477,8 @@ int RunOverview(const Args& args) {
                             break;
                         case Kommando::Handling::Rediger:
                             if (k.redigerRaekke > model.Antal()) {
-                                return Usage("Række " + std::to_string(k.redigerRaekke) + " findes ikke");
+                                return Usage(Udfyld(Tr("Kommandolinje", "Række %1 findes ikke"),
+                                                    {std::to_string(k.redigerRaekke)}));
                             }
                             model.RedigerOpkald(k.redigerRaekke - 1, dialog);
                             break;
@@ -474,12 +491,17 @@ int RunOverview(const Args& args) {
                     });
 }
 
-const std::string kEksportBrug =
-    "kaldometer-cli export --style comma|semicolon|tab|log|print|copy [--output FILE] " + kUdvalg + "\n" +
-    "    de valgte rækker (ingen valgt: alle) i eksportens form, til FILE eller standard-ud";
+std::string EksportUsage() {
+    return Udfyld(Tr("Kommandolinje",
+                     "kaldometer-cli export --style comma|semicolon|tab|log|print|copy "
+                     "[--output FILE] %1\n"
+                     "    de valgte rækker (ingen valgt: alle) i eksportens form, til FILE eller "
+                     "standard-ud"),
+                  {Udvalg()});
+}
 
 int EksportBrug(const std::string& why) {
-    return BadUsage(why + "\nBrug: " + kEksportBrug);
+    return BadUsage(Udfyld(Tr("Kommandolinje", "%1\nBrug: %2"), {why, EksportUsage()}));
 }
 
 int RunEksport(const Args& args) {
@@ -494,7 +516,7 @@ int RunEksport(const Args& args) {
     const std::optional<std::string> ud = udfiler.empty() ? std::nullopt : std::optional(udfiler.back());
     static const std::set<std::string> kStile = {"comma", "semicolon", "tab", "log", "print", "copy"};
     if (!stil || kStile.count(*stil) == 0) {
-        return BadUsage("Brug: " + kEksportBrug);
+        return UsageFailure(EksportUsage());
     }
     return MedListe(
         *o, EksportBrug, [&](Oversigt& model, CliDialogs&, const Kommando&, bool indlaest) -> int {
@@ -546,8 +568,8 @@ int RunEksport(const Args& args) {
         });
 }
 
-const Registration overview{"overview", kOverviewUsage.c_str(), &RunOverview};
-const Registration eksport{"export", kEksportBrug.c_str(), &RunEksport};
+const Registration overview{"overview", &OverviewUsage, &RunOverview};
+const Registration eksport{"export", &EksportUsage, &RunEksport};
 
 } // namespace
 

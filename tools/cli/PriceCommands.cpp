@@ -28,7 +28,7 @@ namespace {
 class StderrHeltalsfejl : public HeltalsfejlRetter {
 public:
     void Heltalsfejl(const std::string& felt, const std::string& vaerdi) override {
-        std::fprintf(stderr, "Integerfejl i feltet %s! Værdien %s bruges.\n", felt.c_str(), vaerdi.c_str());
+        ErrorLine(Udfyld(Tr("Kommandolinje", "Integerfejl i feltet %1! Værdien %2 bruges."), {felt, vaerdi}));
     }
 };
 
@@ -43,18 +43,24 @@ std::optional<std::int32_t> ParseCount(const std::string& s, std::int32_t max) {
     return static_cast<std::int32_t>(v);
 }
 
-int Usage(const char* text) {
+int Usage(const std::string& text) {
     return BadUsage(text);
 }
 
-const char* const kPriceUsage =
-    "kaldometer-cli price [--schemes FILE] --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N "
-    "[--megabytes MB [--used-megabytes MB]] [--isdn] [--now HH:MM:SS]\n"
-    "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE "
-    "(uden --schemes programmets egen takster.km2); under en dataordning også opkaldets MB (1 MB = 1.000.000 "
-    "byte, op til seks decimaler), når periodens datakvote er brugt med --used-megabytes MB før opkaldet";
-const char* const kHolidaysUsage =
-    "kaldometer-cli holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje";
+std::string PriceUsage() {
+    return Tr(
+        "Kommandolinje",
+        "kaldometer-cli price [--schemes FILE] --scheme NAME --date YYYY-MM-DD --start HH:MM:SS --seconds N "
+        "[--megabytes MB [--used-megabytes MB]] [--isdn] [--now HH:MM:SS]\n"
+        "    prisen i øre af et opkald under takstordningen \"Takster\\NAME\" i standardordningsfilen FILE "
+        "(uden --schemes programmets egen takster.km2); under en dataordning også opkaldets MB (1 MB = "
+        "1.000.000 byte, op til seks decimaler), når periodens datakvote er brugt med --used-megabytes MB "
+        "før opkaldet");
+}
+std::string HolidaysUsage() {
+    return Tr("Kommandolinje",
+              "kaldometer-cli holidays YEAR\n    årets helligdage som YYYY-MM-DD, én pr. linje");
+}
 
 int RunPrice(const Args& args) {
     const auto o = ParseOptions(args, {{"--schemes"},
@@ -67,22 +73,22 @@ int RunPrice(const Args& args) {
                                        {"--now"},
                                        {"--isdn", OptionKind::Flag}});
     if (!o) {
-        return Usage(kPriceUsage);
+        return Usage(PriceUsage());
     }
     std::string schemes = o->Get("--schemes").value_or("");
     const std::string scheme = o->Get("--scheme").value_or("");
     const bool isdn = o->Has("--isdn");
     std::optional<TDateTime> date;
     if (const auto v = o->Get("--date"); v && !(date = ParseDate(*v))) {
-        return Usage("--date skal være en dato som YYYY-MM-DD");
+        return Usage(Tr("Kommandolinje", "--date skal være en dato som YYYY-MM-DD"));
     }
     std::optional<TDateTime> start;
     if (const auto v = o->Get("--start"); v && !(start = ParseClock(*v, true))) {
-        return Usage("--start skal være et klokkeslæt som HH:MM:SS");
+        return Usage(Tr("Kommandolinje", "--start skal være et klokkeslæt som HH:MM:SS"));
     }
     std::optional<std::int32_t> seconds;
     if (const auto v = o->Get("--seconds"); v && !(seconds = ParseCount(*v, 2147483647))) {
-        return Usage("--seconds skal være et helt antal sekunder");
+        return Usage(Tr("Kommandolinje", "--seconds skal være et helt antal sekunder"));
     }
     std::optional<std::uint64_t> bytes;
     std::optional<std::uint64_t> brugtFoer;
@@ -91,21 +97,21 @@ int RunPrice(const Args& args) {
         return !v || (ud = BytesAfMB(*v)).has_value();
     };
     if (!mb("--megabytes", bytes) || !mb("--used-megabytes", brugtFoer)) {
-        return Usage("--megabytes og --used-megabytes skal være et antal MB som 12,5");
+        return Usage(Tr("Kommandolinje", "--megabytes og --used-megabytes skal være et antal MB som 12,5"));
     }
     std::optional<TDateTime> now;
     if (const auto v = o->Get("--now"); v && !(now = ParseClock(*v, true))) {
-        return Usage("--now skal være et klokkeslæt som HH:MM:SS");
+        return Usage(Tr("Kommandolinje", "--now skal være et klokkeslæt som HH:MM:SS"));
     }
     if (scheme.empty() || !date || !start || !seconds || (brugtFoer && !bytes)) {
-        return Usage(kPriceUsage);
+        return Usage(PriceUsage());
     }
     if (schemes.empty()) {
         schemes = platform::ProgramFolder() + "takster.km2";
     }
     std::error_code ec;
     if (!std::filesystem::exists(schemes, ec)) {
-        return Failure("Filen '" + schemes + "' findes ikke.");
+        return Failure(Udfyld(Tr("Kommandolinje", "Filen '%1' findes ikke."), {schemes}));
     }
 
     PricingClock clock(now ? std::optional<TDateTime>(*date + *now) : std::nullopt);
@@ -117,11 +123,13 @@ int RunPrice(const Args& args) {
     }
     const std::string section = "Takster\\" + scheme;
     if (!store.SectionExists(section)) {
-        return Failure("Takstordningen '" + scheme + "' findes ikke i '" + schemes + "'.");
+        return Failure(
+            Udfyld(Tr("Kommandolinje", "Takstordningen '%1' findes ikke i '%2'."), {scheme, schemes}));
     }
     if (!store.ValueExists(section, "Dato")) {
         // As the price comparison refuses a scheme that did not come from a schemes file.
-        return Failure("Takstordningen '" + scheme + "' i '" + schemes + "' har ingen Dato.");
+        return Failure(
+            Udfyld(Tr("Kommandolinje", "Takstordningen '%1' i '%2' har ingen Dato."), {scheme, schemes}));
     }
 
     StderrDialogs dialogs;
@@ -144,11 +152,11 @@ int RunPrice(const Args& args) {
 
 int RunHolidays(const Args& args) {
     if (args.size() != 1) {
-        return Usage(kHolidaysUsage);
+        return Usage(HolidaysUsage());
     }
     const auto year = ParseCount(args[0], 9999);
     if (!year || *year < 1) {
-        return Usage("YEAR skal være et år fra 1 til 9999");
+        return Usage(Tr("Kommandolinje", "YEAR skal være et år fra 1 til 9999"));
     }
     const THolyDays holyDays;
     const TDateTime last = EncodeDate(*year, 12, 31);
@@ -161,8 +169,8 @@ int RunHolidays(const Args& args) {
     return kOk;
 }
 
-const Registration kPrice{"price", kPriceUsage, &RunPrice};
-const Registration kHolidays{"holidays", kHolidaysUsage, &RunHolidays};
+const Registration kPrice{"price", &PriceUsage, &RunPrice};
+const Registration kHolidays{"holidays", &HolidaysUsage, &RunHolidays};
 
 } // namespace
 

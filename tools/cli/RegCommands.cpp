@@ -19,23 +19,25 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kUsageText = "kaldometer-cli reg get SECTION NAME\n"
-                                   "    skriver værdien (binære datoer som YYYY-MM-DD HH:MM:SS)\n"
-                                   "kaldometer-cli reg set SECTION NAME TEXT\n"
-                                   "    skriver en tekstværdi\n"
-                                   "kaldometer-cli reg set-date SECTION NAME D\n"
-                                   "    skriver en binær dato (YYYY-MM-DD eller YYYY-MM-DD HH:MM:SS)\n"
-                                   "kaldometer-cli reg list [SECTION]\n"
-                                   "    sektionerne under roden, eller NAVN=VÆRDI for én sektion\n"
-                                   "kaldometer-cli reg delete SECTION\n"
-                                   "    sletter en sektion med alt under den\n"
-                                   "kaldometer-cli reg export FILE\n"
-                                   "    sikkerhedskopi af indstillingerne til FILE\n"
-                                   "kaldometer-cli reg import FILE\n"
-                                   "    indlæser indstillingerne fra FILE";
+std::string UsageText() {
+    return Tr("Kommandolinje", "kaldometer-cli reg get SECTION NAME\n"
+                               "    skriver værdien (binære datoer som YYYY-MM-DD HH:MM:SS)\n"
+                               "kaldometer-cli reg set SECTION NAME TEXT\n"
+                               "    skriver en tekstværdi\n"
+                               "kaldometer-cli reg set-date SECTION NAME D\n"
+                               "    skriver en binær dato (YYYY-MM-DD eller YYYY-MM-DD HH:MM:SS)\n"
+                               "kaldometer-cli reg list [SECTION]\n"
+                               "    sektionerne under roden, eller NAVN=VÆRDI for én sektion\n"
+                               "kaldometer-cli reg delete SECTION\n"
+                               "    sletter en sektion med alt under den\n"
+                               "kaldometer-cli reg export FILE\n"
+                               "    sikkerhedskopi af indstillingerne til FILE\n"
+                               "kaldometer-cli reg import FILE\n"
+                               "    indlæser indstillingerne fra FILE");
+}
 
 int Usage() {
-    return BadUsage(std::string("Brug:\n") + kUsageText);
+    return BadUsage(Udfyld(Tr("Kommandolinje", "Brug:\n%1"), {UsageText()}));
 }
 
 void Print(const std::string& line) {
@@ -94,7 +96,7 @@ int List(SettingsStore& store, const Args& a) {
         return kOk;
     }
     if (!store.SectionExists(a[1])) {
-        return Failure("Sektionen '" + a[1] + "' findes ikke.");
+        return Failure(Udfyld(Tr("Kommandolinje", "Sektionen '%1' findes ikke."), {a[1]}));
     }
     Registry& reg = store.registry();
     const std::string path = store.KeyPath(a[1]);
@@ -125,11 +127,12 @@ int RunReg(const Args& a) {
     if (verb == "set-date") {
         date = ParseDateOrDateTime(a[3]);
         if (!date) {
-            return BadUsage("Ugyldig dato: " + a[3] + " (brug YYYY-MM-DD eller YYYY-MM-DD HH:MM:SS)");
+            return BadUsage(Udfyld(
+                Tr("Kommandolinje", "Ugyldig dato: %1 (brug YYYY-MM-DD eller YYYY-MM-DD HH:MM:SS)"), {a[3]}));
         }
     }
     if (verb == "delete" && SplitKeyPath(a[1]).empty()) {
-        return BadUsage("Angiv en sektion; roden kan ikke slettes.");
+        return BadUsage(Tr("Kommandolinje", "Angiv en sektion; roden kan ikke slettes."));
     }
 
     platform::UserHive hive = platform::OpenUserHive();
@@ -141,33 +144,40 @@ int RunReg(const Args& a) {
     }
     const platform::SystemClock clock;
     SettingsStore store(*hive.registry, clock);
+    FoelgSprogvalg(store);
 
     if (verb == "get") {
         return Get(store, a);
     }
     if (verb == "set") {
-        return store.WriteString(a[1], a[2], a[3]) ? kOk : Failure("Værdien kunne ikke skrives.");
+        return store.WriteString(a[1], a[2], a[3])
+                   ? kOk
+                   : Failure(Tr("Kommandolinje", "Værdien kunne ikke skrives."));
     }
     if (verb == "set-date") {
-        return store.WriteDate(a[1], a[2], *date) ? kOk : Failure("Datoen kunne ikke skrives.");
+        return store.WriteDate(a[1], a[2], *date)
+                   ? kOk
+                   : Failure(Tr("Kommandolinje", "Datoen kunne ikke skrives."));
     }
     if (verb == "list") {
         return List(store, a);
     }
     if (verb == "delete") {
         if (!store.SectionExists(a[1])) {
-            return Failure("Sektionen '" + a[1] + "' findes ikke.");
+            return Failure(Udfyld(Tr("Kommandolinje", "Sektionen '%1' findes ikke."), {a[1]}));
         }
-        return store.EraseSection(a[1]) ? kOk : Failure("Sektionen '" + a[1] + "' kunne ikke slettes.");
+        return store.EraseSection(a[1])
+                   ? kOk
+                   : Failure(Udfyld(Tr("Kommandolinje", "Sektionen '%1' kunne ikke slettes."), {a[1]}));
     }
     if (verb == "import" && !std::filesystem::exists(a[1])) {
-        ErrorLine("Filen '" + a[1] + "' findes ikke; intet er indlæst.");
+        ErrorLine(Udfyld(Tr("Kommandolinje", "Filen '%1' findes ikke; intet er indlæst."), {a[1]}));
         return kOk;
     }
     platform::PosixDurableFiles files;
     // The command names the file itself: the programs it sets are shown, and imported.
     const auto vis = [](const std::vector<std::string>& programmer) {
-        ErrorLine("Programmer, der startes ved hver forbindelse:");
+        ErrorLine(Tr("Kommandolinje", "Programmer, der startes ved hver forbindelse:"));
         for (const std::string& p : programmer) {
             ErrorLine("  " + p);
         }
@@ -178,7 +188,7 @@ int RunReg(const Args& a) {
     return result ? kOk : Failure(result.Besked());
 }
 
-const Registration registration{"reg", kUsageText, &RunReg};
+const Registration registration{"reg", &UsageText, &RunReg};
 
 } // namespace
 

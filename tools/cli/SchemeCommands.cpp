@@ -31,25 +31,35 @@ namespace km::cli {
 
 namespace {
 
-constexpr const char* kSchemesUsage =
-    "kaldometer-cli schemes load [FILE]\n"
-    "    indlæser standardordningerne fra FILE (standard: den installerede takster.km2) i stedet for de "
-    "gemte og skriver NAVN\\tTaksttype\\tDato for hver\n"
-    "kaldometer-cli schemes list\n"
-    "    skriver NAVN\\tTaksttype\\tDato for hver gemt standardordning";
-constexpr const char* kBindUsage =
-    "kaldometer-cli bind FORBINDELSE (--standard NAVN | --user \"Taksttype I|II|III|IV|InternetStik|Data\" | "
-    "--free)\n"
-    "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes";
-constexpr const char* kCompareUsage =
-    "kaldometer-cli compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--megabytes MB] "
-    "[--scheme NAVN]... [--now HH:MM:SS]\n"
-    "    prisen af ét opkald (med MB data) under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret "
-    "efter navn\n"
-    "kaldometer-cli compare --folder DIR --from D --to D [--connection C] [--user U] [--scheme NAVN]... "
-    "[--now HH:MM:SS]\n"
-    "    prisen af periodens opkald under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter "
-    "navn";
+std::string SchemesUsage() {
+    return Tr(
+        "Kommandolinje",
+        "kaldometer-cli schemes load [FILE]\n"
+        "    indlæser standardordningerne fra FILE (standard: den installerede takster.km2) i stedet for de "
+        "gemte og skriver NAVN\\tTaksttype\\tDato for hver\n"
+        "kaldometer-cli schemes list\n"
+        "    skriver NAVN\\tTaksttype\\tDato for hver gemt standardordning");
+}
+std::string BindUsage() {
+    return Tr("Kommandolinje",
+              "kaldometer-cli bind FORBINDELSE (--standard NAVN | --user \"Taksttype "
+              "I|II|III|IV|InternetStik|Data\" | "
+              "--free)\n"
+              "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes");
+}
+std::string CompareUsage() {
+    return Tr(
+        "Kommandolinje",
+        "kaldometer-cli compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--megabytes MB] "
+        "[--scheme NAVN]... [--now HH:MM:SS]\n"
+        "    prisen af ét opkald (med MB data) under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, "
+        "sorteret "
+        "efter navn\n"
+        "kaldometer-cli compare --folder DIR --from D --to D [--connection C] [--user U] [--scheme NAVN]... "
+        "[--now HH:MM:SS]\n"
+        "    prisen af periodens opkald under hver standardordning: NAVN\\tØRE\\tPRIS\\tDATO, sorteret efter "
+        "navn");
+}
 
 struct Hive {
     platform::UserHive hive;
@@ -67,6 +77,7 @@ bool OpenHive(Hive& h, const Clock& clock) {
         return false;
     }
     h.store.emplace(*h.hive.registry, clock);
+    FoelgSprogvalg(*h.store);
     return true;
 }
 
@@ -98,7 +109,7 @@ int RunSchemes(const Args& args) {
     const bool load = !args.empty() && args[0] == "load" && args.size() <= 2;
     const bool list = args.size() == 1 && args[0] == "list";
     if (!load && !list) {
-        return BadUsage(kSchemesUsage);
+        return BadUsage(SchemesUsage());
     }
     Session session(std::nullopt);
     if (!session.Aabn()) {
@@ -114,8 +125,9 @@ int RunSchemes(const Args& args) {
         }
         const TakstfilResultat r = ImporterTakstfil(store, fil, true);
         if (r.sprunget > 0) {
-            ErrorLine(std::to_string(r.sprunget) +
-                      " sektion(er) eller værdi(er) uden for takstordningerne er sprunget over.");
+            ErrorLine(Udfyld(Tr("Kommandolinje",
+                                "%1 sektion(er) eller værdi(er) uden for takstordningerne er sprunget over."),
+                             {std::to_string(r.sprunget)}));
         }
         if (!r.ok) {
             return Failure(r.fejl);
@@ -181,12 +193,13 @@ int RunBind(const Args& args) {
     const bool shape = (args.size() == 2 && args[1] == "--free") ||
                        (args.size() == 3 && (args[1] == "--standard" || args[1] == "--user"));
     if (!shape || Trim(args[0]).empty()) {
-        return BadUsage(kBindUsage);
+        return BadUsage(BindUsage());
     }
     const int brugerArt = args[1] == "--user" ? BrugerArtIndeks(args[2]) : -1;
     if (args[1] == "--user" && brugerArt < 0) {
-        return BadUsage("--user skal være en af \"Taksttype I\", \"Taksttype II\", \"Taksttype III\", "
-                        "\"Taksttype IV\", \"InternetStik\" og \"Data\"");
+        return BadUsage(Tr("Kommandolinje",
+                           "--user skal være en af \"Taksttype I\", \"Taksttype II\", "
+                           "\"Taksttype III\", \"Taksttype IV\", \"InternetStik\" og \"Data\""));
     }
     Session session(std::nullopt);
     if (!session.Aabn()) {
@@ -204,7 +217,9 @@ int RunBind(const Args& args) {
         const auto navne = lager.HentStandardOrdninger();
         const auto it = std::find(navne.begin(), navne.end(), args[2]);
         if (it == navne.end()) {
-            return Failure("Takstordningen '" + args[2] + "' findes ikke blandt standardordningerne.");
+            return Failure(
+                Udfyld(Tr("Kommandolinje", "Takstordningen '%1' findes ikke blandt standardordningerne."),
+                       {args[2]}));
         }
         wizard.VaelgStandard(static_cast<int>(it - navne.begin()));
     } else if (args[1] == "--user") {
@@ -251,7 +266,7 @@ int RunCompare(const Args& args) {
                                        {"--now"},
                                        {"--scheme", OptionKind::List}});
     if (!c) {
-        return BadUsage(kCompareUsage);
+        return BadUsage(CompareUsage());
     }
     const auto has = [&](const char* n) { return c->Has(n); };
     const bool enkelt = has("--date") || has("--start") || has("--duration") || has("--megabytes");
@@ -259,7 +274,7 @@ int RunCompare(const Args& args) {
         has("--folder") || has("--from") || has("--to") || has("--connection") || has("--user");
     if (enkelt == oversigt || (enkelt && !(has("--date") && has("--start") && has("--duration"))) ||
         (oversigt && !(has("--folder") && has("--from") && has("--to")))) {
-        return BadUsage(kCompareUsage);
+        return BadUsage(CompareUsage());
     }
     std::optional<TDateTime> dag, start, varighed, til, nu;
     if (enkelt) {
@@ -276,14 +291,14 @@ int RunCompare(const Args& args) {
         const std::string tekst = *c->Get("--megabytes");
         const auto [end, ec] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), megabytes);
         if (ec != std::errc() || end != tekst.data() + tekst.size()) {
-            return BadUsage("--megabytes skal være et helt antal MB");
+            return BadUsage(Tr("Kommandolinje", "--megabytes skal være et helt antal MB"));
         }
     }
     if (has("--now") && !(nu = ParseClock(*c->Get("--now"), true))) {
-        return BadUsage("--now skal være et klokkeslæt som HH:MM:SS");
+        return BadUsage(Tr("Kommandolinje", "--now skal være et klokkeslæt som HH:MM:SS"));
     }
     if (!dag || !start || !varighed || (oversigt && !til)) {
-        return BadUsage(kCompareUsage);
+        return BadUsage(CompareUsage());
     }
 
     Session session(nu ? std::optional<TDateTime>(*dag + *nu) : std::nullopt);
@@ -304,7 +319,7 @@ int RunCompare(const Args& args) {
             mappe += '/';
         }
         if (!std::filesystem::is_directory(mappe)) {
-            return Failure("Mappen findes ikke: " + mappe);
+            return Failure(Udfyld(Tr("Kommandolinje", "Mappen findes ikke: %1"), {mappe}));
         }
         // The overview's own selection of the period's active calls.
         Udvaelgelse udvalg;
@@ -339,7 +354,8 @@ int RunCompare(const Args& args) {
         const auto it = std::find_if(raekker.begin(), raekker.end(),
                                      [&](const SammenligningsRaekke& r) { return r.Navn == navn; });
         if (it == raekker.end()) {
-            return Failure("Takstordningen '" + navn + "' findes ikke blandt standardordningerne.");
+            return Failure(Udfyld(
+                Tr("Kommandolinje", "Takstordningen '%1' findes ikke blandt standardordningerne."), {navn}));
         }
         model.SaetMarkeret(static_cast<int>(it - raekker.begin()), true);
     }
@@ -360,9 +376,9 @@ int RunCompare(const Args& args) {
     return dialogs.shown > 0 ? kFailure : kOk;
 }
 
-const Registration kSchemes{"schemes", kSchemesUsage, &RunSchemes};
-const Registration kBind{"bind", kBindUsage, &RunBind};
-const Registration kCompare{"compare", kCompareUsage, &RunCompare};
+const Registration kSchemes{"schemes", &SchemesUsage, &RunSchemes};
+const Registration kBind{"bind", &BindUsage, &RunBind};
+const Registration kCompare{"compare", &CompareUsage, &RunCompare};
 
 } // namespace
 
