@@ -89,11 +89,11 @@ inline RunResult RunCapturing(const std::vector<std::string>& env, const std::st
 }
 
 // What the resident program needs to run unattended: its own home, the simulated network, no display,
-// and its status lines written to dump.
+// Danish texts whatever the locale (as every test has), and its status lines written to dump.
 inline std::vector<std::string> ResidentEnv(const std::string& home, const std::string& dump) {
-    std::vector<std::string> env = {"KALDOMETER_HOME=" + home, "KALDOMETER_NET=sim",
-                                    "QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8",
-                                    "KALDOMETER_STATUS_DUMP=" + dump};
+    std::vector<std::string> env = {
+        "KALDOMETER_HOME=" + home, "KALDOMETER_NET=sim", "QT_QPA_PLATFORM=offscreen",
+        "LC_ALL=C.UTF-8",          "LANGUAGE=da",        "KALDOMETER_STATUS_DUMP=" + dump};
     if (const char* p = std::getenv("PATH")) {
         env.push_back(std::string("PATH=") + p);
     }
