@@ -1,19 +1,19 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
 <context>
     <name>InstansLaas</name>
     <message>
-        <source>Filen &apos;%1&apos; kan ikke åbnes: %2.</source>
-        <translation>The file &apos;%1&apos; cannot be opened: %2.</translation>
+        <source>Filen '%1' kan ikke åbnes: %2.</source>
+        <translation>The file '%1' cannot be opened: %2.</translation>
     </message>
     <message>
-        <source>Filen &apos;%1&apos; er ikke en almindelig fil.</source>
-        <translation>The file &apos;%1&apos; is not a regular file.</translation>
+        <source>Filen '%1' er ikke en almindelig fil.</source>
+        <translation>The file '%1' is not a regular file.</translation>
     </message>
     <message>
-        <source>Filen &apos;%1&apos; kan ikke låses: %2.</source>
-        <translation>The file &apos;%1&apos; cannot be locked: %2.</translation>
+        <source>Filen '%1' kan ikke låses: %2.</source>
+        <translation>The file '%1' cannot be locked: %2.</translation>
     </message>
 </context>
 <context>
@@ -117,11 +117,11 @@
     </message>
     <message>
         <source>Modemets port kunne ikke låses.</source>
-        <translation>The modem&apos;s port could not be locked.</translation>
+        <translation>The modem's port could not be locked.</translation>
     </message>
     <message>
         <source>Modemets port kunne ikke åbnes.</source>
-        <translation>The modem&apos;s port could not be opened.</translation>
+        <translation>The modem's port could not be opened.</translation>
     </message>
     <message>
         <source>Opkaldsscriptet mislykkedes.</source>
@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>Modemets startscript mislykkedes.</source>
-        <translation>The modem&apos;s init script failed.</translation>
+        <translation>The modem's init script failed.</translation>
     </message>
     <message>
         <source>Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.</source>
@@ -192,16 +192,16 @@
         <translation>The connection did not come up.</translation>
     </message>
     <message>
-        <source>Forbindelsen er ikke en af pppd&apos;s og kan ikke afbrydes herfra.</source>
-        <translation>The connection is not one of pppd&apos;s and cannot be hung up from here.</translation>
+        <source>Forbindelsen er ikke en af pppd's og kan ikke afbrydes herfra.</source>
+        <translation>The connection is not one of pppd's and cannot be hung up from here.</translation>
     </message>
     <message>
-        <source>Forbindelserne er filerne i pppd&apos;s mappe peers; opret, ret og slet dem dér.</source>
-        <translation>The connections are the files in pppd&apos;s folder peers; create, edit and delete them there.</translation>
+        <source>Forbindelserne er filerne i pppd's mappe peers; opret, ret og slet dem dér.</source>
+        <translation>The connections are the files in pppd's folder peers; create, edit and delete them there.</translation>
     </message>
     <message>
         <source>Kernens netværksforbindelser kan ikke følges.</source>
-        <translation>The kernel&apos;s network links cannot be followed.</translation>
+        <translation>The kernel's network links cannot be followed.</translation>
     </message>
 </context>
 <context>
@@ -268,12 +268,12 @@
 <context>
     <name>UserHive</name>
     <message>
-        <source>Mappen til indstillingerne, &apos;%1&apos;, kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.</source>
-        <translation>The settings folder, &apos;%1&apos;, cannot be created. Check that you can write to the folder above it.</translation>
+        <source>Mappen til indstillingerne, '%1', kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.</source>
+        <translation>The settings folder, '%1', cannot be created. Check that you can write to the folder above it.</translation>
     </message>
     <message>
-        <source>Indstillingsfilen &apos;%1&apos; kan ikke skrives, fordi mappen eller filen er skrivebeskyttet. Kaldometer bruger de gemte indstillinger, men kan ikke gemme ændringer, før den kan skrives igen.</source>
-        <translation>The settings file &apos;%1&apos; cannot be written, because the folder or the file is read-only. Kaldometer uses the saved settings, but cannot save changes until it can be written again.</translation>
+        <source>Indstillingsfilen '%1' kan ikke skrives, fordi mappen eller filen er skrivebeskyttet. Kaldometer bruger de gemte indstillinger, men kan ikke gemme ændringer, før den kan skrives igen.</source>
+        <translation>The settings file '%1' cannot be written, because the folder or the file is read-only. Kaldometer uses the saved settings, but cannot save changes until it can be written again.</translation>
     </message>
     <message>
         <source>Indstillingerne bruges af et andet program</source>
@@ -283,16 +283,16 @@
 <context>
     <name>XdgAutostart</name>
     <message>
-        <source>Kaldometer kunne ikke skrive filen &apos;%1&apos;, som starter programmet ved opstart: %2.</source>
-        <translation>Kaldometer could not write the file &apos;%1&apos;, which starts the program at login: %2.</translation>
+        <source>Kaldometer kunne ikke skrive filen '%1', som starter programmet ved opstart: %2.</source>
+        <translation>Kaldometer could not write the file '%1', which starts the program at login: %2.</translation>
     </message>
     <message>
         <source>programmets sti indeholder et linjeskift</source>
-        <translation>the program&apos;s path contains a line break</translation>
+        <translation>the program's path contains a line break</translation>
     </message>
     <message>
-        <source>Kaldometer kunne ikke fjerne filen &apos;%1&apos;, som starter programmet ved opstart: %2.</source>
-        <translation>Kaldometer could not remove the file &apos;%1&apos;, which starts the program at login: %2.</translation>
+        <source>Kaldometer kunne ikke fjerne filen '%1', som starter programmet ved opstart: %2.</source>
+        <translation>Kaldometer could not remove the file '%1', which starts the program at login: %2.</translation>
     </message>
 </context>
 <context>
@@ -389,8 +389,8 @@
         <translation>Calls via ISDN</translation>
     </message>
     <message>
-        <source>Gennemsnitligt antal sekunder fra opringning foretages og til &quot;røret løftes&quot; hos udbyderen</source>
-        <translation>Average number of seconds from dialing until the provider &quot;picks up&quot;</translation>
+        <source>Gennemsnitligt antal sekunder fra opringning foretages og til "røret løftes" hos udbyderen</source>
+        <translation>Average number of seconds from dialing until the provider "picks up"</translation>
     </message>
     <message>
         <source>Vis</source>
@@ -530,11 +530,11 @@
     </message>
     <message>
         <source>Advar, når periodens forbrug når kr.:</source>
-        <translation>Warn when the period&apos;s spending reaches kr.:</translation>
+        <translation>Warn when the period's spending reaches kr.:</translation>
     </message>
     <message>
         <source>Afbryd forbindelsen, når periodens forbrug når kr.:</source>
-        <translation>Hang up when the period&apos;s spending reaches kr.:</translation>
+        <translation>Hang up when the period's spending reaches kr.:</translation>
     </message>
     <message>
         <source>0 slår advarslen eller afbrydelsen fra.</source>
@@ -546,7 +546,7 @@
     </message>
     <message>
         <source>Advar, når periodens dataforbrug når (%):</source>
-        <translation>Warn when the period&apos;s data use reaches (%):</translation>
+        <translation>Warn when the period's data use reaches (%):</translation>
     </message>
     <message>
         <source>Afbryd forbindelsen, når datakvoten er brugt</source>
@@ -554,7 +554,7 @@
     </message>
     <message>
         <source>Vis periodens dataforbrug i stedet for opkaldets</source>
-        <translation>Show the period&apos;s data use instead of the call&apos;s</translation>
+        <translation>Show the period's data use instead of the call's</translation>
     </message>
     <message>
         <source>Brugere</source>
@@ -629,8 +629,8 @@
         <translation>Kaldometer watches whether the program is closed correctly. An incorrect close may come from a computer crash or from someone trying to close Kaldometer without a valid password.</translation>
     </message>
     <message>
-        <source>Oversigten viser som standard de sidste 10 hændelser. Klik &apos;Vis alle&apos;, hvis du ønsker at se alle registrerede hændelser.</source>
-        <translation>The overview shows the last 10 events by default. Click &apos;Show all&apos; if you want to see every recorded event.</translation>
+        <source>Oversigten viser som standard de sidste 10 hændelser. Klik 'Vis alle', hvis du ønsker at se alle registrerede hændelser.</source>
+        <translation>The overview shows the last 10 events by default. Click 'Show all' if you want to see every recorded event.</translation>
     </message>
     <message>
         <source>Åbnet</source>
@@ -663,6 +663,105 @@
     <message>
         <source>Et andet sprog bruges fra næste start.</source>
         <translation>Another language is used from the next start.</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmKM</name>
+    <message>
+        <source>Tid:</source>
+        <translation>Dur</translation>
+    </message>
+    <message>
+        <source>Beløb:</source>
+        <translation>Cost</translation>
+    </message>
+    <message>
+        <source>Samlet tid:</source>
+        <translation>Total time</translation>
+    </message>
+    <message>
+        <source>Samlet beløb:</source>
+        <translation>Total cost</translation>
+    </message>
+    <message>
+        <source>Dag:</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Aften:</source>
+        <translation>Night</translation>
+    </message>
+    <message>
+        <source>Rest, dag:</source>
+        <translation>Left, day</translation>
+    </message>
+    <message>
+        <source>Rest, aften:</source>
+        <translation>Left, night</translation>
+    </message>
+    <message>
+        <source>MB:</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Rest:</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Læg på</source>
+        <translation>Hang up</translation>
+    </message>
+    <message>
+        <source>&amp;Kald op</source>
+        <translation>&amp;Dial</translation>
+    </message>
+    <message>
+        <source>&amp;Læg på</source>
+        <translation>&amp;Hang up</translation>
+    </message>
+    <message>
+        <source>&amp;Prissammenligning...</source>
+        <translation>&amp;Price comparison...</translation>
+    </message>
+    <message>
+        <source>M&amp;ånedsoversigt</source>
+        <translation>Mo&amp;nth overview</translation>
+    </message>
+    <message>
+        <source>&amp;Opkaldsoversigt</source>
+        <translation>&amp;Call overview</translation>
+    </message>
+    <message>
+        <source>&amp;Forbindelser</source>
+        <translation>C&amp;onnections</translation>
+    </message>
+    <message>
+        <source>&amp;Brugere...</source>
+        <translation>&amp;Users...</translation>
+    </message>
+    <message>
+        <source>&amp;Indstillinger...</source>
+        <translation>&amp;Settings...</translation>
+    </message>
+    <message>
+        <source>&amp;Hjælp</source>
+        <translation>He&amp;lp</translation>
+    </message>
+    <message>
+        <source>Præsentation</source>
+        <translation>Presentation</translation>
+    </message>
+    <message>
+        <source>&amp;Minimer</source>
+        <translation>&amp;Minimize</translation>
+    </message>
+    <message>
+        <source>&amp;Afslut</source>
+        <translation>&amp;Quit</translation>
     </message>
 </context>
 <context>
@@ -1324,8 +1423,8 @@
         <translation>Per-minute rate</translation>
     </message>
     <message>
-        <source>Tæller fra modtageren &quot;løfter røret&quot;</source>
-        <translation>Counts from when the other end &quot;picks up&quot;</translation>
+        <source>Tæller fra modtageren "løfter røret"</source>
+        <translation>Counts from when the other end "picks up"</translation>
     </message>
     <message>
         <source>Tæller fra forbindelsen er færdigetableret</source>
@@ -1401,7 +1500,194 @@
     </message>
     <message>
         <source>Tilknyt programmer eller filer, som du ønsker at køre fra Kaldometers menu eller ved opkobling.</source>
-        <translation>Attach programs or files that you want to run from Kaldometer&apos;s menu or when connecting.</translation>
+        <translation>Attach programs or files that you want to run from Kaldometer's menu or when connecting.</translation>
+    </message>
+</context>
+<context>
+    <name>km::gui::TfrmTilslut</name>
+    <message>
+        <source>%1 - Forbindelser</source>
+        <translation>%1 - Connections</translation>
+    </message>
+    <message>
+        <source> Adgangsoplysninger</source>
+        <translation> Login details</translation>
+    </message>
+    <message>
+        <source>Skjul adgangsoplysninger</source>
+        <translation>Hide login details</translation>
+    </message>
+    <message>
+        <source>&amp;Brugernavn:</source>
+        <translation>&amp;User name:</translation>
+    </message>
+    <message>
+        <source>&amp;Adgangskode:</source>
+        <translation>&amp;Password:</translation>
+    </message>
+    <message>
+        <source>&amp;Gem adgangskode</source>
+        <translation>&amp;Save password</translation>
+    </message>
+    <message>
+        <source>Gem adgangsoplysninger:</source>
+        <translation>Save login details:</translation>
+    </message>
+    <message>
+        <source>Gem adgangsoplysninger</source>
+        <translation>Save login details</translation>
+    </message>
+    <message>
+        <source>Dobbeltklik på en forbindelse for at kalde op</source>
+        <translation>Double-click a connection to dial</translation>
+    </message>
+    <message>
+        <source>Om Kaldometer</source>
+        <translation>About Kaldometer</translation>
+    </message>
+    <message>
+        <source>Version %1
+
+Tarnvig's Software</source>
+        <translation>Version %1
+
+Tarnvig's Software</translation>
+    </message>
+    <message>
+        <source>&amp;Forbindelse</source>
+        <translation>&amp;Connection</translation>
+    </message>
+    <message>
+        <source>&amp;Kald op</source>
+        <translation>&amp;Dial</translation>
+    </message>
+    <message>
+        <source>&amp;Ny</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Gem adgangsoplysninger</source>
+        <translation>&amp;Save login details</translation>
+    </message>
+    <message>
+        <source>&amp;Slet</source>
+        <translation>De&amp;lete</translation>
+    </message>
+    <message>
+        <source>&amp;Takst og programmer...</source>
+        <translation>&amp;Rates and programs...</translation>
+    </message>
+    <message>
+        <source>N&amp;ulstil forbrug</source>
+        <translation>Reset &amp;usage</translation>
+    </message>
+    <message>
+        <source>&amp;Egenskaber</source>
+        <translation>&amp;Properties</translation>
+    </message>
+    <message>
+        <source>Luk</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&amp;Afslut</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Vis</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Adgangsoplysninger</source>
+        <translation>&amp;Login details</translation>
+    </message>
+    <message>
+        <source>Opstil i&amp;koner på række</source>
+        <translation>Line up &amp;icons</translation>
+    </message>
+    <message>
+        <source>F&amp;unktioner</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Prissammenligning...</source>
+        <translation>&amp;Price comparison...</translation>
+    </message>
+    <message>
+        <source>&amp;Månedsoversigt</source>
+        <translation>&amp;Month overview</translation>
+    </message>
+    <message>
+        <source>&amp;Opkaldsoversigt</source>
+        <translation>&amp;Call overview</translation>
+    </message>
+    <message>
+        <source>Import &amp;af .log-filer...</source>
+        <translation>&amp;Import .log files...</translation>
+    </message>
+    <message>
+        <source>Opdater dataformat...</source>
+        <translation>Update data format...</translation>
+    </message>
+    <message>
+        <source>&amp;Sikkerhedskopi...</source>
+        <translation>&amp;Backup...</translation>
+    </message>
+    <message>
+        <source>&amp;Brugere...</source>
+        <translation>&amp;Users...</translation>
+    </message>
+    <message>
+        <source>&amp;Indstillinger...</source>
+        <translation>&amp;Settings...</translation>
+    </message>
+    <message>
+        <source>&amp;Hjælp</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Præsentation</source>
+        <translation>&amp;Presentation</translation>
+    </message>
+    <message>
+        <source>&amp;Om Kaldometer</source>
+        <translation>&amp;About Kaldometer</translation>
+    </message>
+    <message>
+        <source>Værktøjslinje</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Kald op</source>
+        <translation>Dial</translation>
+    </message>
+    <message>
+        <source>Takst og programmer</source>
+        <translation>Rates and programs</translation>
+    </message>
+    <message>
+        <source>Opkaldsoversigt</source>
+        <translation>Call overview</translation>
+    </message>
+    <message>
+        <source>Månedsforbrug</source>
+        <translation>Monthly usage</translation>
+    </message>
+    <message>
+        <source>Prissammenligning</source>
+        <translation>Price comparison</translation>
+    </message>
+    <message>
+        <source>Indstillinger</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Brugere</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>Afslut Kaldometer</source>
+        <translation>Quit Kaldometer</translation>
     </message>
 </context>
 <context>

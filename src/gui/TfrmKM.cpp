@@ -50,26 +50,26 @@ struct LabelDef {
 
 // The two rows. The quota row is designed at top 40 and moved onto the main row at creation.
 constexpr LabelDef kLabels[] = {
-    {"lbl1", 4, 4, 0, 1, "Tid:", false},
+    {"lbl1", 4, 4, 0, 1, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Tid:"), false},
     {"lblTid", 24, 4, 46, 1, "00:00:00", true},
-    {"lbl2", 74, 4, 0, 1, "Beløb:", false},
+    {"lbl2", 74, 4, 0, 1, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Beløb:"), false},
     {"lblForbrug", 106, 4, 37, 1, "0,00", true},
-    {"lbl3", 189, 4, 0, 1, "Samlet tid:", false},
+    {"lbl3", 189, 4, 0, 1, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Samlet tid:"), false},
     {"lblSamletTid", 240, 4, 46, 1, "00:00:00", true},
-    {"lbl4", 289, 4, 0, 1, "Samlet beløb:", false},
+    {"lbl4", 289, 4, 0, 1, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Samlet beløb:"), false},
     {"lblSamForbrug", 355, 4, 43, 1, "0,00", true},
-    {"lblI1", 2, 40, 0, 2, "Dag:", false},
+    {"lblI1", 2, 40, 0, 2, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Dag:"), false},
     {"lblITid", 25, 40, 44, 2, "00:00:00", true},
-    {"lblI2", 72, 40, 0, 2, "Aften:", false},
+    {"lblI2", 72, 40, 0, 2, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Aften:"), false},
     {"lblITidNT", 100, 40, 44, 2, "00:00:00", true},
-    {"lblI3", 194, 40, 0, 2, "Rest, dag:", false},
+    {"lblI3", 194, 40, 0, 2, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Rest, dag:"), false},
     {"lblIRTid", 246, 40, 45, 2, "00:00:00", true},
-    {"lblI4", 296, 40, 0, 2, "Rest, aften:", false},
+    {"lblI4", 296, 40, 0, 2, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Rest, aften:"), false},
     {"lblIRTidNT", 353, 40, 45, 2, "00:00:00", true},
     // A data scheme: the call's megabytes and what is left of the allowance, in place of the totals.
-    {"lblD1", 189, 40, 0, 3, "MB:", false},
+    {"lblD1", 189, 40, 0, 3, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "MB:"), false},
     {"lblData", 212, 40, 74, 3, "0,0", true},
-    {"lblD2", 289, 40, 0, 3, "Rest:", false},
+    {"lblD2", 289, 40, 0, 3, QT_TRANSLATE_NOOP("km::gui::TfrmKM", "Rest:"), false},
     {"lblDataRest", 322, 40, 76, 3, "\u2013", true},
 };
 // Where the data labels take the place of the row's own: from "Samlet tid:" on.
@@ -81,6 +81,11 @@ QString Skabelon(const LabelDef& d) {
         return QStringLiteral("99.999,9"); // megabytes
     }
     return QString::fromUtf8(d.text).contains(u':') ? QStringLiteral("00:00:00") : QStringLiteral("999,99");
+}
+
+// A caption in the run's language; a value's first text as it is.
+QString Tekst(const LabelDef& d) {
+    return d.vaerdi ? QString::fromUtf8(d.text) : TfrmKM::tr(d.text);
 }
 
 constexpr int kMellemrum96 = 2; // between a caption and its value box
@@ -161,7 +166,7 @@ void TfrmKM::LavKontroller() {
         } else {
             const LabelDef& naeste = *(&d + 1); // every caption is followed by its value label
             // The text starts one pixel in, as the design font's glyphs do (see below).
-            tekstPladser.push_back({QString::fromUtf8(d.text), S(naeste.left - d.left - kMellemrum96) - 1});
+            tekstPladser.push_back({Tekst(d), S(naeste.left - d.left - kMellemrum96) - 1});
         }
     }
     // The design font is narrower than ours. Rather than a smaller size, the labels of one kind share the
@@ -171,7 +176,7 @@ void TfrmKM::LavKontroller() {
     skriftBredder_.Gem();
 
     for (const LabelDef& d : kLabels) {
-        auto* l = new QLabel(QString::fromUtf8(d.text), this);
+        auto* l = new QLabel(Tekst(d), this);
         l->setObjectName(QString::fromLatin1(d.name));
         l->setProperty("tag", d.tag);
         // Creation moves the quota row onto the main row; VaelgRaekke chooses which shows.
@@ -216,7 +221,7 @@ void TfrmKM::LavKontroller() {
         return b;
     };
     btnTilForm_ = knap("btnTilForm", 0);
-    btnTilForm_->setToolTip(QStringLiteral("Menu"));
+    btnTilForm_->setToolTip(tr("Menu"));
     btnTilForm_->setArrowType(Qt::DownArrow);
     connect(btnTilForm_, &QToolButton::clicked, this, &TfrmKM::AabnMenuVedKnap);
     btnTilslut_ = knap("btnTilslut", 21);
@@ -229,7 +234,7 @@ void TfrmKM::LavKontroller() {
         }
     });
     btnAfbryd_ = knap("btnAfbryd", 21);
-    btnAfbryd_->setToolTip(QStringLiteral("Læg på"));
+    btnAfbryd_->setToolTip(tr("Læg på"));
     btnAfbryd_->hide(); // its image is drawn when a call first shows it
     connect(btnAfbryd_, &QToolButton::clicked, this, [this] {
         if (TilslutPort* t = Tilslut()) {

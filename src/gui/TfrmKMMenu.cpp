@@ -54,7 +54,7 @@ void TfrmKM::LavMenu() {
     }
     Skille(popFunktioner_, "N1")->setVisible(false);
 
-    forbindelse1_ = popFunktioner_->addMenu(QStringLiteral("&Kald op"));
+    forbindelse1_ = popFunktioner_->addMenu(tr("&Kald op"));
     forbindelse1_->setObjectName(QStringLiteral("Forbindelse1Menu"));
     forbindelse1_->menuAction()->setObjectName(QStringLiteral("Forbindelse1"));
     forbindelse1_->menuAction()->setEnabled(false);
@@ -68,8 +68,7 @@ void TfrmKM::LavMenu() {
     connect(forbindelse1_, &QMenu::aboutToShow, this, &TfrmKM::KaldOpPopup);
 
     Skille(popFunktioner_, "N6")->setVisible(false);
-    QAction* afbryd =
-        Punkt(popFunktioner_, "popAfbryd", QStringLiteral("&Læg på"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction* afbryd = Punkt(popFunktioner_, "popAfbryd", tr("&Læg på"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     afbryd->setVisible(false);
     connect(afbryd, &QAction::triggered, this, [this] {
         if (TilslutPort* t = Tilslut()) {
@@ -77,25 +76,24 @@ void TfrmKM::LavMenu() {
         }
     });
     Skille(popFunktioner_, "N7");
-    Punkt(popFunktioner_, "popPrissammenligning", QStringLiteral("&Prissammenligning..."),
-          QKeySequence(Qt::Key_F8));
-    Punkt(popFunktioner_, "popMaaned", QStringLiteral("M&ånedsoversigt"), QKeySequence(Qt::Key_F9));
-    Punkt(popFunktioner_, "popOversigt", QStringLiteral("&Opkaldsoversigt"), QKeySequence(Qt::Key_F11));
-    Punkt(popFunktioner_, "mnuForbindelser1", QStringLiteral("&Forbindelser"), QKeySequence(Qt::Key_F12));
+    Punkt(popFunktioner_, "popPrissammenligning", tr("&Prissammenligning..."), QKeySequence(Qt::Key_F8));
+    Punkt(popFunktioner_, "popMaaned", tr("M&ånedsoversigt"), QKeySequence(Qt::Key_F9));
+    Punkt(popFunktioner_, "popOversigt", tr("&Opkaldsoversigt"), QKeySequence(Qt::Key_F11));
+    Punkt(popFunktioner_, "mnuForbindelser1", tr("&Forbindelser"), QKeySequence(Qt::Key_F12));
     Skille(popFunktioner_, "N2");
-    Punkt(popFunktioner_, "popBrugere", QStringLiteral("&Brugere..."));
-    Punkt(popFunktioner_, "popIndstil", QStringLiteral("&Indstillinger..."),
+    Punkt(popFunktioner_, "popBrugere", tr("&Brugere..."));
+    Punkt(popFunktioner_, "popIndstil", tr("&Indstillinger..."),
           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_I));
     Skille(popFunktioner_, "N4");
-    QAction* hjaelp = Punkt(popFunktioner_, "mnuHjaelp", QStringLiteral("&Hjælp"), QKeySequence(Qt::Key_F1));
+    QAction* hjaelp = Punkt(popFunktioner_, "mnuHjaelp", tr("&Hjælp"), QKeySequence(Qt::Key_F1));
     connect(hjaelp, &QAction::triggered, this, &TfrmKM::Hjaelp);
-    Punkt(popFunktioner_, "popPraesentation", QStringLiteral("Præsentation"));
+    Punkt(popFunktioner_, "popPraesentation", tr("Præsentation"));
     Skille(popFunktioner_, "N3");
     QAction* minimer =
-        Punkt(popFunktioner_, "mnuMinimer", QStringLiteral("&Minimer"), QKeySequence(Qt::CTRL | Qt::Key_M));
+        Punkt(popFunktioner_, "mnuMinimer", tr("&Minimer"), QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(minimer, &QAction::triggered, this, &TfrmKM::Minimer);
     Skille(popFunktioner_, "N5");
-    QAction* afslut = Punkt(popFunktioner_, "mnuAfslut", QStringLiteral("&Afslut"));
+    QAction* afslut = Punkt(popFunktioner_, "mnuAfslut", tr("&Afslut"));
     connect(afslut, &QAction::triggered, this, &QWidget::close);
 
     // Items that open another window stay disabled until that window wires them (SetKommando).

@@ -216,7 +216,7 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
     model_->VisIndstillingerGenerelt = [this] { KoerKommando(QStringLiteral("mnuNulstil")); };
 
     // 1. Glyphs and caption.
-    setWindowTitle(Q(std::string(kProgramnavn) + " - Forbindelser"));
+    setWindowTitle(tr("%1 - Forbindelser").arg(QString::fromUtf8(kProgramnavn)));
     tilknyttet_ = ctx_.koersel.TilknytTilslut(*this, *this);
     // 2. to 7.
     model_->Opret();
@@ -339,7 +339,7 @@ void TfrmTilslut::LavFlade() {
     panAdgangsopl_->setEnabled(false);
     auto* pan = new QVBoxLayout(panAdgangsopl_);
     auto* hoved = new QHBoxLayout;
-    auto* overskrift = new QLabel(QStringLiteral(" Adgangsoplysninger"), panAdgangsopl_);
+    auto* overskrift = new QLabel(tr(" Adgangsoplysninger"), panAdgangsopl_);
     overskrift->setObjectName(QStringLiteral("lblAdgangsopl"));
     overskrift->setAutoFillBackground(true);
     overskrift->setBackgroundRole(QPalette::Dark);
@@ -349,7 +349,7 @@ void TfrmTilslut::LavFlade() {
     skjul->setObjectName(QStringLiteral("btnSkjulAdgangsopl"));
     skjul->setAutoRaise(true);
     skjul->setText(QStringLiteral("×"));
-    skjul->setToolTip(QStringLiteral("Skjul adgangsoplysninger"));
+    skjul->setToolTip(tr("Skjul adgangsoplysninger"));
     connect(skjul, &QToolButton::clicked, this, [this] { VisAdgangsopl(false); });
     hoved->addWidget(skjul);
     pan->addLayout(hoved);
@@ -366,21 +366,21 @@ void TfrmTilslut::LavFlade() {
             [this](const QString& t) { model_->BrugerNavnAendret(t.toStdString()); });
     connect(txtAdgangskode_, &QLineEdit::textChanged, this,
             [this](const QString& t) { model_->AdgangskodeAendret(t.toStdString()); });
-    form->addRow(QStringLiteral("&Brugernavn:"), txtBrugerNavn_);
-    form->addRow(QStringLiteral("&Adgangskode:"), txtAdgangskode_);
+    form->addRow(tr("&Brugernavn:"), txtBrugerNavn_);
+    form->addRow(tr("&Adgangskode:"), txtAdgangskode_);
     pan->addLayout(form);
-    chkKode_ = new QCheckBox(QStringLiteral("&Gem adgangskode"), panAdgangsopl_);
+    chkKode_ = new QCheckBox(tr("&Gem adgangskode"), panAdgangsopl_);
     chkKode_->setObjectName(QStringLiteral("chkKode"));
     connect(chkKode_, &QCheckBox::toggled, this, [this](bool gem) { model_->GemKodeAendret(gem); });
     pan->addWidget(chkKode_);
     auto* gemRaekke = new QHBoxLayout;
-    auto* gemTekst = new QLabel(QStringLiteral("Gem adgangsoplysninger:"), panAdgangsopl_);
+    auto* gemTekst = new QLabel(tr("Gem adgangsoplysninger:"), panAdgangsopl_);
     gemTekst->setObjectName(QStringLiteral("lblGem"));
     auto* gem = new QPushButton(panAdgangsopl_);
     gem->setObjectName(QStringLiteral("cmdGem"));
     gem->setIcon(QIcon(SmaaBillede(15)));
-    gem->setToolTip(QStringLiteral("Gem adgangsoplysninger"));
-    gem->setAccessibleName(QStringLiteral("Gem adgangsoplysninger"));
+    gem->setToolTip(tr("Gem adgangsoplysninger"));
+    gem->setAccessibleName(tr("Gem adgangsoplysninger"));
     gemTekst->setBuddy(gem);
     connect(gem, &QPushButton::clicked, this, [this] { model_->GemAdgangsoplysninger(); });
     gemRaekke->addWidget(gemTekst, 1);
@@ -398,7 +398,7 @@ void TfrmTilslut::LavFlade() {
     panel0_->setObjectName(QStringLiteral("StatusBar1Panel0"));
     panel0_->setMinimumWidth(Dialogenheder(*this).X(110));
     // The hint is never shortened: the window is at least as wide as it needs.
-    panel1_ = new QLabel(QStringLiteral("Dobbeltklik på en forbindelse for at kalde op"), bar);
+    panel1_ = new QLabel(tr("Dobbeltklik på en forbindelse for at kalde op"), bar);
     panel1_->setObjectName(QStringLiteral("StatusBar1Panel1"));
     bar->addWidget(panel0_);
     bar->addWidget(panel1_, 1);
@@ -417,11 +417,10 @@ void TfrmTilslut::VisAdgangsopl(bool vis) {
 void TfrmTilslut::VisOm() {
     QMessageBox om(this);
     om.setObjectName(QStringLiteral("frmOm"));
-    om.setWindowTitle(QStringLiteral("Om Kaldometer"));
+    om.setWindowTitle(tr("Om Kaldometer"));
     om.setIconPixmap(StortBillede(2));
     om.setText(Q(kProgramnavn));
-    om.setInformativeText(
-        QStringLiteral("Version %1\n\nTarnvig's Software").arg(QString::fromLatin1(kProgramVersion)));
+    om.setInformativeText(tr("Version %1\n\nTarnvig's Software").arg(QString::fromLatin1(kProgramVersion)));
     om.setStandardButtons(QMessageBox::Ok);
     om.exec();
 }

@@ -34,47 +34,46 @@ QAction* TfrmTilslut::Punkt(QMenu* menu, const char* name, const QString& captio
 
 void TfrmTilslut::LavMenu() {
     QMenuBar* bar = menuBar();
-    mnuForbindelse_ = bar->addMenu(QStringLiteral("&Forbindelse"));
+    mnuForbindelse_ = bar->addMenu(tr("&Forbindelse"));
     mnuForbindelse_->setObjectName(QStringLiteral("mnuForbindelse"));
-    connect(
-        Punkt(mnuForbindelse_, "mnuKaldOp", QStringLiteral("&Kald op"), QKeySequence(Qt::CTRL | Qt::Key_T)),
-        &QAction::triggered, this, [this] { model_->KaldOpOgLuk(); });
-    connect(Punkt(mnuForbindelse_, "mnuNy", QStringLiteral("&Ny"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+    connect(Punkt(mnuForbindelse_, "mnuKaldOp", tr("&Kald op"), QKeySequence(Qt::CTRL | Qt::Key_T)),
+            &QAction::triggered, this, [this] { model_->KaldOpOgLuk(); });
+    connect(Punkt(mnuForbindelse_, "mnuNy", tr("&Ny"), QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QAction::triggered, this, [this] { model_->OpretForbindelse(); });
-    connect(Punkt(mnuForbindelse_, "mnuGem", QStringLiteral("&Gem adgangsoplysninger"),
-                  QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, [this] { model_->GemAdgangsoplysninger(); });
-    connect(Punkt(mnuForbindelse_, "mnuSlet", QStringLiteral("&Slet")), &QAction::triggered, this,
+    connect(
+        Punkt(mnuForbindelse_, "mnuGem", tr("&Gem adgangsoplysninger"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+        &QAction::triggered, this, [this] { model_->GemAdgangsoplysninger(); });
+    connect(Punkt(mnuForbindelse_, "mnuSlet", tr("&Slet")), &QAction::triggered, this,
             [this] { model_->SletForbindelse(); });
     mnuForbindelse_->addSeparator();
-    connect(Punkt(mnuForbindelse_, "mnuTakst", QStringLiteral("&Takst og programmer...")),
-            &QAction::triggered, this, [this] {
+    connect(Punkt(mnuForbindelse_, "mnuTakst", tr("&Takst og programmer...")), &QAction::triggered, this,
+            [this] {
                 if (ctx_.koersel.HarAdgang(retTakstWizard)) {
                     KoerKommando(QStringLiteral("mnuTakst"));
                 }
             });
-    connect(Punkt(mnuForbindelse_, "mnuNulstil", QStringLiteral("N&ulstil forbrug")), &QAction::triggered,
-            this, [this] { model_->NulstilForbrug(); });
-    connect(Punkt(mnuForbindelse_, "mnuEgenskaber", QStringLiteral("&Egenskaber"),
-                  QKeySequence(Qt::ALT | Qt::Key_Return)),
-            &QAction::triggered, this, [this] { model_->RedigerForbindelse(); });
+    connect(Punkt(mnuForbindelse_, "mnuNulstil", tr("N&ulstil forbrug")), &QAction::triggered, this,
+            [this] { model_->NulstilForbrug(); });
+    connect(
+        Punkt(mnuForbindelse_, "mnuEgenskaber", tr("&Egenskaber"), QKeySequence(Qt::ALT | Qt::Key_Return)),
+        &QAction::triggered, this, [this] { model_->RedigerForbindelse(); });
     mnuForbindelse_->addSeparator();
-    connect(Punkt(mnuForbindelse_, "mnuLuk", QStringLiteral("Luk"), QKeySequence(Qt::Key_Escape)),
-            &QAction::triggered, this, &QWidget::close);
-    connect(Punkt(mnuForbindelse_, "mnuAfslut", QStringLiteral("&Afslut")), &QAction::triggered, this,
+    connect(Punkt(mnuForbindelse_, "mnuLuk", tr("Luk"), QKeySequence(Qt::Key_Escape)), &QAction::triggered,
+            this, &QWidget::close);
+    connect(Punkt(mnuForbindelse_, "mnuAfslut", tr("&Afslut")), &QAction::triggered, this,
             [this] { ctx_.frmKM.close(); });
     connect(mnuForbindelse_, &QMenu::aboutToShow, this, &TfrmTilslut::ForbindelseMenuPopup);
 
-    QMenu* vis = bar->addMenu(QStringLiteral("&Vis"));
+    QMenu* vis = bar->addMenu(tr("&Vis"));
     vis->setObjectName(QStringLiteral("mnuVis"));
-    QAction* adgangsopl = Punkt(vis, "mnuAdgangsopl", QStringLiteral("&Adgangsoplysninger"));
+    QAction* adgangsopl = Punkt(vis, "mnuAdgangsopl", tr("&Adgangsoplysninger"));
     adgangsopl->setCheckable(true);
     adgangsopl->setChecked(true);
     connect(adgangsopl, &QAction::triggered, this, [this](bool vist) { VisAdgangsopl(vist); });
-    connect(Punkt(vis, "mnuOpstil", QStringLiteral("Opstil i&koner på række")), &QAction::triggered, this,
+    connect(Punkt(vis, "mnuOpstil", tr("Opstil i&koner på række")), &QAction::triggered, this,
             [this] { lwForbindelser_->doItemsLayout(); });
 
-    mnuFunktioner_ = bar->addMenu(QStringLiteral("F&unktioner"));
+    mnuFunktioner_ = bar->addMenu(tr("F&unktioner"));
     mnuFunktioner_->setObjectName(QStringLiteral("mnuFunktioner"));
     for (int n = 1; n <= 6; ++n) {
         const QByteArray name = "mnuProgram" + QByteArray::number(n);
@@ -92,17 +91,17 @@ void TfrmTilslut::LavMenu() {
         QKeySequence shortcut;
     };
     const Kommando kommandoer[] = {
-        {"mnuPrissammenligning", "&Prissammenligning...", QKeySequence(Qt::Key_F8)},
-        {"mnuMaaned", "&Månedsoversigt", QKeySequence(Qt::Key_F9)},
-        {"mnuOversigt", "&Opkaldsoversigt", QKeySequence(Qt::Key_F11)},
-        {"mnuImport", "Import &af .log-filer...", {}},
-        {"mnuOpdater", "Opdater dataformat...", {}},
-        {"mnuSikkerhedskopi", "&Sikkerhedskopi...", {}},
-        {"mnuBrugere", "&Brugere...", {}},
-        {"mnuIndstillinger", "&Indstillinger...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+        {"mnuPrissammenligning", QT_TR_NOOP("&Prissammenligning..."), QKeySequence(Qt::Key_F8)},
+        {"mnuMaaned", QT_TR_NOOP("&Månedsoversigt"), QKeySequence(Qt::Key_F9)},
+        {"mnuOversigt", QT_TR_NOOP("&Opkaldsoversigt"), QKeySequence(Qt::Key_F11)},
+        {"mnuImport", QT_TR_NOOP("Import &af .log-filer..."), {}},
+        {"mnuOpdater", QT_TR_NOOP("Opdater dataformat..."), {}},
+        {"mnuSikkerhedskopi", QT_TR_NOOP("&Sikkerhedskopi..."), {}},
+        {"mnuBrugere", QT_TR_NOOP("&Brugere..."), {}},
+        {"mnuIndstillinger", QT_TR_NOOP("&Indstillinger..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
     };
     for (const Kommando& k : kommandoer) {
-        QAction* a = Punkt(mnuFunktioner_, k.name, QString::fromUtf8(k.caption), k.shortcut);
+        QAction* a = Punkt(mnuFunktioner_, k.name, tr(k.caption), k.shortcut);
         const QString item = QString::fromLatin1(k.name);
         connect(a, &QAction::triggered, this, [this, item] { KoerKommando(item); });
     }
@@ -112,46 +111,44 @@ void TfrmTilslut::LavMenu() {
     connect(A("mnuIndstillinger"), &QAction::triggered, this, [this] { StatusvinduesPunkt("popIndstil"); });
     connect(mnuFunktioner_, &QMenu::aboutToShow, this, &TfrmTilslut::FunktionerMenuPopup);
 
-    QMenu* hjaelp = bar->addMenu(QStringLiteral("&Hjælp"));
+    QMenu* hjaelp = bar->addMenu(tr("&Hjælp"));
     hjaelp->setObjectName(QStringLiteral("mnuHjaelpMenu"));
-    connect(Punkt(hjaelp, "mnuHjaelp", QStringLiteral("&Hjælp"), QKeySequence(Qt::Key_F1)),
-            &QAction::triggered, this, [this] { model_->Hjaelp(); });
-    connect(Punkt(hjaelp, "mnuPraesentation", QStringLiteral("&Præsentation")), &QAction::triggered, this,
+    connect(Punkt(hjaelp, "mnuHjaelp", tr("&Hjælp"), QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
+            [this] { model_->Hjaelp(); });
+    connect(Punkt(hjaelp, "mnuPraesentation", tr("&Præsentation")), &QAction::triggered, this,
             [this] { model_->Praesentation(); });
-    connect(Punkt(hjaelp, "mnuOm", QStringLiteral("&Om Kaldometer")), &QAction::triggered, this,
-            &TfrmTilslut::VisOm);
+    connect(Punkt(hjaelp, "mnuOm", tr("&Om Kaldometer")), &QAction::triggered, this, &TfrmTilslut::VisOm);
 
     popForbindelser_ = new QMenu(this);
     popForbindelser_->setObjectName(QStringLiteral("popForbindelser"));
-    QAction* popKaldOp = Punkt(popForbindelser_, "popKaldOp", QStringLiteral("&Kald op"));
+    QAction* popKaldOp = Punkt(popForbindelser_, "popKaldOp", tr("&Kald op"));
     popForbindelser_->setDefaultAction(popKaldOp);
     connect(popKaldOp, &QAction::triggered, A("mnuKaldOp"), &QAction::trigger);
-    connect(Punkt(popForbindelser_, "popSlet", QStringLiteral("&Slet")), &QAction::triggered, A("mnuSlet"),
+    connect(Punkt(popForbindelser_, "popSlet", tr("&Slet")), &QAction::triggered, A("mnuSlet"),
             &QAction::trigger);
-    connect(Punkt(popForbindelser_, "popTakst", QStringLiteral("&Takst og programmer...")),
-            &QAction::triggered, A("mnuTakst"), &QAction::trigger);
-    connect(Punkt(popForbindelser_, "popEgenskaber", QStringLiteral("&Egenskaber")), &QAction::triggered,
+    connect(Punkt(popForbindelser_, "popTakst", tr("&Takst og programmer...")), &QAction::triggered,
+            A("mnuTakst"), &QAction::trigger);
+    connect(Punkt(popForbindelser_, "popEgenskaber", tr("&Egenskaber")), &QAction::triggered,
             A("mnuEgenskaber"), &QAction::trigger);
 
-    auto* tools = addToolBar(QStringLiteral("Værktøjslinje"));
+    auto* tools = addToolBar(tr("Værktøjslinje"));
     tools->setObjectName(QStringLiteral("ToolBar1"));
     tools->setMovable(false);
-    btnKaldOp_ = Knap("btnKaldOp", QStringLiteral("Kald op"), A("mnuKaldOp"), SmaaBillede(2));
+    btnKaldOp_ = Knap("btnKaldOp", tr("Kald op"), A("mnuKaldOp"), SmaaBillede(2));
     btnKaldOp_->setEnabled(false);
-    btnTakst_ = Knap("btnTakst", QStringLiteral("Takst og programmer"), A("mnuTakst"), SmaaBillede(11));
+    btnTakst_ = Knap("btnTakst", tr("Takst og programmer"), A("mnuTakst"), SmaaBillede(11));
     btnTakst_->setEnabled(false);
     tools->addWidget(btnKaldOp_);
     tools->addWidget(btnTakst_);
     tools->addSeparator();
     const std::pair<const char*, QToolButton*> knapper[] = {
-        {"mnuOversigt",
-         Knap("btnOversigt", QStringLiteral("Opkaldsoversigt"), A("mnuOversigt"), SmaaBillede(12))},
-        {"mnuMaaned", Knap("btnMaaned", QStringLiteral("Månedsforbrug"), A("mnuMaaned"), SmaaBillede(4))},
-        {"mnuPrissammenligning", Knap("btnPrissammenligning", QStringLiteral("Prissammenligning"),
-                                      A("mnuPrissammenligning"), SmaaBillede(5))},
+        {"mnuOversigt", Knap("btnOversigt", tr("Opkaldsoversigt"), A("mnuOversigt"), SmaaBillede(12))},
+        {"mnuMaaned", Knap("btnMaaned", tr("Månedsforbrug"), A("mnuMaaned"), SmaaBillede(4))},
+        {"mnuPrissammenligning",
+         Knap("btnPrissammenligning", tr("Prissammenligning"), A("mnuPrissammenligning"), SmaaBillede(5))},
         {"mnuIndstillinger",
-         Knap("btnIndstillinger", QStringLiteral("Indstillinger"), A("mnuIndstillinger"), SmaaBillede(13))},
-        {"mnuBrugere", Knap("btnBrugere", QStringLiteral("Brugere"), A("mnuBrugere"), SmaaBillede(10))},
+         Knap("btnIndstillinger", tr("Indstillinger"), A("mnuIndstillinger"), SmaaBillede(13))},
+        {"mnuBrugere", Knap("btnBrugere", tr("Brugere"), A("mnuBrugere"), SmaaBillede(10))},
     };
     for (const auto& [item, knap] : knapper) {
         tools->addWidget(knap);
@@ -160,7 +157,7 @@ void TfrmTilslut::LavMenu() {
         connect(a, &QAction::changed, knap, [knap, a] { knap->setEnabled(a->isEnabled()); });
     }
     tools->addSeparator();
-    tools->addWidget(Knap("btnAfslut", QStringLiteral("Afslut Kaldometer"), A("mnuAfslut"), SmaaBillede(14)));
+    tools->addWidget(Knap("btnAfslut", tr("Afslut Kaldometer"), A("mnuAfslut"), SmaaBillede(14)));
     OpdaterMenuer();
 }
 
