@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
 <context>
+    <name>Adgangsoplysninger</name>
+    <message>
+        <source>Nøgleringen svarede ikke i tide, da adgangskoden skulle gemmes. Kaldometer husker den, indtil programmet lukkes, og nøgleringen kan have gemt den alligevel: er feltet tomt ved næste start, så skriv den igen.</source>
+        <translation>The keyring did not answer in time when the password was to be saved. Kaldometer remembers it until the program is closed, and the keyring may have saved it anyway: if the field is empty at the next start, type it again.</translation>
+    </message>
+    <message>
+        <source>Den gemte adgangskode kunne ikke hentes fra nøgleringen.</source>
+        <translation>The saved password could not be fetched from the keyring.</translation>
+    </message>
+    <message>
+        <source>Den gamle adgangskode fra sikkerhedskopien kunne ikke flyttes til nøgleringen i tide. Kaldometer husker den, indtil programmet lukkes, og nøgleringen kan have gemt den alligevel. Den er fjernet fra indstillingerne og sikkerhedskopierne; er feltet tomt ved næste start, så skriv den igen.</source>
+        <translation>The old password from the backup could not be moved to the keyring in time. Kaldometer remembers it until the program is closed, and the keyring may have saved it anyway. It has been removed from the settings and the backups; if the field is empty at the next start, type it again.</translation>
+    </message>
+    <message>
+        <source>Den gamle adgangskode kunne ikke fjernes fra &apos;%1&apos;.</source>
+        <translation>The old password could not be removed from &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>Bruger</name>
+    <message>
+        <source>%1 bruger(e) fra en tidligere version af Kaldometer er flyttet til den nye form, hvor adgangskoden ikke kan læses ud af indstillingerne. Navne, adgangskoder og rettigheder er de samme som før.</source>
+        <translation>%1 user(s) from an earlier version of Kaldometer have been moved to the new form, where the password cannot be read from the settings. Names, passwords and rights are the same as before.</translation>
+    </message>
+    <message>
+        <source>%1 bruger(e) fra en tidligere version kunne ikke flyttes og kan ikke identificere sig endnu. Kaldometer prøver igen ved næste start.</source>
+        <translation>%1 user(s) from an earlier version could not be moved and cannot identify themselves yet. Kaldometer will try again at the next start.</translation>
+    </message>
+    <message>
+        <source>Indtast brugernavn (max. 32 tegn):</source>
+        <translation>Enter user name (max. 32 characters):</translation>
+    </message>
+    <message>
+        <source>Indtast adgangskode (max. 16 tegn):</source>
+        <translation>Enter password (max. 16 characters):</translation>
+    </message>
+    <message>
+        <source>Indtast adgangskoden igen:</source>
+        <translation>Enter the password again:</translation>
+    </message>
+    <message>
+        <source>Koden &apos;%1&apos; er allerede i anvendelse. Giv en anden adgangskode til denne bruger.</source>
+        <translation>The password &apos;%1&apos; is already in use. Give this user another password.</translation>
+    </message>
+    <message>
+        <source>Ugyldig adgangskode</source>
+        <translation>Invalid password</translation>
+    </message>
+    <message>
+        <source>Brugernavn og adgangskode må ikke indeholde semikolon.</source>
+        <translation>User name and password must not contain a semicolon.</translation>
+    </message>
+    <message>
+        <source>Ugyldigt tegn</source>
+        <translation>Invalid character</translation>
+    </message>
+    <message>
+        <source>Du skal indtaste den samme adgangskode to gange.</source>
+        <translation>You must enter the same password twice.</translation>
+    </message>
+    <message>
+        <source>Ugyldig kode</source>
+        <translation>Invalid password</translation>
+    </message>
+    <message>
+        <source>Ny bruger</source>
+        <translation>New user</translation>
+    </message>
+    <message>
+        <source>Rediger bruger</source>
+        <translation>Edit user</translation>
+    </message>
+</context>
+<context>
     <name>Budget</name>
     <message>
         <source>Periodens forbrug er nu kr. %1 og har nået advarselsgrænsen på kr. %2.</source>
@@ -139,6 +213,25 @@
     <message>
         <source>Integerfejl i feltet %1! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, næste gang du åbner Kaldometer, så kontakt programmøren.</source>
         <translation>Integer error in the field %1! Kaldometer will try to correct the error itself. If this message appears again the next time you open Kaldometer, please contact the programmer.</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>Filen %1 er ikke en almindelig fil.</source>
+        <translation>The file %1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Filen %1 findes ikke.</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Filen %1 kunne ikke læses.</source>
+        <translation>The file %1 could not be read.</translation>
+    </message>
+    <message>
+        <source>Filen %1 er for stor til at være en initialiseringsfil.</source>
+        <translation>The file %1 is too large to be an initialisation file.</translation>
     </message>
 </context>
 <context>
@@ -350,6 +443,47 @@
     <message>
         <source>Rediger opkald</source>
         <translation>Edit call</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBackup</name>
+    <message>
+        <source>Filen &apos;%1&apos; sætter programmer, der startes ved hver forbindelse:
+%2
+
+Skal programmerne bruges?</source>
+        <translation>The file &apos;%1&apos; sets programs to be started at every connection:
+%2
+
+Should the programs be used?</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er ikke en almindelig fil og er ikke overskrevet.</source>
+        <translation>The file &apos;%1&apos; is not a regular file and was not overwritten.</translation>
+    </message>
+    <message>
+        <source>Den forrige sikkerhedskopi &apos;%1&apos; kunne ikke kopieres til &apos;%2&apos;.</source>
+        <translation>The previous backup &apos;%1&apos; could not be copied to &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; kunne ikke skrives.</source>
+        <translation>The file &apos;%1&apos; could not be written.</translation>
+    </message>
+    <message>
+        <source>Værdien &apos;%1&apos; i sektionen &apos;%2&apos; kan ikke læses som tekst. Sikkerhedskopien er ufuldstændig.</source>
+        <translation>The value &apos;%1&apos; in the section &apos;%2&apos; cannot be read as text. The backup is incomplete.</translation>
+    </message>
+    <message>
+        <source>Værdien &apos;%1&apos; i sektionen &apos;%2&apos; kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.</source>
+        <translation>The value &apos;%1&apos; in the section &apos;%2&apos; could not be written to the settings. Loading was stopped.</translation>
+    </message>
+    <message>
+        <source>Indstillingerne fra &apos;%1&apos; kunne ikke gemmes.</source>
+        <translation>The settings from &apos;%1&apos; could not be saved.</translation>
+    </message>
+    <message>
+        <source>Værdien &apos;Version&apos; i sektionen &apos;Start&apos; kunne ikke skrives.</source>
+        <translation>The value &apos;Version&apos; in the section &apos;Start&apos; could not be written.</translation>
     </message>
 </context>
 <context>

@@ -391,7 +391,7 @@ void TilslutModel::LaesAdgangsoplysninger() {
     gemKode_ = o.GemKode;
     p_.skaerm.SaetAdgangsfelter(bruger_, kode_, gemKode_);
     if (r.lagerUtilgaengeligt) {
-        kodeNote_ = kKodeIkkeHentetTekst;
+        kodeNote_ = KodeIkkeHentetTekst();
     }
     GamleKoderFlyttet(r.gamle);
 }
@@ -406,7 +406,7 @@ void TilslutModel::GamleKoderFlyttet(const GamleKoder& gamle) {
     }
     if (gamle.kunDenneKoersel > 0 && !kodeIkkeGemtMeldt_) {
         kodeIkkeGemtMeldt_ = true;
-        p_.dialogs.Message(kGammelKodeIkkeFlyttetTekst, kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
+        p_.dialogs.Message(GammelKodeIkkeFlyttetTekst(), kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 
@@ -417,7 +417,7 @@ void TilslutModel::GemAdgangsoplysninger() {
     if (r.kodeKunDenneKoersel && !kodeIkkeGemtMeldt_) {
         // The status row is hidden most of the time: the user must know before the password is gone.
         kodeIkkeGemtMeldt_ = true;
-        p_.dialogs.Message(kKodeIkkeGemtTekst, kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
+        p_.dialogs.Message(KodeIkkeGemtTekst(), kProgramnavn, DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 

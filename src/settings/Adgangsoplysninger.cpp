@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/Krypt.h"
@@ -10,6 +11,26 @@
 #include "settings/SettingsBackup.h"
 
 namespace km {
+
+std::string KodeIkkeGemtTekst() {
+    return Tr(
+        "Adgangsoplysninger",
+        "Nøgleringen svarede ikke i tide, da adgangskoden skulle gemmes. Kaldometer husker den, indtil "
+        "programmet lukkes, og nøgleringen kan have gemt den alligevel: er feltet tomt ved næste start, "
+        "så skriv den igen.");
+}
+
+std::string KodeIkkeHentetTekst() {
+    return Tr("Adgangsoplysninger", "Den gemte adgangskode kunne ikke hentes fra nøgleringen.");
+}
+
+std::string GammelKodeIkkeFlyttetTekst() {
+    return Tr(
+        "Adgangsoplysninger",
+        "Den gamle adgangskode fra sikkerhedskopien kunne ikke flyttes til nøgleringen i tide. Kaldometer "
+        "husker den, indtil programmet lukkes, og nøgleringen kan have gemt den alligevel. Den er fjernet "
+        "fra indstillingerne og sikkerhedskopierne; er feltet tomt ved næste start, så skriv den igen.");
+}
 
 namespace {
 
@@ -102,8 +123,9 @@ Udfald FjernGamleKoderFraKopier(DurableFiles& files, const std::string& file) {
     }
     for (const std::string& fil : {file, BackupFileName(file)}) {
         if (FjernGamleKoderFraFil(files, fil)) {
-            fejl += (fejl.empty() ? "" : " ") +
-                    std::string("Den gamle adgangskode kunne ikke fjernes fra '") + fil + "'.";
+            fejl +=
+                (fejl.empty() ? "" : " ") +
+                Udfyld(Tr("Adgangsoplysninger", "Den gamle adgangskode kunne ikke fjernes fra '%1'."), {fil});
         }
     }
     return fejl.empty() ? Udfald() : Udfald::Fejlet(fejl);

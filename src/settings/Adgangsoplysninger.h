@@ -20,17 +20,10 @@ struct Adgangsoplysninger {
 
 // When the secret store did not answer the store in time. Its job is not taken back, so the store may
 // still keep the password: the text says so rather than promising it is gone at the close.
-inline constexpr const char* kKodeIkkeGemtTekst =
-    "Nøgleringen svarede ikke i tide, da adgangskoden skulle gemmes. Kaldometer husker den, indtil "
-    "programmet "
-    "lukkes, og nøgleringen kan have gemt den alligevel: er feltet tomt ved næste start, så skriv den igen.";
-inline constexpr const char* kKodeIkkeHentetTekst =
-    "Den gemte adgangskode kunne ikke hentes fra nøgleringen.";
+std::string KodeIkkeGemtTekst();
+std::string KodeIkkeHentetTekst();
 // For the box when an old scrambled password could only be kept in memory.
-inline constexpr const char* kGammelKodeIkkeFlyttetTekst =
-    "Den gamle adgangskode fra sikkerhedskopien kunne ikke flyttes til nøgleringen i tide. Kaldometer husker "
-    "den, indtil programmet lukkes, og nøgleringen kan have gemt den alligevel. Den er fjernet fra "
-    "indstillingerne og sikkerhedskopierne; er feltet tomt ved næste start, så skriv den igen.";
+std::string GammelKodeIkkeFlyttetTekst();
 
 // What a move of old scrambled passwords out of the settings met.
 struct GamleKoder {
@@ -40,13 +33,13 @@ struct GamleKoder {
 
 struct LaesteAdgangsoplysninger {
     Adgangsoplysninger oplysninger;
-    bool lagerUtilgaengeligt = false; // a saved password could not be read (kKodeIkkeHentetTekst)
+    bool lagerUtilgaengeligt = false; // a saved password could not be read (KodeIkkeHentetTekst)
     GamleKoder gamle;                 // old scrambled passwords moved out of the section
 };
 
 struct GemteAdgangsoplysninger {
     bool skrevet = false;             // the section's values were written
-    bool kodeKunDenneKoersel = false; // the password is only kept for this run (kKodeIkkeGemtTekst)
+    bool kodeKunDenneKoersel = false; // the password is only kept for this run (KodeIkkeGemtTekst)
 };
 
 // "USER_" + NavnTilNoegle(trimmed user name).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/StartDefaults.h"
 
@@ -136,15 +137,18 @@ FlyttedeBrugere FlytGamleBrugere(SettingsStore& store, const PasswordHasher& has
 std::string FlyttedeBrugereTekst(const FlyttedeBrugere& f) {
     std::string t;
     if (f.flyttet > 0) {
-        t = std::to_string(f.flyttet) +
-            " bruger(e) fra en tidligere version af Kaldometer er flyttet til den nye form, hvor "
-            "adgangskoden "
-            "ikke kan læses ud af indstillingerne. Navne, adgangskoder og rettigheder er de samme som før.";
+        t = Udfyld(Tr("Bruger",
+                      "%1 bruger(e) fra en tidligere version af Kaldometer er flyttet til den nye form, "
+                      "hvor adgangskoden ikke kan læses ud af indstillingerne. Navne, adgangskoder og "
+                      "rettigheder er de samme som før."),
+                   {std::to_string(f.flyttet)});
     }
     if (f.fejlet > 0) {
-        t += (t.empty() ? "" : "\r\n\r\n") + std::to_string(f.fejlet) +
-             " bruger(e) fra en tidligere version kunne ikke flyttes og kan ikke identificere sig endnu. "
-             "Kaldometer prøver igen ved næste start.";
+        t += (t.empty() ? "" : "\r\n\r\n") +
+             Udfyld(Tr("Bruger",
+                       "%1 bruger(e) fra en tidligere version kunne ikke flyttes og kan ikke identificere "
+                       "sig endnu. Kaldometer prøver igen ved næste start."),
+                    {std::to_string(f.fejlet)});
     }
     return t;
 }

@@ -1,14 +1,11 @@
 #include "settings/BrugerRedigering.h"
 
+#include "common/Tekst.h"
 #include "common/Text.h"
 
 namespace km {
 
 namespace {
-
-constexpr const char* kNavnPrompt = "Indtast brugernavn (max. 32 tegn):";
-constexpr const char* kKodePrompt = "Indtast adgangskode (max. 16 tegn):";
-constexpr const char* kGentagPrompt = "Indtast adgangskoden igen:";
 
 void Vis(Dialogs& dialogs, const BrugerBesked& besked) {
     dialogs.Message(besked.tekst, besked.titel, DlgButtons::Ok, DlgIcon::Information);
@@ -24,12 +21,12 @@ std::optional<Indtastet> SpoergBruger(const TBrugere& brugere, std::optional<std
                                       const std::string& titel, const BrugerIndtastning& indtast,
                                       Dialogs& dialogs, const PasswordHasher& hasher) {
     const std::string startNavn = redigeret ? brugere[*redigeret].Navn : std::string();
-    const auto navn = indtast(titel, kNavnPrompt, startNavn, false);
+    const auto navn = indtast(titel, Tr("Bruger", "Indtast brugernavn (max. 32 tegn):"), startNavn, false);
     if (!navn || Utf8Length(*navn) > kMaksBrugerNavn) {
         return std::nullopt;
     }
     for (;;) {
-        const auto kode = indtast(titel, kKodePrompt, "", true);
+        const auto kode = indtast(titel, Tr("Bruger", "Indtast adgangskode (max. 16 tegn):"), "", true);
         if (!kode || Utf8Length(*kode) > kMaksKodeord) {
             return std::nullopt;
         }
@@ -41,7 +38,7 @@ std::optional<Indtastet> SpoergBruger(const TBrugere& brugere, std::optional<std
                 continue;
             }
         }
-        const auto gentaget = indtast(titel, kGentagPrompt, "", true);
+        const auto gentaget = indtast(titel, Tr("Bruger", "Indtast adgangskoden igen:"), "", true);
         if (!gentaget) {
             return std::nullopt;
         }
@@ -62,9 +59,11 @@ std::optional<BrugerBesked> KodeIAnvendelse(const TBrugere& brugere, std::option
             continue;
         }
         if (hasher.Verify(brugere[i].KodeHash, kode)) {
-            return BrugerBesked{"Koden '" + kode + "' er" +
-                                    " allerede i anvendelse. Giv en anden adgangskode til denne bruger.",
-                                "Ugyldig adgangskode"};
+            return BrugerBesked{
+                Udfyld(Tr("Bruger",
+                          "Koden '%1' er allerede i anvendelse. Giv en anden adgangskode til denne bruger."),
+                       {kode}),
+                Tr("Bruger", "Ugyldig adgangskode")};
         }
     }
     return std::nullopt;
@@ -73,17 +72,20 @@ std::optional<BrugerBesked> KodeIAnvendelse(const TBrugere& brugere, std::option
 std::optional<BrugerBesked> KontrollerIndtastning(const std::string& navn, const std::string& kode,
                                                   const std::string& gentaget) {
     if (navn.find(';') != std::string::npos || kode.find(';') != std::string::npos) {
-        return BrugerBesked{"Brugernavn og adgangskode må ikke indeholde semikolon.", "Ugyldigt tegn"};
+        return BrugerBesked{Tr("Bruger", "Brugernavn og adgangskode må ikke indeholde semikolon."),
+                            Tr("Bruger", "Ugyldigt tegn")};
     }
     if (kode != gentaget) {
-        return BrugerBesked{"Du skal indtaste den samme adgangskode to gange.", "Ugyldig kode"};
+        return BrugerBesked{Tr("Bruger", "Du skal indtaste den samme adgangskode to gange."),
+                            Tr("Bruger", "Ugyldig kode")};
     }
     return std::nullopt;
 }
 
 std::optional<std::size_t> NyBruger(TBrugere& brugere, const BrugerIndtastning& indtast, Dialogs& dialogs,
                                     const PasswordHasher& hasher) {
-    const auto svar = SpoergBruger(brugere, std::nullopt, "Ny bruger", indtast, dialogs, hasher);
+    const auto svar =
+        SpoergBruger(brugere, std::nullopt, Tr("Bruger", "Ny bruger"), indtast, dialogs, hasher);
     if (!svar) {
         return std::nullopt;
     }
@@ -101,7 +103,7 @@ std::optional<std::size_t> RedigerBruger(TBrugere& brugere, std::size_t valgt,
     if (valgt >= brugere.size()) {
         return std::nullopt;
     }
-    const auto svar = SpoergBruger(brugere, valgt, "Rediger bruger", indtast, dialogs, hasher);
+    const auto svar = SpoergBruger(brugere, valgt, Tr("Bruger", "Rediger bruger"), indtast, dialogs, hasher);
     if (!svar) {
         return std::nullopt;
     }

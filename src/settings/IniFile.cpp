@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/Tekst.h"
 #include "common/Text.h"
 
 namespace km {
@@ -95,17 +96,19 @@ Resultat<IniFile> IniFile::Laes(DurableFiles& files, const std::string& path) {
     const std::unique_ptr<OpenFile> in = files.OpenForReading(path, ec);
     if (!in) {
         if (ec == IkkeAlmindeligFil()) {
-            return Resultat<IniFile>::Fejlet("Filen " + navn + " er ikke en almindelig fil.");
+            return Resultat<IniFile>::Fejlet(
+                Udfyld(Tr("IniFile", "Filen %1 er ikke en almindelig fil."), {navn}));
         }
         if (ec == std::errc::no_such_file_or_directory) {
-            return Resultat<IniFile>::Fejlet("Filen " + navn + " findes ikke.");
+            return Resultat<IniFile>::Fejlet(Udfyld(Tr("IniFile", "Filen %1 findes ikke."), {navn}));
         }
-        return Resultat<IniFile>::Fejlet("Filen " + navn + " kunne ikke læses.");
+        return Resultat<IniFile>::Fejlet(Udfyld(Tr("IniFile", "Filen %1 kunne ikke læses."), {navn}));
     }
-    const std::string forStor = "Filen " + navn + " er for stor til at være en initialiseringsfil.";
+    const std::string forStor =
+        Udfyld(Tr("IniFile", "Filen %1 er for stor til at være en initialiseringsfil."), {navn});
     std::uint64_t size = 0;
     if (in->Size(size)) {
-        return Resultat<IniFile>::Fejlet("Filen " + navn + " kunne ikke læses.");
+        return Resultat<IniFile>::Fejlet(Udfyld(Tr("IniFile", "Filen %1 kunne ikke læses."), {navn}));
     }
     if (size > kIniMaksBytes) {
         return Resultat<IniFile>::Fejlet(forStor);
@@ -115,7 +118,7 @@ Resultat<IniFile> IniFile::Laes(DurableFiles& files, const std::string& path) {
     std::vector<std::uint8_t> chunk(64u * 1024u);
     for (std::size_t got = chunk.size(); got == chunk.size();) {
         if (in->ReadAt(bytes.size(), chunk, got)) {
-            return Resultat<IniFile>::Fejlet("Filen " + navn + " kunne ikke læses.");
+            return Resultat<IniFile>::Fejlet(Udfyld(Tr("IniFile", "Filen %1 kunne ikke læses."), {navn}));
         }
         if (bytes.size() + got > kIniMaksBytes) {
             return Resultat<IniFile>::Fejlet(forStor);

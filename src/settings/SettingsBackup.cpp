@@ -10,6 +10,7 @@
 
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/Noegler.h"
@@ -22,10 +23,6 @@ namespace {
 // The binary dates; an import never writes a binary value, so they are not copied at all.
 bool IsBinaryDateName(const std::string& name) {
     return SameText(name, "StartDato") || SameText(name, "SlutDato") || SameText(name, "Dato");
-}
-
-std::string Quoted(const std::string& s) {
-    return "'" + s + "'";
 }
 
 // The file's bytes, when it is a regular file the port can read; an unreadable old backup is replaced.
@@ -106,12 +103,14 @@ bool ErUdeladt(const std::vector<NytProgram>& udeladte, const std::string& secti
 
 GodkendProgrammer SpoergOmProgrammer(Dialogs& dialogs, const std::string& file) {
     return [&dialogs, file](const std::vector<std::string>& programmer) {
-        std::string tekst =
-            "Filen " + Quoted(file) + " sætter programmer, der startes ved hver forbindelse:\n";
+        std::string liste;
         for (const std::string& p : programmer) {
-            tekst += "\n" + p;
+            liste += "\n" + p;
         }
-        tekst += "\n\nSkal programmerne bruges?";
+        const std::string tekst =
+            Udfyld(Tr("SettingsBackup", "Filen '%1' sætter programmer, der startes ved hver "
+                                        "forbindelse:\n%2\n\nSkal programmerne bruges?"),
+                   {file, liste});
         return dialogs.Message(tekst, kProgramnavn, DlgButtons::YesNo, DlgIcon::Warning, DlgAnswer::No) ==
                DlgAnswer::Yes;
     };
@@ -129,17 +128,19 @@ Udfald ErstatMedBackup(DurableFiles& files, const std::string& bytes, const std:
     const std::string bak = BackupFileName(file);
     const fs::file_status st = fs::symlink_status(file, ec);
     if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_symlink(st)) {
-        return Udfald::Fejlet("Filen " + Quoted(file) + " er ikke en almindelig fil og er ikke overskrevet.");
+        return Udfald::Fejlet(Udfyld(
+            Tr("SettingsBackup", "Filen '%1' er ikke en almindelig fil og er ikke overskrevet."), {file}));
     }
     if (bak != file && fs::exists(st)) {
         if (files.ReplaceWithCopy(file, bak)) {
-            return Udfald::Fejlet("Den forrige sikkerhedskopi " + Quoted(file) + " kunne ikke kopieres til " +
-                                  Quoted(bak) + ".");
+            return Udfald::Fejlet(
+                Udfyld(Tr("SettingsBackup", "Den forrige sikkerhedskopi '%1' kunne ikke kopieres til '%2'."),
+                       {file, bak}));
         }
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     if (files.ReplaceAtomically(file, std::span<const std::uint8_t>(data, bytes.size()))) {
-        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
+        return Udfald::Fejlet(Udfyld(Tr("SettingsBackup", "Filen '%1' kunne ikke skrives."), {file}));
     }
     return {};
 }
@@ -147,7 +148,7 @@ Udfald ErstatMedBackup(DurableFiles& files, const std::string& bytes, const std:
 Udfald EksporterIndstillinger(SettingsStore& store, DurableFiles& files, const std::string& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
-        return Udfald::Fejlet("Filen " + Quoted(file) + " kunne ikke skrives.");
+        return Udfald::Fejlet(Udfyld(Tr("SettingsBackup", "Filen '%1' kunne ikke skrives."), {file}));
     }
     IniFile ini;
     Udfald result;
@@ -158,8 +159,10 @@ Udfald EksporterIndstillinger(SettingsStore& store, DurableFiles& files, const s
             }
             const auto text = store.registry().ReadString(store.KeyPath(section), name);
             if (!text) {
-                result = Udfald::Fejlet("Værdien " + Quoted(name) + " i sektionen " + Quoted(section) +
-                                        " kan ikke læses som tekst. Sikkerhedskopien er ufuldstændig.");
+                result = Udfald::Fejlet(
+                    Udfyld(Tr("SettingsBackup", "Værdien '%1' i sektionen '%2' kan ikke læses "
+                                                "som tekst. Sikkerhedskopien er ufuldstændig."),
+                           {name, section}));
                 break;
             }
             ini.Write(section, name, *text);
@@ -208,14 +211,16 @@ Udfald ImporterIndstillinger(SettingsStore& store, DurableFiles& files, const st
                 continue;
             }
             if (!store.WriteString(section.name, value.name, value.text)) {
-                return Udfald::Fejlet("Værdien " + Quoted(value.name) + " i sektionen " +
-                                      Quoted(section.name) +
-                                      " kunne ikke skrives i indstillingerne. Indlæsningen er afbrudt.");
+                return Udfald::Fejlet(
+                    Udfyld(Tr("SettingsBackup", "Værdien '%1' i sektionen '%2' kunne ikke skrives "
+                                                "i indstillingerne. Indlæsningen er afbrudt."),
+                           {value.name, section.name}));
             }
         }
     }
     if (!batch.Afslut()) {
-        return Udfald::Fejlet("Indstillingerne fra " + Quoted(file) + " kunne ikke gemmes.");
+        return Udfald::Fejlet(
+            Udfyld(Tr("SettingsBackup", "Indstillingerne fra '%1' kunne ikke gemmes."), {file}));
     }
     return {};
 }
@@ -237,7 +242,8 @@ Udfald GendanVedStart(SettingsStore& store, DurableFiles& files, const StartDefa
     // Written also after a failed import: the version of a half-read backup must not start the first run.
     if (!store.WriteString("Start", "Version", kProgramVersion)) {
         if (result) {
-            result = Udfald::Fejlet("Værdien 'Version' i sektionen 'Start' kunne ikke skrives.");
+            result = Udfald::Fejlet(
+                Tr("SettingsBackup", "Værdien 'Version' i sektionen 'Start' kunne ikke skrives."));
         }
     }
     return result;

@@ -473,7 +473,7 @@ TEST(TilslutModel, APasswordThatCannotReachTheKeyringIsReportedInABoxOnce) {
     r.secrets.available = false;
     r.model.GemAdgangsoplysninger();
     ASSERT_EQ(r.m.dialogs.shown.size(), 1u);
-    EXPECT_EQ(r.m.dialogs.shown[0].text, kKodeIkkeGemtTekst);
+    EXPECT_EQ(r.m.dialogs.shown[0].text, KodeIkkeGemtTekst());
     // It says what happens: kept for the run, and the keyring may still have stored it.
     EXPECT_NE(r.m.dialogs.shown[0].text.find("indtil programmet lukkes"), std::string::npos);
     EXPECT_NE(r.m.dialogs.shown[0].text.find("kan have gemt den alligevel"), std::string::npos);
@@ -536,7 +536,7 @@ TEST(TilslutModel, AnOldPasswordFromARestoredBackupDialsThisRunOnlyAndLeavesHive
         }
     }
     ASSERT_EQ(bokse.size(), 1u) << "told once, though two passwords were kept and both were read";
-    EXPECT_EQ(bokse[0].text, kGammelKodeIkkeFlyttetTekst);
+    EXPECT_EQ(bokse[0].text, GammelKodeIkkeFlyttetTekst());
     EXPECT_EQ(bokse[0].icon, DlgIcon::Warning);
 }
 

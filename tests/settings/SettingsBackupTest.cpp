@@ -14,6 +14,7 @@
 #include "settings/StartDefaults.h"
 #include "support/Fakes.h"
 #include "support/FileText.h"
+#include "support/PaaEngelsk.h"
 #include "support/PlainDurableFiles.h"
 #include "support/TabtBatchRegistry.h"
 #include "support/TempDir.h"
@@ -348,4 +349,25 @@ TEST_F(BackupFixture, AnExportReadsBackWithPythonsConfigparser) {
                                  "Start|Opkaldsmappe|/home/søren/Kaldometer/\n"
                                  "KM_Tele Net|Takstordning|TDK Dag; 50% rabat\n"
                                  "Tilslut|Højde|320\n");
+}
+
+// The question before a restored backup may start programs lists them one to a line between the file's
+// name and the question, in either language; only "Ja" lets them in.
+TEST(SpoergOmProgrammer, ListsTheProgramsInBothLanguagesAndOnlyYesAccepts) {
+    test::RecordingDialogs dialogs;
+    const GodkendProgrammer godkend = SpoergOmProgrammer(dialogs, "/tmp/kaldomtr.ini");
+    dialogs.answers = {DlgAnswer::No, DlgAnswer::Yes};
+    EXPECT_FALSE(godkend({"/usr/bin/a -x", "/usr/bin/b"}));
+    {
+        const test::PaaEngelsk engelsk;
+        EXPECT_TRUE(godkend({"/usr/bin/a -x", "/usr/bin/b"}));
+    }
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Filen '/tmp/kaldomtr.ini' sætter programmer, der startes ved hver forbindelse:\n"
+              "\n/usr/bin/a -x\n/usr/bin/b\n\nSkal programmerne bruges?");
+    EXPECT_EQ(dialogs.shown[1].text,
+              "The file '/tmp/kaldomtr.ini' sets programs to be started at every connection:\n"
+              "\n/usr/bin/a -x\n/usr/bin/b\n\nShould the programs be used?");
+    EXPECT_EQ(dialogs.shown[1].icon, DlgIcon::Warning);
 }
