@@ -19,6 +19,16 @@ std::string HjaelpEmne(const std::string& programmappe, const std::string& emne,
     return HjaelpFil(programmappe, sprog) + "#" + emne;
 }
 
+std::string PraesentationFil(const std::string& programmappe, Sprog sprog) {
+    switch (sprog) {
+    case Sprog::Dansk:
+        break;
+    case Sprog::Engelsk:
+        return programmappe + "html/en/1.htm";
+    }
+    return programmappe + "html/1.htm";
+}
+
 bool HjaelpFindes(const std::string& programmappe, Sprog sprog) {
     std::error_code fejl;
     return std::filesystem::exists(HjaelpFil(programmappe, sprog), fejl);

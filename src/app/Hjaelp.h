@@ -14,6 +14,10 @@ bool HjaelpFindes(const std::string& programmappe, Sprog sprog = ValgtSprog());
 // in every language.
 std::string HjaelpEmne(const std::string& programmappe, const std::string& emne, Sprog sprog = ValgtSprog());
 
+// The presentation page shown at the first start and by "Præsentation": html/1.htm in Danish,
+// html/en/1.htm in English.
+std::string PraesentationFil(const std::string& programmappe, Sprog sprog = ValgtSprog());
+
 // The topic of the import of the first version's log files.
 inline constexpr const char* kHjaelpImport = "import";
 

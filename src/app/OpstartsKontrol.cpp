@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/Adgang.h"
+#include "app/Hjaelp.h"
 #include "app/ProgLog.h"
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
@@ -59,7 +60,7 @@ void FoersteKoersel(const OpstartsPorte& p, const OpstartsKroge& k) {
     if (k.takstWizard) {
         k.takstWizard();
     }
-    const std::string praesentation = p.programmappe + "html/1.htm";
+    const std::string praesentation = PraesentationFil(p.programmappe);
     std::error_code ec;
     if (!Lukket(k) && std::filesystem::exists(praesentation, ec) &&
         p.dialogs.Message(std::string("Ønsker du at se en præsentation af ") + kProgramnavn, "Præsentation",

@@ -441,7 +441,7 @@ void TilslutModel::KoerProgram(int slot) {
 }
 
 void TilslutModel::Praesentation() {
-    const std::string fil = p_.prog.Programmappe + "html/1.htm";
+    const std::string fil = PraesentationFil(p_.prog.Programmappe);
     std::error_code ec;
     if (std::filesystem::exists(fil, ec)) {
         p_.shell.ShowHelp(fil);

@@ -216,11 +216,20 @@ TEST(Hjaelp, AnEnglishRunOpensTheEnglishPagesAtTheSameTopic) {
     EXPECT_EQ(HjaelpEmne(mappe, kHjaelpImport, Sprog::Engelsk), mappe + "help/en/index.html#import");
     EXPECT_EQ(HjaelpEmne(mappe, kHjaelpImport, Sprog::Dansk), mappe + "help/index.html#import");
     EXPECT_EQ(HjaelpFil(mappe), mappe + "help/index.html"); // the tests run in Danish
+    EXPECT_EQ(PraesentationFil(mappe, Sprog::Engelsk), mappe + "html/en/1.htm");
+    EXPECT_EQ(PraesentationFil(mappe), mappe + "html/1.htm");
 
     VaelgSprog(Sprog::Engelsk);
     const std::string engelsk = HjaelpFil(mappe);
+    const std::string praesentation = PraesentationFil(mappe);
     VaelgSprog(Sprog::Dansk);
     EXPECT_EQ(engelsk, mappe + "help/en/index.html");
+    EXPECT_EQ(praesentation, mappe + "html/en/1.htm");
+    // Both pages are installed in both languages.
+    for (const char* side : {"help/index.html", "help/en/index.html", "html/1.htm", "html/en/1.htm"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(KALDOMETER_DATA_DIR) / side))
+            << side;
+    }
 }
 
 // Every topic the program opens, and every link inside a page, lands on a heading in both languages.

@@ -17,7 +17,7 @@ for f in bin/kaldometer bin/kaldometer-cli bin/kaldometer-modem; do
   [ -x "$tree/$f" ] || fail "$f is missing or not executable"
 done
 for f in share/kaldometer/takster.km2 share/kaldometer/15min.wav share/kaldometer/help/index.html share/kaldometer/help/en/index.html \
-         share/kaldometer/html/1.htm share/kaldometer/translations/kaldometer_en.qm share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/kaldometer/html/1.htm share/kaldometer/html/en/1.htm share/kaldometer/translations/kaldometer_en.qm share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/man/man1/kaldometer.1.gz share/man/man1/kaldometer-cli.1.gz share/man/man1/kaldometer-modem.1.gz \
          share/man/da/man1/kaldometer.1.gz share/man/da/man1/kaldometer-cli.1.gz share/man/da/man1/kaldometer-modem.1.gz; do
   [ -f "$tree/$f" ] || fail "$f is missing"

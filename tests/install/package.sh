@@ -74,7 +74,7 @@ done
 # The whole listing first: grep -q leaving early would break dpkg-deb's pipe.
 listing=$(dpkg-deb -c "$deb")
 grep -q './usr/share/kaldometer/takster.km2$' <<<"$listing" || fail "the package holds no takster.km2"
-for page in man/man1/kaldometer.1.gz man/da/man1/kaldometer.1.gz kaldometer/help/en/index.html; do
+for page in man/man1/kaldometer.1.gz man/da/man1/kaldometer.1.gz kaldometer/help/en/index.html kaldometer/html/en/1.htm; do
   grep -q "\./usr/share/$page\$" <<<"$listing" || fail "the package holds no $page"
 done
 
