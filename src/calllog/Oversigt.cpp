@@ -12,6 +12,9 @@
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Text.h"
+#include "settings/Noegler.h"
+#include "settings/SettingsStore.h"
+#include "settings/StartDefaults.h"
 #include "tariffs/DataTakst.h"
 
 namespace km {
@@ -44,7 +47,61 @@ std::optional<std::string> Fuldfoer(const std::vector<std::string>& liste, std::
     return std::nullopt;
 }
 
-Oversigt::Oversigt(const OversigtPorte& p, const Regional& r) : p_(p), r_(r), raekker_(r) {}
+Oversigt::Oversigt(const OversigtPorte& p, const Regional& r)
+    : p_(p), visning_(&p.visning), r_(r), raekker_(r) {}
+
+void Oversigt::Gengiv() {
+    visning_->VisTitel(titel_);
+    visning_->VisIndstillinger(indstillinger_);
+    visning_->VisTal(tal_);
+    visning_->MarkerSortering(sorteret_);
+    Foer(RaekkeAendring::Alle, 0);
+    Efter(RaekkeAendring::Alle, 0);
+}
+
+void Oversigt::SkiftVisning(OversigtVisning& visning) {
+    visning_ = &visning;
+    Gengiv();
+}
+
+// --- the window's settings ----------------------------------------------------------------------
+
+void Oversigt::LaesIndstillinger(const SettingsStore& s, const StartDefaults& d, const Skalering& skala) {
+    namespace o = noegler::oversigt;
+    OversigtIndstillinger& i = indstillinger_;
+    i.venstre = s.Laes(o::Venstre);
+    i.top = s.Laes(o::Top);
+    // The designed sizes are made for the font: scaled only when nothing is stored.
+    i.bredde = s.ReadInteger(o::kSektion, o::Bredde.Navn(), skala.x(o::Bredde.Standard()));
+    i.hoejde = s.ReadInteger(o::kSektion, o::Hoejde.Navn(), skala.y(o::Hoejde.Standard()));
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        const OversigtKolonne& kol = KolonneAf(k);
+        i.kolonner[static_cast<std::size_t>(k)] =
+            s.ReadInteger(o::kSektion, kol.breddeNoegle, skala.x(kol.bredde));
+    }
+    i.statistik = d.ReadBool(s, "Statistik");
+    i.opkaldsUdv = d.ReadBool(s, "OpkaldsUdv");
+    i.fra = d.ReadDate(s, "StartDato");
+    i.til = d.ReadDate(s, "SlutDato");
+}
+
+void Oversigt::GemIndstillinger(SettingsStore& s, const OversigtIndstillinger& nu) {
+    namespace o = noegler::oversigt;
+    s.Gem(o::Top, nu.top);
+    s.Gem(o::Venstre, nu.venstre);
+    s.Gem(o::Bredde, nu.bredde);
+    s.Gem(o::Hoejde, nu.hoejde);
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        s.WriteInteger(o::kSektion, KolonneAf(k).breddeNoegle, nu.kolonner[static_cast<std::size_t>(k)]);
+    }
+    s.WriteBool("Start", "Statistik", nu.statistik);
+    s.WriteBool("Start", "OpkaldsUdv", nu.opkaldsUdv);
+    const TDateTime fra = indstillinger_.fra;
+    const TDateTime til = indstillinger_.til;
+    indstillinger_ = nu;
+    indstillinger_.fra = fra;
+    indstillinger_.til = til;
+}
 
 // --- rows ---------------------------------------------------------------------------------------
 
@@ -89,13 +146,13 @@ TOpkald Oversigt::RaekkeTilOpkald(const OversigtRaekke& r, bool aktiv) const {
 
 void Oversigt::Foer(RaekkeAendring a, int index) {
     if (stoppet_ == 0) {
-        p_.visning.FoerRaekker(a, index);
+        visning_->FoerRaekker(a, index);
     }
 }
 
 void Oversigt::Efter(RaekkeAendring a, int index) {
     if (stoppet_ == 0) {
-        p_.visning.EfterRaekker(a, index);
+        visning_->EfterRaekker(a, index);
     }
 }
 
@@ -144,7 +201,7 @@ bool Udvaelgelsesfilter::operator()(const std::uint8_t* post) const {
 
 void Oversigt::SaetTitel(const std::string& hale) {
     titel_ = std::string(kProgramnavn) + " - Opkaldsoversigt " + hale;
-    p_.visning.VisTitel(titel_);
+    visning_->VisTitel(titel_);
 }
 
 void Oversigt::Fejl(const std::string& tekst) {
@@ -197,15 +254,15 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
 }
 
 bool Oversigt::IndlaesOpkald(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
-    p_.visning.VisVenter(true);
-    p_.visning.VisStatusfelt0("Indlæser...");
+    visning_->VisVenter(true);
+    visning_->VisStatusfelt0("Indlæser...");
     return IndlaesMed(u, fraFil, fil);
 }
 
 void Oversigt::IndlaesIDag(const Udvaelgelse& u) {
     Udvaelgelse idag = u;
     idag.periode = Periodevalg::IDag;
-    p_.visning.VisVenter(true);
+    visning_->VisVenter(true);
     IndlaesMed(idag, false, {});
 }
 
@@ -230,7 +287,7 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
     --stoppet_;
     Efter(RaekkeAendring::Alle, 0);
     OpdaterStatistik(true);
-    p_.visning.VisVenter(false);
+    visning_->VisVenter(false);
     if (fejl) {
         Fejl(*fejl);
     }
@@ -240,7 +297,7 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
 // --- statistics ---------------------------------------------------------------------------------
 
 void Oversigt::OpdaterStatistik(bool alle) {
-    p_.visning.VisVenter(true);
+    visning_->VisVenter(true);
     const Optaelling talt = raekker_.Tael(alle);
     const std::int64_t c = talt.antal;
     const std::int64_t s = talt.sek;
@@ -280,8 +337,8 @@ void Oversigt::OpdaterStatistik(bool alle) {
         t.DagData = MBTekst(d < 1 ? 0 : talt.dataBytes / static_cast<std::uint64_t>(d));
     }
     tal_ = std::move(t);
-    p_.visning.VisTal(tal_);
-    p_.visning.VisVenter(false);
+    visning_->VisTal(tal_);
+    visning_->VisVenter(false);
 }
 
 void Oversigt::VedVisning() {
@@ -296,7 +353,8 @@ void Oversigt::Sorter(int kolonne) {
     if (kolonne < 0 || kolonne >= kOversigtKolonner) {
         return;
     }
-    p_.visning.MarkerSortering(kolonne);
+    sorteret_ = kolonne;
+    visning_->MarkerSortering(kolonne);
     sorteringsretning_ = !sorteringsretning_;
     Foer(RaekkeAendring::Alle, 0);
     raekker_.Sorter(kolonne, sorteringsretning_);

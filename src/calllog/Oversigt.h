@@ -26,6 +26,8 @@ namespace km {
 class Clock;
 class Dialogs;
 class Opkaldsdata;
+class SettingsStore;
+class StartDefaults;
 
 // The status bar's seven sections and the statistics panel's six values.
 struct OversigtTal {
@@ -40,6 +42,26 @@ struct OversigtTal {
 };
 
 enum class RaekkeAendring { Alle, Indsaet, Fjern };
+
+// The window's place and size and its list's column widths, in the window's real pixels; whether its
+// panels show; the accounting period that the selection panel's dates begin at.
+struct OversigtIndstillinger {
+    int venstre = 0;
+    int top = 0;
+    int bredde = 0;
+    int hoejde = 0;
+    std::array<int, kOversigtKolonner> kolonner{};
+    bool statistik = true;
+    bool opkaldsUdv = true;
+    TDateTime fra = 0;
+    TDateTime til = 0;
+};
+
+// Designed pixels (an 8-point font at 96 dpi) in the real font's, across and down.
+struct Skalering {
+    std::function<int(int)> x;
+    std::function<int(int)> y;
+};
 
 // The auto-completing boxes: the first entry that begins with text, the letters a to z compared without
 // regard to case; nothing for an empty text or when no entry fits.
@@ -57,6 +79,8 @@ public:
     virtual void VisStatusfelt0(const std::string& tekst) = 0;
     // The entries of both sort menus for this column are marked.
     virtual void MarkerSortering(int kolonne) = 0;
+    // The place, size, column widths, panels and the selection panel's dates.
+    virtual void VisIndstillinger(const OversigtIndstillinger& i) = 0;
     // Around every change of the rows; while updates are suspended only around the whole change.
     virtual void FoerRaekker(RaekkeAendring a, int index) = 0;
     virtual void EfterRaekker(RaekkeAendring a, int index) = 0;
@@ -70,6 +94,7 @@ public:
     void VisVenter(bool) override {}
     void VisStatusfelt0(const std::string&) override {}
     void MarkerSortering(int) override {}
+    void VisIndstillinger(const OversigtIndstillinger&) override {}
     void FoerRaekker(RaekkeAendring, int) override {}
     void EfterRaekker(RaekkeAendring, int) override {}
 };
@@ -124,6 +149,18 @@ struct OversigtPorte {
 class Oversigt {
 public:
     explicit Oversigt(const OversigtPorte& p, const Regional& r = Regional::Current());
+
+    // Everything the view shows, pushed through it whole: the title, the settings, the statistics, the
+    // sorting and the rows with their selection. A window whose controls are made late takes its port
+    // over at its first show; the port given at creation has shown what it could meanwhile.
+    void Gengiv();
+    void SkiftVisning(OversigtVisning& visning);
+
+    // --- the window's settings: read once (at start), written when the window closes
+    void LaesIndstillinger(const SettingsStore& s, const StartDefaults& d, const Skalering& skala);
+    const OversigtIndstillinger& Indstillinger() const { return indstillinger_; }
+    // The window as it is left: place, size, column widths and panels (the dates are not written here).
+    void GemIndstillinger(SettingsStore& s, const OversigtIndstillinger& nu);
 
     // --- the rows
     int Antal() const { return raekker_.Antal(); }
@@ -207,6 +244,7 @@ private:
     void Genberegn();
 
     OversigtPorte p_;
+    OversigtVisning* visning_;
     const Regional& r_;
     OversigtRaekker raekker_;
     OversigtTal tal_;
@@ -215,6 +253,8 @@ private:
     bool visAktive_ = true;
     bool sorteringsretning_ = false;
     bool prissammenligningsretur_ = false;
+    int sorteret_ = 0; // the column last marked in the sort menus
+    OversigtIndstillinger indstillinger_;
     int stoppet_ = 0; // list updates suspended
 };
 

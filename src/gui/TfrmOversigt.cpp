@@ -1,6 +1,7 @@
 #include "gui/TfrmOversigt.h"
 
 #include <string_view>
+#include <utility>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -45,7 +46,6 @@ namespace km::gui {
 
 namespace {
 
-constexpr const char* kSektion = "Oversigt";
 constexpr int kStatusBredde[7] = {110, 100, 120, 70, 80, 100, 50};
 // Between so many records the interface handles its pending events while a long period loads.
 constexpr int kPosterMellemHaendelser = 512;
@@ -59,74 +59,48 @@ using platform::Q;
 
 } // namespace
 
-// What the window needs from start until its controls exist: the settings as they were at start, and what
-// the model rendered meanwhile (the last call for each control; each sets its control whole).
-struct TfrmOversigt::Venter {
-    QDate fra; // the accounting period, the selection panel's dates
-    QDate til;
-    std::array<int, kOversigtKolonner> kolonner{};
-    bool statistik = false;
-    bool opkaldsUdv = false;
-    std::array<std::optional<std::string>, 7> statusfelter;
-    std::map<std::string, std::string> statistikfelter;
-    std::optional<int> sortering;
-};
+void TfrmOversigt::FoerKontroller::VisTitel(const std::string& titel) {
+    w_.VisTitel(titel);
+}
+
+void TfrmOversigt::FoerKontroller::VisVenter(bool venter) {
+    w_.VisVenter(venter);
+}
 
 TfrmOversigt::TfrmOversigt(OversigtVindueKontekst ctx, QWidget* parent)
     : QMainWindow(parent), ctx_(ctx), data_(ctx.store, ctx.files, ctx.defaults.Text("Opkaldsmappe")),
       dialogs_(ctx.dialogs, this) {
     setObjectName(QStringLiteral("frmOversigt"));
-    model_ = std::make_unique<Oversigt>(OversigtPorte{data_, dialogs_, ctx_.clock, *this});
+    model_ = std::make_unique<Oversigt>(OversigtPorte{data_, dialogs_, ctx_.clock, foerKontroller_});
     model_->Mellem = [n = 0]() mutable {
         if (++n % kPosterMellemHaendelser == 0) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         return true;
     };
-    liste_ = new OversigtListe(*model_, this);
-    ventende_ = std::make_unique<Venter>();
-    const SettingsStore& s = ctx_.store;
-    ventende_->fra = TilQDate(ctx_.defaults.ReadDate(s, "StartDato"));
-    ventende_->til = TilQDate(ctx_.defaults.ReadDate(s, "SlutDato"));
-    for (int k = 0; k < kOversigtKolonner; ++k) {
-        ventende_->kolonner[static_cast<std::size_t>(k)] =
-            s.ReadInteger(kSektion, KolonneAf(k).breddeNoegle, du_.X(KolonneAf(k).bredde));
-    }
-    ventende_->statistik = ctx_.defaults.ReadBool(s, "Statistik");
-    ventende_->opkaldsUdv = ctx_.defaults.ReadBool(s, "OpkaldsUdv");
-    move(s.ReadInteger(kSektion, "Venstre", 2), s.ReadInteger(kSektion, "Top", 2));
-    resize(s.ReadInteger(kSektion, "Bredde", du_.X(636)), s.ReadInteger(kSektion, "Hoejde", du_.Y(476)));
-    model_->IndlaesIDag(Valg());
+    model_->LaesIndstillinger(
+        ctx_.store, ctx_.defaults,
+        Skalering{[this](int px) { return du_.X(px); }, [this](int px) { return du_.Y(px); }});
+    // The selection panel as it is made: today, every connection and user, active.
+    Udvaelgelse idag;
+    idag.fra = model_->Indstillinger().fra;
+    idag.til = model_->Indstillinger().til;
+    model_->IndlaesIDag(idag);
 }
 
 void TfrmOversigt::LavKontroller() {
-    if (!ventende_) {
+    if (std::exchange(lavet_, true)) {
         return;
     }
-    const std::unique_ptr<Venter> v = std::move(ventende_);
-    LavFlade(*v);
+    liste_ = new OversigtListe(*model_, this);
+    LavFlade();
     LavMenu();
     for (const auto& [item, handler] : kommandoer_) {
         AnvendKommando(item);
     }
-    PlacerFraIndstillinger(*v);
-    VisVentende(*v);
+    // From now on the model renders here, all it holds at once.
+    model_->SkiftVisning(*this);
     resize(size().expandedTo(minimumSizeHint())); // never narrower than its sections' texts
-}
-
-void TfrmOversigt::VisVentende(const Venter& v) {
-    for (std::size_t i = 0; i < v.statusfelter.size(); ++i) {
-        if (v.statusfelter[i]) {
-            statusfelter_[i]->setText(Q(*v.statusfelter[i]));
-        }
-    }
-    for (const auto& [navn, tekst] : v.statistikfelter) {
-        statistik_[navn]->setText(Q(tekst));
-    }
-    if (v.sortering) {
-        MarkerSortering(*v.sortering);
-    }
-    GenvaelgFraModel();
 }
 
 void TfrmOversigt::setVisible(bool visible) {
@@ -183,7 +157,7 @@ QToolButton* Knap(QToolBar* bar, const char* name, const QString& hint, bool tog
     return b;
 }
 
-void TfrmOversigt::LavFlade(const Venter& venter) {
+void TfrmOversigt::LavFlade() {
     auto* bar = Navngiv(addToolBar(tr("Værktøjer")), "ToolBar1");
     bar->setMovable(false);
     // Pictures with the hints as tips: the nine hints side by side are wider than the window.
@@ -248,7 +222,7 @@ void TfrmOversigt::LavFlade(const Venter& venter) {
     auto* midte = new QWidget(this);
     auto* h = new QHBoxLayout(midte);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(LavUdvaelgelse(venter));
+    h->addWidget(LavUdvaelgelse());
     auto* v = new QVBoxLayout;
     v->addWidget(lwOversigt_, 1);
     v->addWidget(LavStatistik());
@@ -266,7 +240,7 @@ void TfrmOversigt::LavFlade(const Venter& venter) {
     HoldStatuslinjenBred(*statusBar());
 }
 
-QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {
+QWidget* TfrmOversigt::LavUdvaelgelse() {
     panOpkaldsUdv_ = Navngiv(new QWidget(this), "panOpkaldsUdv");
     auto* v = new QVBoxLayout(panOpkaldsUdv_);
     auto* top = new QHBoxLayout;
@@ -292,9 +266,6 @@ QWidget* TfrmOversigt::LavUdvaelgelse(const Venter& venter) {
     TastMedSeparatorer(*dtpTil_);
     dtpFra_->setCalendarPopup(true);
     dtpTil_->setCalendarPopup(true);
-    // The accounting period as the settings held it at start.
-    dtpFra_->setDate(venter.fra);
-    dtpTil_->setDate(venter.til);
     p->addRow(tr("fr&a:"), dtpFra_);
     p->addRow(tr("&til:"), dtpTil_);
     connect(dtpFra_, &QDateEdit::dateChanged, this, [this] { optPeriode_->setChecked(true); });
@@ -361,12 +332,21 @@ QWidget* TfrmOversigt::LavStatistik() {
     return panStatistik_;
 }
 
-void TfrmOversigt::PlacerFraIndstillinger(const Venter& v) {
+void TfrmOversigt::VisIndstillinger(const OversigtIndstillinger& i) {
+    move(i.venstre, i.top);
+    resize(i.bredde, i.hoejde);
     for (int k = 0; k < kOversigtKolonner; ++k) {
-        lwOversigt_->setColumnWidth(k, v.kolonner[static_cast<std::size_t>(k)]);
+        lwOversigt_->setColumnWidth(k, i.kolonner[static_cast<std::size_t>(k)]);
     }
-    btnStatistik_->setChecked(v.statistik);
-    btnOpkaldsUdv_->setChecked(v.opkaldsUdv);
+    {
+        // The accounting period's dates choose no period.
+        const QSignalBlocker fra(dtpFra_);
+        const QSignalBlocker til(dtpTil_);
+        dtpFra_->setDate(TilQDate(i.fra));
+        dtpTil_->setDate(TilQDate(i.til));
+    }
+    btnStatistik_->setChecked(i.statistik);
+    btnOpkaldsUdv_->setChecked(i.opkaldsUdv);
     OpdaterPanelVisning();
     TilpasKolonner();
 }
@@ -391,16 +371,17 @@ void TfrmOversigt::TilpasKolonner() {
 }
 
 void TfrmOversigt::GemIndstillinger() {
-    SettingsStore& s = ctx_.store;
-    s.WriteInteger(kSektion, "Top", y());
-    s.WriteInteger(kSektion, "Venstre", x());
-    s.WriteInteger(kSektion, "Bredde", width());
-    s.WriteInteger(kSektion, "Hoejde", height());
+    OversigtIndstillinger nu = model_->Indstillinger();
+    nu.venstre = x();
+    nu.top = y();
+    nu.bredde = width();
+    nu.hoejde = height();
     for (int k = 0; k < kOversigtKolonner; ++k) {
-        s.WriteInteger(kSektion, KolonneAf(k).breddeNoegle, lwOversigt_->columnWidth(k));
+        nu.kolonner[static_cast<std::size_t>(k)] = lwOversigt_->columnWidth(k);
     }
-    s.WriteBool("Start", "Statistik", btnStatistik_->isChecked());
-    s.WriteBool("Start", "OpkaldsUdv", btnOpkaldsUdv_->isChecked());
+    nu.statistik = btnStatistik_->isChecked();
+    nu.opkaldsUdv = btnOpkaldsUdv_->isChecked();
+    model_->GemIndstillinger(ctx_.store, nu);
 }
 
 // --- the view port ------------------------------------------------------------------------------
@@ -410,16 +391,6 @@ void TfrmOversigt::VisTitel(const std::string& titel) {
 }
 
 void TfrmOversigt::VisTal(const OversigtTal& t) {
-    if (ventende_) {
-        for (std::size_t i = 0; i < ventende_->statusfelter.size(); ++i) {
-            ventende_->statusfelter[i] = t.Statuslinje[i];
-        }
-        ventende_->statistikfelter = {{"lblDagOpkald", t.DagOpkald},       {"lblDagTid", t.DagTid},
-                                      {"lblDagKroner", t.DagKroner},       {"lblOpkaldTid", t.OpkaldTid},
-                                      {"lblOpkaldKroner", t.OpkaldKroner}, {"lblMinutKroner", t.MinutKroner},
-                                      {"lblDagData", t.DagData},           {"lblOpkaldData", t.OpkaldData}};
-        return;
-    }
     for (int i = 0; i < 7; ++i) {
         statusfelter_[static_cast<std::size_t>(i)]->setText(Q(t.Statuslinje[static_cast<std::size_t>(i)]));
     }
@@ -444,10 +415,6 @@ void TfrmOversigt::VisVenter(bool venter) {
 }
 
 void TfrmOversigt::VisStatusfelt0(const std::string& tekst) {
-    if (ventende_) {
-        ventende_->statusfelter[0] = tekst;
-        return;
-    }
     statusfelter_[0]->setText(Q(tekst));
     statusfelter_[0]->repaint();
 }
@@ -458,16 +425,12 @@ void TfrmOversigt::FoerRaekker(RaekkeAendring a, int index) {
 
 void TfrmOversigt::EfterRaekker(RaekkeAendring a, int index) {
     liste_->Efter(a, index);
-    if (a == RaekkeAendring::Alle && !ventende_) {
+    if (a == RaekkeAendring::Alle) {
         GenvaelgFraModel();
     }
 }
 
 void TfrmOversigt::MarkerSortering(int kolonne) {
-    if (ventende_) {
-        ventende_->sortering = kolonne;
-        return;
-    }
     for (QActionGroup* g : {mnuSortering_, popSortering_}) {
         g->actions().at(kolonne)->setChecked(true);
     }
@@ -512,14 +475,6 @@ void TfrmOversigt::ValgAendret() {
 
 Udvaelgelse TfrmOversigt::Valg() const {
     Udvaelgelse u;
-    if (ventende_) {
-        // The selection panel as it is made: today, the period's dates, every connection and user, active.
-        u.periode = Periodevalg::IDag;
-        u.fra = FraQDate(ventende_->fra);
-        u.til = FraQDate(ventende_->til);
-        u.aktive = true;
-        return u;
-    }
     u.periode = optMaaned_->isChecked()
                     ? Periodevalg::DenneMaaned
                     : (optPeriode_->isChecked() ? Periodevalg::Udvalgt : Periodevalg::IDag);

@@ -66,8 +66,8 @@ public:
 
     Oversigt& Model() { return *model_; }
     // The widgets and menus, made once: the first show makes them (and whatever needs them, such as
-    // printing). The rows, their loading and the model are made at start; what the model renders before is
-    // kept, the last call for each control, and shown as they are made.
+    // printing). The rows, their loading and the model are made at start; once the controls exist the
+    // model renders all it holds through this window.
     void LavKontroller();
     void setVisible(bool visible) override;
 
@@ -124,20 +124,29 @@ private:
     void VisVenter(bool venter) override;
     void VisStatusfelt0(const std::string& tekst) override;
     void MarkerSortering(int kolonne) override;
+    void VisIndstillinger(const OversigtIndstillinger& i) override;
     void FoerRaekker(RaekkeAendring a, int index) override;
     void EfterRaekker(RaekkeAendring a, int index) override;
 
-    struct Venter;
-    void LavFlade(const Venter& v);
-    void VisVentende(const Venter& v);
-    QWidget* LavUdvaelgelse(const Venter& v);
+    // The view port until the controls exist: the title and the hourglass need none.
+    class FoerKontroller : public IngenOversigtVisning {
+    public:
+        explicit FoerKontroller(TfrmOversigt& w) : w_(w) {}
+        void VisTitel(const std::string& titel) override;
+        void VisVenter(bool venter) override;
+
+    private:
+        TfrmOversigt& w_;
+    };
+
+    void LavFlade();
+    QWidget* LavUdvaelgelse();
     QWidget* LavStatistik();
     void LavMenu();
     void LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGroup*& gruppe);
     QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QAction* A(const char* name) const;
     void KontekstMenu(const QPoint& pos);
-    void PlacerFraIndstillinger(const Venter& v);
     void AnvendKommando(const QString& item);
     void GemIndstillinger();
 
@@ -180,7 +189,8 @@ private:
     // The property of a menu item that no right turns on.
     static constexpr const char* kAltidFra = "altidFra";
     int venter_ = 0;
-    std::unique_ptr<Venter> ventende_; // none once the controls exist
+    bool lavet_ = false; // the controls are made, or being made
+    FoerKontroller foerKontroller_{*this};
 
     QTableView* lwOversigt_ = nullptr;
     QWidget* panOpkaldsUdv_ = nullptr;

@@ -18,6 +18,18 @@ inline constexpr FastNoegle<std::int32_t> Hoejde{kSektion, {"Højde", 320}};
 inline constexpr FastNoegle<bool> Adgangsopl{kSektion, {"Adgangsopl", true}};
 } // namespace tilslut
 
+// "Oversigt": the call overview's place and size. A size missing is the designed one (for an 8-point font
+// at 96 dpi) in the real font's pixels; the list's column widths are stored by the names and with the
+// defaults of the overview's column table (calllog/OversigtKolonner.h).
+namespace oversigt {
+inline constexpr const char* kSektion = "Oversigt";
+inline constexpr FastNoegle<std::int32_t> Top{kSektion, {"Top", 2}};
+inline constexpr FastNoegle<std::int32_t> Venstre{kSektion, {"Venstre", 2}};
+// Wide enough for every column beside the selection panel, the data last.
+inline constexpr FastNoegle<std::int32_t> Bredde{kSektion, {"Bredde", 800}};
+inline constexpr FastNoegle<std::int32_t> Hoejde{kSektion, {"Hoejde", 476}};
+} // namespace oversigt
+
 // "SidsteOpkald": the crash-safe backup of the running call.
 namespace sidste_opkald {
 inline constexpr const char* kSektion = "SidsteOpkald";

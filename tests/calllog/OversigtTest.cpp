@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/Text.h"
+#include "settings/Noegler.h"
+#include "settings/StartDefaults.h"
 #include "support/OversigtRig.h"
 
 namespace km::test {
@@ -437,6 +439,53 @@ TEST(Fuldfoer, CompletesToTheFirstEntryIgnoringTheCaseOfAToZ) {
     for (const auto& [text, want] : cases) {
         EXPECT_EQ(Fuldfoer(liste, text), want) << text;
     }
+}
+
+// A window made late takes the port over and must get everything at once: a state the model holds but
+// does not push would be lost until it changed again.
+TEST_F(OversigtTest, APortTakenOverLateGetsAllTheModelHolds) {
+    store.WriteInteger("Oversigt", "Bredde", 900);
+    store.WriteInteger("Oversigt", "Kol 2", 33);
+    store.WriteBool("Start", "Statistik", false);
+    const StartDefaults defaults;
+    // Designed pixels doubled across and tripled down: only what is not stored is scaled.
+    model.LaesIndstillinger(store, defaults,
+                            Skalering{[](int px) { return 2 * px; }, [](int px) { return 3 * px; }});
+    ASSERT_TRUE(Load(Periodevalg::DenneMaaned));
+    model.Sorter(kPrisKolonne);
+    model.VaelgRaekker({0, 2});
+    model.OpdaterStatistik(false);
+
+    RecordingOversigtVisning sen;
+    model.SkiftVisning(sen);
+    EXPECT_EQ(sen.titel, model.Titel());
+    EXPECT_EQ(sen.tal.Statuslinje, model.Tal().Statuslinje);
+    EXPECT_EQ(sen.tal.Statuslinje[0], "Udvalgte opkald");
+    EXPECT_EQ(sen.markeret, kPrisKolonne);
+    EXPECT_EQ(sen.foer, 1);
+    EXPECT_EQ(sen.efter, 1) << "the rows and their selection are shown again";
+    ASSERT_TRUE(sen.indstillinger);
+    const OversigtIndstillinger& i = *sen.indstillinger;
+    EXPECT_EQ(i.venstre, 2);
+    EXPECT_EQ(i.top, 2);
+    EXPECT_EQ(i.bredde, 900);
+    EXPECT_EQ(i.hoejde, 3 * noegler::oversigt::Hoejde.Standard());
+    EXPECT_EQ(i.kolonner[2], 33);
+    EXPECT_EQ(i.kolonner[kDataKolonne], 2 * KolonneAf(kDataKolonne).bredde);
+    EXPECT_FALSE(i.statistik);
+    EXPECT_TRUE(i.opkaldsUdv);
+    EXPECT_EQ(visning.foer, visning.efter) << "the old port is left alone";
+
+    OversigtIndstillinger nu = model.Indstillinger();
+    nu.kolonner[kDataKolonne] = 71;
+    nu.venstre = 40;
+    nu.opkaldsUdv = false;
+    model.GemIndstillinger(store, nu);
+    EXPECT_EQ(store.ReadInteger("Oversigt", "Kol 8", 0), 71);
+    EXPECT_EQ(store.ReadInteger("Oversigt", "Venstre", 0), 40);
+    EXPECT_EQ(store.ReadInteger("Oversigt", "Hoejde", 0), 3 * 476) << "the size shown, in real pixels";
+    EXPECT_FALSE(store.ReadBool("Start", "OpkaldsUdv", true));
+    EXPECT_EQ(model.Indstillinger().kolonner[kDataKolonne], 71);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -421,6 +422,22 @@ TEST_F(TfrmOversigtTest, ASharedMenuLetterOpensTheMenusInTurnAndRunsNothing) {
     EXPECT_EQ(funktioner->activeAction(), Find<QAction>("mnuToem"));
     funktioner->hide();
     frm->close();
+}
+
+// With the default settings and font every column, "Data" the last, is in sight beside the selection
+// panel without scrolling sideways, also when a long list has its vertical scroll bar.
+TEST_F(TfrmOversigtTest, TheDefaultWidthShowsEveryColumn) {
+    Find<QRadioButton>("optMaaned")->setChecked(true);
+    Find<QToolButton>("cmdIndlaes")->click();
+    frm->show(); // not placed on the screen, which is smaller than a desktop's
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    QApplication::processEvents(); // the columns are fitted to their texts after the load
+    ASSERT_FALSE(Find<QWidget>("panOpkaldsUdv")->isHidden());
+    int bredde = List()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List());
+    for (int k = 0; k < kOversigtKolonner; ++k) {
+        bredde += List()->columnWidth(k);
+    }
+    EXPECT_LE(bredde, List()->viewport()->width()) << "the window is " << frm->width() << " wide";
 }
 
 } // namespace

@@ -29,6 +29,7 @@ public:
     void VisVenter(bool v) override { venter += v ? 1 : -1; }
     void VisStatusfelt0(const std::string& t) override { statusfelt0.push_back(t); }
     void MarkerSortering(int k) override { markeret = k; }
+    void VisIndstillinger(const OversigtIndstillinger& i) override { indstillinger = i; }
     void FoerRaekker(RaekkeAendring, int) override { ++foer; }
     void EfterRaekker(RaekkeAendring, int) override { ++efter; }
 
@@ -37,6 +38,7 @@ public:
     int venter = 0; // back at 0 once every hourglass is restored
     std::vector<std::string> statusfelt0;
     int markeret = -1;
+    std::optional<OversigtIndstillinger> indstillinger;
     int foer = 0;
     int efter = 0;
 };
