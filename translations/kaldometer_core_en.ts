@@ -188,13 +188,6 @@
     </message>
 </context>
 <context>
-    <name>Faelles</name>
-    <message>
-        <source>&apos;%1&apos; er ikke et gyldigt tal</source>
-        <translation>&apos;%1&apos; is not a valid number</translation>
-    </message>
-</context>
-<context>
     <name>Filer</name>
     <message>
         <source>Filen er ikke en almindelig fil</source>

@@ -49,10 +49,10 @@ void KonverteringModel::Importer() {
     // Without a folder of old files there is nothing to look for (a bare "km..." would be relative).
     const ImportResultat r =
         gamle_.empty() ? ImportResultat{} : ImporterLogfiler(gamle_, destination_, buLog_, files_, f);
-    if (r.fejl) {
+    if (!r.udfald) {
         // The buttons stay hidden; the dialog is closed from its title bar.
-        v_.VisBesked(*r.fejl);
-        dialogs_.Message(*r.fejl, kTitel, DlgButtons::Ok, DlgIcon::Error);
+        v_.VisBesked(r.udfald.Besked());
+        dialogs_.Message(r.udfald.Besked(), kTitel, DlgButtons::Ok, DlgIcon::Error);
         if (GenberegnForbrug) {
             GenberegnForbrug();
         }
@@ -83,8 +83,9 @@ void OpdaterDataformat(Dialogs& dialogs, const std::string& mappe, DurableFiles&
     if (timeglas) {
         timeglas(false);
     }
-    if (r.fejl) {
-        dialogs.Message(*r.fejl + "\r\n" + RetAfsluttet(r), RetTitel(), DlgButtons::Ok, DlgIcon::Error);
+    if (!r.udfald) {
+        dialogs.Message(r.udfald.Besked() + "\r\n" + RetAfsluttet(r), RetTitel(), DlgButtons::Ok,
+                        DlgIcon::Error);
         return;
     }
     dialogs.Message(RetAfsluttet(r), RetTitel(), DlgButtons::Ok, DlgIcon::Information);

@@ -46,8 +46,8 @@ bool Findes(const std::string& sti) {
 
 // Each existing file of the old versions' years in mappe, the years from 2000 down and each year's months
 // from 12 down, until one fails: its error then.
-std::optional<std::string> GennemgaaGamleFiler(const std::string& mappe, const char* endelse,
-                                               const std::function<void(const std::string&)>& fn) {
+Udfald GennemgaaGamleFiler(const std::string& mappe, const char* endelse,
+                           const std::function<void(const std::string&)>& fn) {
     for (int aar = kFoersteAar; aar >= kSidsteAar; --aar) {
         for (int maaned = 12; maaned >= 1; --maaned) {
             const std::string sti = Filnavn(mappe, maaned, aar, endelse);
@@ -57,11 +57,11 @@ std::optional<std::string> GennemgaaGamleFiler(const std::string& mappe, const c
             try {
                 fn(sti);
             } catch (const KonverteringsFejl& e) {
-                return e.what();
+                return Udfald::Fejlet(e.what());
             }
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 // The most of a first-version log that is read: a month of calls a minute, day and night, is a few MB.
@@ -225,7 +225,7 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
 ImportResultat ImporterLogfiler(const std::string& fra, const std::string& til, bool buLog,
                                 DurableFiles& files, const ImportFremskridt& f) {
     ImportResultat r;
-    r.fejl = GennemgaaGamleFiler(fra, ".log", [&](const std::string& sti) {
+    r.udfald = GennemgaaGamleFiler(fra, ".log", [&](const std::string& sti) {
         ImporterLogfil(sti, til, buLog, files, f);
         ++r.filer;
     });
@@ -288,7 +288,7 @@ int RetDatafil(const std::string& sti, DurableFiles& files) {
 
 RetResultat RetDatafiler(const std::string& mappe, DurableFiles& files) {
     RetResultat r;
-    r.fejl = GennemgaaGamleFiler(mappe, ".dat", [&](const std::string& sti) {
+    r.udfald = GennemgaaGamleFiler(mappe, ".dat", [&](const std::string& sti) {
         r.poster += RetDatafil(sti, files);
         ++r.filer;
     });

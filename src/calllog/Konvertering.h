@@ -11,6 +11,7 @@
 
 #include "common/DateTime.h"
 #include "common/DurableFiles.h"
+#include "common/Udfald.h"
 
 namespace km {
 
@@ -42,7 +43,7 @@ int ImporterLogfil(const std::string& sti, const std::string& destination, bool 
 // number of files imported; a failure stops it (the files before stay imported).
 struct ImportResultat {
     int filer = 0;
-    std::optional<std::string> fejl;
+    Udfald udfald; // why it stopped
 };
 ImportResultat ImporterLogfiler(const std::string& fra, const std::string& til, bool buLog,
                                 DurableFiles& files, const ImportFremskridt& fremskridt = {});
@@ -57,7 +58,7 @@ int RetDatafil(const std::string& sti, DurableFiles& files);
 struct RetResultat {
     int poster = 0;
     int filer = 0;
-    std::optional<std::string> fejl;
+    Udfald udfald; // why it stopped
 };
 RetResultat RetDatafiler(const std::string& mappe, DurableFiles& files);
 std::string RetAfsluttet(const RetResultat& r);

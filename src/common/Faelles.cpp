@@ -118,13 +118,6 @@ std::optional<std::int32_t> LaesTiendele(std::string_view text) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(whole) * 10 + tenths);
 }
 
-std::int32_t TiendeleAfTekst(std::string_view text) {
-    if (const std::optional<std::int32_t> t = LaesTiendele(text)) {
-        return *t;
-    }
-    throw EConvertError(Udfyld(Tr("Faelles", "'%1' er ikke et gyldigt tal"), {text}));
-}
-
 std::int32_t SekunderAfTid(TDateTime t) {
     const TimeOfDay tod = DecodeTime(t);
     return tod.hour * 3600 + tod.minute * 60 + tod.second;

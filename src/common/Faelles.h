@@ -35,8 +35,6 @@ std::int32_t TalAfTekst(std::string_view text);
 bool HeltalAfTekst(std::string_view text, std::int32_t& out);
 // A number with one decimal as tenths ("12,5" gives 125); nothing when malformed.
 std::optional<std::int32_t> LaesTiendele(std::string_view text);
-// The same, throwing EConvertError when malformed.
-std::int32_t TiendeleAfTekst(std::string_view text);
 // Whole seconds of the time of day of t; milliseconds are dropped.
 std::int32_t SekunderAfTid(TDateTime t);
 // "mmyyyy".

@@ -154,11 +154,12 @@ void SidsteOpkald::GenskabReserve(const Regional& r) {
         return;
     }
     const TOpkald record = LaesOpkald(bytes.data());
-    bool tilfoejet = false;
-    if (!TilbydOpkald(record, false, r, tilfoejet)) {
-        return; // reported; offered again at the next start
+    const Resultat<bool> tilfoejet = TilbydOpkald(record, false, r);
+    if (!tilfoejet.Ok()) {
+        Meld(tilfoejet.SomUdfald());
+        return; // offered again at the next start
     }
-    if (tilfoejet && Genskabt) {
+    if (*tilfoejet && Genskabt) {
         Genskabt(record);
     }
     reserve_.emplace(record.Start, record.Klokken);
@@ -219,18 +220,20 @@ bool SidsteOpkald::FjernVentende(const std::string& navn) {
     return store_.registry().DeleteValue(store_.KeyPath(kVentendeOpkald), navn);
 }
 
-bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r, bool& tilfoejet) {
-    tilfoejet = false;
+void SidsteOpkald::Meld(const Udfald& fejl) {
+    dialogs_.Message(fejl.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+}
+
+Resultat<bool> SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r) {
     const std::string path = data_.DatafilNavn(record.Start);
     try {
         // Anywhere in the month: a kill between the append and "Registreret" may have been followed by
         // other calls in the same file.
         if (HarOpkald(data_.files(), path, record.Start, record.Klokken)) {
-            return true;
+            return false;
         }
     } catch (const DatafilFejl& e) {
-        dialogs_.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
-        return false;
+        return Resultat<bool>::Fejlet(e.what());
     }
     const std::string tekst =
         Udfyld(Tr("SidsteOpkald", "Opkaldet %1 kl. %2 med forbindelsen %3, der varede %4, er ikke blevet "
@@ -239,25 +242,22 @@ bool SidsteOpkald::TilbydOpkald(const TOpkald& record, bool medBak, const Region
     const DlgAnswer svar = dialogs_.Message(tekst, Tr("SidsteOpkald", "Tilføj opkald"), DlgButtons::OkCancel,
                                             DlgIcon::Information, DlgAnswer::Ok);
     if (svar != DlgAnswer::Ok) {
-        return true;
+        return false;
     }
     // Shown as the key has it; written with texts that say what its numbers say.
     // Once: another writer may have added it while the question was open, and a failed try of this one
     // may have left it in the file.
     if (!GemOpkaldEnGang(Afstemt(record, r), path, medBak && data_.BULog(), data_.files())) {
-        dialogs_.Message(
-            Udfyld(Tr("SidsteOpkald", "Kaldometer kunne ikke skrive opkaldet i filen %1."), {path}),
-            kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
-        return false;
+        return Resultat<bool>::Fejlet(
+            Udfyld(Tr("SidsteOpkald", "Kaldometer kunne ikke skrive opkaldet i filen %1."), {path}));
     }
-    tilfoejet = true;
     return true;
 }
 
 void SidsteOpkald::GenskabVedStart(const Regional& r) {
     for (const Ventende& v : LaesVentende()) {
-        bool tilfoejet = false;
-        if (!TilbydOpkald(v.record, true, r, tilfoejet)) {
+        if (const Resultat<bool> tilbudt = TilbydOpkald(v.record, true, r); !tilbudt.Ok()) {
+            Meld(tilbudt.SomUdfald());
             break; // the rest waits with it, in order
         }
         FjernVentende(v.navn);
@@ -274,12 +274,13 @@ void SidsteOpkald::GenskabSidsteOpkald(const Regional& r) {
     // clamped into the record's range rather than cut to its low bits.
     record.Sek = static_cast<std::uint16_t>(std::clamp(store_.Laes(noegler::sidste_opkald::Sek), 0, 65535));
     record.Oere = static_cast<std::uint16_t>(std::clamp(store_.Laes(noegler::sidste_opkald::Oere), 0, 65535));
-    bool tilfoejet = false;
     // Straight onto the end of the file, without refreshing its ".bak" copy.
-    if (!TilbydOpkald(record, false, r, tilfoejet)) {
+    const Resultat<bool> tilfoejet = TilbydOpkald(record, false, r);
+    if (!tilfoejet.Ok()) {
+        Meld(tilfoejet.SomUdfald());
         return;
     }
-    if (tilfoejet && Genskabt) {
+    if (*tilfoejet && Genskabt) {
         Genskabt(record);
     }
     // A call that began while the question was open has taken the key over: the answer is not its.

@@ -10,6 +10,7 @@
 
 #include "calllog/Opkald.h"
 #include "common/Regional.h"
+#include "common/Udfald.h"
 #include "settings/Noegler.h"
 
 namespace km {
@@ -72,9 +73,11 @@ public:
     void GenskabSidsteOpkald(const Regional& r = Regional::Current());
 
 private:
-    // Asks "Tilføj opkald" for a call missing from its data file; OK appends it there. False when the file
-    // could not be read or written (reported): the call is to be kept.
-    bool TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r, bool& tilfoejet);
+    // Asks "Tilføj opkald" for a call missing from its data file; OK appends it there. Whether it was
+    // appended; fails when the file could not be read or written: the call is to be kept.
+    Resultat<bool> TilbydOpkald(const TOpkald& record, bool medBak, const Regional& r);
+    // A failure of the recovery, in a box.
+    void Meld(const Udfald& fejl);
     std::string ReserveSti() const;
     void GenskabReserve(const Regional& r);
 

@@ -95,7 +95,7 @@ TEST(ImporterLogfil, TheExampleCallAndTwiceDoubles) {
 
     const ImportResultat r = ImporterLogfiler(m.gamle, m.nye, false, m.files);
     EXPECT_EQ(r.filer, 1);
-    EXPECT_EQ(r.fejl, std::nullopt);
+    EXPECT_TRUE(r.udfald.Ok()) << r.udfald.Besked();
     EXPECT_EQ(Poster(m.nye + "km031998.dat").size(), 4u);
 }
 
@@ -125,8 +125,9 @@ TEST(ImporterLogfiler, InEnglishALinesRefusalPutsFileLineAndReasonInTheirPlaces)
                             "Tirsdag d. 7.13.1999\r\n10:00\r\nA\r\n00:01:00\r\n1,00\r\n");
     const test::PaaEngelsk engelsk;
     const ImportResultat r = ImporterLogfiler(m.gamle, m.nye, false, m.files);
-    ASSERT_TRUE(r.fejl.has_value());
-    EXPECT_EQ(*r.fejl, m.gamle + "km121999.log, line 6: 'Tirsdag d. 7.13.1999' is not a valid date.");
+    ASSERT_FALSE(r.udfald.Ok());
+    EXPECT_EQ(r.udfald.Besked(),
+              m.gamle + "km121999.log, line 6: 'Tirsdag d. 7.13.1999' is not a valid date.");
     const auto p = Poster(m.nye + "km121999.dat");
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].Pris, "1,00");
@@ -147,9 +148,9 @@ TEST(ImporterLogfiler, AMalformedDateStopsAfterTheCallsBeforeIt) {
                             "Mandag d. 1.1.2001\r\n10:00\r\nA\r\n00:01:00\r\n1,00\r\n");
     const ImportResultat r = ImporterLogfiler(m.gamle, m.nye, true, m.files);
     EXPECT_EQ(r.filer, 0);
-    ASSERT_TRUE(r.fejl.has_value());
-    EXPECT_NE(r.fejl->find("km121999.log, linje 6"), std::string::npos) << *r.fejl;
-    EXPECT_NE(r.fejl->find("Tirsdag d. 7.13.1999"), std::string::npos) << *r.fejl;
+    ASSERT_FALSE(r.udfald.Ok());
+    EXPECT_NE(r.udfald.Besked().find("km121999.log, linje 6"), std::string::npos) << r.udfald.Besked();
+    EXPECT_NE(r.udfald.Besked().find("Tirsdag d. 7.13.1999"), std::string::npos) << r.udfald.Besked();
     EXPECT_EQ(Poster(m.nye + "km121999.dat").size(), 1u);
     EXPECT_EQ(std::filesystem::file_size(m.nye + "km121999.dat"), kOpkaldBytes); // nothing half-written
     EXPECT_TRUE(std::filesystem::exists(m.nye + "km121999.bak"));
@@ -159,8 +160,9 @@ TEST(ImporterLogfiler, AMalformedDateStopsAfterTheCallsBeforeIt) {
     test::WriteFileContents(m.gamle + "km121999.log",
                             "Mandag d. 6.12.1999\r\n10:00\r\nA\r\nlang tid\r\n1,00\r\n");
     const ImportResultat t = ImporterLogfiler(m.gamle, m.nye, false, m.files);
-    ASSERT_TRUE(t.fejl.has_value());
-    EXPECT_NE(t.fejl->find("'lang tid' er ikke en gyldig varighed"), std::string::npos) << *t.fejl;
+    ASSERT_FALSE(t.udfald.Ok());
+    EXPECT_NE(t.udfald.Besked().find("'lang tid' er ikke en gyldig varighed"), std::string::npos)
+        << t.udfald.Besked();
 }
 
 TEST(ImporterLogfiler, AFailedAppendIsAnErrorNotALostCall) {
@@ -169,8 +171,8 @@ TEST(ImporterLogfiler, AFailedAppendIsAnErrorNotALostCall) {
                             "Mandag d. 2.2.1998\r\n10:00\r\nA\r\n00:01:00\r\n1,00\r\n");
     const ImportResultat r = ImporterLogfiler(m.gamle, m.dir.File("findes-ikke") + "/", false, m.files);
     EXPECT_EQ(r.filer, 0);
-    ASSERT_TRUE(r.fejl.has_value());
-    EXPECT_NE(r.fejl->find("kunne ikke skrives"), std::string::npos);
+    ASSERT_FALSE(r.udfald.Ok());
+    EXPECT_NE(r.udfald.Besked().find("kunne ikke skrives"), std::string::npos);
 }
 
 TEST(RetDatafil, PricesWithTheCurrencyPrefixAreMendedInPlace) {
@@ -222,7 +224,7 @@ TEST(RetDatafiler, CountsRecordsAndFilesAndReportsAFileItCannotWrite) {
     o.Pris = "3,00";
     ASSERT_TRUE(GemOpkald(o, m.nye + "km022000.dat", false, m.files));
     const RetResultat r = RetDatafiler(m.nye, m.files);
-    EXPECT_EQ(r.fejl, std::nullopt);
+    EXPECT_TRUE(r.udfald.Ok()) << r.udfald.Besked();
     EXPECT_EQ(RetAfsluttet(r), "Kaldometer rettede 2 poster i 2 fil(er).");
 
     o.Pris = "Kr. 02,00";
@@ -230,7 +232,7 @@ TEST(RetDatafiler, CountsRecordsAndFilesAndReportsAFileItCannotWrite) {
     const std::string foer = test::FileContents(m.nye + "km031999.dat");
     m.files.failWrite = true;
     const RetResultat f = RetDatafiler(m.nye, m.files);
-    ASSERT_TRUE(f.fejl.has_value());
+    ASSERT_FALSE(f.udfald.Ok());
     EXPECT_EQ(test::FileContents(m.nye + "km031999.dat"), foer);
 }
 

@@ -50,7 +50,7 @@ TEST(TalAfTekst, ReadsDigitsSkippingEverythingElse) {
     EXPECT_EQ(TalAfTekst(BeloebTekst(987654)), 987654);
 }
 
-TEST(TiendeleAfTekst, ReadsOneDecimalAsTenths) {
+TEST(LaesTiendele, ReadsOneDecimalAsTenths) {
     struct Case {
         const char* text;
         std::int32_t value;
@@ -58,13 +58,13 @@ TEST(TiendeleAfTekst, ReadsOneDecimalAsTenths) {
                  {"12.5", 125}, {",5", 5},   {"12,", 120},    {"12,55", 125}, {",", 0},
                  {"x", 0},      {"-4", -40}, {"12,5kr", 125}, {"-", 0},       {"+", 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(TiendeleAfTekst(c.text), c.value) << c.text;
+        EXPECT_EQ(LaesTiendele(c.text), c.value) << c.text;
     }
 }
 
-TEST(TiendeleAfTekst, MalformedTextsAreErrors) {
+TEST(LaesTiendele, MalformedTextsAreNothing) {
     for (const char* text : {"12,x", "-,5", "1,a5", "--1"}) {
-        EXPECT_THROW(TiendeleAfTekst(text), EConvertError) << text;
+        EXPECT_EQ(LaesTiendele(text), std::nullopt) << text;
     }
 }
 

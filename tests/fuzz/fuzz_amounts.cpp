@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require(HeltalAfTekst(std::to_string(whole), again) && again == whole,
                       "an integer does not read back from its own digits");
     }
-    try {
-        TiendeleAfTekst(text);
-    } catch (const EConvertError&) {
-        // A malformed number is reported to the user; not a fault.
-    }
+    // A malformed number is nothing, never a fault.
+    (void)LaesTiendele(text);
     return 0;
 }

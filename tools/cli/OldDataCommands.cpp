@@ -51,8 +51,8 @@ int RunImportLog(const Args& args) {
     const ImportResultat r =
         ImporterLogfiler(WithFolderSlash(*o->Get("--from")), WithFolderSlash(*o->Get("--to")),
                          StartDefaults().Bool("BULog"), files);
-    if (r.fejl) {
-        return Failure(*r.fejl);
+    if (!r.udfald) {
+        return Failure(r.udfald.Besked());
     }
     std::printf("%s\n", ImportAfsluttet(r.filer).c_str());
     return kOk;
@@ -80,8 +80,8 @@ int RunRepair(const Args& args) {
     }
     platform::PosixDurableFiles files;
     const RetResultat r = RetDatafiler(WithFolderSlash(mappe), files);
-    if (r.fejl) {
-        return Failure(*r.fejl);
+    if (!r.udfald) {
+        return Failure(r.udfald.Besked());
     }
     std::printf("%s\n", RetAfsluttet(r).c_str());
     return kOk;
