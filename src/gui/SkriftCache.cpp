@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <span>
 #include <system_error>
 
@@ -79,11 +80,41 @@ std::optional<std::pair<std::string, Husket>> Post(std::string_view linje) {
 
 } // namespace
 
-int VidesteStraekning(const PasserVed& passer) {
-    for (int s = kBredesteStraekning; s > kSmalleste; --s) {
-        if (passer(s)) {
-            return s;
+int VidesteStraekning(const PasserVed& passer, const FladeVed& flade) {
+    std::map<int, std::string> flader; // a face is asked for more than once at the edges of a range
+    const auto fladeVed = [&](int s) -> const std::string& {
+        auto it = flader.find(s);
+        if (it == flader.end()) {
+            it = flader.emplace(s, flade(s)).first;
         }
+        return it->second;
+    };
+    for (int hoejst = kBredesteStraekning; hoejst >= kSmalleste;) {
+        if (passer(hoejst)) {
+            return hoejst;
+        }
+        // The narrowest stretch still drawn with hoejst's face.
+        const std::string& denne = fladeVed(hoejst);
+        int lavest = kSmalleste;
+        if (fladeVed(kSmalleste) != denne) {
+            int anden = kSmalleste; // another face; lavest..hoejst has this one
+            lavest = hoejst;
+            while (lavest - anden > 1) {
+                const int midt = anden + (lavest - anden) / 2;
+                (fladeVed(midt) == denne ? lavest : anden) = midt;
+            }
+        }
+        if (lavest == hoejst || !passer(lavest)) {
+            hoejst = lavest - 1; // nothing of this range fits
+            continue;
+        }
+        // passer(lavest) and not passer(hoejst): the edge between them by halving.
+        int passerIkke = hoejst;
+        while (passerIkke - lavest > 1) {
+            const int midt = lavest + (passerIkke - lavest) / 2;
+            (passer(midt) ? lavest : passerIkke) = midt;
+        }
+        return lavest;
     }
     return kSmalleste;
 }

@@ -18,11 +18,15 @@ inline constexpr int kSmalleste = 51;
 
 // Whether every text fits its room at a stretch.
 using PasserVed = std::function<bool(int straekning)>;
+// The face (family and style) a font resolves to at a stretch.
+using FladeVed = std::function<std::string(int straekning)>;
 
 // The widest stretch from 100 down to 51 at which everything fits; 51 when none does. The width does not
-// shrink steadily with the stretch (a family's condensed face takes over at some stretch, other stretches
-// are scaled), so every stretch is tried from the top.
-int VidesteStraekning(const PasserVed& passer);
+// shrink steadily with the stretch: a family's condensed face takes over at some stretch, and within the
+// stretches one face is drawn at it is scaled, narrower as the stretch falls. So the stretches are split
+// where the face changes (each face drawn over one range of stretches) and each range, from the widest,
+// is searched by halving: a few font engines instead of one for every stretch.
+int VidesteStraekning(const PasserVed& passer, const FladeVed& flade);
 
 // The cheap check of a remembered stretch: everything fits at it (or it is the narrowest) and not at the
 // next wider one. It cannot see a wider stretch further up that fits; the key guards against that.

@@ -19,9 +19,24 @@ bool Passer(QFont f, int straekning, const std::vector<Plads>& pladser) {
                        [&](const Plads& p) { return fm.horizontalAdvance(p.tekst) <= p.room; });
 }
 
-int Proev(const QFont& f, const std::vector<Plads>& pladser) {
-    return VidesteStraekning([&](int s) { return Passer(f, s, pladser); });
+// The face f resolves to: the font engine the labels are drawn with.
+std::string Flade(const QFont& f) {
+    const QFontInfo face(f);
+    return FladeTekst(face.family().toStdString(), face.styleName().toStdString());
 }
+
+} // namespace
+
+int FindStraekning(const QFont& f, const std::vector<Plads>& pladser) {
+    return VidesteStraekning([&](int s) { return Passer(f, s, pladser); },
+                             [&](int s) {
+                                 QFont ved = f;
+                                 ved.setStretch(s);
+                                 return Flade(ved);
+                             });
+}
+
+namespace {
 
 // The screen that font metrics without a device measure for.
 std::string SkaermTekst() {
@@ -40,12 +55,6 @@ std::string SkriftensNoegle(const QFont& f, const std::vector<Plads>& pladser) {
         n.pladser.emplace_back(p.tekst.toStdString(), p.room);
     }
     return NoegleTekst(n);
-}
-
-// The face f resolves to: the font engine the labels are drawn with.
-std::string Flade(const QFont& f) {
-    const QFontInfo face(f);
-    return FladeTekst(face.family().toStdString(), face.styleName().toStdString());
 }
 
 } // namespace
@@ -69,7 +78,7 @@ SmalSkrift SkriftBredder::Smallere(QFont f, std::vector<Plads> pladser) {
             }
         }
     }
-    s.skrift.setStretch(Proev(f, s.pladser));
+    s.skrift.setStretch(FindStraekning(f, s.pladser));
     if (!fil_.empty()) {
         Husk(s);
     }
@@ -85,7 +94,7 @@ bool SkriftBredder::Kontroller(SmalSkrift& s) {
     if (StraekningHolder(s.skrift.stretch(), passer)) {
         return false;
     }
-    s.skrift.setStretch(Proev(s.skrift, s.pladser));
+    s.skrift.setStretch(FindStraekning(s.skrift, s.pladser));
     Husk(s);
     return true;
 }

@@ -28,6 +28,9 @@ struct SmalSkrift {
     bool ukontrolleret = false; // taken from the cache, not checked yet
 };
 
+// The widest stretch of f at which every text fits its room (VidesteStraekning), measured with f's engines.
+int FindStraekning(const QFont& f, const std::vector<Plads>& pladser);
+
 class SkriftBredder {
 public:
     // fil empty: nothing is remembered, every font is fitted as it is asked for.

@@ -139,14 +139,13 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent) : QWidget(parent), 
         raise();
         activateWindow();
     }
-    // Fonts from the cache are checked once the window has drawn itself, or at once when it stays hidden.
-    if (vaerdiSkrift_.ukontrolleret || tekstSkrift_.ukontrolleret) {
-        if (isVisible()) {
-            new EfterFoersteBillede(
-                *this, [this] { KontrollerSkrifter(); }, this);
-        } else {
-            QTimer::singleShot(0, this, &TfrmKM::KontrollerSkrifter);
-        }
+    // Fonts from the cache are checked, and newly fitted ones written to it, once the window has drawn
+    // itself (or at once when it stays hidden): the file's flushes wait no frame.
+    if (isVisible()) {
+        new EfterFoersteBillede(
+            *this, [this] { KontrollerSkrifter(); }, this);
+    } else {
+        QTimer::singleShot(0, this, &TfrmKM::KontrollerSkrifter);
     }
 }
 
@@ -173,7 +172,6 @@ void TfrmKM::LavKontroller() {
     // widest stretch at which each of their texts fits its room (gui/SmalSkrift).
     vaerdiSkrift_ = skriftBredder_.Smallere(vaerdi, std::move(vaerdiPladser));
     tekstSkrift_ = skriftBredder_.Smallere(grund, std::move(tekstPladser));
-    skriftBredder_.Gem();
 
     for (const LabelDef& d : kLabels) {
         auto* l = new QLabel(Tekst(d), this);

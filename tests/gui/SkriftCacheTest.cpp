@@ -8,6 +8,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/SkriftCache.h"
 
@@ -28,24 +30,62 @@ std::set<int> Fra(int fra, int til) {
     return s;
 }
 
+// The faces of a family by the narrowest stretch each is drawn from, the widest first.
+FladeVed Flader(std::vector<std::pair<int, std::string>> fra) {
+    return [fra](int s) {
+        for (const auto& [lavest, flade] : fra) {
+            if (s >= lavest) {
+                return flade;
+            }
+        }
+        return std::string("none");
+    };
+}
+
+// What the search must find: every stretch tried from the top.
+int HeleVejen(const PasserVed& passer) {
+    for (int s = kBredesteStraekning; s > kSmalleste; --s) {
+        if (passer(s)) {
+            return s;
+        }
+    }
+    return kSmalleste;
+}
+
 TEST(SkriftCache, TheWidestFittingStretchAndTheCheckOfARememberedOne) {
-    // Fits from 76 down, and also at 90 (a condensed face there) but not between.
+    // Fits from 76 down, and also at 90 (a face of its own there) but not between.
     std::set<int> spring = Fra(51, 76);
     spring.insert(90);
+    // The upper face fits at its narrowest two stretches, the lower one only from 80 down.
+    std::set<int> oeverst = Fra(51, 80);
+    oeverst.insert({94, 95});
+    const FladeVed en = Flader({{51, "Book"}});
+    const FladeVed to = Flader({{94, "Book"}, {51, "Condensed"}});
     struct Case {
         const char* what;
         std::set<int> passer;
+        FladeVed flade;
         int videste;
     } const cases[] = {
-        {"everything", Fra(51, 100), 100},
-        {"from 76 down", Fra(51, 76), 76},
-        {"only the narrowest", {51}, 51},
-        {"nothing", {}, 51},
-        {"a wider stretch that fits above one that does not", spring, 90},
+        {"everything", Fra(51, 100), en, 100},
+        {"from 76 down", Fra(51, 76), to, 76},
+        {"from 76 down, one face", Fra(51, 76), en, 76},
+        {"only the narrowest", {51}, to, 51},
+        {"nothing", {}, to, 51},
+        {"a wider stretch that fits above one that does not", spring,
+         Flader({{91, "Book"}, {90, "Semi"}, {51, "Condensed"}}), 90},
+        {"the narrowest of the upper face", oeverst, to, 95},
+        {"the widest of the lower face", Fra(51, 93), to, 93},
     };
     for (const Case& c : cases) {
+        std::set<int> spurgt;
         const PasserVed p = Ved(c.passer);
-        EXPECT_EQ(VidesteStraekning(p), c.videste) << c.what;
+        const PasserVed taelt = [&](int s) {
+            spurgt.insert(s);
+            return p(s);
+        };
+        EXPECT_EQ(VidesteStraekning(taelt, c.flade), c.videste) << c.what;
+        EXPECT_LE(spurgt.size(), 12u) << c.what << ": stretch by stretch again";
         EXPECT_TRUE(StraekningHolder(c.videste, p)) << c.what;
     }
     EXPECT_FALSE(StraekningHolder(77, Ved(Fra(51, 76)))) << "does not fit";
@@ -55,6 +95,21 @@ TEST(SkriftCache, TheWidestFittingStretchAndTheCheckOfARememberedOne) {
     EXPECT_FALSE(StraekningHolder(101, Ved(Fra(51, 100))));
     // What the cheap check cannot see: 90 fits, further up than the next stretch. The key must change.
     EXPECT_TRUE(StraekningHolder(76, Ved(spring)));
+}
+
+TEST(SkriftCache, TheSearchFindsWhatTryingEveryStretchFindsForTwoFaces) {
+    // Each face narrower as its stretch falls; the upper face from "grense" up fits from "oevre" down
+    // (below grense: nothing), the lower from "nedre" down (below 51: nothing).
+    for (int grense = kSmalleste + 1; grense <= kBredesteStraekning; ++grense) {
+        const FladeVed flade = Flader({{grense, "Book"}, {kSmalleste, "Condensed"}});
+        for (int oevre = grense - 1; oevre <= kBredesteStraekning; ++oevre) {
+            for (int nedre = kSmalleste - 1; nedre < grense; ++nedre) {
+                const PasserVed p = [&](int s) { return s >= grense ? s <= oevre : s <= nedre; };
+                ASSERT_EQ(VidesteStraekning(p, flade), HeleVejen(p))
+                    << "faces meet at " << grense << ", fits up to " << oevre << " and " << nedre;
+            }
+        }
+    }
 }
 
 SkriftNoegle Noegle() {

@@ -702,10 +702,10 @@ TEST_F(TfrmKMSkriftTest, AStretchRememberedWithAnotherFaceIsNotUsed) {
     Frm();
     EXPECT_EQ(Straekning("lblTid"), vaerdi) << "fitted before the first frame";
     EXPECT_EQ(Straekning("lbl1"), tekst);
-    EXPECT_EQ(Laes(fil_), rigtig) << "rewritten with the stretches and faces fitted";
+    EXPECT_EQ(Laes(fil_), forkert) << "the file's flushes wait for the first frame";
     ProcessEvents();
     EXPECT_EQ(Skrifter(Frm()), uden_);
-    EXPECT_EQ(Laes(fil_), rigtig);
+    EXPECT_EQ(Laes(fil_), rigtig) << "rewritten with the stretches and faces fitted";
 }
 
 TEST_F(TfrmKMSkriftTest, ACacheThatCannotBeUsedChangesNothing) {
