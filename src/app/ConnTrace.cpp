@@ -213,7 +213,10 @@ TRasConnTrace::TRasConnTrace(DialupNetwork& network, UiInvoker& ui, TRasConnTrac
         throw std::runtime_error("Internal Error: OOPS1543");
     }
     buffer_.resize(kBufferRecords);
-    noticed_ = network_.SetChangeNotice([this] { thread_.Wake(); });
+    noticed_ = network_.SetChangeNotice([this] {
+        pollNow_ = true;
+        thread_.Wake();
+    });
     if (options.startThread) {
         thread_.Start();
     }
@@ -374,11 +377,54 @@ bool TRasConnTrace::Report(int i, RasHandle h, const RasStateStep& step) {
 }
 
 void TRasConnTrace::Timer() {
-    PollReporting();
+    const std::lock_guard lock(pollMutex_);
+    // A wait that ran out while the owner takes the safety polls needs no poll when its last one is recent.
+    const bool owners = !pollNow_.exchange(false) && NextPollMs() == kOwnerBackstopMs &&
+                        NowMs() - lastPollMs_ < idleIntervalMs_;
+    if (!owners) {
+        PollReporting();
+    }
     thread_.SetInterval(NextPollMs());
 }
 
+void TRasConnTrace::SetOwnerPolls(bool owner) {
+    if (ownerPolls_.exchange(owner) && !owner) {
+        pollNow_ = true;
+        thread_.Wake();
+    }
+}
+
+void TRasConnTrace::PollIfDue(int nextTickMs) {
+    if (!noticed_ || !ownerPolls_ || ownerPolling_ || stopped_) {
+        return;
+    }
+    const std::unique_lock lock(pollMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || NowMs() - lastPollMs_ + nextTickMs <= idleIntervalMs_) {
+        return;
+    }
+    ownerPolling_ = true;
+    struct Done {
+        bool& b;
+        ~Done() { b = false; }
+    } done{ownerPolling_};
+    PollReporting();
+    if (NextPollMs() != kOwnerBackstopMs) {
+        pollNow_ = true;
+        thread_.Wake();
+    }
+}
+
+std::int64_t TRasConnTrace::NowMs() const {
+    if (tick_) {
+        return tick_();
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void TRasConnTrace::PollReporting() {
+    lastPollMs_ = NowMs();
     std::string problem;
     try {
         Poll();
@@ -412,7 +458,7 @@ int TRasConnTrace::NextPollMs() const {
             return intervalMs_; // on its way: its next state follows by itself
         }
     }
-    return idleIntervalMs_;
+    return ownerPolls_ ? kOwnerBackstopMs : idleIntervalMs_;
 }
 
 bool TRasConnTrace::FindConnection(RasHandle conn, RasConnRecord& out) const {

@@ -158,6 +158,18 @@ public:
     // thread only (or the owner without one).
     int NextPollMs() const;
 
+    // While the owner ticks anyway (a metered call, every second) it takes the safety polls: PollIfDue at
+    // each tick, and the polling thread waits for notices (or kOwnerBackstopMs) instead of waking every
+    // idle interval. false hands them back to the polling thread, which polls at once. Owner's thread.
+    void SetOwnerPolls(bool owner);
+    // At the owner's tick, on its own thread (the UI thread, where the events are raised at once): the
+    // safety poll when waiting for the next tick, nextTickMs away, would leave more than the idle interval
+    // since the last poll. Nothing while the polling thread polls, inside a handler, or on a network
+    // without notices. A poll that sees a connection on its way wakes the polling thread for the fast poll.
+    void PollIfDue(int nextTickMs);
+    // The polling thread's longest wait while the owner takes the safety polls.
+    static constexpr int kOwnerBackstopMs = 60000;
+
     // Thread-safe copies of the list (e.g. the entry name of a handle); dwSize holds the bookkeeping.
     bool FindConnection(RasHandle conn, RasConnRecord& out) const;
     std::vector<RasConnRecord> Connections() const;
@@ -183,8 +195,10 @@ private:
     // Hands fn to the UI thread and waits; false when Stop() interrupted the hand-over, which ends the poll.
     // ageMs: how long before the poll the network saw what the event tells.
     [[nodiscard]] bool Raise(std::function<void()> fn, std::int64_t ageMs = 0);
-    // Poll, with failures reported through OnError.
+    // Poll, with failures reported through OnError. Under pollMutex_.
     void PollReporting();
+    // The tick (or the steady clock without a tick option), in ms.
+    std::int64_t NowMs() const;
     // One state step of the connection at list index i: a change is raised (and the disconnection).
     // False when the poll must end.
     [[nodiscard]] bool Report(int i, RasHandle h, const RasStateStep& step);
@@ -198,9 +212,15 @@ private:
     // When the network first saw each listed connection; under listMutex_.
     std::vector<std::pair<RasHandle, std::chrono::steady_clock::time_point>> firstSeen_;
     mutable std::mutex listMutex_; // held while the list changes and while others copy from it
-    bool failing_ = false;         // polling thread only
+    // Held by whichever thread polls: the polling thread, or the owner at its tick.
+    std::mutex pollMutex_;
+    bool failing_ = false; // under pollMutex_
     std::function<std::int64_t()> tick_;
-    std::optional<std::int64_t> pollTick_;  // polling thread only
+    std::optional<std::int64_t> pollTick_; // under pollMutex_
+    std::atomic<std::int64_t> lastPollMs_ = 0;
+    std::atomic<bool> ownerPolls_ = false;
+    std::atomic<bool> pollNow_ = false;     // the polling thread's next wake must poll (a notice came)
+    bool ownerPolling_ = false;             // owner's thread only: its poll runs (a handler's nested tick)
     std::optional<std::int64_t> eventTick_; // UI thread only, while a handler runs
     std::atomic<bool> stopped_ = false;
     const int intervalMs_;

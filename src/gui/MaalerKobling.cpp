@@ -133,20 +133,30 @@ private:
 };
 
 // The two timers of the connections window and the two of the status window.
+// While the metering tick runs it also makes the tracer's safety polls (see the constructor).
 class MaalerKobling::Timere : public MaaleTimere {
 public:
-    Timere(QTimer* online, QTimer* lyd, QTimer* forbundet, QTimer* roeret)
-        : timers_{online, lyd, forbundet, roeret} {}
+    Timere(QTimer* online, QTimer* lyd, QTimer* forbundet, QTimer* roeret, TRasConnTrace& trace)
+        : timers_{online, lyd, forbundet, roeret}, trace_(trace) {}
     void Start(TimerId id, int intervalMs) override {
         QTimer* t = timers_[static_cast<std::size_t>(id)];
         t->setInterval(intervalMs);
         t->start();
+        if (id == TimerId::timOnline) {
+            trace_.SetOwnerPolls(true);
+        }
     }
-    void Stop(TimerId id) override { timers_[static_cast<std::size_t>(id)]->stop(); }
+    void Stop(TimerId id) override {
+        timers_[static_cast<std::size_t>(id)]->stop();
+        if (id == TimerId::timOnline) {
+            trace_.SetOwnerPolls(false);
+        }
+    }
     bool Aktiv(TimerId id) const override { return timers_[static_cast<std::size_t>(id)]->isActive(); }
 
 private:
     std::array<QTimer*, 4> timers_;
+    TRasConnTrace& trace_;
 };
 
 // The interval sound through the status window's wave player.
@@ -181,12 +191,20 @@ MaalerKobling::MaalerKobling(TfrmKM& frm, Dialogs& dialogs, Koersel& koersel) : 
     timLyd_ = new QTimer(this);
     timLyd_->setObjectName(QStringLiteral("timLyd"));
     visning_ = std::make_unique<Visning>(frm, dialogs);
-    timere_ = std::make_unique<Timere>(timOnline_, timLyd_, frm.timForbundet(), frm.timRoeretLoeftes());
+    timere_ = std::make_unique<Timere>(timOnline_, timLyd_, frm.timForbundet(), frm.timRoeretLoeftes(),
+                                       koersel.Tracer());
     lyd_ = std::make_unique<Lyd>(frm);
 
     Maaler& maaler = koersel.Maaling();
     StatusOpkald& opkald = koersel.Opkald();
-    connect(timOnline_, &QTimer::timeout, this, [&maaler] { maaler.timOnlineTimer(); });
+    TRasConnTrace& trace = koersel.Tracer();
+    connect(timOnline_, &QTimer::timeout, this, [this, &maaler, &trace] {
+        maaler.timOnlineTimer();
+        // The tracer's safety poll in the same wake-up as the tick, after it: its thread need not wake
+        // every few seconds of a call. Queued, so its events never run inside the tick.
+        QMetaObject::invokeMethod(
+            this, [this, &trace] { trace.PollIfDue(timOnline_->interval()); }, Qt::QueuedConnection);
+    });
     connect(timLyd_, &QTimer::timeout, this, [&maaler] { maaler.timLydTimer(); });
     connect(frm.timForbundet(), &QTimer::timeout, this, [&opkald] { opkald.timForbundetTimer(); });
     connect(frm.timRoeretLoeftes(), &QTimer::timeout, this, [&opkald] { opkald.timRoeretLoeftesTimer(); });
@@ -194,6 +212,8 @@ MaalerKobling::MaalerKobling(TfrmKM& frm, Dialogs& dialogs, Koersel& koersel) : 
         koersel.TilknytStatusvindue(StatusvinduesVisning{*visning_, *visning_, *visning_, *lyd_, *timere_});
 }
 
-MaalerKobling::~MaalerKobling() = default;
+MaalerKobling::~MaalerKobling() {
+    timere_->Stop(TimerId::timOnline); // the tracer takes its safety polls back
+}
 
 } // namespace km::gui

@@ -524,6 +524,102 @@ TEST(ConnTraceNotice, AFailingNetworkIsPolledFast) {
     EXPECT_EQ(trace.NextPollMs(), 5000);
 }
 
+TEST(ConnTraceNotice, WhileTheOwnerTicksItsTickTakesTheSafetyPolls) {
+    NoticingNetwork net;
+    DirectUiInvoker ui;
+    std::int64_t now = 100000;
+    TRasConnTraceOptions o = Unthreaded();
+    o.tick = [&] { return now; };
+    TRasConnTrace trace(net, ui, o);
+    std::vector<std::string> seen;
+    trace.OnConnectionAvail = [&](TRasConnTrace&, RasHandle h) {
+        seen.push_back("avail " + std::to_string(h));
+    };
+    net.Connect(1, "Net", RASCS_Connected);
+    trace.Timer();
+    ASSERT_EQ(seen, std::vector<std::string>{"avail 1"});
+    ASSERT_EQ(trace.NextPollMs(), 5000);
+
+    trace.SetOwnerPolls(true);
+    EXPECT_EQ(trace.NextPollMs(), TRasConnTrace::kOwnerBackstopMs) << "the polling thread waits for notices";
+    // Another connection whose notice never came: found by the tick 5 s after the last poll, as the
+    // polling thread would have, and not later.
+    net.Connect(2, "Other", RASCS_Connected);
+    const auto polls = net.enumCalls();
+    for (int s = 1; s <= 4; ++s) {
+        now += 1000;
+        trace.PollIfDue(1000);
+    }
+    EXPECT_EQ(net.enumCalls(), polls) << "4 s after the last poll the next tick still keeps the bound";
+    now += 1000;
+    trace.PollIfDue(1000);
+    EXPECT_EQ(seen.back(), "avail 2");
+    EXPECT_EQ(net.enumCalls(), polls + 1);
+
+    // The polling thread's wait runs out with the owner's poll recent: no poll of its own.
+    now += 500;
+    trace.Timer();
+    EXPECT_EQ(net.enumCalls(), polls + 1);
+    // A notice still polls at once.
+    net.Notice();
+    trace.Timer();
+    EXPECT_EQ(net.enumCalls(), polls + 2);
+    // A connection on its way, seen by the owner's poll: the polling thread's fast poll takes over.
+    net.Connect(3, "Third", RASCS_ConnectDevice);
+    now += 5000;
+    trace.PollIfDue(1000);
+    EXPECT_EQ(seen.back(), "avail 3");
+    EXPECT_EQ(trace.NextPollMs(), 50);
+    trace.Timer();
+    EXPECT_EQ(net.enumCalls(), polls + 4);
+
+    // Handed back: the polling thread polls at its next wake and waits its idle interval again.
+    net.SetState(3, RASCS_Connected);
+    trace.Timer();
+    trace.SetOwnerPolls(false);
+    EXPECT_EQ(trace.NextPollMs(), 5000);
+    const auto handedBack = net.enumCalls();
+    trace.Timer();
+    EXPECT_EQ(net.enumCalls(), handedBack + 1);
+    now += 10000;
+    trace.PollIfDue(1000);
+    EXPECT_EQ(net.enumCalls(), handedBack + 1) << "the owner polls only while it ticks";
+}
+
+TEST(ConnTraceNotice, TheOwnersTickDoesNotPollANetworkWithoutNoticesOrFromInsideAHandler) {
+    {
+        FakeDialupNetwork net; // polled every 50 ms by the thread anyway
+        DirectUiInvoker ui;
+        std::int64_t now = 100000;
+        TRasConnTraceOptions o = Unthreaded();
+        o.tick = [&] { return now; };
+        TRasConnTrace trace(net, ui, o);
+        trace.SetOwnerPolls(true);
+        EXPECT_EQ(trace.NextPollMs(), 50);
+        now += 60000;
+        trace.PollIfDue(1000);
+        EXPECT_EQ(net.enumCalls(), 0);
+    }
+    NoticingNetwork net;
+    DirectUiInvoker ui;
+    std::int64_t now = 100000;
+    TRasConnTraceOptions o = Unthreaded();
+    o.tick = [&] { return now; };
+    TRasConnTrace trace(net, ui, o);
+    trace.SetOwnerPolls(true);
+    int inside = 0;
+    trace.OnConnectionAvail = [&](TRasConnTrace& t, RasHandle) {
+        // A handler's modal dialog lets the next tick come: it must not poll within this poll.
+        now += 6000;
+        t.PollIfDue(1000);
+        ++inside;
+    };
+    net.Connect(1, "Net", RASCS_Connected);
+    trace.PollIfDue(1000);
+    EXPECT_EQ(inside, 1);
+    EXPECT_EQ(net.enumCalls(), 1);
+}
+
 TEST(ConnTraceNotice, ANoticeWakesTheWaitingTracerAndStopEndsTheNotices) {
     NoticingNetwork net;
     DirectUiInvoker ui;
