@@ -1,19 +1,19 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
 <context>
     <name>InstansLaas</name>
     <message>
-        <source>Filen '%1' kan ikke åbnes: %2.</source>
-        <translation>The file '%1' cannot be opened: %2.</translation>
+        <source>Filen &apos;%1&apos; kan ikke åbnes: %2.</source>
+        <translation>The file &apos;%1&apos; cannot be opened: %2.</translation>
     </message>
     <message>
-        <source>Filen '%1' er ikke en almindelig fil.</source>
-        <translation>The file '%1' is not a regular file.</translation>
+        <source>Filen &apos;%1&apos; er ikke en almindelig fil.</source>
+        <translation>The file &apos;%1&apos; is not a regular file.</translation>
     </message>
     <message>
-        <source>Filen '%1' kan ikke låses: %2.</source>
-        <translation>The file '%1' cannot be locked: %2.</translation>
+        <source>Filen &apos;%1&apos; kan ikke låses: %2.</source>
+        <translation>The file &apos;%1&apos; cannot be locked: %2.</translation>
     </message>
 </context>
 <context>
@@ -117,11 +117,11 @@
     </message>
     <message>
         <source>Modemets port kunne ikke låses.</source>
-        <translation>The modem's port could not be locked.</translation>
+        <translation>The modem&apos;s port could not be locked.</translation>
     </message>
     <message>
         <source>Modemets port kunne ikke åbnes.</source>
-        <translation>The modem's port could not be opened.</translation>
+        <translation>The modem&apos;s port could not be opened.</translation>
     </message>
     <message>
         <source>Opkaldsscriptet mislykkedes.</source>
@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>Modemets startscript mislykkedes.</source>
-        <translation>The modem's init script failed.</translation>
+        <translation>The modem&apos;s init script failed.</translation>
     </message>
     <message>
         <source>Adgang nægtet: brugernavnet eller adgangskoden er ugyldig.</source>
@@ -192,16 +192,16 @@
         <translation>The connection did not come up.</translation>
     </message>
     <message>
-        <source>Forbindelsen er ikke en af pppd's og kan ikke afbrydes herfra.</source>
-        <translation>The connection is not one of pppd's and cannot be hung up from here.</translation>
+        <source>Forbindelsen er ikke en af pppd&apos;s og kan ikke afbrydes herfra.</source>
+        <translation>The connection is not one of pppd&apos;s and cannot be hung up from here.</translation>
     </message>
     <message>
-        <source>Forbindelserne er filerne i pppd's mappe peers; opret, ret og slet dem dér.</source>
-        <translation>The connections are the files in pppd's folder peers; create, edit and delete them there.</translation>
+        <source>Forbindelserne er filerne i pppd&apos;s mappe peers; opret, ret og slet dem dér.</source>
+        <translation>The connections are the files in pppd&apos;s folder peers; create, edit and delete them there.</translation>
     </message>
     <message>
         <source>Kernens netværksforbindelser kan ikke følges.</source>
-        <translation>The kernel's network links cannot be followed.</translation>
+        <translation>The kernel&apos;s network links cannot be followed.</translation>
     </message>
 </context>
 <context>
@@ -268,12 +268,12 @@
 <context>
     <name>UserHive</name>
     <message>
-        <source>Mappen til indstillingerne, '%1', kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.</source>
-        <translation>The settings folder, '%1', cannot be created. Check that you can write to the folder above it.</translation>
+        <source>Mappen til indstillingerne, &apos;%1&apos;, kan ikke oprettes. Kontrollér, at du har skriveadgang til den overliggende mappe.</source>
+        <translation>The settings folder, &apos;%1&apos;, cannot be created. Check that you can write to the folder above it.</translation>
     </message>
     <message>
-        <source>Indstillingsfilen '%1' kan ikke skrives, fordi mappen eller filen er skrivebeskyttet. Kaldometer bruger de gemte indstillinger, men kan ikke gemme ændringer, før den kan skrives igen.</source>
-        <translation>The settings file '%1' cannot be written, because the folder or the file is read-only. Kaldometer uses the saved settings, but cannot save changes until it can be written again.</translation>
+        <source>Indstillingsfilen &apos;%1&apos; kan ikke skrives, fordi mappen eller filen er skrivebeskyttet. Kaldometer bruger de gemte indstillinger, men kan ikke gemme ændringer, før den kan skrives igen.</source>
+        <translation>The settings file &apos;%1&apos; cannot be written, because the folder or the file is read-only. Kaldometer uses the saved settings, but cannot save changes until it can be written again.</translation>
     </message>
     <message>
         <source>Indstillingerne bruges af et andet program</source>
@@ -283,16 +283,16 @@
 <context>
     <name>XdgAutostart</name>
     <message>
-        <source>Kaldometer kunne ikke skrive filen '%1', som starter programmet ved opstart: %2.</source>
-        <translation>Kaldometer could not write the file '%1', which starts the program at login: %2.</translation>
+        <source>Kaldometer kunne ikke skrive filen &apos;%1&apos;, som starter programmet ved opstart: %2.</source>
+        <translation>Kaldometer could not write the file &apos;%1&apos;, which starts the program at login: %2.</translation>
     </message>
     <message>
         <source>programmets sti indeholder et linjeskift</source>
-        <translation>the program's path contains a line break</translation>
+        <translation>the program&apos;s path contains a line break</translation>
     </message>
     <message>
-        <source>Kaldometer kunne ikke fjerne filen '%1', som starter programmet ved opstart: %2.</source>
-        <translation>Kaldometer could not remove the file '%1', which starts the program at login: %2.</translation>
+        <source>Kaldometer kunne ikke fjerne filen &apos;%1&apos;, som starter programmet ved opstart: %2.</source>
+        <translation>Kaldometer could not remove the file &apos;%1&apos;, which starts the program at login: %2.</translation>
     </message>
 </context>
 <context>
@@ -389,8 +389,8 @@
         <translation>Calls via ISDN</translation>
     </message>
     <message>
-        <source>Gennemsnitligt antal sekunder fra opringning foretages og til "røret løftes" hos udbyderen</source>
-        <translation>Average number of seconds from dialing until the provider "picks up"</translation>
+        <source>Gennemsnitligt antal sekunder fra opringning foretages og til &quot;røret løftes&quot; hos udbyderen</source>
+        <translation>Average number of seconds from dialing until the provider &quot;picks up&quot;</translation>
     </message>
     <message>
         <source>Vis</source>
@@ -530,11 +530,11 @@
     </message>
     <message>
         <source>Advar, når periodens forbrug når kr.:</source>
-        <translation>Warn when the period's spending reaches kr.:</translation>
+        <translation>Warn when the period&apos;s spending reaches kr.:</translation>
     </message>
     <message>
         <source>Afbryd forbindelsen, når periodens forbrug når kr.:</source>
-        <translation>Hang up when the period's spending reaches kr.:</translation>
+        <translation>Hang up when the period&apos;s spending reaches kr.:</translation>
     </message>
     <message>
         <source>0 slår advarslen eller afbrydelsen fra.</source>
@@ -546,7 +546,7 @@
     </message>
     <message>
         <source>Advar, når periodens dataforbrug når (%):</source>
-        <translation>Warn when the period's data use reaches (%):</translation>
+        <translation>Warn when the period&apos;s data use reaches (%):</translation>
     </message>
     <message>
         <source>Afbryd forbindelsen, når datakvoten er brugt</source>
@@ -554,7 +554,7 @@
     </message>
     <message>
         <source>Vis periodens dataforbrug i stedet for opkaldets</source>
-        <translation>Show the period's data use instead of the call's</translation>
+        <translation>Show the period&apos;s data use instead of the call&apos;s</translation>
     </message>
     <message>
         <source>Brugere</source>
@@ -629,8 +629,8 @@
         <translation>Kaldometer watches whether the program is closed correctly. An incorrect close may come from a computer crash or from someone trying to close Kaldometer without a valid password.</translation>
     </message>
     <message>
-        <source>Oversigten viser som standard de sidste 10 hændelser. Klik 'Vis alle', hvis du ønsker at se alle registrerede hændelser.</source>
-        <translation>The overview shows the last 10 events by default. Click 'Show all' if you want to see every recorded event.</translation>
+        <source>Oversigten viser som standard de sidste 10 hændelser. Klik &apos;Vis alle&apos;, hvis du ønsker at se alle registrerede hændelser.</source>
+        <translation>The overview shows the last 10 events by default. Click &apos;Show all&apos; if you want to see every recorded event.</translation>
     </message>
     <message>
         <source>Åbnet</source>
@@ -938,10 +938,6 @@
         <translation>Call overviews (*.dat)</translation>
     </message>
     <message>
-        <source>efter &amp;%1</source>
-        <translation>by &amp;%1</translation>
-    </message>
-    <message>
         <source>&amp;Filer</source>
         <translation>&amp;File</translation>
     </message>
@@ -999,7 +995,7 @@
     </message>
     <message>
         <source>&amp;Rediger...</source>
-        <translation>&amp;Edit...</translation>
+        <translation>Ed&amp;it...</translation>
     </message>
     <message>
         <source>Sl&amp;et</source>
@@ -1088,6 +1084,10 @@
     <message>
         <source>Udskriver...</source>
         <translation>Printing...</translation>
+    </message>
+    <message>
+        <source>efter %1</source>
+        <translation>by %1</translation>
     </message>
 </context>
 <context>
@@ -1423,8 +1423,8 @@
         <translation>Per-minute rate</translation>
     </message>
     <message>
-        <source>Tæller fra modtageren "løfter røret"</source>
-        <translation>Counts from when the other end "picks up"</translation>
+        <source>Tæller fra modtageren &quot;løfter røret&quot;</source>
+        <translation>Counts from when the other end &quot;picks up&quot;</translation>
     </message>
     <message>
         <source>Tæller fra forbindelsen er færdigetableret</source>
@@ -1500,7 +1500,7 @@
     </message>
     <message>
         <source>Tilknyt programmer eller filer, som du ønsker at køre fra Kaldometers menu eller ved opkobling.</source>
-        <translation>Attach programs or files that you want to run from Kaldometer's menu or when connecting.</translation>
+        <translation>Attach programs or files that you want to run from Kaldometer&apos;s menu or when connecting.</translation>
     </message>
 </context>
 <context>
@@ -1548,10 +1548,10 @@
     <message>
         <source>Version %1
 
-Tarnvig's Software</source>
+Tarnvig&apos;s Software</source>
         <translation>Version %1
 
-Tarnvig's Software</translation>
+Tarnvig&apos;s Software</translation>
     </message>
     <message>
         <source>&amp;Forbindelse</source>

@@ -25,13 +25,31 @@ QAction* TfrmOversigt::A(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
+namespace {
+
+// The caption with "&" before its first letter that no earlier item of the menu took, so that "Dato" and
+// "Data" each have a letter of their own.
+QString MedEgetBogstav(const QString& tekst, QString& brugte) {
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst[i].toLower();
+        if (c.isLetter() && !brugte.contains(c)) {
+            brugte += c;
+            return tekst.left(i) + QLatin1Char('&') + tekst.mid(i);
+        }
+    }
+    return tekst;
+}
+
+} // namespace
+
 void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGroup*& gruppe) {
     gruppe = new QActionGroup(this);
     gruppe->setExclusive(true);
+    QString brugte;
     for (int k = 0; k < kOversigtKolonner; ++k) {
         const std::string name = prefix + std::to_string(k);
-        QAction* a =
-            Punkt(menu, name.c_str(), tr("efter &%1").arg(QString::fromUtf8(KolonneAf(k).overskrift)));
+        const QString kolonne = MedEgetBogstav(QString::fromUtf8(KolonneAf(k).overskrift), brugte);
+        QAction* a = Punkt(menu, name.c_str(), tr("efter %1").arg(kolonne));
         a->setCheckable(true);
         a->setChecked(k == 0);
         gruppe->addAction(a);

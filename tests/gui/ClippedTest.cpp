@@ -8,20 +8,25 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -249,6 +254,102 @@ TEST_P(ClippedInEnglish, NoTextIsWiderOrTallerThanItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vinduer, ClippedInEnglish, ::testing::ValuesIn(kVinduer),
+                         [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
+
+// The letter a text's "&" marks, in lower case; none for a text without one.
+QChar Bogstav(const QString& t) {
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] == u'&') {
+            if (t[i + 1] != u'&') {
+                return t[i + 1].toLower();
+            }
+            ++i;
+        }
+    }
+    return {};
+}
+
+// "where: text, text" for every letter two of the texts share.
+QStringList Delte(const QString& hvor, const QStringList& tekster) {
+    QMap<QChar, QStringList> af;
+    for (const QString& t : tekster) {
+        if (const QChar b = Bogstav(t); !b.isNull()) {
+            af[b] << t;
+        }
+    }
+    QStringList fund;
+    for (const QStringList& samme : af) {
+        if (samme.size() > 1) {
+            fund << hvor + QStringLiteral(": ") + samme.join(QStringLiteral(", "));
+        }
+    }
+    return fund;
+}
+
+// The letters a shown page shares between its buttons, labels of a field, group titles and the menu
+// bar's titles (those may share among themselves: DelteBogstaver opens them in turn), and between the
+// items of each menu. Items named after a program or a connection carry the user's own letters.
+QStringList DelteBogstaverPaaSiden(QWidget& w) {
+    QStringList side;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&w) || qobject_cast<QToolBar*>(c->parentWidget()) != nullptr) {
+            continue;
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+            side << b->text();
+        } else if (auto* l = qobject_cast<QLabel*>(c); l != nullptr && l->buddy() != nullptr) {
+            side << l->text();
+        } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+            side << g->title();
+        }
+    }
+    QStringList fund;
+    if (auto* mw = qobject_cast<QMainWindow*>(&w); mw != nullptr && mw->menuWidget() != nullptr) {
+        QList<QChar> titler;
+        for (const QAction* a : mw->menuBar()->actions()) {
+            if (const QChar b = Bogstav(a->text()); !b.isNull() && !titler.contains(b)) {
+                titler << b;
+                side << a->text();
+            }
+        }
+    }
+    fund << Delte(w.objectName(), side);
+    static const QRegularExpression brugerens(QStringLiteral("^(pop|popF|mnuProgram)[0-9]+$"));
+    for (QMenu* m : w.findChildren<QMenu*>()) {
+        QStringList punkter;
+        for (const QAction* a : m->actions()) {
+            if (a->isVisible() && !a->isSeparator() && !brugerens.match(a->objectName()).hasMatch()) {
+                punkter << a->text();
+            }
+        }
+        fund << Delte(w.objectName() + QLatin1Char('/') + m->objectName(), punkter);
+    }
+    return fund;
+}
+
+// In English as in Danish, Alt and a letter reach one control of a page and one item of a menu.
+class LettersInEnglish : public ClippedInEnglish {};
+
+TEST_P(LettersInEnglish, NoTwoControlsOfAPageOrItemsOfAMenuShareALetter) {
+    Program p;
+    QStringList delte;
+    bool set = false;
+    GetParam().aabn(p, [&](QWidget& w) {
+        set = true;
+        const auto tjek = [&] {
+            for (const QString& d : DelteBogstaverPaaSiden(w)) {
+                if (!delte.contains(d)) {
+                    delte << d;
+                }
+            }
+        };
+        (void)test::KlippedeTeksterPaaAlleSider(w, tjek);
+    });
+    ASSERT_TRUE(set) << "the window did not open";
+    EXPECT_TRUE(delte.isEmpty()) << delte.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vinduer, LettersInEnglish, ::testing::ValuesIn(kVinduer),
                          [](const ::testing::TestParamInfo<Vindue>& i) { return std::string(i.param.navn); });
 
 // On a real X server (gui.WindowsFitTheScreenAtScale15UnderAWindowManager: 1024x768 at scale 1.5) every
