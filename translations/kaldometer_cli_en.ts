@@ -7,19 +7,19 @@
         <source>kaldometer-cli calls FILE
     skriver hver post i datafilen FILE i filens rækkefølge, med opkaldets byte til sidst</source>
         <translation>kaldometer-cli calls FILE
-    writes every record of the data file FILE in the file&apos;s order, with the call&apos;s bytes last</translation>
+    writes every record of the call file FILE in the file&apos;s order, with the call&apos;s bytes last</translation>
     </message>
     <message>
         <source>kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME --seconds N --ore N [--user U] [--note T]
     føjer et opkald til datafilen FILE</source>
         <translation>kaldometer-cli add FILE --date YYYY-MM-DD --time HH:MM --connection NAME --seconds N --ore N [--user U] [--note T]
-    adds a call to the data file FILE</translation>
+    adds a call to the call file FILE</translation>
     </message>
     <message>
         <source>kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD [--json]
     sekunder og øre i alt for periodens opkald i datafilerne i DIR</source>
         <translation>kaldometer-cli sum --folder DIR --from YYYY-MM-DD --to YYYY-MM-DD [--json]
-    total seconds and øre of the period&apos;s calls in the data files in DIR</translation>
+    total seconds and øre of the period&apos;s calls in the call files in DIR</translation>
     </message>
     <message>
         <source>Filen findes ikke: %1</source>
@@ -41,7 +41,7 @@
         <source>kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]
     månedsoversigten fra datafilerne (standard: opkaldsmappen): måned for måned, snit og forventet</source>
         <translation>kaldometer-cli months [--folder DIR] [--today-is YYYY-MM-DD] [--json]
-    the month overview from the data files (default: the call data folder): month by month, averages and forecast</translation>
+    the month overview from the call files (default: the call data folder): month by month, averages and forecast</translation>
     </message>
     <message>
         <source>Ugyldig dato: %1</source>
@@ -51,13 +51,13 @@
         <source>kaldometer-cli import-log --from DIR --to DIR
     føjer den første versions månedslogfiler i --from-mappen til datafilerne i --to-mappen</source>
         <translation>kaldometer-cli import-log --from DIR --to DIR
-    adds the first version&apos;s monthly log files in the --from folder to the data files in the --to folder</translation>
+    adds the first version&apos;s monthly log files in the --from folder to the call files in the --to folder</translation>
     </message>
     <message>
         <source>kaldometer-cli repair [--folder DIR]
     retter pristeksterne &quot;Kr. 01,25&quot; i ældre datafiler (standard: opkaldsmappen)</source>
         <translation>kaldometer-cli repair [--folder DIR]
-    repairs the price texts &quot;Kr. 01,25&quot; in older data files (default: the call data folder)</translation>
+    repairs the price texts &quot;Kr. 01,25&quot; in older call files (default: the call data folder)</translation>
     </message>
     <message>
         <source>%1
