@@ -21,6 +21,9 @@ using HeltalsNoegle = Noegle<std::int32_t>;
 using FlagNoegle = Noegle<bool>; // stored "1"/"0"; any non-zero integer reads as true
 using TekstNoegle = Noegle<const char*>;
 using DatoNoegle = Noegle<IDag>; // 8-byte binary date
+// A time of day as a day fraction, stored as the text "hh:nn:ss"; its owner reads and writes it (a
+// scheme's times, with fixed separators).
+using KlokkeNoegle = Noegle<double>;
 
 // A value of a section whose name never varies.
 template <class T> struct FastNoegle {

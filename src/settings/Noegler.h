@@ -68,6 +68,41 @@ inline constexpr TekstNoegle ProgramParameter{"Parameter", ""};
 inline constexpr FlagNoegle ProgramValgt{"chk", false};
 } // namespace forbindelse
 
+// A tariff scheme's section: "Takster\\<name>" for a standard scheme, the connection's own for the user's.
+// The kind ("Taksttype") is read in TakstArt.h; "Dato" only by the schemes file, today when missing.
+namespace takst {
+inline constexpr TekstNoegle Opkaldstakst{"Opkaldstakst", "12,5"};
+inline constexpr TekstNoegle Takst1{"Takst1", "29"};
+inline constexpr TekstNoegle Takst2{"Takst2", "14,5"};
+inline constexpr TekstNoegle Takst3{"Takst3", "10"};
+inline constexpr TekstNoegle Takst4{"Takst4", "7"};
+inline constexpr TekstNoegle RabatTakst{"RabatTakst", "8"};
+inline constexpr TekstNoegle MinTilRabat{"MinTilRabat", "60"};
+inline constexpr KlokkeNoegle Periode1{"Periode1", 8.0 / 24.0};
+inline constexpr KlokkeNoegle Periode2{"Periode2", 19.5 / 24.0};
+inline constexpr KlokkeNoegle Periode3{"Periode3", 20.0 / 24.0};
+inline constexpr KlokkeNoegle Periode4{"Periode4", 0.0};
+inline constexpr FlagNoegle Hellig{"Hellig", false};
+inline constexpr FlagNoegle OpkaldVForb{"OpkaldVForb", false};
+inline constexpr FlagNoegle RoeretLoeftes{"RoeretLoeftes", true};
+inline constexpr FlagNoegle OpkaldNormal{"OpkaldNormal", true};
+inline constexpr FlagNoegle OpkaldNedsat{"OpkaldNedsat", true};
+inline constexpr TekstNoegle OpkaldsTid{"OpkaldsTid", "0"};
+inline constexpr TekstNoegle OpkaldsTidNedsat{"OpkaldsTidNedsat", "0"};
+inline constexpr FlagNoegle Loerdag{"Loerdag", false};
+inline constexpr FlagNoegle Soendag{"Soendag", true};
+inline constexpr TekstNoegle NormalTimer{"NormalTimer", "30"};
+inline constexpr TekstNoegle BilligTimer{"BilligTimer", "30"};
+inline constexpr HeltalsNoegle Maaneder{"Maaneder", 3};
+inline constexpr FlagNoegle StartILavTakst{"StartILavTakst", false};
+inline constexpr KlokkeNoegle RabatEfter{"RabatEfter", 18.0 / 24.0};
+// A data scheme's prices (øre per MB with one decimal) and allowance (whole MB per quota period).
+inline constexpr TekstNoegle MBTakst{"MBTakst", "0"};
+inline constexpr TekstNoegle MBKvote{"MBKvote", "0"};
+inline constexpr TekstNoegle MBOverTakst{"MBOverTakst", "0"};
+inline constexpr TekstNoegle Dato{"Dato", ""};
+} // namespace takst
+
 // A connection's hour-quota period (the key KvoteperiodeNoegle gives).
 namespace kvoteperiode {
 inline constexpr DatoNoegle StartDato{"StartDato", {}};

@@ -28,14 +28,14 @@ std::string TidTekst(TDateTime t) {
     return FormatDateTime("hh:nn:ss", t, kKolon);
 }
 
-TDateTime LaesTid(const SettingsStore& store, const std::string& section, const char* name, TDateTime def) {
-    const std::string text = store.ReadString(section, name, "");
+TDateTime LaesTid(const SettingsStore& store, const std::string& section, const KlokkeNoegle& key) {
+    const std::string text = store.ReadString(section, key.navn, "");
     if (text.empty()) {
-        return def;
+        return key.standard;
     }
     // A malformed time reads as its default, as a missing one does.
     const auto t = StrToTime(text);
-    return t ? *t : def;
+    return t ? *t : key.standard;
 }
 
 } // namespace
@@ -51,73 +51,74 @@ std::string TakstLager::IDag() const {
 }
 
 std::string TakstLager::LaesTakstOrdning(const std::string& s, TTakstOrdning& o) const {
-    const TTakstOrdning d;
-    o.Taksttype = LaesTakstArt(store_, s, d.Taksttype);
-    o.Opkaldstakst = store_.ReadString(s, "Opkaldstakst", d.Opkaldstakst);
-    o.Takst1 = store_.ReadString(s, "Takst1", d.Takst1);
-    o.Takst2 = store_.ReadString(s, "Takst2", d.Takst2);
-    o.Takst3 = store_.ReadString(s, "Takst3", d.Takst3);
-    o.Takst4 = store_.ReadString(s, "Takst4", d.Takst4);
-    o.RabatTakst = store_.ReadString(s, "RabatTakst", d.RabatTakst);
-    o.MinTilRabat = store_.ReadString(s, "MinTilRabat", d.MinTilRabat);
-    o.Periode1 = LaesTid(store_, s, "Periode1", d.Periode1);
-    o.Periode2 = LaesTid(store_, s, "Periode2", d.Periode2);
-    o.Periode3 = LaesTid(store_, s, "Periode3", d.Periode3);
-    o.Periode4 = LaesTid(store_, s, "Periode4", d.Periode4);
-    o.Hellig = store_.ReadBool(s, "Hellig", d.Hellig);
-    o.OpkaldVForb = store_.ReadBool(s, "OpkaldVForb", d.OpkaldVForb);
-    o.RoeretLoeftes = store_.ReadBool(s, "RoeretLoeftes", d.RoeretLoeftes);
-    o.OpkaldNormal = store_.ReadBool(s, "OpkaldNormal", d.OpkaldNormal);
-    o.OpkaldNedsat = store_.ReadBool(s, "OpkaldNedsat", d.OpkaldNedsat);
-    o.OpkaldsTid = store_.ReadString(s, "OpkaldsTid", d.OpkaldsTid);
-    o.OpkaldsTidNedsat = store_.ReadString(s, "OpkaldsTidNedsat", d.OpkaldsTidNedsat);
-    o.Loerdag = store_.ReadBool(s, "Loerdag", d.Loerdag);
-    o.Soendag = store_.ReadBool(s, "Soendag", d.Soendag);
-    o.NormalTimer = store_.ReadString(s, "NormalTimer", d.NormalTimer);
-    o.BilligTimer = store_.ReadString(s, "BilligTimer", d.BilligTimer);
-    o.Maaneder = store_.ReadInteger(s, "Maaneder", d.Maaneder);
-    o.StartILavTakst = store_.ReadBool(s, "StartILavTakst", d.StartILavTakst);
-    o.RabatEfter = LaesTid(store_, s, "RabatEfter", d.RabatEfter);
-    o.MBTakst = store_.ReadString(s, "MBTakst", d.MBTakst);
-    o.MBKvote = store_.ReadString(s, "MBKvote", d.MBKvote);
-    o.MBOverTakst = store_.ReadString(s, "MBOverTakst", d.MBOverTakst);
-    o.Dato = store_.ReadString(s, "Dato", IDag());
+    namespace k = noegler::takst;
+    o.Taksttype = LaesTakstArt(store_, s, TTakstOrdning{}.Taksttype);
+    o.Opkaldstakst = store_.Laes(s, k::Opkaldstakst);
+    o.Takst1 = store_.Laes(s, k::Takst1);
+    o.Takst2 = store_.Laes(s, k::Takst2);
+    o.Takst3 = store_.Laes(s, k::Takst3);
+    o.Takst4 = store_.Laes(s, k::Takst4);
+    o.RabatTakst = store_.Laes(s, k::RabatTakst);
+    o.MinTilRabat = store_.Laes(s, k::MinTilRabat);
+    o.Periode1 = LaesTid(store_, s, k::Periode1);
+    o.Periode2 = LaesTid(store_, s, k::Periode2);
+    o.Periode3 = LaesTid(store_, s, k::Periode3);
+    o.Periode4 = LaesTid(store_, s, k::Periode4);
+    o.Hellig = store_.Laes(s, k::Hellig);
+    o.OpkaldVForb = store_.Laes(s, k::OpkaldVForb);
+    o.RoeretLoeftes = store_.Laes(s, k::RoeretLoeftes);
+    o.OpkaldNormal = store_.Laes(s, k::OpkaldNormal);
+    o.OpkaldNedsat = store_.Laes(s, k::OpkaldNedsat);
+    o.OpkaldsTid = store_.Laes(s, k::OpkaldsTid);
+    o.OpkaldsTidNedsat = store_.Laes(s, k::OpkaldsTidNedsat);
+    o.Loerdag = store_.Laes(s, k::Loerdag);
+    o.Soendag = store_.Laes(s, k::Soendag);
+    o.NormalTimer = store_.Laes(s, k::NormalTimer);
+    o.BilligTimer = store_.Laes(s, k::BilligTimer);
+    o.Maaneder = store_.Laes(s, k::Maaneder);
+    o.StartILavTakst = store_.Laes(s, k::StartILavTakst);
+    o.RabatEfter = LaesTid(store_, s, k::RabatEfter);
+    o.MBTakst = store_.Laes(s, k::MBTakst);
+    o.MBKvote = store_.Laes(s, k::MBKvote);
+    o.MBOverTakst = store_.Laes(s, k::MBOverTakst);
+    o.Dato = store_.ReadString(s, k::Dato.navn, IDag());
     return o.Dato;
 }
 
 void TakstLager::GemTakstOrdning(const std::string& s, const TTakstOrdning& o) {
+    namespace k = noegler::takst;
     GemTakstArt(store_, s, o.Taksttype);
     // Only a data scheme has data prices: the sections of the other kinds stay as they always were.
     if (Egenskaber(o.Taksttype).dataPris) {
-        store_.WriteString(s, "MBTakst", o.MBTakst);
-        store_.WriteString(s, "MBKvote", o.MBKvote);
-        store_.WriteString(s, "MBOverTakst", o.MBOverTakst);
+        store_.Gem(s, k::MBTakst, o.MBTakst);
+        store_.Gem(s, k::MBKvote, o.MBKvote);
+        store_.Gem(s, k::MBOverTakst, o.MBOverTakst);
     }
-    store_.WriteString(s, "Opkaldstakst", o.Opkaldstakst);
-    store_.WriteString(s, "Takst1", o.Takst1);
-    store_.WriteString(s, "Takst2", o.Takst2);
-    store_.WriteString(s, "Takst3", o.Takst3);
-    store_.WriteString(s, "Takst4", o.Takst4);
-    store_.WriteString(s, "RabatTakst", o.RabatTakst);
-    store_.WriteString(s, "MinTilRabat", o.MinTilRabat);
-    store_.WriteString(s, "Periode1", TidTekst(o.Periode1));
-    store_.WriteString(s, "Periode2", TidTekst(o.Periode2));
-    store_.WriteString(s, "Periode3", TidTekst(o.Periode3));
-    store_.WriteString(s, "Periode4", TidTekst(o.Periode4));
-    store_.WriteBool(s, "Hellig", o.Hellig);
-    store_.WriteBool(s, "OpkaldVForb", o.OpkaldVForb);
-    store_.WriteBool(s, "RoeretLoeftes", o.RoeretLoeftes);
-    store_.WriteBool(s, "OpkaldNormal", o.OpkaldNormal);
-    store_.WriteBool(s, "OpkaldNedsat", o.OpkaldNedsat);
-    store_.WriteString(s, "OpkaldsTid", o.OpkaldsTid);
-    store_.WriteString(s, "OpkaldsTidNedsat", o.OpkaldsTidNedsat);
-    store_.WriteBool(s, "Loerdag", o.Loerdag);
-    store_.WriteBool(s, "Soendag", o.Soendag);
-    store_.WriteString(s, "NormalTimer", o.NormalTimer);
-    store_.WriteString(s, "BilligTimer", o.BilligTimer);
-    store_.WriteInteger(s, "Maaneder", o.Maaneder);
-    store_.WriteBool(s, "StartILavTakst", o.StartILavTakst);
-    store_.WriteString(s, "RabatEfter", TidTekst(o.RabatEfter));
+    store_.Gem(s, k::Opkaldstakst, o.Opkaldstakst);
+    store_.Gem(s, k::Takst1, o.Takst1);
+    store_.Gem(s, k::Takst2, o.Takst2);
+    store_.Gem(s, k::Takst3, o.Takst3);
+    store_.Gem(s, k::Takst4, o.Takst4);
+    store_.Gem(s, k::RabatTakst, o.RabatTakst);
+    store_.Gem(s, k::MinTilRabat, o.MinTilRabat);
+    store_.WriteString(s, k::Periode1.navn, TidTekst(o.Periode1));
+    store_.WriteString(s, k::Periode2.navn, TidTekst(o.Periode2));
+    store_.WriteString(s, k::Periode3.navn, TidTekst(o.Periode3));
+    store_.WriteString(s, k::Periode4.navn, TidTekst(o.Periode4));
+    store_.Gem(s, k::Hellig, o.Hellig);
+    store_.Gem(s, k::OpkaldVForb, o.OpkaldVForb);
+    store_.Gem(s, k::RoeretLoeftes, o.RoeretLoeftes);
+    store_.Gem(s, k::OpkaldNormal, o.OpkaldNormal);
+    store_.Gem(s, k::OpkaldNedsat, o.OpkaldNedsat);
+    store_.Gem(s, k::OpkaldsTid, o.OpkaldsTid);
+    store_.Gem(s, k::OpkaldsTidNedsat, o.OpkaldsTidNedsat);
+    store_.Gem(s, k::Loerdag, o.Loerdag);
+    store_.Gem(s, k::Soendag, o.Soendag);
+    store_.Gem(s, k::NormalTimer, o.NormalTimer);
+    store_.Gem(s, k::BilligTimer, o.BilligTimer);
+    store_.Gem(s, k::Maaneder, o.Maaneder);
+    store_.Gem(s, k::StartILavTakst, o.StartILavTakst);
+    store_.WriteString(s, k::RabatEfter.navn, TidTekst(o.RabatEfter));
 }
 
 std::string TakstLager::LaesForbindelsesOrdning(const std::string& noegle, TTakstOrdning& o) const {

@@ -7,6 +7,7 @@
 
 #include "common/DateTime.h"
 #include "common/Regional.h"
+#include "settings/Noegler.h"
 #include "tariffs/TakstArt.h"
 
 namespace km {
@@ -21,39 +22,39 @@ inline const std::string kTaksterRod = "Takster\\";
 enum class OrdningsGruppe : std::int32_t { Standard = 1, Bruger = 2, Gratis = 3 };
 
 // A tariff scheme. Amounts and counts keep the text they were typed and stored as (the engine
-// converts them when it prices); times of day are day fractions.
+// converts them when it prices); times of day are day fractions. The defaults are the stored values'.
 struct TTakstOrdning {
     TakstArt Taksttype = TakstArt::I;
-    std::string Opkaldstakst = "12,5";
-    std::string Takst1 = "29";
-    std::string Takst2 = "14,5";
-    std::string Takst3 = "10";
-    std::string Takst4 = "7";
-    std::string RabatTakst = "8";
-    std::string MinTilRabat = "60";
-    TDateTime Periode1 = 8.0 / 24.0;
-    TDateTime Periode2 = 19.5 / 24.0;
-    TDateTime Periode3 = 20.0 / 24.0;
-    TDateTime Periode4 = 0.0;
-    bool Hellig = false;
-    bool OpkaldVForb = false;
-    bool RoeretLoeftes = true;
-    bool OpkaldNormal = true;
-    bool OpkaldNedsat = true;
-    std::string OpkaldsTid = "0";
-    std::string OpkaldsTidNedsat = "0";
-    bool Loerdag = false;
-    bool Soendag = true;
-    std::string NormalTimer = "30";
-    std::string BilligTimer = "30";
-    std::int32_t Maaneder = 3;
-    bool StartILavTakst = false;
-    TDateTime RabatEfter = 18.0 / 24.0;
+    std::string Opkaldstakst = noegler::takst::Opkaldstakst.standard;
+    std::string Takst1 = noegler::takst::Takst1.standard;
+    std::string Takst2 = noegler::takst::Takst2.standard;
+    std::string Takst3 = noegler::takst::Takst3.standard;
+    std::string Takst4 = noegler::takst::Takst4.standard;
+    std::string RabatTakst = noegler::takst::RabatTakst.standard;
+    std::string MinTilRabat = noegler::takst::MinTilRabat.standard;
+    TDateTime Periode1 = noegler::takst::Periode1.standard;
+    TDateTime Periode2 = noegler::takst::Periode2.standard;
+    TDateTime Periode3 = noegler::takst::Periode3.standard;
+    TDateTime Periode4 = noegler::takst::Periode4.standard;
+    bool Hellig = noegler::takst::Hellig.standard;
+    bool OpkaldVForb = noegler::takst::OpkaldVForb.standard;
+    bool RoeretLoeftes = noegler::takst::RoeretLoeftes.standard;
+    bool OpkaldNormal = noegler::takst::OpkaldNormal.standard;
+    bool OpkaldNedsat = noegler::takst::OpkaldNedsat.standard;
+    std::string OpkaldsTid = noegler::takst::OpkaldsTid.standard;
+    std::string OpkaldsTidNedsat = noegler::takst::OpkaldsTidNedsat.standard;
+    bool Loerdag = noegler::takst::Loerdag.standard;
+    bool Soendag = noegler::takst::Soendag.standard;
+    std::string NormalTimer = noegler::takst::NormalTimer.standard;
+    std::string BilligTimer = noegler::takst::BilligTimer.standard;
+    std::int32_t Maaneder = noegler::takst::Maaneder.standard;
+    bool StartILavTakst = noegler::takst::StartILavTakst.standard;
+    TDateTime RabatEfter = noegler::takst::RabatEfter.standard;
     // Data (kind Data): øre per MB with one decimal inside the allowance, the allowance in whole MB per
     // quota period ("Maaneder"; 0: none), øre per MB beyond it. The time price is that of kind I.
-    std::string MBTakst = "0";
-    std::string MBKvote = "0";
-    std::string MBOverTakst = "0";
+    std::string MBTakst = noegler::takst::MBTakst.standard;
+    std::string MBKvote = noegler::takst::MBKvote.standard;
+    std::string MBOverTakst = noegler::takst::MBOverTakst.standard;
     // The date of a standard scheme's prices, as the schemes file carries it; never saved.
     std::string Dato;
     // First and last day of the current quota period (kind 9); not among the stored values.

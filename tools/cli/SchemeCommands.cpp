@@ -101,7 +101,7 @@ void PrintSchemes(const SettingsStore& store, const TakstLager& lager) {
     for (const std::string& navn : lager.HentStandardOrdninger()) {
         const std::string s = "Takster\\" + navn;
         std::printf("%s\t%d\t%s\n", navn.c_str(), TakstArtKode(LaesTakstArt(store, s, TakstArt::I)),
-                    store.ReadString(s, "Dato", "").c_str());
+                    store.Laes(s, noegler::takst::Dato).c_str());
     }
 }
 
