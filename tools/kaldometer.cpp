@@ -237,24 +237,18 @@ int main(int argc, char** argv) {
     if (const QString fil = qEnvironmentVariable(gui::kFoersteBilledeVariabel); !fil.isEmpty()) {
         foersteBillede.emplace(frmKM, fil.toStdString(), lukAfSystemet);
     }
-    // A dial request that comes before the connections window exists waits for it.
-    gui::TfrmTilslut* frmTilslut = nullptr;
-    bool dialVenter = dial;
-    server->Modtaget = [&frmKM, &frmTilslut, &dialVenter](const std::string& besked) {
+    // Another start's requests. A dial request that comes before the connections window exists waits for it.
+    const Abonnement gendanLytter = server->Modtaget.Lyt([&frmKM](const std::string& besked) {
         if (besked.find("restore") != std::string::npos) {
             frmKM.GendanFraAndenStart();
         }
+    });
+    bool dialVenter = dial;
+    Abonnement dialLytter = server->Modtaget.Lyt([&dialVenter](const std::string& besked) { // until then
         if (besked.find("dial") != std::string::npos) {
-            if (frmTilslut != nullptr) {
-                frmTilslut->ForbindVedOpstart();
-            } else {
-                dialVenter = true;
-            }
+            dialVenter = true;
         }
-    };
-    // The handler reaches the windows of this scope; the server outlives them.
-    const std::unique_ptr<platform::LokalServer, void (*)(platform::LokalServer*)> serverVagt(
-        server, [](platform::LokalServer* s) { s->Modtaget = nullptr; });
+    });
     if (!hive.error.empty()) {
         dialogs.Message(hive.error, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
@@ -279,10 +273,10 @@ int main(int argc, char** argv) {
     platform::QtSound sound;
     gui::TfrmIndstillinger frmIndstil(store, files, defaults, dialogs, autostart, koersel.ProgLog(), hasher,
                                       sound, &frmKM);
-    frmIndstil.Model().AnvendFarver = [&frmKM] { frmKM.AnvendFarver(); };
-    frmIndstil.Model().LydfilValgt = [&frmKM](const std::string& fil) {
-        frmKM.PlayerWave1()->WaveName = QString::fromStdString(fil);
-    };
+    // What its "&OK" applies reaches the other windows through the program.
+    frmIndstil.Model().AnvendFarver = [&koersel] { koersel.FarverAendret.Send(); };
+    frmIndstil.Model().LydfilValgt = [&koersel](const std::string& fil) { koersel.LydfilValgt.Send(fil); };
+    frmIndstil.Model().Anvend = [&koersel] { koersel.IndstillingerAnvendt(); };
     if (const auto fejl = frmIndstil.Model().Opret(clock.Now())) {
         frmKM.VisStatus(*fejl);
     }
@@ -291,24 +285,22 @@ int main(int argc, char** argv) {
     gui::IdentifikationsDialog idPrompt(&frmKM);
     const Abonnement brugere = koersel.TilknytBrugere(frmIndstil.Model().Brugere(), idPrompt);
     frmIndstil.SaetAdgang(koersel.AdgangsKontrol());
-    frmKM.SetKommando(QStringLiteral("popIndstil"),
-                      [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Indstillinger); });
-    frmKM.SetKommando(QStringLiteral("popBrugere"),
-                      [&frmIndstil] { frmIndstil.VisModalt(IndstilAabner::Brugere); });
+    const std::vector<Abonnement> indstilKommandoer = gui::TilbydKommandoer(koersel, frmIndstil);
     // With the connections window calls are metered; its creation recovers a call cut short, makes the
     // stored connection current and may restore the settings backup.
     platform::SystemSecretStore keychain;
     FallbackSecretStore secrets(keychain);
     gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{
         koersel, frmKM, values, store, defaults, dialogs, shell, clock, *net.network, files, secrets});
-    frmTilslut = &tilslutVindue;
+    dialLytter.Opsig();
+    const Abonnement dialNuLytter = server->Modtaget.Lyt([&tilslutVindue](const std::string& besked) {
+        if (besked.find("dial") != std::string::npos) {
+            tilslutVindue.ForbindVedOpstart();
+        }
+    });
     // The tariff wizard and the price comparison, opened from the menus of both windows.
     gui::TakstVinduer takstVinduer(store, files, dialogs, clock, values, koersel, frmKM, tilslutVindue,
                                    platform::DataFolder() + "takster.km2");
-    frmIndstil.Model().Anvend = [&] {
-        gui::AnvendPaaStatusvindue(frmKM, store, defaults);
-        koersel.Maaling().GenlaesForbrug();
-    };
     // Old data: the first version's log files, and the price texts of old data files.
     const auto importerLogfiler = [&] {
         gui::ImporterLogfilerDialog(
@@ -316,8 +308,7 @@ int main(int argc, char** argv) {
             [&] { tilslutVindue.Model().HjaelpOm(kHjaelpImport); },
             [&] { koersel.Maaling().GenlaesForbrug(); }, &tilslutVindue);
     };
-    tilslutVindue.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
-    gui::TilknytTilslut(tilslutVindue, frmIndstil);
+    const Abonnement importKommando = koersel.SaetKommando(Kommando::Import, importerLogfiler);
     if (dialVenter) {
         // Posted as the window message is: it runs once the message loop does.
         QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);
@@ -326,7 +317,6 @@ int main(int argc, char** argv) {
     // The call overview: created now and kept, its list filled as calls are recorded.
     gui::TfrmOversigt frmOversigt(
         gui::OversigtVindueKontekst{store, defaults, dialogs, shell, clock, files, values.Programmappe});
-    frmOversigt.Tilknyt(frmKM);
     frmOversigt.Tilknyt(koersel);
     frmOversigt.Brugere = [&frmIndstil] {
         std::vector<std::string> navne;
@@ -337,16 +327,15 @@ int main(int argc, char** argv) {
     };
     // The comparison's overview mode reads the overview's selection; the overview's "&Prissammenligning..."
     // closes it when the comparison sent the user here, else opens the comparison.
-    takstVinduer.SaetOpkaldsUdvalg(&frmOversigt);
-    const std::unique_ptr<gui::TakstVinduer, void (*)(gui::TakstVinduer*)> udvalgVagt(
-        &takstVinduer, [](gui::TakstVinduer* t) { t->SaetOpkaldsUdvalg(nullptr); });
-    frmOversigt.SetKommando(QStringLiteral("mnuPrissammenligning"), [&takstVinduer, &frmOversigt] {
-        if (takstVinduer.Prissammenligning().isVisible()) {
-            frmOversigt.close();
-        } else {
-            takstVinduer.VisPrissammenligning();
-        }
-    });
+    const Abonnement udvalg = takstVinduer.TilknytOpkaldsUdvalg(frmOversigt);
+    const Abonnement tilbage =
+        koersel.SaetKommando(Kommando::PrissammenligningFraOversigt, [&takstVinduer, &frmOversigt] {
+            if (takstVinduer.Prissammenligning().isVisible()) {
+                frmOversigt.close();
+            } else {
+                takstVinduer.VisPrissammenligning();
+            }
+        });
 
     // The month overview, created at its first use and kept; all three windows open it.
     std::unique_ptr<gui::TfrmMaaneder> frmMaaneder;
@@ -357,9 +346,7 @@ int main(int argc, char** argv) {
         }
         frmMaaneder->VisMaanedsoversigt();
     };
-    tilslutVindue.SetKommando(QStringLiteral("mnuMaaned"), visMaaneder);
-    frmKM.SetKommando(QStringLiteral("popMaaned"), [&tilslutVindue] { tilslutVindue.VisMaanedsoversigt(); });
-    frmOversigt.SetKommando(QStringLiteral("mnuMaaned"), visMaaneder);
+    const Abonnement maanedKommando = koersel.SaetKommando(Kommando::Maanedsoversigt, visMaaneder);
 
     // The repair, from the call overview and the connections window; the overview shows the result.
     const auto opdaterDataformat = [&] {
@@ -374,9 +361,7 @@ int main(int argc, char** argv) {
             },
             [&frmOversigt] { frmOversigt.IndlaesUdvalgte(); });
     };
-    tilslutVindue.SetKommando(QStringLiteral("mnuOpdater"), opdaterDataformat);
-    frmOversigt.SetKommando(QStringLiteral("mnuOpdaterDataformat"), opdaterDataformat);
-    frmOversigt.SetKommando(QStringLiteral("mnuImport"), importerLogfiler);
+    const Abonnement opdaterKommando = koersel.SaetKommando(Kommando::OpdaterDataformat, opdaterDataformat);
 
     // 6. The other start-up checks, now that every window exists.
     OpstartsKroge kroge;

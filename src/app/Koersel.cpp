@@ -245,6 +245,11 @@ void Koersel::ForbindelseVaek() {
     videre_->SaetOpkaldsknapper(true);
 }
 
+void Koersel::IndstillingerAnvendt() {
+    IndstillingerAendret.Send();
+    maaler_->GenlaesForbrug();
+}
+
 bool Koersel::HarAdgang(int ret) {
     return adgang_ ? adgang_->HarAdgang(ret) : true;
 }
@@ -252,6 +257,40 @@ bool Koersel::HarAdgang(int ret) {
 Abonnement Koersel::TilknytBrugere(const TBrugere& brugere, IdentificationPrompt& prompt) {
     adgang_.emplace(p_.store, brugere, p_.values, p_.hasher, prompt, p_.dialogs);
     return Abonnement([this] { adgang_.reset(); });
+}
+
+Abonnement Koersel::SaetKommando(Kommando k, std::function<void()> handler) {
+    Tilbudt& t = kommandoer_[static_cast<std::size_t>(k)];
+    t.handler = std::move(handler);
+    const std::uint64_t gang = ++t.gang;
+    KommandoerAendret.Send();
+    return Abonnement([this, k, gang] {
+        Tilbudt& nu = kommandoer_[static_cast<std::size_t>(k)];
+        if (nu.gang == gang) {
+            nu.handler = nullptr;
+            KommandoerAendret.Send();
+        }
+    });
+}
+
+bool Koersel::KommandoAktiv(Kommando k) const {
+    if (k == Kommando::Forbindelser || k == Kommando::Praesentation) {
+        return Tilslut() != nullptr; // the connections window's own
+    }
+    return static_cast<bool>(kommandoer_[static_cast<std::size_t>(k)].handler);
+}
+
+void Koersel::KoerKommando(Kommando k) {
+    if (k == Kommando::Forbindelser || k == Kommando::Praesentation) {
+        if (TilslutPort* t = Tilslut()) {
+            k == Kommando::Forbindelser ? t->Vis() : t->Praesentation();
+        }
+        return;
+    }
+    // A copy: the command may close the window that offered it.
+    if (const std::function<void()> h = kommandoer_[static_cast<std::size_t>(k)].handler) {
+        h();
+    }
 }
 
 Abonnement Koersel::TilknytStatusvindue(const StatusvinduesVisning& visning) {
@@ -270,6 +309,7 @@ Abonnement Koersel::TilknytTilslut(TilslutPort& port, TilslutVisning& visning) {
     lukning_.Tilslut = &port;
     heltalsfejl_.Tilslut = &port;
     TilslutAendret.Send();
+    KommandoerAendret.Send();
     return Abonnement([this, plads = std::make_shared<Abonnement>(std::move(plads)), &visning]() mutable {
         plads->Opsig();
         if (videre_->tilslut == &visning) {
@@ -278,6 +318,7 @@ Abonnement Koersel::TilknytTilslut(TilslutPort& port, TilslutVisning& visning) {
         lukning_.Tilslut = tilslut_.Hent();
         heltalsfejl_.Tilslut = tilslut_.Hent();
         TilslutAendret.Send();
+        KommandoerAendret.Send();
     });
 }
 

@@ -7,11 +7,15 @@
 // and its port here and gets an Abonnement; while none is registered the meter shows nothing there. Calls
 // are metered from when the connections window registers (its creation recovers a call cut short first).
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/Adgang.h"
 #include "app/ConnTrace.h"
+#include "app/Kommando.h"
 #include "app/ProgLog.h"
 #include "app/ShutdownSequence.h"
 #include "app/StatusHeltalsfejl.h"
@@ -90,6 +94,23 @@ public:
     // Nothing while the connections window does not exist.
     TilslutPort* Tilslut() const { return tilslut_.Hent(); }
 
+    // A menu command: usable from when handler is offered until its Abonnement ends (a later offer replaces
+    // an earlier one); "&Forbindelser" and "Præsentation" while the connections window is registered.
+    // Running one that is not usable does nothing.
+    Abonnement SaetKommando(Kommando k, std::function<void()> handler);
+    bool KommandoAktiv(Kommando k) const;
+    void KoerKommando(Kommando k);
+    // A command became usable or no longer is.
+    Udsender<> KommandoerAendret;
+
+    // The settings dialog's "&OK" has stored its settings: the windows apply theirs, the meter reads its
+    // period's totals again.
+    void IndstillingerAnvendt();
+    Udsender<> IndstillingerAendret;
+    // The settings dialog's colours were chosen; a sound file was chosen (its path).
+    Udsender<> FarverAendret;
+    Udsender<const std::string&> LydfilValgt;
+
     // The connections window came or went.
     Udsender<> TilslutAendret;
     // The network's phonebook changed; sent on the UI thread, after the network's notice has returned.
@@ -114,6 +135,11 @@ private:
     std::unique_ptr<Maaler> maaler_;
     std::unique_ptr<StatusOpkald> opkald_;
     std::optional<Adgang> adgang_;
+    struct Tilbudt {
+        std::function<void()> handler;
+        std::uint64_t gang = 0;
+    };
+    std::array<Tilbudt, kAntalKommandoer> kommandoer_{};
     std::shared_ptr<Vagt> vagt_;
     std::unique_ptr<TRasConnTrace> trace_;
 };

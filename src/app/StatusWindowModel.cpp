@@ -3,9 +3,47 @@
 #include <algorithm>
 
 #include "app/Forbindelsesliste.h"
+#include "calllog/Datafiler.h"
 #include "common/Programnavn.h"
+#include "settings/StartDefaults.h"
 
 namespace km {
+
+bool StatusWindowModel::Tray() const {
+    return defaults_.ReadBool(store_, "Tray");
+}
+
+bool StatusWindowModel::Oeverst() const {
+    return defaults_.ReadBool(store_, "Topvindue");
+}
+
+bool StatusWindowModel::Titel() const {
+    return defaults_.ReadBool(store_, "Titel");
+}
+
+bool StatusWindowModel::VisSamlet() const {
+    return defaults_.ReadBool(store_, "VisSamletData");
+}
+
+bool StatusWindowModel::Opkaldsstatus() const {
+    return defaults_.ReadBool(store_, "Opkaldsstatus");
+}
+
+int StatusWindowModel::RoeretLoeftesMs() const {
+    return defaults_.ReadInteger(store_, "RoeretLoeftes") * 1000;
+}
+
+Farve StatusWindowModel::Baggrund() const {
+    return FraWindowsFarve(defaults_.ReadInteger(store_, "Baggrund"));
+}
+
+Farve StatusWindowModel::Skrift() const {
+    return FraWindowsFarve(defaults_.ReadInteger(store_, "Skrift"));
+}
+
+std::string StatusWindowModel::DatafilNavn(TDateTime dato) const {
+    return km::DatafilNavn(defaults_.ReadString(store_, "Opkaldsmappe"), dato);
+}
 
 std::optional<Opkaldsknapper> SaetOpkaldsknapper(bool ledig, bool tilslutSynlig) {
     if (ledig == tilslutSynlig) {

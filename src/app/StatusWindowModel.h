@@ -9,7 +9,36 @@
 #include <string>
 #include <vector>
 
+#include "app/Farve.h"
+#include "common/DateTime.h"
+
 namespace km {
+
+class SettingsStore;
+class StartDefaults;
+
+// The status window's own settings, read when asked (another program may change them meanwhile), each with
+// its default from the table of "Start".
+class StatusWindowModel {
+public:
+    StatusWindowModel(const SettingsStore& store, const StartDefaults& defaults)
+        : store_(store), defaults_(defaults) {}
+
+    bool Tray() const;          // "Tray": minimised to the notification area
+    bool Oeverst() const;       // "Topvindue": kept on top
+    bool Titel() const;         // "Titel": a title bar; the status text shows in it
+    bool VisSamlet() const;     // "VisSamletData": the period totals
+    bool Opkaldsstatus() const; // "Opkaldsstatus": the status row shows a call's states
+    int RoeretLoeftesMs() const;
+    Farve Baggrund() const;
+    Farve Skrift() const;
+    // The data file of the month of dato in "Opkaldsmappe".
+    std::string DatafilNavn(TDateTime dato) const;
+
+private:
+    const SettingsStore& store_;
+    const StartDefaults& defaults_;
+};
 
 // What SaetOpkaldsknapper shows.
 struct Opkaldsknapper {

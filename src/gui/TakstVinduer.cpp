@@ -15,9 +15,9 @@ TakstVinduer::TakstVinduer(SettingsStore& store, DurableFiles& files, Dialogs& d
     : store_(store), files_(files), dialogs_(dialogs), clock_(clock), values_(values), koersel_(koersel),
       frmKM_(frmKM), tilslut_(tilslut), brugerTakstfil_(brugerTakstfil) {
     // The connections window asks HarAdgang(retTakstWizard) before it runs the command.
-    tilslut.SetKommando(QStringLiteral("mnuTakst"), [this] { Wizard().VisModalt(); });
-    tilslut.SetKommando(QStringLiteral("mnuPrissammenligning"), [this] { VisPrissammenligning(); });
-    frmKM.SetKommando(QStringLiteral("popPrissammenligning"), [this] { VisPrissammenligning(); });
+    takstKommando_ = koersel.SaetKommando(Kommando::Takst, [this] { Wizard().VisModalt(); });
+    sammenligningKommando_ =
+        koersel.SaetKommando(Kommando::Prissammenligning, [this] { VisPrissammenligning(); });
 }
 
 TakstVinduer::~TakstVinduer() = default;
@@ -52,6 +52,15 @@ void TakstVinduer::SaetOpkaldsUdvalg(OpkaldsUdvalg* udvalg) {
     if (sammenligning_) {
         sammenligning_->Model().SaetUdvalg(udvalg_);
     }
+}
+
+Abonnement TakstVinduer::TilknytOpkaldsUdvalg(OpkaldsUdvalg& udvalg) {
+    SaetOpkaldsUdvalg(&udvalg);
+    return Abonnement([this, u = &udvalg] {
+        if (udvalg_ == u) {
+            SaetOpkaldsUdvalg(nullptr);
+        }
+    });
 }
 
 void TakstVinduer::VisWizardForValgtForbindelse() {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "common/Udsender.h"
+
 namespace km {
 
 class Clock;
@@ -40,6 +42,8 @@ public:
     // The call overview (nothing while it is closed down): the comparison's overview mode reads its
     // selection.
     void SaetOpkaldsUdvalg(OpkaldsUdvalg* udvalg);
+    // The same while the Abonnement lives.
+    Abonnement TilknytOpkaldsUdvalg(OpkaldsUdvalg& udvalg);
     // The start-up's first run of a version: the wizard for the selected entry, when one is selected.
     void VisWizardForValgtForbindelse();
 
@@ -56,6 +60,7 @@ private:
     OpkaldsUdvalg* udvalg_ = nullptr;
     std::unique_ptr<TfrmTakstWizard> wizard_;
     std::unique_ptr<TfrmPrissammenligning> sammenligning_;
+    Abonnement takstKommando_, sammenligningKommando_;
 };
 
 } // namespace gui

@@ -26,6 +26,7 @@
 
 #include "app/Adgang.h"
 #include "app/Farve.h"
+#include "app/Koersel.h"
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
 #include "gui/DatoTastning.h"
@@ -34,8 +35,6 @@
 #include "gui/KmBilleder.h"
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
-#include "gui/TfrmKM.h"
-#include "gui/TfrmTilslut.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
 #include "settings/Sprogvalg.h"
@@ -699,18 +698,16 @@ void TfrmIndstillinger::SaetTimeglas(bool til) {
     }
 }
 
-void TilknytTilslut(TfrmTilslut& tilslut, TfrmIndstillinger& indstillinger) {
-    tilslut.SetKommando(QStringLiteral("mnuNulstil"),
-                        [&indstillinger] { indstillinger.VisModalt(IndstilAabner::Indstillinger); });
-    tilslut.SetKommando(QStringLiteral("mnuSikkerhedskopi"),
-                        [&indstillinger] { indstillinger.VisModalt(IndstilAabner::Sikkerhedskopiering); });
-}
-
-void AnvendPaaStatusvindue(TfrmKM& frmKM, const SettingsStore& store, const StartDefaults& defaults) {
-    frmKM.timRoeretLoeftes()->setInterval(defaults.ReadInteger(store, "RoeretLoeftes") * 1000);
-    frmKM.AnvendFarver();
-    frmKM.SaetUdseende(defaults.ReadBool(store, "Topvindue"), defaults.ReadBool(store, "Titel"),
-                       defaults.ReadBool(store, "VisSamletData"));
+std::vector<Abonnement> TilbydKommandoer(Koersel& koersel, TfrmIndstillinger& indstillinger) {
+    const auto aabn = [&koersel, &indstillinger](Kommando k, IndstilAabner aabner) {
+        return koersel.SaetKommando(k, [&indstillinger, aabner] { indstillinger.VisModalt(aabner); });
+    };
+    std::vector<Abonnement> a;
+    a.push_back(aabn(Kommando::Indstillinger, IndstilAabner::Indstillinger));
+    a.push_back(aabn(Kommando::Brugere, IndstilAabner::Brugere));
+    a.push_back(aabn(Kommando::NulstilForbrug, IndstilAabner::Indstillinger));
+    a.push_back(aabn(Kommando::Sikkerhedskopi, IndstilAabner::Sikkerhedskopiering));
+    return a;
 }
 
 } // namespace km::gui

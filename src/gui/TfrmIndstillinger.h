@@ -16,6 +16,7 @@
 
 #include "app/IndstillingerModel.h"
 #include "common/DurableFiles.h"
+#include "common/Udsender.h"
 #include "platform/qt/QtDialogs.h"
 
 class QButtonGroup;
@@ -32,6 +33,7 @@ class QTreeWidget;
 namespace km {
 
 class Adgang;
+class Koersel;
 
 namespace gui {
 
@@ -116,13 +118,9 @@ private:
     QTreeWidget* lwProgLog_ = nullptr;
 };
 
-// The connections window's commands that open this dialog: "N&ulstil forbrug" on the accounting period,
-// "&Sikkerhedskopi..." on the backup page, each after the settings' access check.
-void TilknytTilslut(TfrmTilslut& tilslut, TfrmIndstillinger& indstillinger);
-
-// The apply steps of "&OK" that reach the status window: its receiver-lifted delay, staying on top, the
-// colours and the title bar and totals.
-void AnvendPaaStatusvindue(TfrmKM& frmKM, const SettingsStore& store, const StartDefaults& defaults);
+// The program's commands that open this dialog: "&Indstillinger...", "&Brugere...", "N&ulstil forbrug" on the
+// accounting period, "&Sikkerhedskopi..." on the backup page, each after the settings' access check.
+std::vector<Abonnement> TilbydKommandoer(Koersel& koersel, TfrmIndstillinger& indstillinger);
 
 } // namespace gui
 } // namespace km

@@ -118,18 +118,20 @@ TfrmKM::TfrmKM(StatusWindowContext context, QWidget* parent) : QWidget(parent), 
     trayIcon1_->SetSeparateIcon(true);
     trayIcon1_->SetPopupMenu(popFunktioner_);
     connect(trayIcon1_, &TTrayIcon::OnClick, this, &TfrmKM::GendanFraAndenStart);
-    trayIcon1_->SetActive(ctx_.defaults.ReadBool(ctx_.store, "Tray"));
+    trayIcon1_->SetActive(model_.Tray());
     playerWave1_ = new TPlayerWave(this);
     playerWave1_->setObjectName(QStringLiteral("PlayerWave1"));
     playerWave1_->Loop = false;
     playerWave1_->Async = false;
     maaling_ = std::make_unique<MaalerKobling>(*this, ctx_.dialogs, ctx_.koersel);
     tilslutLytter_ = ctx_.koersel.TilslutAendret.Lyt([this] { TilslutSkiftet(); });
+    kommandoLytter_ = ctx_.koersel.KommandoerAendret.Lyt([this] { AktiverKommandoer(); });
     TilslutSkiftet();
-    SaetUdseende(ctx_.defaults.ReadBool(ctx_.store, "Topvindue"), ctx_.defaults.ReadBool(ctx_.store, "Titel"),
-                 ctx_.defaults.ReadBool(ctx_.store, "VisSamletData"));
-    AnvendFarver();
-    timRoeretLoeftes_->setInterval(ctx_.defaults.ReadInteger(ctx_.store, "RoeretLoeftes") * 1000);
+    AnvendIndstillinger();
+    indstillingsLyttere_.push_back(ctx_.koersel.IndstillingerAendret.Lyt([this] { AnvendIndstillinger(); }));
+    indstillingsLyttere_.push_back(ctx_.koersel.FarverAendret.Lyt([this] { AnvendFarver(); }));
+    indstillingsLyttere_.push_back(ctx_.koersel.LydfilValgt.Lyt(
+        [this](const std::string& fil) { playerWave1_->WaveName = QString::fromStdString(fil); }));
 
     Placer();
     if (TrayAktiv()) {
@@ -293,20 +295,18 @@ TilslutPort* TfrmKM::Tilslut() const {
 }
 
 void TfrmKM::TilslutSkiftet() {
-    TilslutPort* const tilslut = Tilslut();
-    btnTilslut_->setEnabled(tilslut != nullptr);
+    btnTilslut_->setEnabled(Tilslut() != nullptr);
     AktiverKommandoer();
-    if (tilslut != nullptr) {
-        SetKommando(QStringLiteral("mnuForbindelser1"), [this] { Tilslut()->Vis(); });
-        SetKommando(QStringLiteral("popPraesentation"), [this] { Tilslut()->Praesentation(); });
-    } else {
-        SetKommando(QStringLiteral("mnuForbindelser1"), {});
-        SetKommando(QStringLiteral("popPraesentation"), {});
-    }
 }
 
 bool TfrmKM::TitelVises() const {
-    return ctx_.defaults.ReadBool(ctx_.store, "Titel");
+    return model_.Titel();
+}
+
+void TfrmKM::AnvendIndstillinger() {
+    timRoeretLoeftes_->setInterval(model_.RoeretLoeftesMs());
+    AnvendFarver();
+    SaetUdseende(model_.Oeverst(), model_.Titel(), model_.VisSamlet());
 }
 
 void TfrmKM::VisStatus(const std::string& text) {
@@ -334,8 +334,8 @@ void TfrmKM::DumpStatus(const std::string& text) const {
 }
 
 void TfrmKM::VisStatuslinje() {
-    const auto hoejde = VisStatuslinjeHoejde(ctx_.defaults.ReadBool(ctx_.store, "Opkaldsstatus"), titel_,
-                                             height(), shpVenstreInderst_->height(), lblStatus_->height());
+    const auto hoejde = VisStatuslinjeHoejde(model_.Opkaldsstatus(), titel_, height(),
+                                             shpVenstreInderst_->height(), lblStatus_->height());
     if (hoejde) {
         lblStatus_->show();
         AnvendSize(width(), *hoejde);
@@ -417,8 +417,8 @@ void TfrmKM::VisDataFelter(bool vis, const QString& overskrift) {
 }
 
 void TfrmKM::AnvendFarver() {
-    const Farve bag = FraWindowsFarve(ctx_.defaults.ReadInteger(ctx_.store, "Baggrund"));
-    const Farve skrift = FraWindowsFarve(ctx_.defaults.ReadInteger(ctx_.store, "Skrift"));
+    const Farve bag = model_.Baggrund();
+    const Farve skrift = model_.Skrift();
     for (QLabel* l : vaerdiLabels_) {
         QPalette p = l->palette();
         p.setColor(QPalette::Window, QColor(bag.r, bag.g, bag.b));
@@ -468,7 +468,7 @@ void TfrmKM::SaetKaldOpAktiv(bool aktiv) {
 }
 
 std::string TfrmKM::DatafilNavn(TDateTime dato) const {
-    return km::DatafilNavn(ctx_.defaults.ReadString(ctx_.store, "Opkaldsmappe"), dato);
+    return model_.DatafilNavn(dato);
 }
 
 void TfrmKM::LaesTelefonbog() {

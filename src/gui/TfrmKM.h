@@ -89,14 +89,6 @@ public:
     void LaesTelefonbog();
     const std::vector<std::string>& Telefonbog() const { return telefonbog_; }
 
-    // --- wiring by the windows created after this one
-    // A menu command whose window exists now ("popPrissammenligning", "popOversigt", "popBrugere",
-    // "popIndstil", ...): enables the item and runs handler when it is chosen.
-    void SetKommando(const QString& item, std::function<void()> handler);
-    // Whether a command of the menu can run now, and running it as its item does (nothing when it cannot).
-    bool KommandoAktiv(const QString& item) const;
-    void KoerKommando(const QString& item);
-
     const ProgramValues& values() const { return ctx_.values; }
     QMenu* popFunktioner() const { return popFunktioner_; }
     TTrayIcon* TrayIcon1() const { return trayIcon1_; }
@@ -135,6 +127,8 @@ protected:
 private:
     int S(int px96) const { return Skaler(px96, ppi_); }
     bool TitelVises() const;
+    // Its settings as they are stored now: the receiver-lifted delay, colours, on top, title bar and totals.
+    void AnvendIndstillinger();
     void LavKontroller();
     // The labels' fonts, and the captions' widths that follow from them.
     void AnvendSkrifter();
@@ -158,10 +152,13 @@ private:
     void Flyt(QPoint topLeft);
     // The first placement: "Top" and "Left", kept on the screen.
     void Placer();
+    // The items of the program's commands (app/Kommando) usable as the program says, and the items that
+    // need the connections window while it exists.
     void AktiverKommandoer();
     void DumpStatus(const std::string& text) const;
 
     StatusWindowContext ctx_;
+    StatusWindowModel model_{ctx_.store, ctx_.defaults};
     int ppi_ = 96;
     int gemtBredde_ = 0;
     bool titel_ = false;
@@ -199,6 +196,8 @@ private:
     QPoint traekFra_;
     std::unique_ptr<MaalerKobling> maaling_; // the meter's view, while the labels and timers are there
     Abonnement tilslutLytter_;
+    Abonnement kommandoLytter_;
+    std::vector<Abonnement> indstillingsLyttere_;
 };
 
 } // namespace gui

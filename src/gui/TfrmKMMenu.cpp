@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/Hjaelp.h"
+#include "app/Koersel.h"
 #include "app/TilslutPort.h"
 #include "gui/TfrmKM.h"
 #include "platform/qt/QtText.h"
@@ -16,6 +17,21 @@ namespace km::gui {
 namespace {
 
 using platform::Q;
+
+// The items that run one of the program's commands.
+struct KommandoPunkt {
+    const char* navn;
+    Kommando kommando;
+};
+constexpr KommandoPunkt kKommandoPunkter[] = {
+    {"popPrissammenligning", Kommando::Prissammenligning},
+    {"popMaaned", Kommando::Maanedsoversigt},
+    {"popOversigt", Kommando::Opkaldsoversigt},
+    {"mnuForbindelser1", Kommando::Forbindelser},
+    {"popBrugere", Kommando::Brugere},
+    {"popIndstil", Kommando::Indstillinger},
+    {"popPraesentation", Kommando::Praesentation},
+};
 
 // A caption that shows "&" as itself.
 QString MenuTekst(const std::string& s) {
@@ -96,10 +112,10 @@ void TfrmKM::LavMenu() {
     QAction* afslut = Punkt(popFunktioner_, "mnuAfslut", tr("&Afslut"));
     connect(afslut, &QAction::triggered, this, &QWidget::close);
 
-    // Items that open another window stay disabled until that window wires them (SetKommando).
-    for (const char* name : {"popPrissammenligning", "popMaaned", "popOversigt", "mnuForbindelser1",
-                             "popBrugere", "popIndstil", "popPraesentation"}) {
-        popFunktioner_->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(false);
+    for (const KommandoPunkt& k : kKommandoPunkter) {
+        QAction* a = popFunktioner_->findChild<QAction*>(QString::fromLatin1(k.navn));
+        connect(a, &QAction::triggered, this,
+                [this, kommando = k.kommando] { ctx_.koersel.KoerKommando(kommando); });
     }
     connect(popFunktioner_, &QMenu::aboutToShow, this, &TfrmKM::PopFunktionerPopup);
     AktiverKommandoer();
@@ -114,28 +130,9 @@ void TfrmKM::AktiverKommandoer() {
     popFunktioner_->findChild<QAction*>(QStringLiteral("popAfbryd"))->setEnabled(harTilslut);
     popFunktioner_->findChild<QAction*>(QStringLiteral("mnuHjaelp"))
         ->setEnabled(HjaelpFindes(ctx_.values.Programmappe));
-}
-
-void TfrmKM::SetKommando(const QString& item, std::function<void()> handler) {
-    auto* a = popFunktioner_->findChild<QAction*>(item);
-    if (a == nullptr) {
-        return;
-    }
-    a->disconnect(this);
-    a->setEnabled(static_cast<bool>(handler));
-    if (handler) {
-        connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
-    }
-}
-
-bool TfrmKM::KommandoAktiv(const QString& item) const {
-    const QAction* a = popFunktioner_->findChild<QAction*>(item);
-    return a != nullptr && a->isEnabled();
-}
-
-void TfrmKM::KoerKommando(const QString& item) {
-    if (QAction* a = popFunktioner_->findChild<QAction*>(item); a != nullptr && a->isEnabled()) {
-        a->trigger();
+    for (const KommandoPunkt& k : kKommandoPunkter) {
+        popFunktioner_->findChild<QAction*>(QString::fromLatin1(k.navn))
+            ->setEnabled(ctx_.koersel.KommandoAktiv(k.kommando));
     }
 }
 

@@ -36,7 +36,6 @@
 #include "gui/Placering.h"
 #include "gui/QtDato.h"
 #include "gui/StatusFelt.h"
-#include "gui/TfrmKM.h"
 #include "gui/TfrmRedOpkald.h"
 #include "platform/qt/QtText.h"
 #include "settings/SettingsStore.h"
@@ -95,9 +94,7 @@ void TfrmOversigt::LavKontroller() {
     liste_ = new OversigtListe(*model_, this);
     LavFlade();
     LavMenu();
-    for (const auto& [item, handler] : kommandoer_) {
-        AnvendKommando(item);
-    }
+    AnvendKommandoer();
     // From now on the model renders here, all it holds at once.
     model_->SkiftVisning(*this);
     resize(size().expandedTo(minimumSizeHint())); // never narrower than its sections' texts
@@ -110,12 +107,7 @@ void TfrmOversigt::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
 }
 
-TfrmOversigt::~TfrmOversigt() {
-    // The other windows may outlive this one.
-    if (frmKM_ != nullptr) {
-        frmKM_->SetKommando(QStringLiteral("popOversigt"), nullptr);
-    }
-}
+TfrmOversigt::~TfrmOversigt() = default;
 
 // --- controls -----------------------------------------------------------------------------------
 
@@ -174,9 +166,9 @@ void TfrmOversigt::LavFlade() {
     connect(Knap(bar, "btnToem", tr("Tøm oversigt")), &QToolButton::clicked, this,
             [this] { model_->Toem(); });
     connect(Knap(bar, "btnMaaned", tr("Månedsoversigt")), &QToolButton::clicked, this,
-            [this] { KoerKommando(QStringLiteral("mnuMaaned")); });
+            [this] { KoerKommando(Kommando::Maanedsoversigt); });
     connect(Knap(bar, "btnPrissammenligning", tr("Prissammenligning")), &QToolButton::clicked, this,
-            [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
+            [this] { KoerKommando(Kommando::PrissammenligningFraOversigt); });
     connect(Knap(bar, "btnIndlaes2", tr("Indlæs udvalgte opkald")), &QToolButton::clicked, this,
             &TfrmOversigt::Indlaes);
     lblPrisHint_ = Navngiv(new QLabel(tr("Marker de opkald, du ønsker at lave prissammenligning på, og "
@@ -633,7 +625,7 @@ void TfrmOversigt::closeEvent(QCloseEvent* e) {
     LavKontroller(); // its settings are written as they are shown
     if (model_->Prissammenligningsretur()) {
         e->ignore();
-        KoerKommando(QStringLiteral("mnuPrissammenligning"));
+        KoerKommando(Kommando::PrissammenligningFraOversigt);
         return;
     }
     VisPrisHint(false);
@@ -661,8 +653,8 @@ void TfrmOversigt::VisHint(const std::string& hint) {
 }
 
 void TfrmOversigt::AabnModal() {
-    if (frmKM_ != nullptr) {
-        frmKM_->KoerKommando(QStringLiteral("popOversigt"));
+    if (koersel_ != nullptr) {
+        koersel_->KoerKommando(Kommando::Opkaldsoversigt);
     } else {
         Vis();
     }
@@ -677,16 +669,15 @@ void TfrmOversigt::SaetPrissammenligningsretur(bool sat) {
     model_->SaetPrissammenligningsretur(sat);
 }
 
-void TfrmOversigt::Tilknyt(TfrmKM& frmKM) {
-    frmKM_ = &frmKM;
-    frmKM.SetKommando(QStringLiteral("popOversigt"), [this, &frmKM] {
-        SaetRettigheder(koersel_ == nullptr || koersel_->HarAdgang(retOversigt));
-        Vis();
-    });
-}
-
 void TfrmOversigt::Tilknyt(Koersel& koersel) {
     koersel_ = &koersel;
+    // "&Opkaldsoversigt" of the other windows opens this one, read-only without the right to edit.
+    oversigtKommando_ = koersel.SaetKommando(Kommando::Opkaldsoversigt, [this] {
+        SaetRettigheder(koersel_->HarAdgang(retOversigt));
+        Vis();
+    });
+    kommandoLytter_ = koersel.KommandoerAendret.Lyt([this] { AnvendKommandoer(); });
+    AnvendKommandoer();
     Maaler& maaler = koersel.Maaling();
     raekkeLytter_ = maaler.TilfoejRaekke.Lyt([this](const TOpkald& o) {
         model_->TilfoejRaekke(o);

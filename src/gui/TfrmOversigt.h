@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 
+#include "app/Kommando.h"
 #include "calllog/Eksport.h"
 #include "calllog/Opkaldsdata.h"
 #include "calllog/Oversigt.h"
@@ -46,7 +47,6 @@ namespace gui {
 class AutoKombi;
 class OversigtListe;
 class StatusFelt;
-class TfrmKM;
 
 struct OversigtVindueKontekst {
     SettingsStore& store;
@@ -76,18 +76,13 @@ public:
     void SaetRettigheder(bool aendre);
     // Shown modally (application-modal, without blocking the caller); Lukket follows its close.
     void Vis();
-    // The status window's "&Opkaldsoversigt" opens this window after its rights check; the connections window
+    // The program's "&Opkaldsoversigt" opens this window after its rights check; the program's meter
     // appends every recorded call, empties the list at a new month and recounts the period totals after
-    // changes.
-    void Tilknyt(TfrmKM& frmKM);
-    // The program's meter adds every recorded call's row; the connections window's entries fill the filter.
+    // changes; the connections window's entries fill the filter. Its own commands are the program's.
     void Tilknyt(Koersel& koersel);
     // The lists of the two boxes, refreshed each time the window is shown.
     std::function<std::vector<std::string>()> Forbindelser;
     std::function<std::vector<std::string>()> Brugere;
-    // A menu command whose window exists now ("mnuMaaned", "mnuPrissammenligning", "mnuImport",
-    // "mnuOpdaterDataformat"): the item (and its tool button) is enabled and runs handler.
-    void SetKommando(const QString& item, std::function<void()> handler);
     // "I&ndlæs udvalgte opkald", as its item runs it (nothing while it is disabled).
     void IndlaesUdvalgte();
     // Prints the page of the selected rows (or all) on a printer (or another paged device): the status
@@ -147,7 +142,7 @@ private:
     QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QAction* A(const char* name) const;
     void KontekstMenu(const QPoint& pos);
-    void AnvendKommando(const QString& item);
+    void AnvendKommandoer();
     void GemIndstillinger();
 
     Udvaelgelse Valg() const;
@@ -163,7 +158,7 @@ private:
     void OpdaterPanelVisning();
     void GenvaelgFraModel();
     void ValgAendret();
-    void KoerKommando(const QString& item);
+    void KoerKommando(Kommando k);
     void EksporterSepareret(EksportStil stil);
     void EksporterLog();
     void Kopier();
@@ -174,16 +169,16 @@ private:
     bool tilpasser_ = false;      // the window itself sizes the columns
     bool tilpasVenter_ = false;   // a fitting of the columns is queued
     bool brugerKolonner_ = false; // the user has sized a column
-    TfrmKM* frmKM_ = nullptr;
     Koersel* koersel_ = nullptr;
     Abonnement raekkeLytter_;
     Abonnement maanedLytter_;
+    Abonnement oversigtKommando_;
+    Abonnement kommandoLytter_;
     Opkaldsdata data_;
     // Boxes of this window, over it while it is shown.
     platform::OwnedDialogs dialogs_;
     std::unique_ptr<Oversigt> model_;
     OversigtListe* liste_ = nullptr;
-    std::map<QString, std::function<void()>> kommandoer_;
     bool synkroniserer_ = false;
     bool kontekstMenu_ = true;
     // The property of a menu item that no right turns on.

@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "app/Hjaelp.h"
+#include "app/Koersel.h"
 #include "common/Shell.h"
 #include "gui/DelteBogstaver.h"
 #include "gui/TfrmOversigt.h"
@@ -119,9 +120,9 @@ void TfrmOversigt::LavMenu() {
     connect(Punkt(funktioner, "mnuToem", tr("&Tøm opkaldsoversigt")), &QAction::triggered, this,
             [this] { model_->Toem(); });
     connect(Punkt(funktioner, "mnuMaaned", tr("&Månedsoversigt")), &QAction::triggered, this,
-            [this] { KoerKommando(QStringLiteral("mnuMaaned")); });
+            [this] { KoerKommando(Kommando::Maanedsoversigt); });
     connect(Punkt(funktioner, "mnuPrissammenligning", tr("&Prissammenligning...")), &QAction::triggered, this,
-            [this] { KoerKommando(QStringLiteral("mnuPrissammenligning")); });
+            [this] { KoerKommando(Kommando::PrissammenligningFraOversigt); });
 
     QMenu* hjaelp = menuBar()->addMenu(tr("&Hjælp"));
     hjaelp->setObjectName(QStringLiteral("menuHjaelp"));
@@ -167,31 +168,31 @@ void TfrmOversigt::KontekstMenu(const QPoint& pos) {
     popOversigt_->popup(lwOversigt_->viewport()->mapToGlobal(pos));
 }
 
-void TfrmOversigt::SetKommando(const QString& item, std::function<void()> handler) {
-    kommandoer_[item] = std::move(handler);
-    AnvendKommando(item);
+void TfrmOversigt::AnvendKommandoer() {
+    // The items and tool buttons of the program's commands.
+    static constexpr struct {
+        const char* punkt;
+        const char* knap;
+        Kommando kommando;
+    } kPunkter[] = {
+        // "mnuImport" and "mnuOpdaterDataformat" stay off here (kAltidFra).
+        {"mnuMaaned", "btnMaaned", Kommando::Maanedsoversigt},
+        {"mnuPrissammenligning", "btnPrissammenligning", Kommando::PrissammenligningFraOversigt},
+    };
+    for (const auto& p : kPunkter) {
+        const bool har = koersel_ != nullptr && koersel_->KommandoAktiv(p.kommando);
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(p.punkt))) {
+            a->setEnabled(har);
+        }
+        if (QWidget* b = p.knap != nullptr ? findChild<QWidget*>(QString::fromLatin1(p.knap)) : nullptr) {
+            b->setEnabled(har);
+        }
+    }
 }
 
-void TfrmOversigt::AnvendKommando(const QString& item) {
-    const auto it = kommandoer_.find(item);
-    const bool har = it != kommandoer_.end() && static_cast<bool>(it->second);
-    if (QAction* a = findChild<QAction*>(item)) {
-        a->setEnabled(har);
-    }
-    // The tool buttons of the same commands.
-    const QString knap = item == QStringLiteral("mnuMaaned") ? QStringLiteral("btnMaaned")
-                         : item == QStringLiteral("mnuPrissammenligning")
-                             ? QStringLiteral("btnPrissammenligning")
-                             : QString();
-    if (QWidget* b = knap.isEmpty() ? nullptr : findChild<QWidget*>(knap)) {
-        b->setEnabled(har);
-    }
-}
-
-void TfrmOversigt::KoerKommando(const QString& item) {
-    const auto it = kommandoer_.find(item);
-    if (it != kommandoer_.end() && it->second) {
-        it->second();
+void TfrmOversigt::KoerKommando(Kommando k) {
+    if (koersel_ != nullptr) {
+        koersel_->KoerKommando(k);
     }
 }
 

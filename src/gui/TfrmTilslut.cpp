@@ -162,7 +162,7 @@ public:
             return;
         }
         w_.btnKaldOp_->setEnabled(valgt);
-        w_.btnTakst_->setEnabled(valgt && w_.HarKommando(QStringLiteral("mnuTakst")));
+        w_.btnTakst_->setEnabled(valgt && w_.HarKommando("mnuTakst"));
         w_.panAdgangsopl_->setEnabled(valgt);
         w_.OpdaterMenuer();
     }
@@ -213,7 +213,8 @@ TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
                     std::max(p.Hoejde, mindst.height()));
         VisAdgangsopl(p.Adgangsopl);
     };
-    model_->VisIndstillingerGenerelt = [this] { KoerKommando(QStringLiteral("mnuNulstil")); };
+    model_->VisIndstillingerGenerelt = [this] { KoerKommando("mnuNulstil"); };
+    kommandoLytter_ = ctx_.koersel.KommandoerAendret.Lyt([this] { OpdaterMenuer(); });
 
     // 1. Glyphs and caption.
     setWindowTitle(tr("%1 - Forbindelser").arg(QString::fromUtf8(kProgramnavn)));
@@ -508,7 +509,7 @@ void TfrmTilslut::Vis() {
 }
 
 void TfrmTilslut::VisMaanedsoversigt() {
-    KoerKommando(QStringLiteral("mnuMaaned"));
+    KoerKommando("mnuMaaned");
 }
 
 void TfrmTilslut::Praesentation() {

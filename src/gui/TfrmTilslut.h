@@ -72,11 +72,6 @@ public:
     // model renders is kept, the last call for each control, and shown as they are made.
     void LavKontroller();
 
-    // A menu command whose window exists now ("mnuTakst", "mnuPrissammenligning", "mnuMaaned", "mnuImport",
-    // "mnuOpdater", "mnuSikkerhedskopi", "mnuNulstil" for the settings dialog on its page "Generelt"): the
-    // item and its tool-bar button are enabled and run handler.
-    void SetKommando(const QString& item, std::function<void()> handler);
-
     // The start-up dial (the window message WM_USER+1): "Forbind ved opstart", then KaldOp.
     void ForbindVedOpstart();
     // "&Om Kaldometer".
@@ -124,10 +119,9 @@ private:
     void OpdaterMenuer();
     void VisAdgangsopl(bool vis);
     void GemPlacering();
-    void KoerKommando(const QString& item);
-    bool HarKommando(const QString& item) const;
-    void StatusvinduesPunkt(const char* item);
-    bool StatusvinduesPunktAktivt(const char* item) const;
+    // The program's command of a menu item (app/Kommando), usable as the program says.
+    void KoerKommando(const char* item);
+    bool HarKommando(const char* item) const;
     QAction* A(const char* name) const;
 
     TilslutVindueKontekst ctx_;
@@ -136,7 +130,6 @@ private:
     std::unique_ptr<Skaerm> skaerm_;
     std::unique_ptr<TilslutModel> model_;
     std::shared_ptr<NotifikationsMaal> notifikationer_;
-    std::map<QString, std::function<void()>> kommandoer_;
     bool adgangsoplVist_ = true;
     std::unique_ptr<Venter> venter_; // none once the controls exist
 
@@ -153,6 +146,7 @@ private:
     QMenu* mnuFunktioner_ = nullptr;
     QMenu* popForbindelser_ = nullptr;
     Abonnement telefonbogLytter_;
+    Abonnement kommandoLytter_;
     Abonnement tilknyttet_; // first to go: nothing reaches the window through the program once it goes
 };
 

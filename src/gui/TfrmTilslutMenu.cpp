@@ -1,5 +1,9 @@
 // The menus of the connections window, its tool bar and the enabling computed as a menu opens.
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
@@ -19,6 +23,28 @@ namespace km::gui {
 namespace {
 
 using platform::Q;
+
+// The items that run one of the program's commands.
+std::optional<Kommando> KommandoAf(std::string_view item) {
+    static constexpr std::pair<std::string_view, Kommando> kPunkter[] = {
+        {"mnuTakst", Kommando::Takst},
+        {"mnuNulstil", Kommando::NulstilForbrug},
+        {"mnuPrissammenligning", Kommando::Prissammenligning},
+        {"mnuMaaned", Kommando::Maanedsoversigt},
+        {"mnuOversigt", Kommando::Opkaldsoversigt},
+        {"mnuImport", Kommando::Import},
+        {"mnuOpdater", Kommando::OpdaterDataformat},
+        {"mnuSikkerhedskopi", Kommando::Sikkerhedskopi},
+        {"mnuBrugere", Kommando::Brugere},
+        {"mnuIndstillinger", Kommando::Indstillinger},
+    };
+    for (const auto& [navn, k] : kPunkter) {
+        if (navn == item) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -49,7 +75,7 @@ void TfrmTilslut::LavMenu() {
     connect(Punkt(mnuForbindelse_, "mnuTakst", tr("&Takst og programmer...")), &QAction::triggered, this,
             [this] {
                 if (ctx_.koersel.HarAdgang(retTakstWizard)) {
-                    KoerKommando(QStringLiteral("mnuTakst"));
+                    KoerKommando("mnuTakst");
                 }
             });
     connect(Punkt(mnuForbindelse_, "mnuNulstil", tr("N&ulstil forbrug")), &QAction::triggered, this,
@@ -85,12 +111,12 @@ void TfrmTilslut::LavMenu() {
     QAction* skille = mnuFunktioner_->addSeparator();
     skille->setObjectName(QStringLiteral("mnuSkille"));
     skille->setVisible(false);
-    struct Kommando {
+    struct Punktdef {
         const char* name;
         const char* caption;
         QKeySequence shortcut;
     };
-    const Kommando kommandoer[] = {
+    const Punktdef kommandoer[] = {
         {"mnuPrissammenligning", QT_TR_NOOP("&Prissammenligning..."), QKeySequence(Qt::Key_F8)},
         {"mnuMaaned", QT_TR_NOOP("&Månedsoversigt"), QKeySequence(Qt::Key_F9)},
         {"mnuOversigt", QT_TR_NOOP("&Opkaldsoversigt"), QKeySequence(Qt::Key_F11)},
@@ -100,15 +126,10 @@ void TfrmTilslut::LavMenu() {
         {"mnuBrugere", QT_TR_NOOP("&Brugere..."), {}},
         {"mnuIndstillinger", QT_TR_NOOP("&Indstillinger..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
     };
-    for (const Kommando& k : kommandoer) {
+    for (const Punktdef& k : kommandoer) {
         QAction* a = Punkt(mnuFunktioner_, k.name, tr(k.caption), k.shortcut);
-        const QString item = QString::fromLatin1(k.name);
-        connect(a, &QAction::triggered, this, [this, item] { KoerKommando(item); });
+        connect(a, &QAction::triggered, this, [this, item = k.name] { KoerKommando(item); });
     }
-    // These three are the status window's openers.
-    connect(A("mnuOversigt"), &QAction::triggered, this, [this] { StatusvinduesPunkt("popOversigt"); });
-    connect(A("mnuBrugere"), &QAction::triggered, this, [this] { StatusvinduesPunkt("popBrugere"); });
-    connect(A("mnuIndstillinger"), &QAction::triggered, this, [this] { StatusvinduesPunkt("popIndstil"); });
     connect(mnuFunktioner_, &QMenu::aboutToShow, this, &TfrmTilslut::FunktionerMenuPopup);
 
     QMenu* hjaelp = bar->addMenu(tr("&Hjælp"));
@@ -161,29 +182,15 @@ void TfrmTilslut::LavMenu() {
     OpdaterMenuer();
 }
 
-bool TfrmTilslut::HarKommando(const QString& item) const {
-    const auto it = kommandoer_.find(item);
-    return it != kommandoer_.end() && static_cast<bool>(it->second);
+bool TfrmTilslut::HarKommando(const char* item) const {
+    const std::optional<Kommando> k = KommandoAf(item);
+    return k && ctx_.koersel.KommandoAktiv(*k);
 }
 
-void TfrmTilslut::KoerKommando(const QString& item) {
-    const auto it = kommandoer_.find(item);
-    if (it != kommandoer_.end() && it->second) {
-        it->second();
+void TfrmTilslut::KoerKommando(const char* item) {
+    if (const std::optional<Kommando> k = KommandoAf(item)) {
+        ctx_.koersel.KoerKommando(*k);
     }
-}
-
-void TfrmTilslut::SetKommando(const QString& item, std::function<void()> handler) {
-    kommandoer_[item] = std::move(handler);
-    OpdaterMenuer();
-}
-
-bool TfrmTilslut::StatusvinduesPunktAktivt(const char* item) const {
-    return ctx_.frmKM.KommandoAktiv(QString::fromLatin1(item));
-}
-
-void TfrmTilslut::StatusvinduesPunkt(const char* item) {
-    ctx_.frmKM.KoerKommando(QString::fromLatin1(item));
 }
 
 // The enabling that the menus compute as they open; also run after each change of the selection, so
@@ -198,14 +205,14 @@ void TfrmTilslut::OpdaterMenuer() {
     for (const char* name : {"popKaldOp", "popSlet", "popTakst", "popEgenskaber"}) {
         A(name)->setVisible(entry);
     }
-    A("popTakst")->setEnabled(HarKommando(QStringLiteral("mnuTakst")));
+    A("popTakst")->setEnabled(HarKommando("mnuTakst"));
 }
 
 void TfrmTilslut::ForbindelseMenuPopup() {
     const ForbindelseMenuTilstand m = ForbindelseMenuVed(ValgtIndeks());
     A("mnuEgenskaber")->setEnabled(m.Egenskaber);
-    A("mnuTakst")->setEnabled(m.Takst && HarKommando(QStringLiteral("mnuTakst")));
-    A("mnuNulstil")->setEnabled(m.Nulstil && HarKommando(QStringLiteral("mnuNulstil")));
+    A("mnuTakst")->setEnabled(m.Takst && HarKommando("mnuTakst"));
+    A("mnuNulstil")->setEnabled(m.Nulstil && HarKommando("mnuNulstil"));
     A("mnuSlet")->setEnabled(m.Slet);
 }
 
@@ -218,13 +225,11 @@ void TfrmTilslut::FunktionerMenuPopup() {
         a->setVisible(m.Program[static_cast<std::size_t>(n - 1)]);
         a->setText(Q(m.Caption[static_cast<std::size_t>(n - 1)]));
     }
-    for (const char* item :
-         {"mnuPrissammenligning", "mnuMaaned", "mnuImport", "mnuOpdater", "mnuSikkerhedskopi"}) {
-        A(item)->setEnabled(HarKommando(QString::fromLatin1(item)));
+    for (const char* item : {"mnuPrissammenligning", "mnuMaaned", "mnuImport", "mnuOpdater",
+                             "mnuSikkerhedskopi", "mnuOversigt", "mnuBrugere"}) {
+        A(item)->setEnabled(HarKommando(item));
     }
-    A("mnuOversigt")->setEnabled(StatusvinduesPunktAktivt("popOversigt"));
-    A("mnuBrugere")->setEnabled(StatusvinduesPunktAktivt("popBrugere"));
-    A("mnuIndstillinger")->setEnabled(m.Indstillinger && StatusvinduesPunktAktivt("popIndstil"));
+    A("mnuIndstillinger")->setEnabled(m.Indstillinger && HarKommando("mnuIndstillinger"));
 }
 
 void TfrmTilslut::ListePopup(const QPoint& pos) {

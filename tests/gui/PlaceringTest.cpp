@@ -131,7 +131,6 @@ TEST_F(Placering, TheStripGivenATitleBarAndKeptOnTopInOneGoIsKeptOnTop) {
     if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
         GTEST_SKIP() << "xprop is not installed (scripts/setup.sh installs x11-utils)";
     }
-    p.indstil->Model().Anvend = [this] { AnvendPaaStatusvindue(*p.km, p.store, *p.defaults); };
     p.km->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p.km.get()));
     QTest::qWait(200);

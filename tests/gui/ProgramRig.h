@@ -94,6 +94,9 @@ struct Program {
                                                           shell, clock, dir.File("status.txt"), ""});
         indstil = std::make_unique<TfrmIndstillinger>(store, files, *defaults, dialogs, autostart,
                                                       koersel->ProgLog(), hasher, sound, km.get());
+        // As main wires it: what "&OK" applies reaches the other windows through the program.
+        indstil->Model().Anvend = [this] { koersel->IndstillingerAnvendt(); };
+        indstil->Model().AnvendFarver = [this] { koersel->FarverAendret.Send(); };
         indstil->Model().Opret(clock.Now());
         brugere = koersel->TilknytBrugere(indstil->Model().Brugere(), prompt);
         indstil->SaetAdgang(koersel->AdgangsKontrol());
@@ -104,7 +107,6 @@ struct Program {
                                                dir.File("bruger/takster.km2"));
         oversigt = std::make_unique<TfrmOversigt>(
             OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
-        oversigt->Tilknyt(*km);
         oversigt->Tilknyt(*koersel);
         maaneder = std::make_unique<TfrmMaaneder>(MaanederKontekst{store, *defaults, dialogs, clock, files});
     }

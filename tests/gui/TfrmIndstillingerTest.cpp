@@ -71,7 +71,7 @@ struct Rig {
             StatusWindowContext{**koersel, values, store, defaults, network, dialogs, shell, clock, "", {}});
         frm = std::make_unique<TfrmIndstillinger>(store, files, defaults, dialogs, autostart, progLog, hasher,
                                                   sound, frmKM.get());
-        frm->Model().Anvend = [this] { AnvendPaaStatusvindue(*frmKM, store, defaults); };
+        frm->Model().Anvend = [this] { (*koersel)->IndstillingerAnvendt(); };
         frm->Model().Opret(clock.Now());
         adgang = std::make_unique<Adgang>(store, frm->Model().Brugere(), values, hasher, prompt, dialogs);
         frm->SaetAdgang(adgang.get());

@@ -416,7 +416,7 @@ TEST_F(TfrmKMTest, MenuCaptionsShortcutsAndItemsWaitingForTheirWindows) {
                                   "mnuAfslut"}));
 
     int kaldt = 0;
-    Frm().SetKommando(QStringLiteral("popOversigt"), [&] { ++kaldt; });
+    const Abonnement oversigt = (*koersel_)->SaetKommando(Kommando::Opkaldsoversigt, [&] { ++kaldt; });
     EXPECT_TRUE(Item("popOversigt")->isEnabled());
     Item("popOversigt")->trigger();
     EXPECT_EQ(kaldt, 1);

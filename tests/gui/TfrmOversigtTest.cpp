@@ -85,7 +85,6 @@ struct TfrmOversigtTest : ::testing::Test {
             StatusWindowContext{**koersel, values, store, *defaults, network, dialogs, shell, clock, {}, {}});
         frm = std::make_unique<TfrmOversigt>(
             OversigtVindueKontekst{store, *defaults, dialogs, shell, clock, files, values.Programmappe});
-        frm->Tilknyt(*frmKM);
         frm->Tilknyt(**koersel);
     }
     void TearDown() override {
@@ -237,7 +236,7 @@ TEST_F(TfrmOversigtTest, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore
     frm->Model().TilfoejRaekke(opkald);
     frm->Model().OpdaterStatistik(true);
     frm->Model().Sorter(kPrisKolonne);
-    frm->SetKommando(QStringLiteral("mnuMaaned"), [] {});
+    const Abonnement maaned = (*koersel)->SaetKommando(Kommando::Maanedsoversigt, [] {});
 
     frm->show();
     EXPECT_EQ(List()->model()->rowCount(), 2);
@@ -254,7 +253,7 @@ TEST_F(TfrmOversigtTest, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore
 
 TEST_F(TfrmOversigtTest, ClosingAfterThePriceComparisonSentTheUserHereReturnsThereOnce) {
     int comparisons = 0;
-    frm->SetKommando(QStringLiteral("mnuPrissammenligning"), [&] {
+    const Abonnement sammenligning = (*koersel)->SaetKommando(Kommando::PrissammenligningFraOversigt, [&] {
         ++comparisons;
         frm->Model().SaetPrissammenligningsretur(false); // the comparison clears the flag when it is shown
     });

@@ -453,7 +453,7 @@ TEST_F(TfrmTilslutTest, MenusFollowTheSelectionAndLaterWindowsStayDisabled) {
     EXPECT_FALSE(Item("mnuSkille")->isVisible());
 
     bool koert = false;
-    w.SetKommando(QStringLiteral("mnuMaaned"), [&] { koert = true; });
+    const Abonnement maaned = (*koersel_)->SaetKommando(Kommando::Maanedsoversigt, [&] { koert = true; });
     EXPECT_TRUE(Find<QToolButton>(w, "btnMaaned")->isEnabled());
     QTest::mouseClick(Find<QToolButton>(w, "btnMaaned"), Qt::LeftButton);
     EXPECT_TRUE(koert);
@@ -478,7 +478,7 @@ TEST_F(TfrmTilslutTest, BackupOpensTheSettingsOnTheirBackupPageAfterTheAccessChe
     IngenKode prompt;
     Adgang adgang(store_, indstil.Model().Brugere(), values_, hasher, prompt, dialogs_);
     indstil.SaetAdgang(&adgang);
-    TilknytTilslut(w, indstil);
+    const std::vector<Abonnement> kommandoer = TilbydKommandoer(**koersel_, indstil);
     emit Find<QMenu>(w, "mnuFunktioner")->aboutToShow();
     ASSERT_TRUE(Item("mnuSikkerhedskopi")->isEnabled());
 

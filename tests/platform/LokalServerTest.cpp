@@ -27,8 +27,9 @@ struct LokalServerTest : ::testing::Test {
     std::string modtaget;
 
     void Lyt(LokalServer& s) {
-        s.Modtaget = [this](const std::string& b) { modtaget += b; };
+        lytter = s.Modtaget.Lyt([this](const std::string& b) { modtaget += b; });
     }
+    Abonnement lytter;
     bool VentPaa(const std::string& besked) {
         return QTest::qWaitFor([&] { return modtaget == besked; }, 5000);
     }

@@ -113,8 +113,8 @@ void LokalServer::Laes(int fd) {
     if (slut) {
         Luk(fd);
     }
-    if (!data.empty() && Modtaget) {
-        Modtaget(data);
+    if (!data.empty()) {
+        Modtaget.Send(data);
     }
 }
 

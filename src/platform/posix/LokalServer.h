@@ -11,6 +11,8 @@
 
 #include <QSocketNotifier>
 
+#include "common/Udsender.h"
+
 namespace km::platform {
 
 class LokalServer {
@@ -26,7 +28,7 @@ public:
     bool Lytter() const { return fd_ >= 0; }
     const std::string& Fejl() const { return fejl_; }
     // Every chunk a peer sends, as it arrives.
-    std::function<void(const std::string&)> Modtaget;
+    Udsender<const std::string&> Modtaget;
 
 private:
     struct Peer {
