@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +35,24 @@ constexpr int kDataKolonneNr = 5; // after the five of the list
 constexpr int kMargen = 24;
 
 using platform::Q;
+
+// A right-aligned number keeps a gap before the left-aligned text of the next column, so that "12" and
+// "03:12:00" never read as one.
+class FoerMellemrum : public QStyledItemDelegate {
+public:
+    FoerMellemrum(int mellemrum, QObject* parent) : QStyledItemDelegate(parent), mellemrum_(mellemrum) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o = option;
+        o.rect.adjust(0, 0, -mellemrum_, 0);
+        QStyledItemDelegate::paint(p, o, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(mellemrum_, 0);
+    }
+
+private:
+    int mellemrum_;
+};
 
 } // namespace
 
@@ -140,6 +159,7 @@ TfrmMaaneder::TfrmMaaneder(MaanederKontekst ctx, QWidget* parent)
         lwMaaneder_->headerItem()->setTextAlignment(k, kJustering[k]);
     }
     lwMaaneder_->headerItem()->setTextAlignment(kDataKolonneNr, Qt::AlignRight);
+    lwMaaneder_->setItemDelegateForColumn(1, new FoerMellemrum(du_.X(8), lwMaaneder_));
     graf_ = new MaanedsGraf(this);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(lwMaaneder_);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "gui/TfrmMaaneder.h"
@@ -68,6 +73,43 @@ TEST_F(TfrmMaanederTest, AReadFailureIsReportedAndKeepsTheWindowClosed) {
     EXPECT_FALSE(frm->isVisible());
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].icon, DlgIcon::Error);
+}
+
+// The ink of one line of the list between x0 and x1: the first and last column that differs from the
+// background, or nothing.
+std::optional<std::pair<int, int>> Blaek(const QImage& bild, int y0, int y1, int x0, int x1) {
+    const QRgb grund = bild.pixel(x0 + 1, y0 + 1);
+    std::optional<std::pair<int, int>> ud;
+    for (int x = x0; x < x1; ++x) {
+        for (int y = y0; y < y1; ++y) {
+            if (qGray(bild.pixel(x, y)) + 60 < qGray(grund)) {
+                ud = ud ? std::make_pair(ud->first, x) : std::make_pair(x, x);
+                break;
+            }
+        }
+    }
+    return ud;
+}
+
+// "Antal" is right-aligned and "Tid" left-aligned beside it, with no line between them in the rows: a gap
+// of two letters keeps the count and the time apart.
+TEST_F(TfrmMaanederTest, TheCountAndTheTimeReadApart) {
+    test::WriteRecords(
+        dir.File("km031999.dat"),
+        {test::Call(36234.5, 600, 1000), test::Call(36234.6, 600, 1000), test::Call(36234.7, 600, 1000)});
+    ASSERT_TRUE(frm->Fyld());
+    frm->resize(600, 400);
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    auto* list = frm->findChild<QTreeWidget*>(QStringLiteral("lwMaaneder"));
+    const int bogstav = list->fontMetrics().averageCharWidth();
+    const int graense = list->header()->sectionPosition(2);
+    const QImage raekker = list->viewport()->grab().toImage();
+    const QRect r = list->visualItemRect(list->topLevelItem(0));
+    const auto antal = Blaek(raekker, r.top(), r.bottom(), list->header()->sectionPosition(1), graense);
+    const auto tid = Blaek(raekker, r.top(), r.bottom(), graense, list->header()->sectionPosition(3));
+    ASSERT_TRUE(antal && tid);
+    EXPECT_GE(tid->first - antal->second, 2 * bogstav) << "3 and 00:30:00";
 }
 
 } // namespace
