@@ -1464,7 +1464,7 @@
     </message>
     <message>
         <source>&amp;Sti og filnavn:</source>
-        <translation>&amp;Path and file name:</translation>
+        <translation>File &amp;path:</translation>
     </message>
     <message>
         <source>&amp;Parametre:</source>

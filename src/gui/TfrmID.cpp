@@ -37,7 +37,9 @@ TfrmID::TfrmID(int sekTilID, QWidget* parent)
 
     auto* lblKode = new QLabel(tr("Skriv din adgangskode:"), this);
     lblKode->setObjectName(QStringLiteral("lblKode"));
-    lblKode->move(du.X(16), du.Y(56));
+    // Its own row above the field: sized to its text, its descenders would reach under the field.
+    lblKode->setGeometry(du.R(16, 56, 265, 16));
+    lblKode->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     txtKode_ = new QLineEdit(this);
     txtKode_->setObjectName(QStringLiteral("txtKode"));

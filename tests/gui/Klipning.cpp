@@ -122,6 +122,19 @@ public:
             }
         }
         Sammenlign(l, tekst, behov, plads.size());
+        // A label grown to its text must not reach under the field it names.
+        const QWidget* felt = l.buddy();
+        if (felt != nullptr && felt->parentWidget() == l.parentWidget() && felt->isVisibleTo(&vindue_) &&
+            !(l.alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
+            const QSize ink(std::min(behov.width(), plads.width()), std::min(behov.height(), plads.height()));
+            const int op = l.alignment() & Qt::AlignTop      ? 0
+                           : l.alignment() & Qt::AlignBottom ? plads.height() - ink.height()
+                                                             : (plads.height() - ink.height()) / 2;
+            const QRect blaek(l.mapToParent(plads.topLeft() + QPoint(0, op)), ink);
+            if (blaek.intersects(felt->geometry())) {
+                Meld(l, QStringLiteral("\"%1\" reaches under its field %2").arg(tekst, felt->objectName()));
+            }
+        }
     }
 
     void Knap(QAbstractButton& b) {
