@@ -13,14 +13,14 @@ namespace km::platform {
 namespace {
 
 // waitpid, again after a signal; its result and the status read.
-pid_t Vent(pid_t pid, int& status, int flag) {
+pid_t VentPaaBarn(pid_t pid, int& status, int flag) {
     pid_t r = 0;
     while ((r = ::waitpid(pid, &status, flag)) < 0 && errno == EINTR) {
     }
     return r;
 }
 
-BarnEndt Afslut(Barn& b, pid_t r, int status) {
+BarnEndt BarnetsEndt(Barn& b, pid_t r, int status) {
     if (b.pidfd >= 0) {
         ::close(b.pidfd);
         b.pidfd = -1;
@@ -66,17 +66,17 @@ std::optional<Barn> StartBarn(const std::vector<std::string>& words, Programsti 
 
 std::optional<BarnEndt> Endt(Barn& b) {
     int status = 0;
-    const pid_t r = Vent(b.pid, status, WNOHANG);
+    const pid_t r = VentPaaBarn(b.pid, status, WNOHANG);
     if (r == 0) {
         return std::nullopt;
     }
-    return Afslut(b, r, status);
+    return BarnetsEndt(b, r, status);
 }
 
 BarnEndt VentTilEndt(Barn& b) {
     int status = 0;
-    const pid_t r = Vent(b.pid, status, 0);
-    return Afslut(b, r, status);
+    const pid_t r = VentPaaBarn(b.pid, status, 0);
+    return BarnetsEndt(b, r, status);
 }
 
 } // namespace km::platform
