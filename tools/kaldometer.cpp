@@ -23,6 +23,7 @@
 #include "app/ProgLog.h"
 #include "common/Programnavn.h"
 #include "common/Regional.h"
+#include "common/Tekst.h"
 #include "gui/FoersteBillede.h"
 #include "gui/MaalerKobling.h"
 #include "gui/ProgramIkon.h"
@@ -90,7 +91,9 @@ std::optional<EnInstans> SingleInstance(const char* message, Dialogs& dialogs, i
             if (!sokkel.empty() && platform::SendTilLokalServer(sokkel, message, 1000)) {
                 return std::nullopt;
             }
-            fejl = "Kaldometer kører allerede med indstillingerne i '" + config + "', men svarer ikke.";
+            fejl = Udfyld(
+                Tr("Kaldometer", "Kaldometer kører allerede med indstillingerne i '%1', men svarer ikke."),
+                {config});
         }
         exitCode = 1;
         qWarning("kaldometer: %s", fejl.c_str());

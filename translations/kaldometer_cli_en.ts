@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
 <context>
+    <name>Kaldometer</name>
+    <message>
+        <source>Kaldometer kører allerede med indstillingerne i &apos;%1&apos;, men svarer ikke.</source>
+        <translation>Kaldometer is already running with the settings in &apos;%1&apos;, but does not answer.</translation>
+    </message>
+</context>
+<context>
     <name>Kommandolinje</name>
     <message>
         <source>kaldometer-cli calls FILE
