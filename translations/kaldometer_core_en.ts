@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="da">
 <context>
+    <name>Adgang</name>
+    <message>
+        <source>Den indtastede kode giver ikke adgang til at foretage opkald.</source>
+        <translation>The password entered does not give access to making calls.</translation>
+    </message>
+    <message>
+        <source>Den indtastede kode giver ikke adgang til brugeradministrationsdelen.</source>
+        <translation>The password entered does not give access to user administration.</translation>
+    </message>
+    <message>
+        <source>Den indtastede kode giver ikke adgang til at ændre i Indstillinger.</source>
+        <translation>The password entered does not give access to changing the Settings.</translation>
+    </message>
+    <message>
+        <source>Den indtastede kode giver ikke adgang til at ændre i Opkaldsoversigten.</source>
+        <translation>The password entered does not give access to changing the Call overview.</translation>
+    </message>
+    <message>
+        <source>Den indtastede kode giver ikke adgang til TakstWizarden.</source>
+        <translation>The password entered does not give access to the Tariff wizard.</translation>
+    </message>
+    <message>
+        <source>Den indtastede kode giver ikke adgang til at lukke Kaldometer.</source>
+        <translation>The password entered does not give access to closing Kaldometer.</translation>
+    </message>
+    <message>
+        <source>Meddelelse om rettigheder</source>
+        <translation>Notice about rights</translation>
+    </message>
+    <message>
+        <source>Du har ikke tilladelse til at foretage opkald, da du ikke har identificeret dig med en gyldig adgangskode.</source>
+        <translation>You are not allowed to make calls, as you have not identified yourself with a valid password.</translation>
+    </message>
+</context>
+<context>
     <name>Adgangsoplysninger</name>
     <message>
         <source>Nøgleringen svarede ikke i tide, da adgangskoden skulle gemmes. Kaldometer husker den, indtil programmet lukkes, og nøgleringen kan have gemt den alligevel: er feltet tomt ved næste start, så skriv den igen.</source>
@@ -18,6 +53,17 @@
     <message>
         <source>Den gamle adgangskode kunne ikke fjernes fra &apos;%1&apos;.</source>
         <translation>The old password could not be removed from &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>Afslutning</name>
+    <message>
+        <source>Afbryd før programmet afsluttes?</source>
+        <translation>Hang up before the program closes?</translation>
+    </message>
+    <message>
+        <source>Advarsel</source>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
@@ -88,6 +134,13 @@
     <message>
         <source>Budget</source>
         <translation>Budget</translation>
+    </message>
+</context>
+<context>
+    <name>ConnTrace</name>
+    <message>
+        <source>Error enumerating connections</source>
+        <translation>Error enumerating connections</translation>
     </message>
 </context>
 <context>
@@ -228,6 +281,13 @@
     </message>
 </context>
 <context>
+    <name>KoerProgram</name>
+    <message>
+        <source>Kaldometer kunne ikke køre programmet %1.</source>
+        <translation>Kaldometer could not run the program %1.</translation>
+    </message>
+</context>
+<context>
     <name>Konvertering</name>
     <message>
         <source>&apos;%1&apos; er ikke en gyldig dato</source>
@@ -284,6 +344,22 @@
     <message>
         <source>Kaldometer rettede %1 poster i %2 fil(er).</source>
         <translation>Kaldometer corrected %1 records in %2 file(s).</translation>
+    </message>
+    <message>
+        <source>Import af gamle logfiler</source>
+        <translation>Import of old log files</translation>
+    </message>
+    <message>
+        <source>Bemærk! Hvis du tidligere har importeret dine gamle log-filer, skal du IKKE gentage processen!</source>
+        <translation>Note! If you have imported your old log files before, do NOT repeat the process!</translation>
+    </message>
+    <message>
+        <source>&amp;Importer</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>
@@ -405,6 +481,47 @@
     </message>
 </context>
 <context>
+    <name>Opstart</name>
+    <message>
+        <source>Hvis dette er første gang, du anvender Tarnvig&apos;s Kaldometer, eller hvis du opgraderer fra en tidligere version, skal du kontrollere, at taksterne for dine forbindelser sat er korrekt.<byte value="xd"/>
+(%1 version %2.)</source>
+        <translation>If this is the first time you use Tarnvig&apos;s Kaldometer, or if you are upgrading from an earlier version, check that the rates of your connections are set correctly.<byte value="xd"/>
+(%1 version %2.)</translation>
+    </message>
+    <message>
+        <source>Velkommen</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>Ønsker du at se en præsentation af %1</source>
+        <translation>Would you like to see a presentation of %1</translation>
+    </message>
+    <message>
+        <source>Præsentation</source>
+        <translation>Presentation</translation>
+    </message>
+    <message>
+        <source>Opgørelsesperiodens startdato og sludato er begge sat til %1. Ønsker du at rette opgørelsesperioden nu?</source>
+        <translation>The accounting period&apos;s start date and end date are both set to %1. Do you want to correct the accounting period now?</translation>
+    </message>
+    <message>
+        <source>Opgørelsesperiode</source>
+        <translation>Accounting period</translation>
+    </message>
+    <message>
+        <source>Kaldometer starter med tomme indstillinger.</source>
+        <translation>Kaldometer is starting with empty settings.</translation>
+    </message>
+    <message>
+        <source>%1 Der findes en sikkerhedskopi af indstillingerne i &apos;%2&apos;. Gendan fra sikkerhedskopien?</source>
+        <translation>%1 There is a backup of the settings in &apos;%2&apos;. Restore from the backup?</translation>
+    </message>
+    <message>
+        <source>%1 kan ikke finde præsentationsfilen %2.</source>
+        <translation>%1 cannot find the presentation file %2.</translation>
+    </message>
+</context>
+<context>
     <name>Prissammenligning</name>
     <message>
         <source>Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.</source>
@@ -425,6 +542,49 @@
     <message>
         <source>Beregner priser...</source>
         <translation>Calculating prices...</translation>
+    </message>
+</context>
+<context>
+    <name>ProgLog</name>
+    <message>
+        <source>Denne session</source>
+        <translation>This session</translation>
+    </message>
+    <message>
+        <source>Ønsker du at nulstille de registrerede hændelser?</source>
+        <translation>Do you want to reset the recorded events?</translation>
+    </message>
+    <message>
+        <source>Nulstil log</source>
+        <translation>Reset log</translation>
+    </message>
+    <message>
+        <source>Log&apos;en %1 kan ikke skrives.</source>
+        <translation>The log %1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>Log&apos;en %1 kan ikke afsluttes.</source>
+        <translation>The log %1 cannot be closed.</translation>
+    </message>
+    <message>
+        <source>Log&apos;en %1 kan ikke læses.</source>
+        <translation>The log %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Log&apos;en %1 kan ikke nulstilles.</source>
+        <translation>The log %1 cannot be reset.</translation>
+    </message>
+    <message>
+        <source>Ukorrekt afslutning!</source>
+        <translation>Incorrect shutdown!</translation>
+    </message>
+    <message>
+        <source>Kaldometer er blevet ukorrekt afsluttet. Ønsker du at se detaljer og få mulighed for at nulstille log&apos;en?</source>
+        <translation>Kaldometer was shut down incorrectly. Do you want to see the details and have the option of resetting the log?</translation>
+    </message>
+    <message>
+        <source>Ukorrekt afslutning</source>
+        <translation>Incorrect shutdown</translation>
     </message>
 </context>
 <context>
@@ -500,6 +660,33 @@ Should the programs be used?</translation>
     <message>
         <source>Kaldometer kunne ikke skrive opkaldet i filen %1.</source>
         <translation>Kaldometer could not write the call to the file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>Ringer op til %1...</source>
+        <translation>Dialing %1...</translation>
+    </message>
+    <message>
+        <source>Anden forbindelse %1: %2</source>
+        <translation>Other connection %1: %2</translation>
+    </message>
+    <message>
+        <source>Kaldometer har afbrudt forbindelsen, da du ikke har indtastet en gyldig adgangskode.</source>
+        <translation>Kaldometer has hung up the connection, as you have not entered a valid password.</translation>
+    </message>
+    <message>
+        <source>Forbindelsen afbrudt</source>
+        <translation>Connection hung up</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>Kald op til %1</source>
+        <translation>Dial %1</translation>
     </message>
 </context>
 <context>
@@ -649,6 +836,152 @@ Should the programs be used?</translation>
     <message>
         <source>Takstordningen &apos;%1&apos; kunne ikke gemmes i indstillingerne.</source>
         <translation>The tariff scheme &apos;%1&apos; could not be saved in the settings.</translation>
+    </message>
+</context>
+<context>
+    <name>Tilslut</name>
+    <message>
+        <source>Opret ny forbindelse</source>
+        <translation>Create new connection</translation>
+    </message>
+    <message>
+        <source>Forbindelsen &apos;%1&apos; er på mere end 32 karakterer. Dette medfører, at Kaldometer ikke fungerer korrekt. Gå ind i &apos;Netværk via modem&apos; i &apos;Denne Computer&apos; og omdøb forbindelsen.Luk og genstart herefter Kaldometer.</source>
+        <translation>The connection &apos;%1&apos; is longer than 32 characters, so Kaldometer will not work correctly. Go to &apos;Dial-Up Networking&apos; in &apos;My Computer&apos; and rename the connection. Then close and restart Kaldometer.</translation>
+    </message>
+    <message>
+        <source>%1 forbindelse(r)</source>
+        <translation>%1 connection(s)</translation>
+    </message>
+    <message>
+        <source>Der er allerede en forbindelse til %1</source>
+        <translation>There is already a connection to %1</translation>
+    </message>
+    <message>
+        <source>Forbindelsen er allerede aktiv</source>
+        <translation>The connection is already active</translation>
+    </message>
+    <message>
+        <source>Forbind ved opstart</source>
+        <translation>Connect at start-up</translation>
+    </message>
+    <message>
+        <source>%1 Existing connections</source>
+        <translation>%1 Existing connections</translation>
+    </message>
+    <message>
+        <source>Ønsker du at slette &apos;%1&apos;?</source>
+        <translation>Do you want to delete &apos;%1&apos;?</translation>
+    </message>
+    <message>
+        <source>Slet forbindelse</source>
+        <translation>Delete connection</translation>
+    </message>
+    <message>
+        <source>Nulstil forbruget ved at starte på en ny opgørelsesperiode.</source>
+        <translation>Reset the usage by starting a new accounting period.</translation>
+    </message>
+</context>
+<context>
+    <name>Tilstand</name>
+    <message>
+        <source>Åbner port...</source>
+        <translation>Opening port...</translation>
+    </message>
+    <message>
+        <source>Port åbnet</source>
+        <translation>Port opened</translation>
+    </message>
+    <message>
+        <source>Ringer op...</source>
+        <translation>Dialing...</translation>
+    </message>
+    <message>
+        <source>Tilsluttet</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Alle enheder er tilsluttet</source>
+        <translation>All devices connected</translation>
+    </message>
+    <message>
+        <source>Kontrollerer brugernavn og adgangskode...</source>
+        <translation>Checking user name and password...</translation>
+    </message>
+    <message>
+        <source>Authentication Notify</source>
+        <translation>Authentication Notify</translation>
+    </message>
+    <message>
+        <source>Brugergodkendelse forsøges igen...</source>
+        <translation>Retrying authentication...</translation>
+    </message>
+    <message>
+        <source>Anmodning om Callback</source>
+        <translation>Callback requested</translation>
+    </message>
+    <message>
+        <source>Adgangskode skal ændres</source>
+        <translation>Password must be changed</translation>
+    </message>
+    <message>
+        <source>Projection Phase Started</source>
+        <translation>Projection Phase Started</translation>
+    </message>
+    <message>
+        <source>Beregner forbindelseshastigheden...</source>
+        <translation>Calculating the connection speed...</translation>
+    </message>
+    <message>
+        <source>Brugernavn og adgangskode godkendt</source>
+        <translation>User name and password accepted</translation>
+    </message>
+    <message>
+        <source>Reauthentication Started</source>
+        <translation>Reauthentication Started</translation>
+    </message>
+    <message>
+        <source>Logger på netværket...</source>
+        <translation>Logging on to the network...</translation>
+    </message>
+    <message>
+        <source>Forbereder Callback</source>
+        <translation>Preparing callback</translation>
+    </message>
+    <message>
+        <source>Afventer nulstilling af modem...</source>
+        <translation>Waiting for the modem to reset...</translation>
+    </message>
+    <message>
+        <source>Venter på Callback</source>
+        <translation>Waiting for callback</translation>
+    </message>
+    <message>
+        <source>Projected</source>
+        <translation>Projected</translation>
+    </message>
+    <message>
+        <source>Interactive</source>
+        <translation>Interactive</translation>
+    </message>
+    <message>
+        <source>Forsøg godkendelse igen</source>
+        <translation>Retry authentication</translation>
+    </message>
+    <message>
+        <source>Callback Set By Caller</source>
+        <translation>Callback Set By Caller</translation>
+    </message>
+    <message>
+        <source>Adgangskode kræves</source>
+        <translation>Password required</translation>
+    </message>
+    <message>
+        <source>Afbrudt</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>Connection state #%1</source>
+        <translation>Connection state #%1</translation>
     </message>
 </context>
 </TS>

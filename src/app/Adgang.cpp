@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/StartDefaults.h"
 
@@ -10,16 +11,29 @@ namespace km {
 
 namespace {
 
-constexpr std::array<const char*, 6> kRetTekst = {
-    "at foretage opkald",
-    "brugeradministrationsdelen",
-    "at ændre i Indstillinger",
-    "at ændre i Opkaldsoversigten",
-    "TakstWizarden",
-    "at lukke Kaldometer",
-};
+// Whole sentences, one per right, so that a translation need not fit its words around a fragment.
+std::string AfvisningsTekst(int ret) {
+    switch (ret) {
+    case retOpkald:
+        return Tr("Adgang", "Den indtastede kode giver ikke adgang til at foretage opkald.");
+    case retBrugere:
+        return Tr("Adgang", "Den indtastede kode giver ikke adgang til brugeradministrationsdelen.");
+    case retIndstillinger:
+        return Tr("Adgang", "Den indtastede kode giver ikke adgang til at ændre i Indstillinger.");
+    case retOversigt:
+        return Tr("Adgang", "Den indtastede kode giver ikke adgang til at ændre i Opkaldsoversigten.");
+    case retTakstWizard:
+        return Tr("Adgang", "Den indtastede kode giver ikke adgang til TakstWizarden.");
+    case retAfslut:
+        return Tr("Adgang", "Den indtastede kode giver ikke adgang til at lukke Kaldometer.");
+    default:
+        return {};
+    }
+}
 
-constexpr const char* kRettighedsTitel = "Meddelelse om rettigheder";
+std::string RettighedsTitel() {
+    return Tr("Adgang", "Meddelelse om rettigheder");
+}
 
 } // namespace
 
@@ -50,17 +64,17 @@ Adgang::Adgang(const SettingsStore& store, const TBrugere& brugere, ProgramValue
 
 void Adgang::AfvisAdgang(int ret) {
     if (ret == retStart) {
-        dialogs_.Message(
-            "Du har ikke tilladelse til at foretage opkald, da du ikke har identificeret dig med "
-            "en gyldig adgangskode.",
-            kRettighedsTitel, DlgButtons::Ok, DlgIcon::Warning);
+        dialogs_.Message(Tr("Adgang",
+                            "Du har ikke tilladelse til at foretage opkald, da du ikke har identificeret "
+                            "dig med en gyldig adgangskode."),
+                         RettighedsTitel(), DlgButtons::Ok, DlgIcon::Warning);
         return;
     }
-    if (ret < 0 || ret >= static_cast<int>(kRetTekst.size())) {
+    const std::string tekst = AfvisningsTekst(ret);
+    if (tekst.empty()) {
         return;
     }
-    dialogs_.Message(std::string("Den indtastede kode giver ikke adgang til ") + kRetTekst[ret] + ".",
-                     kRettighedsTitel, DlgButtons::Ok, DlgIcon::Information);
+    dialogs_.Message(tekst, RettighedsTitel(), DlgButtons::Ok, DlgIcon::Information);
 }
 
 bool Adgang::HarAdgang(int ret) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "common/Tekst.h"
+
 namespace km {
 
 namespace {
@@ -18,57 +20,57 @@ bool Listed(std::span<const RasConnRecord> conns, RasHandle h) {
 std::string TilstandTekst(std::uint32_t code) {
     switch (code) {
     case RASCS_OpenPort:
-        return "Åbner port...";
+        return Tr("Tilstand", "Åbner port...");
     case RASCS_PortOpened:
-        return "Port åbnet";
+        return Tr("Tilstand", "Port åbnet");
     case RASCS_ConnectDevice:
-        return "Ringer op...";
+        return Tr("Tilstand", "Ringer op...");
     case RASCS_DeviceConnected:
-        return "Tilsluttet";
+        return Tr("Tilstand", "Tilsluttet");
     case RASCS_AllDevicesConnected:
-        return "Alle enheder er tilsluttet";
+        return Tr("Tilstand", "Alle enheder er tilsluttet");
     case RASCS_Authenticate:
-        return "Kontrollerer brugernavn og adgangskode...";
+        return Tr("Tilstand", "Kontrollerer brugernavn og adgangskode...");
     case RASCS_AuthNotify:
-        return "Authentication Notify";
+        return Tr("Tilstand", "Authentication Notify");
     case RASCS_AuthRetry:
-        return "Brugergodkendelse forsøges igen...";
+        return Tr("Tilstand", "Brugergodkendelse forsøges igen...");
     case RASCS_AuthCallback:
-        return "Anmodning om Callback";
+        return Tr("Tilstand", "Anmodning om Callback");
     case RASCS_AuthChangePassword:
-        return "Adgangskode skal ændres";
+        return Tr("Tilstand", "Adgangskode skal ændres");
     case RASCS_AuthProject:
-        return "Projection Phase Started";
+        return Tr("Tilstand", "Projection Phase Started");
     case RASCS_AuthLinkSpeed:
-        return "Beregner forbindelseshastigheden...";
+        return Tr("Tilstand", "Beregner forbindelseshastigheden...");
     case RASCS_AuthAck:
-        return "Brugernavn og adgangskode godkendt";
+        return Tr("Tilstand", "Brugernavn og adgangskode godkendt");
     case RASCS_ReAuthenticate:
-        return "Reauthentication Started";
+        return Tr("Tilstand", "Reauthentication Started");
     case RASCS_Authenticated:
-        return "Logger på netværket...";
+        return Tr("Tilstand", "Logger på netværket...");
     case RASCS_PrepareForCallback:
-        return "Forbereder Callback";
+        return Tr("Tilstand", "Forbereder Callback");
     case RASCS_WaitForModemReset:
-        return "Afventer nulstilling af modem...";
+        return Tr("Tilstand", "Afventer nulstilling af modem...");
     case RASCS_WaitForCallback:
-        return "Venter på Callback";
+        return Tr("Tilstand", "Venter på Callback");
     case RASCS_Projected:
-        return "Projected";
+        return Tr("Tilstand", "Projected");
     case RASCS_Interactive:
-        return "Interactive";
+        return Tr("Tilstand", "Interactive");
     case RASCS_RetryAuthentication:
-        return "Forsøg godkendelse igen";
+        return Tr("Tilstand", "Forsøg godkendelse igen");
     case RASCS_CallbackSetByCaller:
-        return "Callback Set By Caller";
+        return Tr("Tilstand", "Callback Set By Caller");
     case RASCS_PasswordExpired:
-        return "Adgangskode kræves";
+        return Tr("Tilstand", "Adgangskode kræves");
     case RASCS_Connected:
-        return "Tilsluttet";
+        return Tr("Tilstand", "Tilsluttet");
     case RASCS_Disconnected:
-        return "Afbrudt";
+        return Tr("Tilstand", "Afbrudt");
     default:
-        return "Connection state #" + std::to_string(code);
+        return Udfyld(Tr("Tilstand", "Connection state #%1"), {std::to_string(code)});
     }
 }
 
@@ -285,7 +287,7 @@ void TRasConnTrace::Poll() {
         conns = std::span<const RasConnRecord>(larger.data(), std::min(count, larger.size()));
     }
     if (rc != kRasOk) {
-        throw EConnTraceError("Error enumerating connections");
+        throw EConnTraceError(Tr("ConnTrace", "Error enumerating connections"));
     }
     pollTick_ = tick_ ? std::optional<std::int64_t>(tick_()) : std::nullopt;
 

@@ -1,8 +1,13 @@
 #include "app/Forbindelsesliste.h"
 
+#include "common/Tekst.h"
 #include "common/Text.h"
 
 namespace km {
+
+std::string OpretNyForbindelse() {
+    return Tr("Tilslut", "Opret ny forbindelse");
+}
 
 Forbindelsesliste Forbindelsesliste::FraTekster(const std::vector<std::string>& tekster) {
     Forbindelsesliste l;
@@ -13,7 +18,7 @@ Forbindelsesliste Forbindelsesliste::FraTekster(const std::vector<std::string>& 
 }
 
 std::vector<std::string> Forbindelsesliste::Tekster() const {
-    std::vector<std::string> tekster{kOpretNyForbindelse};
+    std::vector<std::string> tekster{OpretNyForbindelse()};
     tekster.insert(tekster.end(), navne_.begin(), navne_.end());
     return tekster;
 }

@@ -9,7 +9,8 @@
 
 namespace km {
 
-inline constexpr const char* kOpretNyForbindelse = "Opret ny forbindelse";
+// The caption of item 0.
+std::string OpretNyForbindelse();
 
 class Forbindelsesliste {
 public:

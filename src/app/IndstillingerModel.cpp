@@ -426,12 +426,12 @@ void IndstillingerModel::NulstilLog() {
     if (logListeTom_) {
         return;
     }
-    if (p_.dialogs.Message(kNulstilSpoergsmaal, kNulstilTitel, DlgButtons::YesNo, DlgIcon::Question,
+    if (p_.dialogs.Message(NulstilSpoergsmaal(), NulstilTitel(), DlgButtons::YesNo, DlgIcon::Question,
                            DlgAnswer::No) != DlgAnswer::Yes) {
         return;
     }
     if (const auto fejl = p_.progLog.ProgLogNulstil()) {
-        Besked(*fejl, kNulstilTitel, DlgIcon::Error);
+        Besked(*fejl, NulstilTitel(), DlgIcon::Error);
     }
     VisLog(false);
 }

@@ -8,6 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/Programnavn.h"
 #include "common/Shell.h"
+#include "common/Tekst.h"
 #include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
 
@@ -164,8 +165,9 @@ bool KoerProgram(const ProgramSlot& slot, Shell& shell, Dialogs& dialogs) {
         break;
     }
     if (!ok) {
-        dialogs.Message("Kaldometer kunne ikke køre programmet " + slot.Start + slot.Sti + ".", kProgramnavn,
-                        DlgButtons::Ok, DlgIcon::Information);
+        dialogs.Message(
+            Udfyld(Tr("KoerProgram", "Kaldometer kunne ikke køre programmet %1."), {slot.Start + slot.Sti}),
+            kProgramnavn, DlgButtons::Ok, DlgIcon::Information);
     }
     return ok;
 }

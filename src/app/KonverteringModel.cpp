@@ -1,24 +1,33 @@
 #include "app/KonverteringModel.h"
 
 #include "calllog/Konvertering.h"
+#include "common/Tekst.h"
 #include "settings/StartDefaults.h"
 
 namespace km {
 
 namespace {
 
-constexpr const char* kTitel = "Import af gamle logfiler";
+std::string Titel() {
+    return Tr("Konvertering", "Import af gamle logfiler");
+}
 
 } // namespace
+
+std::string KonverteringAdvarsel() {
+    return Tr(
+        "Konvertering",
+        "Bemærk! Hvis du tidligere har importeret dine gamle log-filer, skal du IKKE gentage processen!");
+}
 
 KonverteringModel::KonverteringModel(DurableFiles& files, Dialogs& dialogs, bool buLog,
                                      std::string destination, KonverteringVisning& visning)
     : files_(files), dialogs_(dialogs), buLog_(buLog), destination_(WithFolderSlash(std::move(destination))),
       v_(visning) {
     v_.VisMapper(gamle_, destination_);
-    v_.VisBesked(kKonverteringAdvarsel);
+    v_.VisBesked(KonverteringAdvarsel());
     v_.SaetFremskridt(0, 100);
-    v_.SaetKnapper(true, "&Importer", true);
+    v_.SaetKnapper(true, Tr("Konvertering", "&Importer"), true);
 }
 
 void KonverteringModel::VaelgGamle(const std::string& mappe) {
@@ -41,7 +50,7 @@ void KonverteringModel::Importer() {
         return;
     }
     v_.SaetIntroAktiv(false);
-    v_.SaetKnapper(false, "&Importer", false);
+    v_.SaetKnapper(false, Tr("Konvertering", "&Importer"), false);
     ImportFremskridt f;
     f.besked = [this](const std::string& t) { v_.VisBesked(t); };
     f.position = [this](int p, int maks) { v_.SaetFremskridt(p, maks); };
@@ -52,7 +61,7 @@ void KonverteringModel::Importer() {
     if (!r.udfald) {
         // The buttons stay hidden; the dialog is closed from its title bar.
         v_.VisBesked(r.udfald.Besked());
-        dialogs_.Message(r.udfald.Besked(), kTitel, DlgButtons::Ok, DlgIcon::Error);
+        dialogs_.Message(r.udfald.Besked(), Titel(), DlgButtons::Ok, DlgIcon::Error);
         if (GenberegnForbrug) {
             GenberegnForbrug();
         }
@@ -63,7 +72,7 @@ void KonverteringModel::Importer() {
         GenberegnForbrug();
     }
     faerdig_ = true;
-    v_.SaetKnapper(true, "&OK", false);
+    v_.SaetKnapper(true, Tr("Konvertering", "&OK"), false);
 }
 
 void OpdaterDataformat(Dialogs& dialogs, const std::string& mappe, DurableFiles& files,

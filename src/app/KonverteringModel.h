@@ -11,8 +11,8 @@
 
 namespace km {
 
-inline constexpr const char* kKonverteringAdvarsel =
-    "Bemærk! Hvis du tidligere har importeret dine gamle log-filer, skal du IKKE gentage processen!";
+// The warning the dialog shows before an import.
+std::string KonverteringAdvarsel();
 
 // The import dialog as the model drives it. Write-only.
 class KonverteringVisning {

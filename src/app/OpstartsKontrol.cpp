@@ -9,6 +9,7 @@
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
 #include "common/Regional.h"
+#include "common/Tekst.h"
 #include "settings/SettingsBackup.h"
 #include "settings/SettingsStore.h"
 #include "settings/StartDefaults.h"
@@ -51,9 +52,12 @@ void FoersteKoersel(const OpstartsPorte& p, const OpstartsKroge& k) {
     if (Lukket(k)) {
         return;
     }
-    p.dialogs.Message(std::string(kVelkommenTekst) + "\r\n(" + kProgramnavn + " version " + kProgramVersion +
-                          ".)",
-                      "Velkommen", DlgButtons::Ok, DlgIcon::Information);
+    p.dialogs.Message(
+        Udfyld(Tr("Opstart", "Hvis dette er første gang, du anvender Tarnvig's Kaldometer, eller hvis "
+                             "du opgraderer fra en tidligere version, skal du kontrollere, at taksterne "
+                             "for dine forbindelser sat er korrekt.\r\n(%1 version %2.)"),
+               {kProgramnavn, kProgramVersion}),
+        Tr("Opstart", "Velkommen"), DlgButtons::Ok, DlgIcon::Information);
     if (Lukket(k)) {
         return;
     }
@@ -63,8 +67,9 @@ void FoersteKoersel(const OpstartsPorte& p, const OpstartsKroge& k) {
     const std::string praesentation = PraesentationFil(p.programmappe);
     std::error_code ec;
     if (!Lukket(k) && std::filesystem::exists(praesentation, ec) &&
-        p.dialogs.Message(std::string("Ønsker du at se en præsentation af ") + kProgramnavn, "Præsentation",
-                          DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) == DlgAnswer::Yes) {
+        p.dialogs.Message(Udfyld(Tr("Opstart", "Ønsker du at se en præsentation af %1"), {kProgramnavn}),
+                          Tr("Opstart", "Præsentation"), DlgButtons::YesNo, DlgIcon::Question,
+                          DlgAnswer::Yes) == DlgAnswer::Yes) {
         // In the program's own viewer, as the help menu's "Præsentation": a desktop without a launcher
         // for web pages would show nothing.
         p.shell.ShowHelp(praesentation);
@@ -79,10 +84,11 @@ void KontrollerPeriode(const OpstartsPorte& p, const OpstartsKroge& k) {
     if (start != DateToStr(k.slutDato())) {
         return;
     }
-    const DlgAnswer svar =
-        p.dialogs.Message("Opgørelsesperiodens startdato og sludato er begge sat til " + start +
-                              ". Ønsker du at rette opgørelsesperioden nu?",
-                          "Opgørelsesperiode", DlgButtons::YesNo, DlgIcon::Warning, DlgAnswer::Yes);
+    const DlgAnswer svar = p.dialogs.Message(
+        Udfyld(Tr("Opstart", "Opgørelsesperiodens startdato og sludato er begge sat til %1. "
+                             "Ønsker du at rette opgørelsesperioden nu?"),
+               {start}),
+        Tr("Opstart", "Opgørelsesperiode"), DlgButtons::YesNo, DlgIcon::Warning, DlgAnswer::Yes);
     if (svar == DlgAnswer::Yes && k.aabnIndstillinger) {
         k.aabnIndstillinger(IndstilAabner::Periode);
     }
@@ -115,9 +121,11 @@ bool TilbydGendannelse(SettingsStore& store, DurableFiles& files, const StartDef
         return false;
     }
     const std::string grund =
-        hvorfor.empty() ? std::string("Kaldometer starter med tomme indstillinger.") : hvorfor;
-    const std::string spoergsmaal = grund + " Der findes en sikkerhedskopi af indstillingerne i '" + fil +
-                                    "'. Gendan fra sikkerhedskopien?";
+        hvorfor.empty() ? Tr("Opstart", "Kaldometer starter med tomme indstillinger.") : hvorfor;
+    const std::string spoergsmaal =
+        Udfyld(Tr("Opstart",
+                  "%1 Der findes en sikkerhedskopi af indstillingerne i '%2'. Gendan fra sikkerhedskopien?"),
+               {grund, fil});
     if (dialogs.Message(spoergsmaal, kProgramnavn, DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) !=
         DlgAnswer::Yes) {
         return false;

@@ -42,10 +42,6 @@ struct OpstartsKroge {
     std::function<bool()> lukket;
 };
 
-inline constexpr const char* kVelkommenTekst =
-    "Hvis dette er første gang, du anvender Tarnvig's Kaldometer, eller hvis du opgraderer fra en tidligere "
-    "version, skal du kontrollere, at taksterne for dine forbindelser sat er korrekt.";
-
 // Checks 2 to 5 in order.
 void KoerOpstartsKontroller(const OpstartsPorte& p, const OpstartsKroge& k);
 

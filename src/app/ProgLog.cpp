@@ -1,4 +1,5 @@
 #include "app/ProgLog.h"
+#include "common/Tekst.h"
 
 #include <algorithm>
 #include <bit>
@@ -57,15 +58,37 @@ TProgLogPost AfkodProgLogPost(std::span<const std::uint8_t, kProgLogPostStoerrel
     return p;
 }
 
+std::string DenneSession() {
+    return Tr("ProgLog", "Denne session");
+}
+
+std::string NulstilSpoergsmaal() {
+    return Tr("ProgLog", "Ønsker du at nulstille de registrerede hændelser?");
+}
+
+std::string NulstilTitel() {
+    return Tr("ProgLog", "Nulstil log");
+}
+
 TProgLog::TProgLog(std::string fil, DurableFiles& filer, const Clock& ur)
     : fil_(std::move(fil)), filer_(filer), ur_(ur) {}
 
-std::optional<std::string> TProgLog::Fejl(const std::string& hvad) {
+std::optional<std::string> TProgLog::Fejl(Handling handling) {
     if (fejlet_) {
         return std::nullopt;
     }
     fejlet_ = true;
-    return "Log'en " + fil_ + " kan ikke " + hvad + ".";
+    switch (handling) {
+    case Handling::Skrive:
+        return Udfyld(Tr("ProgLog", "Log'en %1 kan ikke skrives."), {fil_});
+    case Handling::Afslutte:
+        return Udfyld(Tr("ProgLog", "Log'en %1 kan ikke afsluttes."), {fil_});
+    case Handling::Laese:
+        return Udfyld(Tr("ProgLog", "Log'en %1 kan ikke læses."), {fil_});
+    case Handling::Nulstille:
+        return Udfyld(Tr("ProgLog", "Log'en %1 kan ikke nulstilles."), {fil_});
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> TProgLog::Laes(bool& findes) const {
@@ -100,7 +123,7 @@ std::optional<std::string> TProgLog::ProgLogSkriv(bool aabning, TDateTime tidspu
     bool findes = false;
     const std::optional<std::vector<std::uint8_t>> bytes = Laes(findes);
     if (!bytes) {
-        return Fejl(aabning ? "skrives" : "afsluttes");
+        return Fejl(aabning ? Handling::Skrive : Handling::Afslutte);
     }
     // A torn last record (fewer than 20 bytes) is not a run; a new record goes in its place.
     const std::uint64_t antal = bytes->size() / kProgLogPostStoerrelse;
@@ -108,7 +131,7 @@ std::optional<std::string> TProgLog::ProgLogSkriv(bool aabning, TDateTime tidspu
         const TProgLogPost post{tidspunkt, tidspunkt, false};
         const auto kode = KodProgLogPost(post);
         if (filer_.WriteAt(fil_, antal * kProgLogPostStoerrelse, kode)) {
-            return Fejl("skrives");
+            return Fejl(Handling::Skrive);
         }
         egenPost_ = antal;
         egenAabnet_ = tidspunkt;
@@ -116,14 +139,14 @@ std::optional<std::string> TProgLog::ProgLogSkriv(bool aabning, TDateTime tidspu
     }
     if (!egenPost_ || *egenPost_ + 1 != antal) {
         // Our record is gone or no longer last (the file was replaced under us): leave the file alone.
-        return egenPost_ ? Fejl("afsluttes") : std::nullopt;
+        return egenPost_ ? Fejl(Handling::Afslutte) : std::nullopt;
     }
     const std::size_t at = static_cast<std::size_t>(*egenPost_) * kProgLogPostStoerrelse;
     const std::span<const std::uint8_t, kProgLogPostStoerrelse> raa(bytes->data() + at,
                                                                     kProgLogPostStoerrelse);
     TProgLogPost post = AfkodProgLogPost(raa);
     if (std::bit_cast<std::uint64_t>(post.Aabnet) != std::bit_cast<std::uint64_t>(egenAabnet_)) {
-        return Fejl("afsluttes");
+        return Fejl(Handling::Afslutte);
     }
     post.Afsluttet = ur_.Now();
     if (post.Aaben()) {
@@ -134,7 +157,7 @@ std::optional<std::string> TProgLog::ProgLogSkriv(bool aabning, TDateTime tidspu
     std::uint8_t slut[8];
     PutDouble(slut, post.Afsluttet);
     if (filer_.WriteAt(fil_, at + kAfsluttetOffset, slut)) {
-        return Fejl("afsluttes");
+        return Fejl(Handling::Afslutte);
     }
     return std::nullopt;
 }
@@ -148,7 +171,7 @@ ProgLogVisning TProgLog::ProgLogVis(bool visAlle, bool logAdvarsel, const Region
     }
     v.filFindes = true;
     if (!bytes) {
-        v.meddelelse = Fejl("læses");
+        v.meddelelse = Fejl(Handling::Laese);
         return v;
     }
     const std::size_t antal = bytes->size() / kProgLogPostStoerrelse;
@@ -166,10 +189,10 @@ ProgLogVisning TProgLog::ProgLogVis(bool visAlle, bool logAdvarsel, const Region
             rk.afsluttet = Tekst(p.Afsluttet, r);
         } else if (i + 1 == antal) {
             rk.billede = kBilledeAfsluttet;
-            rk.afsluttet = kDenneSession;
+            rk.afsluttet = DenneSession();
         } else {
             rk.billede = p.Kvitteret ? kBilledeUkorrektKvit : kBilledeUkorrekt;
-            rk.afsluttet = kUkorrektAfslutning;
+            rk.afsluttet = Tr("ProgLog", "Ukorrekt afslutning!");
             ukvitteretUkorrekt = ukvitteretUkorrekt || !p.Kvitteret;
         }
         v.raekker.push_back(std::move(rk));
@@ -184,11 +207,11 @@ std::optional<std::string> TProgLog::ProgLogNulstil() {
     bool findes = false;
     std::optional<std::vector<std::uint8_t>> bytes = Laes(findes);
     if (!bytes) {
-        return Fejl("nulstilles");
+        return Fejl(Handling::Nulstille);
     }
     if (!findes) {
         if (filer_.WriteAt(fil_, 0, {})) {
-            return Fejl("nulstilles");
+            return Fejl(Handling::Nulstille);
         }
         return std::nullopt;
     }
@@ -212,13 +235,16 @@ std::optional<std::string> TProgLog::ProgLogNulstil() {
     const std::size_t start = *fra * kProgLogPostStoerrelse + kKvitteretOffset;
     const std::size_t slut = til * kProgLogPostStoerrelse + kKvitteretOffset + 1;
     if (filer_.WriteAt(fil_, start, std::span<const std::uint8_t>(bytes->data() + start, slut - start))) {
-        return Fejl("nulstilles");
+        return Fejl(Handling::Nulstille);
     }
     return std::nullopt;
 }
 
 bool SpoergOmUkorrektAfslutning(Dialogs& dialogs) {
-    return dialogs.Message(kUkorrektSpoergsmaal, kUkorrektTitel, DlgButtons::YesNo, DlgIcon::Warning,
+    return dialogs.Message(Tr("ProgLog",
+                              "Kaldometer er blevet ukorrekt afsluttet. Ønsker du at se detaljer og få "
+                              "mulighed for at nulstille log'en?"),
+                           Tr("ProgLog", "Ukorrekt afslutning"), DlgButtons::YesNo, DlgIcon::Warning,
                            DlgAnswer::Yes) == DlgAnswer::Yes;
 }
 

@@ -39,13 +39,10 @@ inline constexpr int kBilledeAfsluttetKvit = 7; // ended correctly, acknowledged
 inline constexpr int kBilledeUkorrekt = 8;      // incorrect shutdown, not acknowledged
 inline constexpr int kBilledeUkorrektKvit = 9;  // incorrect shutdown, acknowledged
 
-inline constexpr const char* kDenneSession = "Denne session";
-inline constexpr const char* kUkorrektAfslutning = "Ukorrekt afslutning!";
-inline constexpr const char* kUkorrektSpoergsmaal = "Kaldometer er blevet ukorrekt afsluttet. Ønsker du at "
-                                                    "se detaljer og få mulighed for at nulstille log'en?";
-inline constexpr const char* kUkorrektTitel = "Ukorrekt afslutning";
-inline constexpr const char* kNulstilSpoergsmaal = "Ønsker du at nulstille de registrerede hændelser?";
-inline constexpr const char* kNulstilTitel = "Nulstil log";
+// The end column of the current run, and the question and title before the log is reset.
+std::string DenneSession();
+std::string NulstilSpoergsmaal();
+std::string NulstilTitel();
 
 // One row of the run-log list view (columns "Åbnet" and "Afsluttet").
 struct ProgLogRaekke {
@@ -59,8 +56,8 @@ struct ProgLogRaekke {
 struct ProgLogVisning {
     bool filFindes = false; // false: the list is left as it is and nothing is asked
     std::vector<ProgLogRaekke> raekker;
-    // Ask kUkorrektSpoergsmaal: an unacknowledged incorrect shutdown is listed, the warning option is on
-    // and not every run is listed.
+    // Ask "Kaldometer er blevet ukorrekt afsluttet...": an unacknowledged incorrect shutdown is listed, the
+    // warning option is on and not every run is listed.
     bool spoerg = false;
     // A run log that exists but cannot be read; set only the first time in a run (see TProgLog).
     std::optional<std::string> meddelelse;
@@ -92,7 +89,8 @@ public:
     bool Fejlet() const { return fejlet_; }
 
 private:
-    std::optional<std::string> Fejl(const std::string& hvad);
+    enum class Handling { Skrive, Afslutte, Laese, Nulstille };
+    std::optional<std::string> Fejl(Handling handling);
     std::optional<std::vector<std::uint8_t>> Laes(bool& findes) const;
 
     std::string fil_;
@@ -103,7 +101,8 @@ private:
     bool fejlet_ = false;
 };
 
-// Asks kUkorrektSpoergsmaal (Yes/No, warning). True on Yes: open the settings dialog on its "Log" page.
+// Asks "Kaldometer er blevet ukorrekt afsluttet..." (Yes/No, warning). True on Yes: open the settings dialog
+// on its "Log" page.
 bool SpoergOmUkorrektAfslutning(Dialogs& dialogs);
 
 } // namespace km

@@ -5,6 +5,7 @@
 #include "app/Adgang.h"
 #include "app/TilslutPort.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "settings/SettingsBackup.h"
 
 namespace km {
@@ -25,8 +26,9 @@ bool ShutdownSequence::CloseQuery(bool interaktiv) {
         // Asked when there is someone to ask; the system's close hangs up what the program dialed.
         DlgAnswer svar = DlgAnswer::Yes;
         if (interaktiv) {
-            svar = dialogs_.Message("Afbryd før programmet afsluttes?", "Advarsel", DlgButtons::YesNoCancel,
-                                    DlgIcon::None, DlgAnswer::Yes);
+            svar = dialogs_.Message(Tr("Afslutning", "Afbryd før programmet afsluttes?"),
+                                    Tr("Afslutning", "Advarsel"), DlgButtons::YesNoCancel, DlgIcon::None,
+                                    DlgAnswer::Yes);
         }
         if (svar == DlgAnswer::Cancel) {
             return false;

@@ -2,6 +2,7 @@
 
 #include "app/ConnTrace.h"
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 
 namespace km {
 
@@ -19,7 +20,7 @@ std::string MeldOpkald(ProgramValues& values, const std::optional<std::string>& 
         values.Forbindelsesnavn = *navn;
         values.Forbindelsesnoegle = ForbindelsesNoegle(*navn);
     }
-    return "Ringer op til " + values.Forbindelsesnavn + "...";
+    return Udfyld(Tr("Status", "Ringer op til %1..."), {values.Forbindelsesnavn});
 }
 
 StatusEventResult FoelgTilstand(ProgramValues& values, std::uint32_t newState,

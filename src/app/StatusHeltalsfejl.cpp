@@ -4,15 +4,18 @@
 #include "app/TilslutPort.h"
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 
 namespace km {
 
 void StatusHeltalsfejl::Heltalsfejl(const std::string& felt, const std::string& vaerdi) {
-    dialogs_.Message("Integerfejl i feltet " + felt +
-                         "! Kaldometer forsøger selv at rette fejlen. Hvis denne meddelelse kommer igen, "
-                         "næste gang du åbner Kaldometer, så kontakt programmøren.",
-                     kProgramnavn, DlgButtons::Ok, DlgIcon::None);
+    dialogs_.Message(
+        Udfyld(Tr("Heltalsfejl", "Integerfejl i feltet %1! Kaldometer forsøger selv at rette fejlen. "
+                                 "Hvis denne meddelelse kommer igen, næste gang du åbner Kaldometer, "
+                                 "så kontakt programmøren."),
+               {felt}),
+        kProgramnavn, DlgButtons::Ok, DlgIcon::None);
     if (VisIFelt) {
         VisIFelt(felt, vaerdi);
     }

@@ -9,6 +9,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 #include "metering/MaaleVisning.h"
 #include "metering/Maaler.h"
 #include "metering/ProgramValues.h"
@@ -83,7 +84,7 @@ void StatusOpkald::OnDisconnected(RasHandle hConn) {
         // A connection beside the metered call ended first: a call of its own.
         const AndenForbindelse a = *anden;
         andre_.erase(anden);
-        p_.status.VisStatus(a.navn + " afbrudt");
+        p_.status.VisStatus(Udfyld(Tr("Maaler", "%1 afbrudt"), {a.navn}));
         if (const std::optional<OpkaldsStart> betalt = Betalt(a)) {
             p_.maaler.RegistrerAndetOpkald(a.navn, *betalt, a.handle);
         } else {
@@ -125,7 +126,7 @@ void StatusOpkald::AndenTilstand(RasHandle hConn, std::uint32_t state) {
         a->forbundet = Haendelse();
     }
     a->tilstand = state;
-    p_.status.VisStatus("Anden forbindelse " + a->navn + ": " + TilstandTekst(state));
+    p_.status.VisStatus(Udfyld(Tr("Status", "Anden forbindelse %1: %2"), {a->navn, TilstandTekst(state)}));
 }
 
 bool StatusOpkald::FraForbindelse() const {
@@ -250,8 +251,9 @@ void StatusOpkald::timForbundetTimer() {
     if (!p_.prog.EgetOpkald && HarOpkaldsret && !HarOpkaldsret()) {
         p_.maaler.Afbryd();
         p_.dialogs.Message(
-            "Kaldometer har afbrudt forbindelsen, da du ikke har indtastet en gyldig adgangskode.",
-            "Forbindelsen afbrudt", DlgButtons::Ok, DlgIcon::Information);
+            Tr("Status",
+               "Kaldometer har afbrudt forbindelsen, da du ikke har indtastet en gyldig adgangskode."),
+            Tr("Status", "Forbindelsen afbrudt"), DlgButtons::Ok, DlgIcon::Information);
     }
     p_.prog.EgetOpkald = false;
 }

@@ -5,6 +5,7 @@
 #include "app/Forbindelsesliste.h"
 #include "calllog/Datafiler.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "settings/StartDefaults.h"
 
 namespace km {
@@ -83,11 +84,11 @@ std::optional<std::string> StatusTitel(bool titel, const std::string& tekst) {
     if (!titel) {
         return std::nullopt;
     }
-    return std::string(kProgramnavn) + " - " + tekst;
+    return Udfyld(Tr("Status", "%1 - %2"), {kProgramnavn, tekst});
 }
 
 std::string KaldOpTip(const std::string& forbindelsesnavn) {
-    return "Kald op til " + forbindelsesnavn;
+    return Udfyld(Tr("Status", "Kald op til %1"), {forbindelsesnavn});
 }
 
 } // namespace km

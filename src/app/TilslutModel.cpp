@@ -12,6 +12,7 @@
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
 #include "common/Shell.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "metering/Maaler.h"
 #include "metering/ProgramValues.h"
@@ -128,11 +129,13 @@ void TilslutModel::FyldForbindelsesliste() {
     fylder_ = false;
     for (const std::string& navn : liste_.Navne()) {
         if (Utf8Length(navn) > kMaxNavn) {
-            p_.dialogs.Message("Forbindelsen '" + navn +
-                                   "' er på mere end 32 karakterer. Dette medfører, at Kaldometer ikke "
-                                   "fungerer korrekt. Gå ind i 'Netværk via modem' i 'Denne Computer' og "
-                                   "omdøb forbindelsen.Luk og genstart herefter Kaldometer.",
-                               "", DlgButtons::Ok, DlgIcon::Warning);
+            p_.dialogs.Message(
+                Udfyld(Tr("Tilslut", "Forbindelsen '%1' er på mere end 32 karakterer. Dette medfører, "
+                                     "at Kaldometer ikke fungerer korrekt. Gå ind i 'Netværk via "
+                                     "modem' i 'Denne Computer' og omdøb forbindelsen.Luk og genstart "
+                                     "herefter Kaldometer."),
+                       {navn}),
+                "", DlgButtons::Ok, DlgIcon::Warning);
         }
     }
     // Refilling drops the selection; that is no choice of the user's, so the current connection stays.
@@ -142,7 +145,8 @@ void TilslutModel::FyldForbindelsesliste() {
 }
 
 void TilslutModel::VisAntal() {
-    p_.skaerm.SaetStatuspanel(std::to_string(liste_.AntalForbindelser()) + " forbindelse(r)");
+    p_.skaerm.SaetStatuspanel(
+        Udfyld(Tr("Tilslut", "%1 forbindelse(r)"), {std::to_string(liste_.AntalForbindelser())}));
 }
 
 void TilslutModel::VaelgForbindelse(const std::string& navn) {
@@ -214,7 +218,7 @@ void TilslutModel::KaldOp(const std::string& telefon) {
     // One call at a time from here: dialing another entry would take the running call's name and line.
     if ((p_.maaler.Koerer() || p_.prog.OpkaldMeldt) && ForbindelseValgt() &&
         !SameText(ValgtNavn(), p_.prog.Forbindelsesnavn)) {
-        Status("Der er allerede en forbindelse til " + p_.prog.Forbindelsesnavn);
+        Status(Udfyld(Tr("Tilslut", "Der er allerede en forbindelse til %1"), {p_.prog.Forbindelsesnavn}));
         return;
     }
     p_.prog.EgetOpkald = true;
@@ -226,7 +230,7 @@ void TilslutModel::KaldOp(const std::string& telefon) {
     const RasHandle aktiv = FindAktivForbindelse(p_.prog.Forbindelsesnavn);
     p_.maaler.SetRasConn(aktiv);
     if (aktiv != 0) {
-        Status("Forbindelsen er allerede aktiv");
+        Status(Tr("Tilslut", "Forbindelsen er allerede aktiv"));
         p_.maaler.ForbindelseOprettet();
         return;
     }
@@ -291,7 +295,7 @@ void TilslutModel::KaldOpOgLuk() {
 }
 
 void TilslutModel::ForbindVedOpstart() {
-    Status("Forbind ved opstart");
+    Status(Tr("Tilslut", "Forbind ved opstart"));
     KaldOp();
 }
 
@@ -326,7 +330,7 @@ void TilslutModel::VisAktiveForbindelser() {
     if (antalAktive_ <= 0) {
         return;
     }
-    Status(std::to_string(antalAktive_) + " Existing connections");
+    Status(Udfyld(Tr("Tilslut", "%1 Existing connections"), {std::to_string(antalAktive_)}));
     for (int i = 0; i < antalAktive_; ++i) {
         Status(aktive_[static_cast<std::size_t>(i)].szEntryName);
     }
@@ -364,8 +368,9 @@ void TilslutModel::SletForbindelse() {
     if (!ForbindelseValgt()) {
         return;
     }
-    if (p_.dialogs.Message("Ønsker du at slette '" + navn + "'?", "Slet forbindelse", DlgButtons::YesNo,
-                           DlgIcon::Warning, DlgAnswer::Yes) != DlgAnswer::Yes) {
+    if (p_.dialogs.Message(Udfyld(Tr("Tilslut", "Ønsker du at slette '%1'?"), {navn}),
+                           Tr("Tilslut", "Slet forbindelse"), DlgButtons::YesNo, DlgIcon::Warning,
+                           DlgAnswer::Yes) != DlgAnswer::Yes) {
         return;
     }
     GlemAdgangskoder(p_.store, p_.secrets, navn);
@@ -447,8 +452,8 @@ void TilslutModel::Praesentation() {
         p_.shell.ShowHelp(fil);
         return;
     }
-    p_.dialogs.Message(std::string(kProgramnavn) + " kan ikke finde præsentationsfilen " + fil + ".",
-                       "Præsentation", DlgButtons::Ok, DlgIcon::Warning);
+    p_.dialogs.Message(Udfyld(Tr("Opstart", "%1 kan ikke finde præsentationsfilen %2."), {kProgramnavn, fil}),
+                       Tr("Opstart", "Præsentation"), DlgButtons::Ok, DlgIcon::Warning);
 }
 
 void TilslutModel::Hjaelp() {
@@ -460,8 +465,8 @@ void TilslutModel::HjaelpOm(const std::string& emne) {
 }
 
 void TilslutModel::NulstilForbrug() {
-    p_.dialogs.Message("Nulstil forbruget ved at starte på en ny opgørelsesperiode.", kProgramnavn,
-                       DlgButtons::Ok, DlgIcon::Information);
+    p_.dialogs.Message(Tr("Tilslut", "Nulstil forbruget ved at starte på en ny opgørelsesperiode."),
+                       kProgramnavn, DlgButtons::Ok, DlgIcon::Information);
     if (VisIndstillingerGenerelt) {
         VisIndstillingerGenerelt();
     }

@@ -325,7 +325,7 @@ void TfrmTilslut::LavFlade() {
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     lwForbindelser_->setPalette(pal);
-    new QListWidgetItem(NyIkon(), QString::fromUtf8(kOpretNyForbindelse), lwForbindelser_);
+    new QListWidgetItem(NyIkon(), QString::fromStdString(OpretNyForbindelse()), lwForbindelser_);
     connect(lwForbindelser_, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> valgte = lwForbindelser_->selectedItems();
         model_->ValgAendret(valgte.isEmpty() ? Forbindelsesliste::kIngen

@@ -537,11 +537,11 @@ TEST(IndstillingerModel, LogPageListsAndResets) {
     r.model.Opret(r.clock.Now());
     EXPECT_TRUE(r.model.ProgLogVisVedStart());
     ASSERT_EQ(r.vis.log.size(), 2u);
-    EXPECT_EQ(r.vis.log[0].afsluttet, kDenneSession);
+    EXPECT_EQ(r.vis.log[0].afsluttet, DenneSession());
     EXPECT_EQ(r.vis.log[1].billede, kBilledeUkorrekt);
     r.dialogs.answers = {DlgAnswer::Yes};
     r.model.NulstilLog();
-    EXPECT_EQ(r.dialogs.shown.back().text, kNulstilSpoergsmaal);
+    EXPECT_EQ(r.dialogs.shown.back().text, NulstilSpoergsmaal());
     EXPECT_EQ(r.vis.log[1].billede, kBilledeUkorrektKvit);
     EXPECT_FALSE(r.model.ProgLogVisVedStart());
 }

@@ -49,7 +49,7 @@ TEST(KonverteringModel, ImportsShowsProgressAndThenClosesWithOk) {
     KonverteringModel m(files, dialogs, false, dir.path.string(), v);
     EXPECT_EQ(v.gamle, "");
     EXPECT_EQ(v.destination, dir.path.string() + "/");
-    EXPECT_EQ(v.beskeder, std::vector<std::string>{kKonverteringAdvarsel});
+    EXPECT_EQ(v.beskeder, std::vector<std::string>{KonverteringAdvarsel()});
     EXPECT_TRUE(v.importer);
     EXPECT_EQ(v.tekst, "&Importer");
     int genberegnet = 0;

@@ -79,8 +79,11 @@ TEST(Opstart, FirstRunOfTheVersion) {
         EXPECT_EQ(!s.trin.empty() && s.trin[0] == "import", t.importeres);
         ASSERT_EQ(s.dialogs.shown.size(), t.velkommen ? 1u : 0u);
         if (t.velkommen) {
-            EXPECT_EQ(s.dialogs.shown[0].text,
-                      std::string(kVelkommenTekst) + "\r\n(Tarnvig's Kaldometer version 2.2.0.)");
+            EXPECT_EQ(s.dialogs.shown[0].text, "Hvis dette er første gang, du anvender Tarnvig's Kaldometer, "
+                                               "eller hvis du opgraderer fra en "
+                                               "tidligere version, skal du kontrollere, at taksterne for "
+                                               "dine forbindelser sat er korrekt.\r\n"
+                                               "(Tarnvig's Kaldometer version 2.2.0.)");
             EXPECT_EQ(s.dialogs.shown[0].icon, DlgIcon::Information);
         }
         // The next start shows nothing.

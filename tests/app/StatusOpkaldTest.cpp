@@ -12,6 +12,7 @@
 #include "settings/StartDefaults.h"
 #include "support/FakeTilslut.h"
 #include "support/MaaleRig.h"
+#include "support/PaaEngelsk.h"
 #include "tariffs/DataTakst.h"
 
 namespace km::test {
@@ -80,6 +81,25 @@ TEST(StatusOpkald, SecondConnectionThatEndsFirstIsACallOfItsOwn) {
     EXPECT_EQ(opkald[0].Oere, 12 + 30 * 290 / 600);
     EXPECT_EQ(opkald[1].Forbindelse, kNet);
     EXPECT_EQ(opkald[1].Sek, 60);
+}
+
+// In English the status row names the other connection and its state, both where the English sentence has
+// them; the call recorded for it is written as a Danish run writes it.
+TEST(StatusOpkald, InEnglishTheOtherConnectionsRowsAreEnglishAndItsRecordIsNot) {
+    const PaaEngelsk engelsk;
+    MaaleRig rig;
+    AndenVedSiden(rig);
+    EXPECT_EQ(rig.status.status.back(), "Other connection Wifi: Dialing...");
+    rig.Tilstand(RASCS_Connected, kAnden);
+    rig.Koer(30000);
+    rig.LaegPaa(kAnden);
+    EXPECT_NE(std::find(rig.status.status.begin(), rig.status.status.end(), "Wifi disconnected"),
+              rig.status.status.end());
+    const auto opkald = rig.Opkald();
+    ASSERT_EQ(opkald.size(), 1u);
+    EXPECT_EQ(opkald[0].Forbindelse, kWifi);
+    EXPECT_EQ(opkald[0].Tid, "00:00:30");
+    EXPECT_EQ(opkald[0].Pris, "0,26");
 }
 
 TEST(StatusOpkald, SecondConnectionThatOutlastsTheFirstIsMeteredFromWhenItWasSeen) {

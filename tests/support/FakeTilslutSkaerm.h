@@ -17,7 +17,7 @@ public:
     void SaetStatusKaldOp(bool a) override { statusKaldOp = a; }
 
     void SaetEmner(const std::vector<std::string>& navne) override {
-        emner.assign(1, kOpretNyForbindelse);
+        emner.assign(1, OpretNyForbindelse());
         emner.insert(emner.end(), navne.begin(), navne.end());
         valgt = -1;
     }
@@ -65,7 +65,7 @@ public:
     }
 
     TilslutModel* model = nullptr; // where the user's actions go
-    std::vector<std::string> emner{kOpretNyForbindelse};
+    std::vector<std::string> emner{OpretNyForbindelse()};
     int valgt = -1;
     std::vector<std::string> status;
     int holdt = 0;
