@@ -5,19 +5,16 @@
 
 namespace km {
 
-Telefonbog LaesTelefonbog(DialupNetwork& network) {
-    Telefonbog t;
+Resultat<std::vector<std::string>> LaesTelefonbog(DialupNetwork& network) {
     std::vector<std::string> navne;
     const unsigned fejl = network.EnumEntries(navne);
     if (fejl != kRasOk) {
-        t.fejl = Utf8Left(network.ErrorText(fejl), 128);
-        return t;
+        return Resultat<std::vector<std::string>>::Fejlet(Utf8Left(network.ErrorText(fejl), 128));
     }
     if (navne.size() > kMaxTelefonbog) {
         navne.resize(kMaxTelefonbog);
     }
-    t.navne = std::move(navne);
-    return t;
+    return navne;
 }
 
 } // namespace km

@@ -119,11 +119,11 @@ void TilslutModel::Opret() {
 
 void TilslutModel::FyldForbindelsesliste() {
     fylder_ = true;
-    const Telefonbog telefonbog = LaesTelefonbog(p_.net);
-    if (telefonbog.fejl) {
-        Status(*telefonbog.fejl);
+    const Resultat<std::vector<std::string>> telefonbog = LaesTelefonbog(p_.net);
+    if (!telefonbog.Ok()) {
+        Status(telefonbog.Besked());
     }
-    liste_.Saet(telefonbog.navne);
+    liste_.Saet(telefonbog.Ok() ? *telefonbog : std::vector<std::string>{});
     valgt_ = Forbindelsesliste::kIngen;
     p_.skaerm.SaetEmner(liste_.Navne());
     fylder_ = false;

@@ -472,11 +472,13 @@ std::string TfrmKM::DatafilNavn(TDateTime dato) const {
 }
 
 void TfrmKM::LaesTelefonbog() {
-    km::Telefonbog t = km::LaesTelefonbog(ctx_.network);
-    telefonbog_ = std::move(t.navne);
-    if (t.fejl) {
-        VisStatus(*t.fejl);
+    Resultat<std::vector<std::string>> t = km::LaesTelefonbog(ctx_.network);
+    if (!t.Ok()) {
+        telefonbog_.clear();
+        VisStatus(t.Besked());
+        return;
     }
+    telefonbog_ = std::move(t).Vaerdi();
 }
 
 } // namespace km::gui

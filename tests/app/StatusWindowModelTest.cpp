@@ -272,20 +272,19 @@ TEST(Telefonbog, KeepsTheFirstSixteenNamesAndOnAnErrorNoneButTheCutText) {
     for (int i = 0; i < 20; ++i) {
         net.entries.push_back("Post " + std::to_string(i));
     }
-    const Telefonbog fuld = LaesTelefonbog(net);
-    EXPECT_FALSE(fuld.fejl);
-    ASSERT_EQ(fuld.navne.size(), kMaxTelefonbog);
-    EXPECT_EQ(fuld.navne.front(), "Post 0");
-    EXPECT_EQ(fuld.navne.back(), "Post 15");
+    const Resultat<std::vector<std::string>> fuld = LaesTelefonbog(net);
+    ASSERT_TRUE(fuld.Ok());
+    ASSERT_EQ(fuld->size(), kMaxTelefonbog);
+    EXPECT_EQ(fuld->front(), "Post 0");
+    EXPECT_EQ(fuld->back(), "Post 15");
 
     net.entries = {"A", "B"};
-    EXPECT_EQ(LaesTelefonbog(net).navne, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(LaesTelefonbog(net), (std::vector<std::string>{"A", "B"}));
 
     UlaeseligTelefonbog fejl;
-    const Telefonbog t = LaesTelefonbog(fejl);
-    EXPECT_TRUE(t.navne.empty());
-    ASSERT_TRUE(t.fejl);
-    EXPECT_EQ(*t.fejl, std::string(128, 'x'));
+    const Resultat<std::vector<std::string>> t = LaesTelefonbog(fejl);
+    ASSERT_FALSE(t.Ok());
+    EXPECT_EQ(t.Besked(), std::string(128, 'x'));
 }
 
 TEST(StartPlads, TheLastRunsPlaceElseTopDefaultAndFlushRight) {
