@@ -664,6 +664,10 @@
         <source>Et andet sprog bruges fra næste start.</source>
         <translation>Another language is used from the next start.</translation>
     </message>
+    <message>
+        <source>sekund</source>
+        <translation>seconds</translation>
+    </message>
 </context>
 <context>
     <name>km::gui::TfrmKM</name>
@@ -803,7 +807,7 @@
     </message>
     <message>
         <source>Åbn logfil</source>
-        <translation>Open log file</translation>
+        <translation>Open call file</translation>
     </message>
     <message>
         <source>Udskriv oversigt</source>
@@ -935,7 +939,7 @@
     </message>
     <message>
         <source>Opkaldsoversigter (*.dat)</source>
-        <translation>Call overviews (*.dat)</translation>
+        <translation>Call files (*.dat)</translation>
     </message>
     <message>
         <source>&amp;Filer</source>
@@ -1404,7 +1408,7 @@
     </message>
     <message>
         <source>Helligdagstakst</source>
-        <translation>Holiday rate</translation>
+        <translation>Public holiday rate</translation>
     </message>
     <message>
         <source>&amp;Søndagstakst på helligdage</source>
@@ -1579,7 +1583,7 @@ Tarnvig&apos;s Software</translation>
     </message>
     <message>
         <source>N&amp;ulstil forbrug</source>
-        <translation>Reset &amp;usage</translation>
+        <translation>Res&amp;et spending</translation>
     </message>
     <message>
         <source>&amp;Egenskaber</source>
@@ -1671,7 +1675,7 @@ Tarnvig&apos;s Software</translation>
     </message>
     <message>
         <source>Månedsforbrug</source>
-        <translation>Monthly usage</translation>
+        <translation>Monthly spending</translation>
     </message>
     <message>
         <source>Prissammenligning</source>

@@ -372,7 +372,7 @@ void TfrmIndstillinger::LavSikkerhedskopiering() {
     QCheckBox* bu = Boks(side, "OpkaldsBU", "chkOpkaldsBU", tr("&Lav sikkerhedskopi af opkald hver"));
     raekke->addWidget(bu);
     raekke->addWidget(Tal(side, "BUSekunder", "updBUSekunder", 10, 300, 1, false));
-    raekke->addWidget(new QLabel(QStringLiteral("sekund"), side));
+    raekke->addWidget(new QLabel(tr("sekund"), side));
     raekke->addStretch();
     static_cast<QVBoxLayout*>(side->layout())->addLayout(raekke);
     Boks(side, "BULog", "chkBULog", tr("L&av sikkerhedskopi af opkaldsdata (.dat-filer)"));
