@@ -241,6 +241,13 @@
     </message>
 </context>
 <context>
+    <name>Eksport</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Filer</name>
     <message>
         <source>Filen er ikke en almindelig fil</source>

@@ -1074,10 +1074,6 @@
         <translation>Log files (*.log)</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>Der kan ikke udskrives, fordi programdelen %1 mangler. Installér Kaldometer igen.</source>
         <translation>Nothing can be printed, because the program part %1 is missing. Install Kaldometer again.</translation>
     </message>

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <utility>
 
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "tariffs/DataTakst.h"
 
@@ -131,10 +132,14 @@ std::vector<std::string> Udskriftslinjer(const Raekkeudvalg& raekker, const Over
     return linjer;
 }
 
-std::error_code SkrivEksport(DurableFiles& files, const std::string& path, const std::string& utf8) {
+Udfald SkrivEksport(DurableFiles& files, const std::string& path, const std::string& utf8) {
     const std::string ansi = Utf8ToCp1252(utf8);
     const auto* data = reinterpret_cast<const std::uint8_t*>(ansi.data());
-    return files.ReplaceAtomically(path, std::span<const std::uint8_t>(data, ansi.size()));
+    if (const std::error_code ec =
+            files.ReplaceAtomically(path, std::span<const std::uint8_t>(data, ansi.size()))) {
+        return Udfald::Fejlet(Udfyld(Tr("Eksport", "%1: %2"), {path, ec.message()}));
+    }
+    return {};
 }
 
 } // namespace km

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "calllog/Oversigt.h"
 #include "common/DurableFiles.h"
+#include "common/Udfald.h"
 
 // The call overview's rows handed out: separated text files, the first version's log lines, the printed
 // page and the clipboard text. All from the rows in list order, never from the data files.
@@ -58,7 +58,8 @@ std::string TilpasFelt(const std::string& text, std::size_t width, bool hoejre);
 std::vector<std::string> Udskriftslinjer(const Raekkeudvalg& raekker, const OversigtTal& tal);
 
 // Writes text in Windows-1252 to a temporary file beside path, flushed, then renamed over path: a failed
-// export leaves the old file as it was and nothing half-written.
-std::error_code SkrivEksport(DurableFiles& files, const std::string& path, const std::string& utf8);
+// export leaves the old file as it was and nothing half-written. A failure names the file and the
+// system's reason.
+Udfald SkrivEksport(DurableFiles& files, const std::string& path, const std::string& utf8);
 
 } // namespace km

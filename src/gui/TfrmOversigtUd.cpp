@@ -41,7 +41,7 @@ void TfrmOversigt::EksporterSepareret(EksportStil stil) {
     if (fil.isEmpty()) {
         return;
     }
-    if (SkrivEksport(ctx_.files, fil.toStdString(), SepareretTekst(ValgteEllerAlle(*model_), stil))) {
+    if (!SkrivEksport(ctx_.files, fil.toStdString(), SepareretTekst(ValgteEllerAlle(*model_), stil))) {
         dialogs_.Message(kFilfejl, tr("Filfejl").toStdString(), DlgButtons::Ok, DlgIcon::Warning);
     }
 }
@@ -52,10 +52,9 @@ void TfrmOversigt::EksporterLog() {
     if (fil.isEmpty()) {
         return;
     }
-    if (const std::error_code ec =
-            SkrivEksport(ctx_.files, fil.toStdString(), LogTekst(AlleRaekker(*model_)))) {
-        dialogs_.Message(tr("%1: %2").arg(fil, QString::fromStdString(ec.message())).toStdString(),
-                         kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+    if (const Udfald skrevet = SkrivEksport(ctx_.files, fil.toStdString(), LogTekst(AlleRaekker(*model_)));
+        !skrevet) {
+        dialogs_.Message(skrevet.Besked(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }
 

@@ -75,17 +75,20 @@ TEST_F(EksportTest, ThePrintedPageFitsEveryField) {
 
 TEST_F(EksportTest, WritingReplacesTheFileWholeOrNotAtAll) {
     const std::string path = dir.File("ud.txt");
-    ASSERT_FALSE(SkrivEksport(files, path, "gammel\r\n"));
-    ASSERT_FALSE(SkrivEksport(files, path, "æøå"));
+    ASSERT_TRUE(SkrivEksport(files, path, "gammel\r\n").Ok());
+    ASSERT_TRUE(SkrivEksport(files, path, "æøå").Ok());
     EXPECT_EQ(ReadFile(path), (std::vector<std::uint8_t>{0xE6, 0xF8, 0xE5}));
-    ASSERT_FALSE(SkrivEksport(files, dir.File("tom.txt"), ""));
+    ASSERT_TRUE(SkrivEksport(files, dir.File("tom.txt"), "").Ok());
     EXPECT_EQ(std::filesystem::file_size(dir.File("tom.txt")), 0u);
 
-    EXPECT_TRUE(SkrivEksport(files, dir.File("mangler/ud.txt"), "x"));
+    const Udfald mangler = SkrivEksport(files, dir.File("mangler/ud.txt"), "x");
+    EXPECT_FALSE(mangler.Ok());
+    EXPECT_EQ(mangler.Besked().rfind(dir.File("mangler/ud.txt") + ": ", 0), 0u)
+        << "names the file: " << mangler.Besked();
     std::filesystem::create_directory(dir.File("mappe.txt"));
-    EXPECT_TRUE(SkrivEksport(files, dir.File("mappe.txt"), "x"));
+    EXPECT_FALSE(SkrivEksport(files, dir.File("mappe.txt"), "x").Ok());
     files.failWrite = true;
-    EXPECT_TRUE(SkrivEksport(files, path, "ny"));
+    EXPECT_FALSE(SkrivEksport(files, path, "ny").Ok());
     EXPECT_EQ(ReadFile(path), (std::vector<std::uint8_t>{0xE6, 0xF8, 0xE5})) << "the old file stays";
     for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
         EXPECT_NE(e.path().extension(), ".tmp") << "no temporary file left: " << e.path();

@@ -262,7 +262,7 @@ TEST_F(PosixDurableFilesTest, AReplaceNeverWritesThroughAPlantedTemporaryName) {
     }
     test::WriteFileContents(path, "data");
 
-    EXPECT_FALSE(SkrivEksport(files, ud, "ny"));
+    EXPECT_TRUE(SkrivEksport(files, ud, "ny").Ok());
     EXPECT_FALSE(files.ReplaceWithCopy(path, bak));
     EXPECT_EQ(test::FileContents(victim), "mine");
     EXPECT_EQ(test::FileContents(ud), "ny");

@@ -561,8 +561,8 @@ int RunEksport(const Args& args) {
                 return static_cast<int>(kOk);
             }
             platform::PosixDurableFiles files;
-            if (const std::error_code ec = SkrivEksport(files, *ud, tekst)) {
-                return Failure(std::string(kFilfejl) + " (" + ec.message() + ")");
+            if (const Udfald skrevet = SkrivEksport(files, *ud, tekst); !skrevet) {
+                return Failure(std::string(kFilfejl) + " (" + skrevet.Besked() + ")");
             }
             return static_cast<int>(kOk);
         });
