@@ -19,6 +19,7 @@
 
 #include "app/Adgang.h"
 #include "app/UiInvoker.h"
+#include "common/Tekst.h"
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
 #include "settings/MemoryRegistry.h"
@@ -120,6 +121,30 @@ TEST(TfrmIndstillinger, ASettingChangedInTheDialogIsStoredAndApplied) {
     EXPECT_TRUE(r.TabVist("Brugere"));
     EXPECT_FALSE(r.store.ReadBool("Start", "Titel", false));
     EXPECT_FALSE(r.Find<QCheckBox>("chkTitel")->isChecked());
+}
+
+// The language is chosen for the next start: the stored choice is shown, the new one stored, the run's
+// language left as it is.
+TEST(TfrmIndstillinger, TheLanguageChosenIsStoredForTheNextStart) {
+    Rig r([](SettingsStore& s) { s.WriteInteger("Start", "Sprog", 2); });
+    bool vistEngelsk = false;
+    QTimer::singleShot(0, [&] {
+        vistEngelsk = r.Find<QRadioButton>("optSprogEngelsk")->isChecked() &&
+                      !r.Find<QRadioButton>("optSprogSystem")->isChecked();
+        r.Find<QRadioButton>("optSprogDansk")->click();
+        QTest::mouseClick(r.Find<QPushButton>("cmdOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(r.frm->VisModalt(IndstilAabner::Indstillinger));
+    EXPECT_TRUE(vistEngelsk);
+    EXPECT_EQ(r.store.ReadInteger("Start", "Sprog", -1), 1);
+    EXPECT_EQ(ValgtSprog(), Sprog::Dansk);
+
+    QTimer::singleShot(0, [&] {
+        r.Find<QRadioButton>("optSprogSystem")->click();
+        QTest::mouseClick(r.Find<QPushButton>("cmdOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(r.frm->VisModalt(IndstilAabner::Indstillinger));
+    EXPECT_EQ(r.store.ReadInteger("Start", "Sprog", -1), 0);
 }
 
 // Opened through "&Indstillinger...", no key walks into the hidden pages (disabled with their tabs, their

@@ -87,4 +87,12 @@ named=$("$tree/bin/kaldometer-cli" price --schemes "$scratch/schemes.km2" "${arg
 found=$("$tree/bin/kaldometer-cli" price "${args[@]}")
 [ "$named" = "$found" ] || fail "the moved program priced $found, the named file $named"
 [ "$found" -gt 50 ] || fail "a 90 s call priced at $found øre"
+# The moved resident program finds the windows' English among the moved data.
+KALDOMETER_NET=sim QT_QPA_PLATFORM=offscreen LANGUAGE=en KALDOMETER_DIALOG_ANSWER=ok \
+  KALDOMETER_STATUS_DUMP="$scratch/status.txt" timeout 20 "$tree/bin/kaldometer" >"$scratch/kaldometer.log" 2>&1 &
+km=$!
+for _ in $(seq 100); do [ -s "$scratch/status.txt" ] && break; sleep 0.1; done
+kill "$km" 2>/dev/null; wait "$km" || true
+[ -s "$scratch/status.txt" ] || fail "the moved kaldometer did not start: $(cat "$scratch/kaldometer.log")"
+! grep -q 'kaldometer_en.qm' "$scratch/kaldometer.log" || fail "the moved kaldometer found no English: $(cat "$scratch/kaldometer.log")"
 echo "tree ok: $tree, price $found"
