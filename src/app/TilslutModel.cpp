@@ -144,6 +144,16 @@ void TilslutModel::FyldForbindelsesliste() {
     VisAntal();
 }
 
+void TilslutModel::VisAlt() {
+    p_.skaerm.SaetEmner(liste_.Navne());
+    if (valgt_ != Forbindelsesliste::kIngen) {
+        p_.skaerm.VaelgEmne(valgt_);
+    }
+    p_.skaerm.SaetForbindelseValgt(ForbindelseValgt());
+    VisAntal();
+    p_.skaerm.SaetAdgangsfelter(bruger_, kode_, gemKode_);
+}
+
 void TilslutModel::VisAntal() {
     p_.skaerm.SaetStatuspanel(
         Udfyld(Tr("Tilslut", "%1 forbindelse(r)"), {std::to_string(liste_.AntalForbindelser())}));

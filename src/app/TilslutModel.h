@@ -113,6 +113,9 @@ public:
 
     // Creation, steps 2 to 7 (the window sets its glyphs and caption first).
     void Opret();
+    // Everything the window shows of the model, at once: a window whose controls are made late renders
+    // this at its first show (the status window's part is always there).
+    void VisAlt();
 
     void FyldForbindelsesliste();
     // Selects the entry named navn (without regard to case), the first entry when navn is empty.

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -108,23 +109,6 @@ struct TfrmTilslut::NotifikationsMaal {
     QObject* maal = nullptr;
 };
 
-// What the model rendered before the controls existed: the last call for each control, which sets it whole.
-struct TfrmTilslut::Venter {
-    struct Adgangsfelter {
-        std::string bruger;
-        std::string kode;
-        bool gemKode = false;
-    };
-    std::optional<std::vector<std::string>> emner;
-    std::optional<int> valgt; // after emner, which drops the selection
-    std::optional<bool> forbindelseValgt;
-    std::optional<std::string> statuspanel;
-    std::optional<Adgangsfelter> adgangsfelter;
-    std::optional<bool> listeAktiv;
-    std::optional<std::string> kaldOpTekst;
-    bool listeFokus = false;
-};
-
 // What the model drives: this window's controls and the status window's operations.
 class TfrmTilslut::Skaerm : public TilslutSkaerm {
 public:
@@ -134,10 +118,8 @@ public:
     void VisStatuslinje() override { w_.ctx_.frmKM.VisStatuslinje(); }
     void SaetStatusKaldOp(bool aktiv) override { w_.ctx_.frmKM.SaetKaldOpAktiv(aktiv); }
     void SaetEmner(const std::vector<std::string>& navne) override {
-        if (w_.venter_) {
-            w_.venter_->emner = navne;
-            w_.venter_->valgt.reset();
-            return;
+        if (!w_.lavet_) {
+            return; // shown whole at the first show
         }
         QListWidget* lw = w_.lwForbindelser_;
         for (int i = lw->count() - 1; i >= 1; --i) {
@@ -150,15 +132,13 @@ public:
         }
     }
     void VaelgEmne(int i) override {
-        if (w_.venter_) {
-            w_.venter_->valgt = i;
+        if (!w_.lavet_) {
             return;
         }
         w_.lwForbindelser_->setCurrentRow(i);
     }
     void SaetForbindelseValgt(bool valgt) override {
-        if (w_.venter_) {
-            w_.venter_->forbindelseValgt = valgt;
+        if (!w_.lavet_) {
             return;
         }
         w_.btnKaldOp_->setEnabled(valgt);
@@ -167,15 +147,13 @@ public:
         w_.OpdaterMenuer();
     }
     void SaetStatuspanel(const std::string& t) override {
-        if (w_.venter_) {
-            w_.venter_->statuspanel = t;
+        if (!w_.lavet_) {
             return;
         }
         w_.panel0_->setText(Q(t));
     }
     void SaetAdgangsfelter(const std::string& bruger, const std::string& kode, bool gemKode) override {
-        if (w_.venter_) {
-            w_.venter_->adgangsfelter = Venter::Adgangsfelter{bruger, kode, gemKode};
+        if (!w_.lavet_) {
             return;
         }
         w_.txtBrugerNavn_->setText(Q(bruger));
@@ -190,8 +168,7 @@ private:
 
 TfrmTilslut::TfrmTilslut(TilslutVindueKontekst context, QWidget* parent)
     : QMainWindow(parent), ctx_(context), dialogs_(ctx_.dialogs, this),
-      skaerm_(std::make_unique<Skaerm>(*this)), notifikationer_(std::make_shared<NotifikationsMaal>()),
-      venter_(std::make_unique<Venter>()) {
+      skaerm_(std::make_unique<Skaerm>(*this)), notifikationer_(std::make_shared<NotifikationsMaal>()) {
     setObjectName(QStringLiteral("frmTilslut"));
     notifikationer_->maal = this;
     model_ = std::make_unique<TilslutModel>(TilslutPorte{ctx_.store, ctx_.files, ctx_.defaults, ctx_.secrets,
@@ -255,44 +232,20 @@ QToolButton* TfrmTilslut::Knap(const char* name, const QString& hint, QAction* a
 }
 
 void TfrmTilslut::LavKontroller() {
-    if (!venter_) {
+    if (std::exchange(lavet_, true)) {
         return;
     }
     LavFlade();
-    const std::unique_ptr<Venter> v = std::move(venter_);
     LavMenu();
-    VisVenter(*v);
-}
-
-void TfrmTilslut::VisVenter(const Venter& v) {
-    // The model holds these already: the controls' echo of them is no edit.
+    // The models hold all of it already: the controls' echo of it is no edit.
     const QSignalBlocker liste(lwForbindelser_);
     const QSignalBlocker bruger(txtBrugerNavn_);
     const QSignalBlocker kode(txtAdgangskode_);
     const QSignalBlocker gemKode(chkKode_);
-    if (v.listeAktiv) {
-        SaetListeAktiv(*v.listeAktiv);
-    }
-    if (v.emner) {
-        skaerm_->SaetEmner(*v.emner);
-    }
-    if (v.valgt) {
-        skaerm_->VaelgEmne(*v.valgt);
-    }
-    if (v.forbindelseValgt) {
-        skaerm_->SaetForbindelseValgt(*v.forbindelseValgt);
-    }
-    if (v.statuspanel) {
-        skaerm_->SaetStatuspanel(*v.statuspanel);
-    }
-    if (v.adgangsfelter) {
-        skaerm_->SaetAdgangsfelter(v.adgangsfelter->bruger, v.adgangsfelter->kode, v.adgangsfelter->gemKode);
-    }
-    if (v.kaldOpTekst) {
-        SaetKaldOpTekst(*v.kaldOpTekst);
-    }
+    ctx_.koersel.Maaling().VisTilslut();
+    model_->VisAlt();
     VisAdgangsopl(adgangsoplVist_);
-    if (v.listeFokus) {
+    if (listeFokus_) {
         lwForbindelser_->setFocus();
     }
 }
@@ -408,7 +361,7 @@ void TfrmTilslut::LavFlade() {
 
 void TfrmTilslut::VisAdgangsopl(bool vis) {
     adgangsoplVist_ = vis;
-    if (venter_) {
+    if (!lavet_) {
         return;
     }
     panAdgangsopl_->setVisible(vis);
@@ -461,8 +414,8 @@ int TfrmTilslut::ValgtIndeks() const {
 
 void TfrmTilslut::VaelgEmne(int index) {
     model_->VaelgEmne(index);
-    if (venter_) {
-        venter_->listeFokus = true;
+    if (!lavet_) {
+        listeFokus_ = true;
         return;
     }
     lwForbindelser_->setFocus();
@@ -519,9 +472,7 @@ void TfrmTilslut::Praesentation() {
 // --- TilslutVisning
 
 void TfrmTilslut::SaetListeAktiv(bool aktiv) {
-    if (venter_) {
-        venter_->listeAktiv = aktiv;
-    } else {
+    if (lavet_) {
         lwForbindelser_->setEnabled(aktiv);
     }
     if (aktiv && model_ && model_->TelefonbogVenter()) {
@@ -532,8 +483,7 @@ void TfrmTilslut::SaetListeAktiv(bool aktiv) {
 }
 
 void TfrmTilslut::SaetKaldOpTekst(const std::string& tekst) {
-    if (venter_) {
-        venter_->kaldOpTekst = tekst;
+    if (!lavet_) {
         return;
     }
     A("popKaldOp")->setText(Q(tekst));

@@ -69,7 +69,8 @@ public:
 
     TilslutModel& Model() { return *model_; }
     // The widgets and menus, made once, after the model: the first show makes them. Until then what the
-    // model renders is kept, the last call for each control, and shown as they are made.
+    // models render goes nowhere; both then render all they hold (TilslutModel::VisAlt,
+    // Maaler::VisTilslut).
     void LavKontroller();
 
     // The start-up dial (the window message WM_USER+1): "Forbind ved opstart", then KaldOp.
@@ -106,11 +107,9 @@ protected:
 private:
     class Skaerm;
     struct NotifikationsMaal;
-    struct Venter;
 
     void LavFlade();
     void LavMenu();
-    void VisVenter(const Venter& v);
     QAction* Punkt(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     QToolButton* Knap(const char* name, const QString& hint, QAction* action, const QPixmap& glyph);
     void ForbindelseMenuPopup();
@@ -131,7 +130,8 @@ private:
     std::unique_ptr<TilslutModel> model_;
     std::shared_ptr<NotifikationsMaal> notifikationer_;
     bool adgangsoplVist_ = true;
-    std::unique_ptr<Venter> venter_; // none once the controls exist
+    bool lavet_ = false;      // the controls exist; until then the models render at the first show
+    bool listeFokus_ = false; // an item was chosen from the status window before the first show
 
     QListWidget* lwForbindelser_ = nullptr;
     QWidget* panAdgangsopl_ = nullptr;

@@ -196,7 +196,7 @@ void TfrmTilslut::KoerKommando(const char* item) {
 // The enabling that the menus compute as they open; also run after each change of the selection, so
 // that the shortcuts of visible items work without opening the menu first.
 void TfrmTilslut::OpdaterMenuer() {
-    if (venter_) {
+    if (!lavet_) {
         return; // the menus are made with the controls
     }
     ForbindelseMenuPopup();

@@ -32,6 +32,23 @@ Maaler::Maaler(const MaalerPorte& porte)
 
 Maaler::~Maaler() = default;
 
+void Maaler::SaetListeAktiv(bool aktiv) {
+    listeAktiv_ = aktiv;
+    p_.tilslut.SaetListeAktiv(aktiv);
+}
+
+void Maaler::SaetKaldOpTekst(const std::string& tekst) {
+    kaldOpTekst_ = tekst;
+    p_.tilslut.SaetKaldOpTekst(tekst);
+}
+
+void Maaler::VisTilslut() {
+    p_.tilslut.SaetListeAktiv(listeAktiv_);
+    if (kaldOpTekst_) {
+        p_.tilslut.SaetKaldOpTekst(*kaldOpTekst_);
+    }
+}
+
 void Maaler::IndlaesTakst() {
     takster_.LaesForbindelsesOrdning(p_.prog.Forbindelsesnoegle, kontekst_.Ordning());
     kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
@@ -55,8 +72,8 @@ void Maaler::StartMaaling(const std::optional<OpkaldsStart>& fra) {
     s_.NormalTidVedStart = s_.NormalTid;
     kontekst_.SetISDN(StartBool(p_.store, "ISDN"));
     kontekst_.SetStartetNedsat(kontekst_.StartetINedsatTakst(DateOf(s_.StartTid), s_.StartTid));
-    p_.tilslut.SaetListeAktiv(false);
-    p_.tilslut.SaetKaldOpTekst(Tr("Maaler", "Afbryd"));
+    SaetListeAktiv(false);
+    SaetKaldOpTekst(Tr("Maaler", "Afbryd"));
     const std::int32_t lydTid = StartInteger(p_.store, "LydTid");
     if (!Lydfil().empty() && lydTid > 0) {
         const std::int64_t ms = std::int64_t{lydTid} * 60000;
@@ -203,7 +220,7 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
         }
     }
     oprettet_ = false;
-    p_.tilslut.SaetKaldOpTekst(Tr("Maaler", "Tilslut"));
+    SaetKaldOpTekst(Tr("Maaler", "Tilslut"));
     p_.status.VisStatus(Udfyld(Tr("Maaler", "%1 afbrudt"), {p_.prog.Forbindelsesnavn}));
     budget_.OpkaldSlut();
     if (budgetVisning_ != nullptr) {
@@ -218,7 +235,7 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
     p_.timere.Stop(TimerId::timOnline);
     const bool maalte = maaler_;
     maaler_ = false;
-    p_.tilslut.SaetListeAktiv(true);
+    SaetListeAktiv(true);
     p_.status.SaetOpkaldsknapper(true);
     const bool registreres = !s_.OpkaldRegistreret && maalte;
     RegistrerOpkald();

@@ -124,6 +124,8 @@ public:
     void timOnlineTimer();
     // The program closes while the call runs: the backup gets the seconds of this moment.
     void SikkerhedskopiNu();
+    // The connections window's part of the call, at once (a window whose controls are made late).
+    void VisTilslut();
     // Records a call of connection navn that ran beside the metered one, charged from start until now,
     // priced under its own scheme, with the bytes counted for its line conn (none when 0).
     void RegistrerAndetOpkald(const std::string& navn, const OpkaldsStart& start, RasHandle conn = 0);
@@ -249,6 +251,12 @@ private:
     // The connection of the last call when it ended before it was connected, and was not charged.
     std::optional<std::string> uforbundet_;
     bool oprettet_ = false; // the call reached its connected step
+    // What the connections window shows of the call: its list while no call runs, the dial item's caption
+    // once a call has set it.
+    bool listeAktiv_ = true;
+    std::optional<std::string> kaldOpTekst_;
+    void SaetListeAktiv(bool aktiv);
+    void SaetKaldOpTekst(const std::string& tekst);
 
     DataTaeller data_;
     RasHandle dataConn_ = 0;

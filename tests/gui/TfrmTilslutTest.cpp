@@ -209,9 +209,8 @@ TEST_F(TfrmTilslutTest, ItsControlsAreMadeLateAndShowWhatTheModelRenderedBefore)
     EXPECT_EQ(w.findChild<QListWidget*>(QStringLiteral("lwForbindelser")), nullptr)
         << "the model is made at start, the controls wait for the first show";
     EXPECT_EQ(w.Model().ValgtEmne(), 1);
-    w.VaelgEmne(2);          // the status window's menu of entries
-    w.SaetListeAktiv(false); // the meter at a call's start
-    w.SaetKaldOpTekst("Afbryd");
+    w.VaelgEmne(2);                        // the status window's menu of entries
+    (*koersel_)->Maaling().StartMaaling(); // a call's start: the list off, the dial item "Afbryd"
     ASSERT_EQ(values_.Forbindelsesnavn, "Beta");
 
     w.show();
