@@ -11,6 +11,7 @@
 #include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
+#include "settings/Noegler.h"
 #include "settings/Registry.h"
 #include "settings/StartDefaults.h"
 #include "tariffs/TakstOrdning.h"
@@ -323,7 +324,7 @@ Udfald SkrivTakstfil(SettingsStore& store, TakstLager& lager, DurableFiles& file
     {
         // One durable step: a cut never leaves some of the scheme's new values beside its old ones.
         RegistryBatch batch(store.registry());
-        store.WriteString(section, "Dato", DateToStr(idag));
+        store.Gem(section, noegler::takst::Dato, DateToStr(idag));
         lager.GemTakstOrdning(section, ordning);
         if (!batch.Afslut()) {
             return Udfald::Fejlet(
