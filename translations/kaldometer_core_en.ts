@@ -13,15 +13,15 @@
     </message>
     <message>
         <source>Den indtastede kode giver ikke adgang til at ændre i Indstillinger.</source>
-        <translation>The password entered does not give access to changing the Settings.</translation>
+        <translation>The password entered does not give access to changing the settings.</translation>
     </message>
     <message>
         <source>Den indtastede kode giver ikke adgang til at ændre i Opkaldsoversigten.</source>
-        <translation>The password entered does not give access to changing the Call overview.</translation>
+        <translation>The password entered does not give access to changing the call overview.</translation>
     </message>
     <message>
         <source>Den indtastede kode giver ikke adgang til TakstWizarden.</source>
-        <translation>The password entered does not give access to the Tariff wizard.</translation>
+        <translation>The password entered does not give access to the tariff wizard.</translation>
     </message>
     <message>
         <source>Den indtastede kode giver ikke adgang til at lukke Kaldometer.</source>
@@ -269,6 +269,111 @@
     </message>
 </context>
 <context>
+    <name>Indstillinger</name>
+    <message>
+        <source>Filen &apos;%1&apos; findes ikke eller kan ikke læses. Intet er ændret.</source>
+        <translation>The file &apos;%1&apos; does not exist or cannot be read. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; er ikke en tekstfil i tegnsættet Windows-1252. Intet er ændret.</source>
+        <translation>The file &apos;%1&apos; is not a text file in the Windows-1252 character set. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Filen &apos;%1&apos; indeholder ingen indstillinger. Intet er ændret.</source>
+        <translation>The file &apos;%1&apos; contains no settings. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Værdien %1 er ugyldig. Den skal ligge fra %2 til %3 i trin på %4.</source>
+        <translation>The value %1 is invalid. It must be from %2 to %3 in steps of %4.</translation>
+    </message>
+    <message>
+        <source>Værdien %1 er ugyldig. Den skal ligge fra %2 til %3.</source>
+        <translation>The value %1 is invalid. It must be from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Ugyldig værdi</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; er ikke et beløb i kroner. Skriv f.eks. 250 eller 250,50 (0 slår det fra).</source>
+        <translation>&apos;%1&apos; is not an amount in kroner. Type e.g. 250 or 250,50 (0 turns it off).</translation>
+    </message>
+    <message>
+        <source>Ugyldigt beløb</source>
+        <translation>Invalid amount</translation>
+    </message>
+    <message>
+        <source>Lydfilen &apos;%1&apos; findes ikke.</source>
+        <translation>The sound file &apos;%1&apos; does not exist.</translation>
+    </message>
+    <message>
+        <source>Vælg lydfil</source>
+        <translation>Choose sound file</translation>
+    </message>
+    <message>
+        <source>Lydfilen &apos;%1&apos; kan ikke afspilles.</source>
+        <translation>The sound file &apos;%1&apos; cannot be played.</translation>
+    </message>
+    <message>
+        <source>Afspil lydfil</source>
+        <translation>Play sound file</translation>
+    </message>
+    <message>
+        <source>Mappen &apos;%1&apos; kan ikke oprettes: %2.</source>
+        <translation>The folder &apos;%1&apos; cannot be created: %2.</translation>
+    </message>
+    <message>
+        <source>ikke en mappe</source>
+        <translation>not a folder</translation>
+    </message>
+    <message>
+        <source>Vælg mappe til opkaldsdata</source>
+        <translation>Choose the call data folder</translation>
+    </message>
+    <message>
+        <source>Lav sikkerhedskopi</source>
+        <translation>Make backup</translation>
+    </message>
+    <message>
+        <source>Ønsker du at gendanne Registreringsdatabasen fra filen &apos;%1&apos;?<byte value="xd"/>
+De nuværende data overskrives!</source>
+        <translation>Do you want to restore the settings from the file &apos;%1&apos;?<byte value="xd"/>
+The current data will be overwritten!</translation>
+    </message>
+    <message>
+        <source>Gendan Registreringsdatabasen</source>
+        <translation>Restore the settings</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Der skal være mindst én bruger med ret til at ændre i brugeropsætningen, for at opsætningen er gyldig.</source>
+        <translation>At least one user must have the right to change the user setup for the setup to be valid.</translation>
+    </message>
+    <message>
+        <source>Fejl i tildeling af rettigheder</source>
+        <translation>Error in the assignment of rights</translation>
+    </message>
+    <message>
+        <source>Opgørelsesperioden er ugyldig, da startdatoen ligger efter slutdatoen.</source>
+        <translation>The accounting period is invalid, as the start date is after the end date.</translation>
+    </message>
+    <message>
+        <source>Ugyldig opgørelsesperiode</source>
+        <translation>Invalid accounting period</translation>
+    </message>
+    <message>
+        <source>Nogle af indstillingerne kunne ikke gemmes.</source>
+        <translation>Some of the settings could not be saved.</translation>
+    </message>
+    <message>
+        <source>Kør ved opstart</source>
+        <translation>Run at start-up</translation>
+    </message>
+</context>
+<context>
     <name>IniFile</name>
     <message>
         <source>Filen %1 er ikke en almindelig fil.</source>
@@ -397,7 +502,7 @@
     </message>
     <message>
         <source>Opkaldet kunne ikke skrives i datamappen %1. Det gemmes og skrives i datamappen, når den er tilgængelig igen.</source>
-        <translation>The call could not be written to the data folder %1. It is kept and written to the data folder when it is available again.</translation>
+        <translation>The call could not be written to the call data folder %1. It is kept and written there when the folder is available again.</translation>
     </message>
     <message>
         <source>Afbrudt</source>
@@ -476,7 +581,7 @@
     </message>
     <message>
         <source>Forbrug (kr.)</source>
-        <translation>Spent (kr.)</translation>
+        <translation>Spending (kr.)</translation>
     </message>
     <message>
         <source>Pris/minut</source>
@@ -529,6 +634,17 @@
     </message>
 </context>
 <context>
+    <name>PrisKontekst</name>
+    <message>
+        <source>Alvorlig fejl i BeregnTakstVariabler.
+
+Skriv venligst til programmøren (adressen står under Om Kaldometer) og fortæl, hvilken takstordning du bruger.</source>
+        <translation>Serious error in BeregnTakstVariabler.
+
+Please write to the programmer (the address is under About Kaldometer) and say which tariff scheme you use.</translation>
+    </message>
+</context>
+<context>
     <name>Prissammenligning</name>
     <message>
         <source>Marker de opkald, du ønsker at lave prissammenligning på, og luk opkaldsoversigten igen.</source>
@@ -536,7 +652,7 @@
     </message>
     <message>
         <source>Takstordningen &apos;%1&apos; har ingen dato og er ikke beregnet. Indlæs taksterne fra &apos;%2&apos; igen.</source>
-        <translation>The tariff scheme &apos;%1&apos; has no date and was not calculated. Load the rates from &apos;%2&apos; again.</translation>
+        <translation>The tariff scheme &apos;%1&apos; has no date and was not calculated. Load the schemes from &apos;%2&apos; again.</translation>
     </message>
     <message>
         <source>Der er ikke valgt nogen opkald.</source>
@@ -563,23 +679,23 @@
     </message>
     <message>
         <source>Nulstil log</source>
-        <translation>Reset log</translation>
+        <translation>Reset run log</translation>
     </message>
     <message>
         <source>Log&apos;en %1 kan ikke skrives.</source>
-        <translation>The log %1 cannot be written.</translation>
+        <translation>The run log %1 cannot be written.</translation>
     </message>
     <message>
         <source>Log&apos;en %1 kan ikke afsluttes.</source>
-        <translation>The log %1 cannot be closed.</translation>
+        <translation>The run log %1 cannot be closed.</translation>
     </message>
     <message>
         <source>Log&apos;en %1 kan ikke læses.</source>
-        <translation>The log %1 cannot be read.</translation>
+        <translation>The run log %1 cannot be read.</translation>
     </message>
     <message>
         <source>Log&apos;en %1 kan ikke nulstilles.</source>
-        <translation>The log %1 cannot be reset.</translation>
+        <translation>The run log %1 cannot be reset.</translation>
     </message>
     <message>
         <source>Ukorrekt afslutning!</source>
@@ -774,7 +890,7 @@ Should the programs be used?</translation>
     </message>
     <message>
         <source>Filen &apos;%1&apos; er for stor til at være en takstfil.</source>
-        <translation>The file &apos;%1&apos; is too large to be a rates file.</translation>
+        <translation>The file &apos;%1&apos; is too large to be a schemes file.</translation>
     </message>
     <message>
         <source>Filen &apos;%1&apos; er tom.</source>
@@ -782,7 +898,7 @@ Should the programs be used?</translation>
     </message>
     <message>
         <source>Filen &apos;%1&apos; har en linje på over %2 tegn og er ikke en takstfil.</source>
-        <translation>The file &apos;%1&apos; has a line of more than %2 characters and is not a rates file.</translation>
+        <translation>The file &apos;%1&apos; has a line of more than %2 characters and is not a schemes file.</translation>
     </message>
     <message>
         <source>Filen &apos;%1&apos; er ikke en tekstfil i tegnsættet Windows-1252.</source>
@@ -794,7 +910,7 @@ Should the programs be used?</translation>
     </message>
     <message>
         <source>Der skete en fejl under indlæsningen af taksterne. Kontrollér, at &apos;%1&apos; er placeret i mappen, hvor du har installeret Kaldometer.</source>
-        <translation>An error occurred while loading the rates. Check that &apos;%1&apos; is in the folder where you installed Kaldometer.</translation>
+        <translation>An error occurred while loading the schemes. Check that &apos;%1&apos; is in the folder where you installed Kaldometer.</translation>
     </message>
     <message>
         <source>Filen &apos;%1&apos; indeholder ingen takstordninger.</source>
@@ -814,7 +930,7 @@ Should the programs be used?</translation>
     </message>
     <message>
         <source>Taksterne fra &apos;%1&apos; kunne ikke gemmes i indstillingerne.</source>
-        <translation>The rates from &apos;%1&apos; could not be saved in the settings.</translation>
+        <translation>The schemes from &apos;%1&apos; could not be saved in the settings.</translation>
     </message>
     <message>
         <source>Kaldometer vil nu indlæse standardordningerne fra filen takster.km2. Hvis du har ændret i standardordningerne, vil disse ændringer blive overskrevet.</source>
@@ -830,11 +946,11 @@ Should the programs be used?</translation>
     </message>
     <message>
         <source>Kaldometer har fundet en nyere takstfil end den sidst indlæste. Ønsker du at indlæse den nu?</source>
-        <translation>Kaldometer has found a newer rates file than the one last loaded. Do you want to load it now?</translation>
+        <translation>Kaldometer has found a newer schemes file than the one last loaded. Do you want to load it now?</translation>
     </message>
     <message>
         <source>Ny takstfil</source>
-        <translation>New rates file</translation>
+        <translation>New schemes file</translation>
     </message>
     <message>
         <source>Navnet &apos;%1&apos; kan ikke bruges til en takstordning.</source>

@@ -12,6 +12,7 @@
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
 #include "common/Sound.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/IniFile.h"
 #include "settings/Registry.h"
@@ -36,7 +37,8 @@ std::string Dec(std::int32_t v) {
 Udfald KanGendannes(const std::string& fil) {
     std::ifstream in(fil, std::ios::binary);
     if (!in) {
-        return Udfald::Fejlet("Filen '" + fil + "' findes ikke eller kan ikke læses. Intet er ændret.");
+        return Udfald::Fejlet(Udfyld(
+            Tr("Indstillinger", "Filen '%1' findes ikke eller kan ikke læses. Intet er ændret."), {fil}));
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const bool utf8 = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
@@ -44,13 +46,16 @@ Udfald KanGendannes(const std::string& fil) {
         // NUL and the five bytes that Windows-1252 leaves undefined: not a text file of that code page.
         for (const unsigned char c : bytes) {
             if (c == 0 || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
-                return Udfald::Fejlet("Filen '" + fil +
-                                      "' er ikke en tekstfil i tegnsættet Windows-1252. Intet er ændret.");
+                return Udfald::Fejlet(
+                    Udfyld(Tr("Indstillinger",
+                              "Filen '%1' er ikke en tekstfil i tegnsættet Windows-1252. Intet er ændret."),
+                           {fil}));
             }
         }
     }
     if (IniFile::Parse(bytes).Sections().empty()) {
-        return Udfald::Fejlet("Filen '" + fil + "' indeholder ingen indstillinger. Intet er ændret.");
+        return Udfald::Fejlet(Udfyld(
+            Tr("Indstillinger", "Filen '%1' indeholder ingen indstillinger. Intet er ændret."), {fil}));
     }
     return {};
 }
@@ -258,9 +263,13 @@ void IndstillingerModel::SaetTal(const std::string& navn, std::int32_t vaerdi) {
         return;
     }
     if (vaerdi < it->min || vaerdi > it->max || (vaerdi - it->min) % it->trin != 0) {
-        Besked("Værdien " + Dec(vaerdi) + " er ugyldig. Den skal ligge fra " + Dec(it->min) + " til " +
-                   Dec(it->max) + (it->trin > 1 ? " i trin på " + Dec(it->trin) : std::string()) + ".",
-               "Ugyldig værdi");
+        const std::string tekst =
+            it->trin > 1 ? Udfyld(Tr("Indstillinger",
+                                     "Værdien %1 er ugyldig. Den skal ligge fra %2 til %3 i trin på %4."),
+                                  {Dec(vaerdi), Dec(it->min), Dec(it->max), Dec(it->trin)})
+                         : Udfyld(Tr("Indstillinger", "Værdien %1 er ugyldig. Den skal ligge fra %2 til %3."),
+                                  {Dec(vaerdi), Dec(it->min), Dec(it->max)});
+        Besked(tekst, Tr("Indstillinger", "Ugyldig værdi"));
         v_.VisTal(navn, tal_[navn]);
         return;
     }
@@ -277,8 +286,10 @@ void IndstillingerModel::SaetDato(const std::string& navn, TDateTime dato) {
 void IndstillingerModel::SaetBudget(const std::string& navn, const std::string& kroner) {
     const std::optional<std::int32_t> oere = OereAfKroner(kroner);
     if (!oere) {
-        Besked("'" + kroner + "' er ikke et beløb i kroner. Skriv f.eks. 250 eller 250,50 (0 slår det fra).",
-               "Ugyldigt beløb");
+        Besked(Udfyld(Tr("Indstillinger",
+                         "'%1' er ikke et beløb i kroner. Skriv f.eks. 250 eller 250,50 (0 slår det fra)."),
+                      {kroner}),
+               Tr("Indstillinger", "Ugyldigt beløb"));
         v_.VisTal(navn, tal_[navn]);
         return;
     }
@@ -288,7 +299,8 @@ void IndstillingerModel::SaetBudget(const std::string& navn, const std::string& 
 void IndstillingerModel::VaelgLydfil(const std::string& fil) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fil, ec)) {
-        Besked("Lydfilen '" + fil + "' findes ikke.", "Vælg lydfil");
+        Besked(Udfyld(Tr("Indstillinger", "Lydfilen '%1' findes ikke."), {fil}),
+               Tr("Indstillinger", "Vælg lydfil"));
         return;
     }
     tekst_["Lydfil"] = fil;
@@ -300,7 +312,8 @@ void IndstillingerModel::VaelgLydfil(const std::string& fil) {
 
 void IndstillingerModel::AfspilLyd() {
     if (!p_.sound.Play(LydfilSti())) {
-        Besked("Lydfilen '" + tekst_["Lydfil"] + "' kan ikke afspilles.", "Afspil lydfil");
+        Besked(Udfyld(Tr("Indstillinger", "Lydfilen '%1' kan ikke afspilles."), {tekst_["Lydfil"]}),
+               Tr("Indstillinger", "Afspil lydfil"));
     }
 }
 
@@ -318,9 +331,10 @@ void IndstillingerModel::VaelgDatamappe(const std::string& mappe) {
     }
     const std::error_code ec = p_.files.CreateFolders(mappe);
     if (ec) {
-        Besked("Mappen '" + mappe + "' kan ikke oprettes: " +
-                   (ec == std::errc::not_a_directory ? std::string("ikke en mappe") : ec.message()) + ".",
-               "Vælg mappe til opkaldsdata", DlgIcon::Error);
+        Besked(Udfyld(Tr("Indstillinger", "Mappen '%1' kan ikke oprettes: %2."),
+                      {mappe, ec == std::errc::not_a_directory ? Tr("Indstillinger", "ikke en mappe")
+                                                               : ec.message()}),
+               Tr("Indstillinger", "Vælg mappe til opkaldsdata"), DlgIcon::Error);
         return;
     }
     tekst_["Opkaldsmappe"] = WithFolderSlash(mappe);
@@ -379,26 +393,28 @@ void IndstillingerModel::SletBruger() {
 void IndstillingerModel::SikkerhedskopiNu() {
     const Udfald r = EksporterIndstillinger(p_.store, p_.files, tekst_["BURegFil"]);
     if (!r) {
-        Besked(r.Besked(), "Lav sikkerhedskopi", DlgIcon::Error);
+        Besked(r.Besked(), Tr("Indstillinger", "Lav sikkerhedskopi"), DlgIcon::Error);
     }
 }
 
 void IndstillingerModel::GendanNu() {
     const std::string& fil = tekst_["BURegFil"];
-    const DlgAnswer svar = p_.dialogs.Message("Ønsker du at gendanne Registreringsdatabasen fra filen '" +
-                                                  fil + "'?\r\nDe nuværende data overskrives!",
-                                              "Gendan Registreringsdatabasen", DlgButtons::YesNo,
-                                              DlgIcon::Warning, DlgAnswer::No);
+    const DlgAnswer svar =
+        p_.dialogs.Message(Udfyld(Tr("Indstillinger", "Ønsker du at gendanne Registreringsdatabasen fra "
+                                                      "filen '%1'?\r\nDe nuværende data overskrives!"),
+                                  {fil}),
+                           Tr("Indstillinger", "Gendan Registreringsdatabasen"), DlgButtons::YesNo,
+                           DlgIcon::Warning, DlgAnswer::No);
     if (svar != DlgAnswer::Yes) {
         return;
     }
     if (const Udfald kan = KanGendannes(fil); !kan) {
-        Besked(kan.Besked(), "Gendan Registreringsdatabasen", DlgIcon::Warning);
+        Besked(kan.Besked(), Tr("Indstillinger", "Gendan Registreringsdatabasen"), DlgIcon::Warning);
         return;
     }
     const Udfald r = ImporterIndstillinger(p_.store, p_.files, fil, SpoergOmProgrammer(p_.dialogs, fil));
     if (!r) {
-        Besked(r.Besked(), "Gendan Registreringsdatabasen", DlgIcon::Error);
+        Besked(r.Besked(), Tr("Indstillinger", "Gendan Registreringsdatabasen"), DlgIcon::Error);
     }
     const int valgt = valgt_;
     Indlaes();
@@ -409,7 +425,7 @@ void IndstillingerModel::GendanNu() {
 void IndstillingerModel::VisLog(bool visAlle) {
     ProgLogVisning vis = p_.progLog.ProgLogVis(visAlle, tal_["LogAdvarsel"] != 0);
     if (vis.meddelelse) {
-        Besked(*vis.meddelelse, "Log", DlgIcon::Warning);
+        Besked(*vis.meddelelse, Tr("Indstillinger", "Log"), DlgIcon::Warning);
     }
     if (vis.filFindes) {
         VisProgLog(std::move(vis.raekker));
@@ -448,14 +464,15 @@ bool IndstillingerModel::ProgLogVisVedStart() {
 void IndstillingerModel::OK() {
     const bool aldrigUdenBrugere = tal_["Sikkerhed"] == SikkerhedKode(Sikkerhed::Aldrig) && brugere_.empty();
     if (!aldrigUdenBrugere && !NogenMaaAendreBrugere(brugere_)) {
-        Besked("Der skal være mindst én bruger med ret til at ændre i brugeropsætningen, for at opsætningen "
-               "er gyldig.",
-               "Fejl i tildeling af rettigheder");
+        Besked(Tr("Indstillinger",
+                  "Der skal være mindst én bruger med ret til at ændre i brugeropsætningen, for at "
+                  "opsætningen er gyldig."),
+               Tr("Indstillinger", "Fejl i tildeling af rettigheder"));
         return;
     }
     if (slutDato_ < startDato_) {
-        Besked("Opgørelsesperioden er ugyldig, da startdatoen ligger efter slutdatoen.",
-               "Ugyldig opgørelsesperiode");
+        Besked(Tr("Indstillinger", "Opgørelsesperioden er ugyldig, da startdatoen ligger efter slutdatoen."),
+               Tr("Indstillinger", "Ugyldig opgørelsesperiode"));
         return;
     }
     Gem();
@@ -490,11 +507,12 @@ void IndstillingerModel::Gem() {
     }
     ok = batch.Afslut() && ok;
     if (!ok) {
-        Besked("Nogle af indstillingerne kunne ikke gemmes.", kProgramnavn, DlgIcon::Error);
+        Besked(Tr("Indstillinger", "Nogle af indstillingerne kunne ikke gemmes."), kProgramnavn,
+               DlgIcon::Error);
     }
     const Udfald autostart = tal_["WinStart"] != 0 ? p_.autostart.Skriv() : p_.autostart.Fjern();
     if (!autostart) {
-        Besked(autostart.Besked(), "Kør ved opstart", DlgIcon::Error);
+        Besked(autostart.Besked(), Tr("Indstillinger", "Kør ved opstart"), DlgIcon::Error);
     }
 }
 

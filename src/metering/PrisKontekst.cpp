@@ -10,6 +10,7 @@
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
 #include "common/Programnavn.h"
+#include "common/Tekst.h"
 #include "metering/Heltalsfejl.h"
 #include "metering/HolyDays.h"
 #include "metering/KvoteTaellere.h"
@@ -103,8 +104,9 @@ PrisKontekst::PrisKontekst(const Clock& clock, const THolyDays& holyDays, Dialog
 void PrisKontekst::BeregnTakstVariabler() {
     if (!LaesTakstVariabler(ordning_, var_)) {
         dialogs_.Message(
-            "Alvorlig fejl i BeregnTakstVariabler.\n\nSkriv venligst til programmøren (adressen står "
-            "under Om Kaldometer) og fortæl, hvilken takstordning du bruger.",
+            Tr("PrisKontekst",
+               "Alvorlig fejl i BeregnTakstVariabler.\n\nSkriv venligst til programmøren (adressen "
+               "står under Om Kaldometer) og fortæl, hvilken takstordning du bruger."),
             kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
 }

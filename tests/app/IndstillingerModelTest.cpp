@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "app/Adgang.h"
 #include "app/IndstillingerModel.h"
@@ -13,6 +14,7 @@
 #include "support/FakePasswordHasher.h"
 #include "support/Fakes.h"
 #include "support/FileText.h"
+#include "support/PaaEngelsk.h"
 #include "support/PlainDurableFiles.h"
 #include "support/TempDir.h"
 
@@ -251,6 +253,36 @@ TEST(IndstillingerModel, OutOfRangeIsRefusedAndTheOldValueKept) {
         if (!t.godtaget) {
             EXPECT_EQ(r.vis.tal[t.navn], foer); // the control shows the kept value again
         }
+    }
+}
+
+// The refusal names the value, its range and, where there is one, its step: in English each in its place.
+TEST(IndstillingerModel, ARefusedValueIsToldWithItsRangeInEitherLanguage) {
+    struct Tilfaelde {
+        bool engelsk;
+        const char* navn;
+        std::int32_t vaerdi;
+        const char* tekst;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {false, "SekTilID", 7, "Værdien 7 er ugyldig. Den skal ligge fra 5 til 120 i trin på 5."},
+        {false, "BUSekunder", 9, "Værdien 9 er ugyldig. Den skal ligge fra 10 til 300."},
+        {true, "SekTilID", 7, "The value 7 is invalid. It must be from 5 to 120 in steps of 5."},
+        {true, "BUSekunder", 9, "The value 9 is invalid. It must be from 10 to 300."},
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(t.tekst);
+        std::optional<test::PaaEngelsk> engelsk;
+        if (t.engelsk) {
+            engelsk.emplace();
+        }
+        Rig r;
+        r.model.Opret(r.clock.Now());
+        ASSERT_TRUE(r.model.Aabn(IndstilAabner::Brugere, r.adgang));
+        r.model.SaetTal(t.navn, t.vaerdi);
+        ASSERT_EQ(r.dialogs.shown.size(), 1u);
+        EXPECT_EQ(r.dialogs.shown[0].text, t.tekst);
+        EXPECT_EQ(r.dialogs.shown[0].title, t.engelsk ? "Invalid value" : "Ugyldig værdi");
     }
 }
 
