@@ -2,7 +2,8 @@
 # Start-up of the resident program against a minimal Qt Widgets program with one label (bench/minimal_qt):
 # the time from exec to the first frame of the status window and of the label, warm (the program's cache
 # folder kept from the run before) and cold (its cache folder, with the strip's font cache, removed first),
-# the resident memory at that frame, and the resident memory 5 s after it, as a user meets the program. Runs
+# the resident memory at that frame, and the resident memory 5 s after it, as a user meets the program (also
+# at a first run: its own new folder, the questions of a first start open on the screen). Runs
 # alternate between the programs, side by side; min and median of N runs each (the memory of M runs).
 # Offscreen, then under xvfb-run (and dbus-run-session) when it is installed. In a temporary KALDOMETER_HOME
 # on the simulated network.
@@ -13,7 +14,7 @@
 # Each program marks its first frame itself (KALDOMETER_EXIT_WHEN_SHOWN, gui/FoersteBillede.h) and closes, at
 # once or 5 s later (KALDOMETER_STAY_AFTER_SHOWN_MS); bench/startup_probe takes the time just before the exec.
 # Goal: at most 1.3 x the minimal program in time (median, cold and warm) and 1.25 x in VmRSS 5 s after the
-# first frame. Exit status 1 when one is missed.
+# first frame, also at a first run. Exit status 1 when one is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALDOMETER_BUILD:-$root/build}"
@@ -46,10 +47,16 @@ measure_platform() {
         rm -rf "$home/cache"
         probe "$build/kaldometer" >>"$home/cold"
     done
-    : >"$home/warm-stay" && : >"$home/minimal-stay"
+    : >"$home/warm-stay" && : >"$home/minimal-stay" && : >"$home/first-stay"
     for i in $(seq 1 "$memory_runs"); do
         KALDOMETER_STAY_AFTER_SHOWN_MS=5000 probe "$build/kaldometer" >>"$home/warm-stay"
         KALDOMETER_STAY_AFTER_SHOWN_MS=5000 probe "$build/minimal_qt" >>"$home/minimal-stay"
+        # A first run as a user meets it: a folder of its own, nothing imported, its boxes shown (and
+        # still open 5 s on).
+        first="$home/first-$i"
+        KALDOMETER_HOME="$first" KALDOMETER_DIALOG_LOG= KALDOMETER_STAY_AFTER_SHOWN_MS=5000 \
+            probe "$build/kaldometer" >>"$home/first-stay"
+        rm -rf "$first"
     done
     if [ -s "$dialogs" ]; then
         echo "$label: the program showed message boxes during start-up:" >&2
@@ -72,6 +79,7 @@ ok &= row("start to first frame, cold, ms", col("cold", 0), col("minimal", 0), 1
 mb = lambda v: [x / 1024 for x in v]
 row("VmRSS at the first frame, MB", mb(col("warm", 1)), mb(col("minimal", 1)), 1.3)
 ok &= row("VmRSS 5 s after the first frame, MB", mb(col("warm-stay", 3)), mb(col("minimal-stay", 3)), 1.25)
+ok &= row("  the same at a first run, MB", mb(col("first-stay", 3)), mb(col("minimal-stay", 3)), 1.25)
 row("VmHWM 5 s after the first frame, MB", mb(col("warm-stay", 4)), mb(col("minimal-stay", 4)), 1.3)
 sys.exit(0 if ok else 1)
 PY
