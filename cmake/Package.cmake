@@ -69,8 +69,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Runtime dependencies from the libraries the programs link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Plays the interval sound through Qt Multimedia's GStreamer back end.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-base")
+# Plays the interval sound through Qt Multimedia's GStreamer back end; Qt's own buttons and dialogs in
+# Danish come from Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-base, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 # One package holding the programs and their data.
 set(CPACK_DEB_COMPONENT_INSTALL OFF)
