@@ -36,7 +36,6 @@ public:
     virtual void SetRasConn(RasHandle conn) = 0;
 
     virtual void Vis() = 0; // show (not modally) and activate
-    virtual void VisMaanedsoversigt() = 0;
     virtual void Praesentation() = 0;
 };
 

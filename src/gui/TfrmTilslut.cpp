@@ -461,10 +461,6 @@ void TfrmTilslut::Vis() {
     activateWindow();
 }
 
-void TfrmTilslut::VisMaanedsoversigt() {
-    KoerKommando("mnuMaaned");
-}
-
 void TfrmTilslut::Praesentation() {
     model_->Praesentation();
 }

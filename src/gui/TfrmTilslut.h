@@ -90,7 +90,6 @@ public:
     RasHandle RasConn() const override;
     void SetRasConn(RasHandle conn) override;
     void Vis() override;
-    void VisMaanedsoversigt() override;
     void Praesentation() override;
 
     // --- TilslutVisning (the meter)

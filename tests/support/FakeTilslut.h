@@ -27,7 +27,6 @@ public:
     RasHandle RasConn() const override { return rasConn; }
     void SetRasConn(RasHandle conn) override { rasConn = conn; }
     void Vis() override { ++vist; }
-    void VisMaanedsoversigt() override { ++maaned; }
     void Praesentation() override { ++praesentation; }
 
     std::vector<std::string> liste{"Opret ny forbindelse"};
@@ -40,7 +39,6 @@ public:
     int afbrudt = 0;
     int kopier = 0;
     int vist = 0;
-    int maaned = 0;
     int praesentation = 0;
     IngenTilslutVisning visning;
 };
