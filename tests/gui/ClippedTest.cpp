@@ -49,6 +49,7 @@
 #include "gui/TfrmRedOpkald.h"
 #include "gui/TfrmTakstWizard.h"
 #include "gui/TfrmTilslut.h"
+#include "platform/sim/SimEntryDialog.h"
 #include "platform/sim/SimModemNetwork.h"
 #include "settings/MemoryRegistry.h"
 #include "support/CallRecordBytes.h"
@@ -165,6 +166,15 @@ const Vindue kVinduer[] = {
          });
          ImporterLogfilerDialog(
              p.files, p.dialogs, false, p.dir.path.string() + "/", [] {}, [] {}, nullptr);
+     }},
+    {"SimEntryDialog",
+     [](Program& p, const Maal& m) {
+         platform::sim::SimEntryFields f;
+         f.name = "Internetudbyder med langt navn";
+         f.number = "09012345";
+         f.user = "bruger";
+         platform::sim::SimEntryDialog d(f, false, p.tilslut.get());
+         Vis(d, m);
      }},
     {"IndtastBoks",
      [](Program& p, const Maal& m) {
