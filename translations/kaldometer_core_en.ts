@@ -246,6 +246,18 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Kaldometer kan ikke skrive til filen. Måske anvendes den af et andet program.</source>
+        <translation>Kaldometer cannot write to the file. Perhaps another program is using it.</translation>
+    </message>
+    <message>
+        <source>Samlet tid: %1</source>
+        <translation>Total time: %1</translation>
+    </message>
+    <message>
+        <source>Samlet beløb: %1</source>
+        <translation>Total amount: %1</translation>
+    </message>
 </context>
 <context>
     <name>Filer</name>
@@ -631,6 +643,171 @@ The current data will be overwritten!</translation>
     <message>
         <source>%1 kan ikke finde præsentationsfilen %2.</source>
         <translation>%1 cannot find the presentation file %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Oversigt</name>
+    <message>
+        <source>Sl&amp;et</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>G&amp;endan</source>
+        <translation>R&amp;estore</translation>
+    </message>
+    <message>
+        <source>&amp;Slet</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Gendan</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>%1 - Opkaldsoversigt %2</source>
+        <translation>%1 - Call overview %2</translation>
+    </message>
+    <message>
+        <source>for %1</source>
+        <translation>for %1</translation>
+    </message>
+    <message>
+        <source> d. %1</source>
+        <translation>for %1</translation>
+    </message>
+    <message>
+        <source>Den valgte slutdato ligger før startdatoen.</source>
+        <translation>The chosen end date is before the start date.</translation>
+    </message>
+    <message>
+        <source>fra %1 til %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Indlæser...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>%1
+De opkald, der blev læst før fejlen, vises.</source>
+        <translation>%1
+The calls read before the error are shown.</translation>
+    </message>
+    <message>
+        <source>Alle opkald</source>
+        <translation>All calls</translation>
+    </message>
+    <message>
+        <source>Udvalgte opkald</source>
+        <translation>Selected calls</translation>
+    </message>
+    <message>
+        <source>Antal dage: %1</source>
+        <translation>Days: %1</translation>
+    </message>
+    <message>
+        <source>Antal opkald: %1</source>
+        <translation>Calls: %1</translation>
+    </message>
+    <message>
+        <source>Kr. %1</source>
+        <translation>kr. %1</translation>
+    </message>
+    <message>
+        <source>Antal brugere: %1</source>
+        <translation>Users: %1</translation>
+    </message>
+    <message>
+        <source>Mappen %1 findes ikke; %2 er ikke ændret.</source>
+        <translation>The folder %1 does not exist; %2 was not changed.</translation>
+    </message>
+    <message>
+        <source>Ønsker du at slette de(t) markerede opkald?</source>
+        <translation>Do you want to delete the selected call(s)?</translation>
+    </message>
+    <message>
+        <source>Ønsker du at gendanne de(t) markerede opkald?</source>
+        <translation>Do you want to restore the selected call(s)?</translation>
+    </message>
+    <message>
+        <source>Skift opkaldsstatus</source>
+        <translation>Change call status</translation>
+    </message>
+    <message>
+        <source>Ønsker du at tømme opkaldsoversigten? (Opkaldene kan indlæses igen.)</source>
+        <translation>Do you want to clear the call overview? (The calls can be loaded again.)</translation>
+    </message>
+    <message>
+        <source>Tøm Opkaldsoversigt</source>
+        <translation>Clear call overview</translation>
+    </message>
+    <message>
+        <source>efter %1 %2</source>
+        <translation>after %1 %2</translation>
+    </message>
+    <message>
+        <source>Opkaldet kunne ikke gemmes i %1.</source>
+        <translation>The call could not be saved in %1.</translation>
+    </message>
+    <message>
+        <source>Markér det opkald, du ønsker at redigere</source>
+        <translation>Select the call you want to edit</translation>
+    </message>
+    <message>
+        <source>Intet opkald markeret</source>
+        <translation>No call selected</translation>
+    </message>
+    <message>
+        <source>%1 Opkaldet er ikke flyttet.</source>
+        <translation>%1 The call was not moved.</translation>
+    </message>
+    <message>
+        <source>%1 Opkaldet findes nu også i %2.</source>
+        <translation>%1 The call is now also in %2.</translation>
+    </message>
+    <message>
+        <source>Opkaldet varer %1, 24 timer eller mere. Feltet Varighed kan kun vise en varighed under 24 timer, så opkaldet kan ikke redigeres.</source>
+        <translation>The call lasts %1, 24 hours or more. The Duration field can only show a duration under 24 hours, so the call cannot be edited.</translation>
+    </message>
+    <message>
+        <source>Opkaldet kunne ikke gemmes i %1; det er ikke flyttet.</source>
+        <translation>The call could not be saved in %1; it was not moved.</translation>
+    </message>
+    <message>
+        <source>Dato</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Ugedag</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Kl.</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Forbindelse</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Tid</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Pris</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Bruger</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Data</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,10 @@ std::string KopiTekst(const Raekkeudvalg& raekker) {
     return out;
 }
 
+std::string Filfejl() {
+    return Tr("Eksport", "Kaldometer kan ikke skrive til filen. Måske anvendes den af et andet program.");
+}
+
 std::string TilpasFelt(const std::string& text, std::size_t width, bool hoejre) {
     const std::size_t n = Utf8Length(text);
     std::string out;
@@ -113,7 +117,7 @@ std::vector<std::string> Udskriftslinjer(const Raekkeudvalg& raekker, const Over
     std::vector<std::string> linjer;
     std::string hoved = "   ";
     for (const OversigtKolonne& k : kOversigtKolonneTabel) {
-        hoved += TilpasFelt(Trim(k.overskrift), k.sidebredde, false);
+        hoved += TilpasFelt(Trim(Overskrift(k.kolonne)), k.sidebredde, false);
     }
     linjer.push_back(hoved);
     linjer.emplace_back(" ");
@@ -127,8 +131,8 @@ std::vector<std::string> Udskriftslinjer(const Raekkeudvalg& raekker, const Over
     }
     linjer.emplace_back("");
     linjer.push_back("   " + tal.Statuslinje[2]);
-    linjer.push_back("   Samlet tid: " + tal.Statuslinje[3]);
-    linjer.push_back("   Samlet beløb: " + tal.Statuslinje[4]);
+    linjer.push_back("   " + Udfyld(Tr("Eksport", "Samlet tid: %1"), {tal.Statuslinje[3]}));
+    linjer.push_back("   " + Udfyld(Tr("Eksport", "Samlet beløb: %1"), {tal.Statuslinje[4]}));
     return linjer;
 }
 

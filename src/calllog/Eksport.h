@@ -16,8 +16,8 @@ namespace km {
 
 enum class EksportStil { Komma, Semikolon, Tabulator };
 
-inline constexpr const char* kFilfejl =
-    "Kaldometer kan ikke skrive til filen. Måske anvendes den af et andet program.";
+// The box when an export or print file cannot be written.
+std::string Filfejl();
 
 // Rows of the overview by their index, each decoded when it is read.
 class Raekkeudvalg {

@@ -11,6 +11,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/Faelles.h"
+#include "common/Tekst.h"
 #include "common/Text.h"
 #include "settings/Noegler.h"
 #include "settings/SettingsStore.h"
@@ -199,8 +200,16 @@ bool Udvaelgelsesfilter::operator()(const std::uint8_t* post) const {
     return (aktive_ ? status != 0 : status == 0) && forbindelse_(post) && bruger_(post);
 }
 
+std::string Oversigt::SletMenuTekst() const {
+    return visAktive_ ? Tr("Oversigt", "Sl&et") : Tr("Oversigt", "G&endan");
+}
+
+std::string Oversigt::SletPopTekst() const {
+    return visAktive_ ? Tr("Oversigt", "&Slet") : Tr("Oversigt", "&Gendan");
+}
+
 void Oversigt::SaetTitel(const std::string& hale) {
-    titel_ = std::string(kProgramnavn) + " - Opkaldsoversigt " + hale;
+    titel_ = Udfyld(Tr("Oversigt", "%1 - Opkaldsoversigt %2"), {kProgramnavn, hale});
     visning_->VisTitel(titel_);
 }
 
@@ -220,7 +229,7 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
         const TDateTime maaned = MaanedAfFilnavn(fil);
         periodedage_ = static_cast<std::uint16_t>(DageIMaaned(maaned));
         LaesMaanedsPoster(p_.data.files(), fil, 1, periodedage_, modtag, mellem);
-        SaetTitel("for " + FormatDateTime("mmmm yyyy", maaned, r_));
+        SaetTitel(Udfyld(Tr("Oversigt", "for %1"), {FormatDateTime("mmmm yyyy", maaned, r_)}));
         return true;
     }
     const TDateTime idag = p_.clock.Today();
@@ -228,13 +237,13 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     case Periodevalg::IDag:
         periodedage_ = 1;
         p_.data.IndlaesPeriodensPoster(idag, idag, modtag, mellem);
-        SaetTitel(" d. " + DateToStr(idag, r_));
+        SaetTitel(Udfyld(Tr("Oversigt", " d. %1"), {DateToStr(idag, r_)}));
         return true;
     case Periodevalg::DenneMaaned: {
         const CivilDate c = DecodeDate(idag);
         periodedage_ = static_cast<std::uint16_t>(c.day);
         p_.data.IndlaesPeriodensPoster(EncodeDate(c.year, c.month, 1), idag, modtag, mellem);
-        SaetTitel("for " + FormatDateTime("mmmm yyyy", idag, r_));
+        SaetTitel(Udfyld(Tr("Oversigt", "for %1"), {FormatDateTime("mmmm yyyy", idag, r_)}));
         return true;
     }
     case Periodevalg::Udvalgt:
@@ -243,19 +252,19 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     const TDateTime fra = DateOf(u.fra);
     const TDateTime til = DateOf(u.til);
     if (til < fra) {
-        p_.dialogs.Message("Den valgte slutdato ligger før startdatoen.", kProgramnavn, DlgButtons::Ok,
-                           DlgIcon::Warning);
+        p_.dialogs.Message(Tr("Oversigt", "Den valgte slutdato ligger før startdatoen."), kProgramnavn,
+                           DlgButtons::Ok, DlgIcon::Warning);
         return false;
     }
     periodedage_ = static_cast<std::uint16_t>(til - fra + 1);
     p_.data.IndlaesPeriodensPoster(fra, til, modtag, mellem);
-    SaetTitel("fra " + DateToStr(fra, r_) + " til " + DateToStr(til, r_));
+    SaetTitel(Udfyld(Tr("Oversigt", "fra %1 til %2"), {DateToStr(fra, r_), DateToStr(til, r_)}));
     return true;
 }
 
 bool Oversigt::IndlaesOpkald(const Udvaelgelse& u, bool fraFil, const std::string& fil) {
     visning_->VisVenter(true);
-    visning_->VisStatusfelt0("Indlæser...");
+    visning_->VisStatusfelt0(Tr("Oversigt", "Indlæser..."));
     return IndlaesMed(u, fraFil, fil);
 }
 
@@ -279,7 +288,7 @@ bool Oversigt::IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& 
         FuldfoerFlytning(p_.data);
         ok = Indlaes(u, fraFil, fil);
     } catch (const DatafilFejl& e) {
-        fejl = std::string(e.what()) + "\nDe opkald, der blev læst før fejlen, vises.";
+        fejl = Udfyld(Tr("Oversigt", "%1\nDe opkald, der blev læst før fejlen, vises."), {e.what()});
     } catch (const EConvertError& e) {
         fejl = e.what(); // a file whose name is no month
     }
@@ -305,12 +314,12 @@ void Oversigt::OpdaterStatistik(bool alle) {
     const std::int64_t d = talt.valgte >= 2 ? talt.dage : periodedage_;
 
     OversigtTal t;
-    t.Statuslinje[0] = alle ? "Alle opkald" : "Udvalgte opkald";
-    t.Statuslinje[1] = "Antal dage: " + std::to_string(d);
-    t.Statuslinje[2] = "Antal opkald: " + std::to_string(c);
+    t.Statuslinje[0] = alle ? Tr("Oversigt", "Alle opkald") : Tr("Oversigt", "Udvalgte opkald");
+    t.Statuslinje[1] = Udfyld(Tr("Oversigt", "Antal dage: %1"), {std::to_string(d)});
+    t.Statuslinje[2] = Udfyld(Tr("Oversigt", "Antal opkald: %1"), {std::to_string(c)});
     t.Statuslinje[3] = VarighedTekst(s, r_);
-    t.Statuslinje[4] = "Kr. " + BeloebTekst(o);
-    t.Statuslinje[5] = "Antal brugere: " + std::to_string(talt.brugere);
+    t.Statuslinje[4] = Udfyld(Tr("Oversigt", "Kr. %1"), {BeloebTekst(o)});
+    t.Statuslinje[5] = Udfyld(Tr("Oversigt", "Antal brugere: %1"), {std::to_string(talt.brugere)});
     if (c < 1) {
         t.OpkaldTid = t.OpkaldKroner = t.MinutKroner = "-";
     } else {
@@ -369,7 +378,8 @@ Udfald Oversigt::ErstatSikkert(const TOpkald& old, const TOpkald& neu) const {
     const std::filesystem::path mappe = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!mappe.empty() && !std::filesystem::is_directory(mappe, ec)) {
-        return Udfald::Fejlet("Mappen " + mappe.string() + " findes ikke; " + path + " er ikke ændret.");
+        return Udfald::Fejlet(
+            Udfyld(Tr("Oversigt", "Mappen %1 findes ikke; %2 er ikke ændret."), {mappe.string(), path}));
     }
     try {
         p_.data.ErstatOpkald(old, neu, path);
@@ -389,10 +399,11 @@ bool Oversigt::SkiftStatus(bool spoerg) {
     if (AntalValgte() == 0) {
         return false;
     }
-    const std::string verbum = visAktive_ ? "slette" : "gendanne";
-    if (spoerg &&
-        p_.dialogs.Message("Ønsker du at " + verbum + " de(t) markerede opkald?", "Skift opkaldsstatus",
-                           DlgButtons::YesNo, DlgIcon::Question, DlgAnswer::Yes) != DlgAnswer::Yes) {
+    const std::string spoergsmaal = visAktive_
+                                        ? Tr("Oversigt", "Ønsker du at slette de(t) markerede opkald?")
+                                        : Tr("Oversigt", "Ønsker du at gendanne de(t) markerede opkald?");
+    if (spoerg && p_.dialogs.Message(spoergsmaal, Tr("Oversigt", "Skift opkaldsstatus"), DlgButtons::YesNo,
+                                     DlgIcon::Question, DlgAnswer::Yes) != DlgAnswer::Yes) {
         return false;
     }
     Foer(RaekkeAendring::Alle, 0);
@@ -425,15 +436,16 @@ bool Oversigt::SkiftStatus(bool spoerg) {
 }
 
 void Oversigt::Toem() {
-    if (p_.dialogs.Message("Ønsker du at tømme opkaldsoversigten? (Opkaldene kan indlæses igen.)",
-                           "Tøm Opkaldsoversigt", DlgButtons::YesNo, DlgIcon::Question,
-                           DlgAnswer::Yes) != DlgAnswer::Yes) {
+    if (p_.dialogs.Message(
+            Tr("Oversigt", "Ønsker du at tømme opkaldsoversigten? (Opkaldene kan indlæses igen.)"),
+            Tr("Oversigt", "Tøm Opkaldsoversigt"), DlgButtons::YesNo, DlgIcon::Question,
+            DlgAnswer::Yes) != DlgAnswer::Yes) {
         return;
     }
     FjernAlle();
     OpdaterStatistik(true);
     const TDateTime nu = p_.clock.Now();
-    SaetTitel("efter " + DateToStr(nu, r_) + " " + TimeToStr(nu, r_));
+    SaetTitel(Udfyld(Tr("Oversigt", "efter %1 %2"), {DateToStr(nu, r_), TimeToStr(nu, r_)}));
 }
 
 std::vector<ValgtOpkald> Oversigt::ValgteOpkald() const {
@@ -493,7 +505,7 @@ void Oversigt::NytOpkald(RedOpkaldDialog& dialog) {
     const std::string path = p_.data.DatafilNavn(o.Start);
     // A call typed in by hand is shown only once it is stored.
     if (!p_.data.GemOpkald(o, path)) {
-        Fejl("Opkaldet kunne ikke gemmes i " + path + ".");
+        Fejl(Udfyld(Tr("Oversigt", "Opkaldet kunne ikke gemmes i %1."), {path}));
         return;
     }
     TilfoejRaekke(o);
@@ -504,8 +516,8 @@ void Oversigt::NytOpkald(RedOpkaldDialog& dialog) {
 void Oversigt::Rediger(RedOpkaldDialog& dialog) {
     const std::vector<int> valgte = Valgte();
     if (valgte.empty()) {
-        p_.dialogs.Message("Markér det opkald, du ønsker at redigere", "Intet opkald markeret",
-                           DlgButtons::Ok, DlgIcon::Information);
+        p_.dialogs.Message(Tr("Oversigt", "Markér det opkald, du ønsker at redigere"),
+                           Tr("Oversigt", "Intet opkald markeret"), DlgButtons::Ok, DlgIcon::Information);
         return;
     }
     RedigerOpkald(valgte.front(), dialog);
@@ -524,10 +536,11 @@ Udfald Oversigt::FlytFraGammelMaaned(const TOpkald& old, const TOpkald& neu, con
     tilbage.Status = 0;
     if (ErstatSikkert(neu, tilbage)) {
         AfslutFlytning(p_.data);
-        return Udfald::Fejlet(flyttet.Besked() + " Opkaldet er ikke flyttet.");
+        return Udfald::Fejlet(Udfyld(Tr("Oversigt", "%1 Opkaldet er ikke flyttet."), {flyttet.Besked()}));
     }
     // The note stays: the next loading marks the old record deleted.
-    return Udfald::Fejlet(flyttet.Besked() + " Opkaldet findes nu også i " + nyFil + ".");
+    return Udfald::Fejlet(
+        Udfyld(Tr("Oversigt", "%1 Opkaldet findes nu også i %2."), {flyttet.Besked(), nyFil}));
 }
 
 void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
@@ -536,10 +549,11 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
     }
     if (const std::string tid = Raekke(index).Tid; EtDoegnEllerMere(tid)) {
         // Its field would show 00:00:00, and the stored call could not be found again by it.
-        p_.dialogs.Message("Opkaldet varer " + tid +
-                               ", 24 timer eller mere. Feltet Varighed kan kun vise en varighed under 24 "
-                               "timer, så opkaldet kan ikke redigeres.",
-                           RedigerOpkaldTitel(), DlgButtons::Ok, DlgIcon::Information);
+        p_.dialogs.Message(
+            Udfyld(Tr("Oversigt", "Opkaldet varer %1, 24 timer eller mere. Feltet Varighed kan kun "
+                                  "vise en varighed under 24 timer, så opkaldet kan ikke redigeres."),
+                   {tid}),
+            RedigerOpkaldTitel(), DlgButtons::Ok, DlgIcon::Information);
         return;
     }
     const OpkaldFelter foer = FelterAfRaekke(Raekke(index));
@@ -564,11 +578,11 @@ void Oversigt::RedigerOpkald(int index, RedOpkaldDialog& dialog) {
             FjernRaekke(index + 1);
         }
     } else if (const Udfald noteret = BegyndFlytning(p_.data, old, neu); !noteret) {
-        Fejl(noteret.Besked() + " Opkaldet er ikke flyttet.");
+        Fejl(Udfyld(Tr("Oversigt", "%1 Opkaldet er ikke flyttet."), {noteret.Besked()}));
     } else if (const std::string path = p_.data.DatafilNavn(neu.Start); !p_.data.GemOpkald(neu, path)) {
         // The old record is marked deleted only once the call is safe in its new month.
         AfslutFlytning(p_.data);
-        Fejl("Opkaldet kunne ikke gemmes i " + path + "; det er ikke flyttet.");
+        Fejl(Udfyld(Tr("Oversigt", "Opkaldet kunne ikke gemmes i %1; det er ikke flyttet."), {path}));
     } else if (const Udfald flyttet = FlytFraGammelMaaned(old, neu, path); !flyttet) {
         Fejl(flyttet.Besked());
     } else {

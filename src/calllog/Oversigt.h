@@ -224,8 +224,8 @@ public:
     void SaetPrissammenligningsretur(bool v) { prissammenligningsretur_ = v; }
 
     // The delete entries' captions.
-    std::string SletMenuTekst() const { return visAktive_ ? "Sl&et" : "G&endan"; }
-    std::string SletPopTekst() const { return visAktive_ ? "&Slet" : "&Gendan"; }
+    std::string SletMenuTekst() const;
+    std::string SletPopTekst() const;
 
 private:
     void Foer(RaekkeAendring a, int index);

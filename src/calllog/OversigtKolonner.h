@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "calllog/Opkald.h"
 
@@ -25,7 +26,7 @@ enum class KolonneKilde {
 
 struct OversigtKolonne {
     Kolonne kolonne;
-    const char* overskrift;
+    const char* overskrift; // the Danish caption; shown through Overskrift
     KolonneKilde kilde;
     OpkaldFelt felt;          // of Felt and Pris
     bool hoejre;              // right-aligned in the list and on the page
@@ -69,6 +70,9 @@ constexpr bool TabellenFoelgerKolonnerne() {
     return true;
 }
 static_assert(TabellenFoelgerKolonnerne(), "the table's rows are in the order of Kolonne");
+
+// The column's caption in the run's language, for the list, its menu and the printed page.
+std::string Overskrift(Kolonne k);
 
 inline constexpr int kPrisKolonne = static_cast<int>(Kolonne::Pris);
 inline constexpr int kDataKolonne = static_cast<int>(Kolonne::Data);

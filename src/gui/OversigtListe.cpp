@@ -33,7 +33,7 @@ QVariant OversigtListe::headerData(int section, Qt::Orientation orientation, int
         section >= kOversigtKolonner) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return QString::fromUtf8(KolonneAf(section).overskrift);
+    return QString::fromStdString(Overskrift(KolonneAf(section).kolonne));
 }
 
 void OversigtListe::Foer(RaekkeAendring a, int index) {

@@ -49,7 +49,8 @@ void TfrmOversigt::LavSorteringsmenu(QMenu* menu, const char* prefix, QActionGro
     QString brugte;
     for (int k = 0; k < kOversigtKolonner; ++k) {
         const std::string name = prefix + std::to_string(k);
-        const QString kolonne = MedEgetBogstav(QString::fromUtf8(KolonneAf(k).overskrift), brugte);
+        const QString kolonne =
+            MedEgetBogstav(QString::fromStdString(Overskrift(KolonneAf(k).kolonne)), brugte);
         QAction* a = Punkt(menu, name.c_str(), tr("efter %1").arg(kolonne));
         a->setCheckable(true);
         a->setChecked(k == 0);

@@ -42,7 +42,7 @@ void TfrmOversigt::EksporterSepareret(EksportStil stil) {
         return;
     }
     if (!SkrivEksport(ctx_.files, fil.toStdString(), SepareretTekst(ValgteEllerAlle(*model_), stil))) {
-        dialogs_.Message(kFilfejl, tr("Filfejl").toStdString(), DlgButtons::Ok, DlgIcon::Warning);
+        dialogs_.Message(Filfejl(), tr("Filfejl").toStdString(), DlgButtons::Ok, DlgIcon::Warning);
     }
 }
 

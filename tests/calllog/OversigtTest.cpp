@@ -9,6 +9,7 @@
 #include "settings/Noegler.h"
 #include "settings/StartDefaults.h"
 #include "support/OversigtRig.h"
+#include "support/PaaEngelsk.h"
 
 namespace km::test {
 namespace {
@@ -103,6 +104,21 @@ TEST_F(OversigtTest, PeriodsLoadTheirDaysAndNameThemInTheTitle) {
         EXPECT_EQ(visning.statusfelt0.back(), "Indlæser...");
     }
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// In English the title puts both dates of a chosen period in their places and the status sections are
+// English, while the rows show the calls' stored texts (the connection, the user) as they are.
+TEST_F(OversigtTest, InEnglishTheTitleAndStatusAreEnglishAndTheRowsAsStored) {
+    const test::PaaEngelsk engelsk;
+    ASSERT_TRUE(Load(Periodevalg::Udvalgt, Day(1999, 3, 1), Day(1999, 3, 3)));
+    EXPECT_EQ(visning.titel, "Tarnvig's Kaldometer - Call overview from 01-03-1999 to 03-03-1999");
+    EXPECT_EQ(visning.statusfelt0.back(), "Loading...");
+    model.OpdaterStatistik(true);
+    EXPECT_EQ(visning.tal.Statuslinje[0], "All calls");
+    EXPECT_EQ(visning.tal.Statuslinje[1], "Days: 3");
+    EXPECT_EQ(visning.tal.Statuslinje[4], "kr. 21,50");
+    EXPECT_EQ(Overskrift(Kolonne::Tid), "Duration");
+    EXPECT_EQ(Column(Kolonne::Forbindelse), (std::vector<std::string>{"ISP", "Tele", "ISP", "ISP"}));
 }
 
 TEST_F(OversigtTest, AnEndBeforeTheStartLoadsNothingAndKeepsTheTitle) {

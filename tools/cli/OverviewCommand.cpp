@@ -562,7 +562,7 @@ int RunEksport(const Args& args) {
             }
             platform::PosixDurableFiles files;
             if (const Udfald skrevet = SkrivEksport(files, *ud, tekst); !skrevet) {
-                return Failure(std::string(kFilfejl) + " (" + skrevet.Besked() + ")");
+                return Failure(Filfejl() + " (" + skrevet.Besked() + ")");
             }
             return static_cast<int>(kOk);
         });
