@@ -92,14 +92,21 @@ void Vis(QWidget& w, const Maal& maal) {
     w.close();
 }
 
-// Every kind the wizard's user list offers, each on every page.
+// Every kind the wizard's user list offers, each on every page as that kind lays the pages out (from the
+// second page on, as the user gets there).
 void HverOrdning(QWidget& w, const Maal& maal) {
     auto* bruger = w.findChild<QComboBox*>(QStringLiteral("cmbBruger"));
+    auto* naeste = w.findChild<QPushButton*>(QStringLiteral("cmdNaeste"));
+    auto* tilbage = w.findChild<QPushButton*>(QStringLiteral("cmdTilbage"));
     ASSERT_NE(bruger, nullptr);
+    ASSERT_NE(naeste, nullptr);
+    ASSERT_NE(tilbage, nullptr);
     for (int i = 0; i < bruger->count(); ++i) {
         bruger->setCurrentIndex(i);
         emit bruger->activated(i);
+        naeste->click();
         maal(w);
+        tilbage->click();
     }
 }
 
