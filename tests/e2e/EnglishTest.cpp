@@ -87,7 +87,8 @@ TEST_F(English, TheSettingsChooseEnglishOnADanishDesktopAndACallIsMeteredAndList
         },
         10s));
     const km::test::RunResult overview = Run({"LANG=en_GB.UTF-8"}, "kaldometer-cli", {"overview", "--today"});
-    EXPECT_NE(overview.out.find("\nstatus\t"), std::string::npos) << overview.out;
+    EXPECT_NE(overview.out.find("\nstatus\tAll calls\tDays: 1\tCalls: 1\t"), std::string::npos)
+        << overview.out;
     EXPECT_NE(overview.out.find("\nstatistik\t"), std::string::npos) << overview.out;
 
     const km::test::RunResult wrong =
