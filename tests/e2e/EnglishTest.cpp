@@ -59,7 +59,9 @@ TEST_F(English, TheSettingsChooseEnglishOnADanishDesktopAndACallIsMeteredAndList
     std::vector<std::string> env = km::test::ResidentEnv(home, dump);
     std::erase_if(
         env, [](const std::string& e) { return e.starts_with("LANGUAGE=") || e.starts_with("LC_ALL="); });
-    env.insert(env.end(), {"LANG=da_DK.UTF-8", "KALDOMETER_DIALOG_ANSWER=ok"});
+    const std::string boxes = dir.File("dialogs.txt");
+    env.insert(env.end(),
+               {"LANG=da_DK.UTF-8", "KALDOMETER_DIALOG_ANSWER=ok", "KALDOMETER_DIALOG_LOG=" + boxes});
     ASSERT_EQ(km::test::Spawn({"kaldometer", {}, env, "", log}, pid), 0);
     ASSERT_TRUE(WaitUntil([&] { return FileContents(dump).find("Net") != std::string::npos; }, 15s))
         << FileContents(dump);
@@ -75,6 +77,9 @@ TEST_F(English, TheSettingsChooseEnglishOnADanishDesktopAndACallIsMeteredAndList
         << FileContents(dump);
     const std::string strip = FileContents(dump);
     EXPECT_EQ(strip.find("Tilsluttet til Net"), std::string::npos) << strip;
+    // The first start's welcome box.
+    EXPECT_NE(FileContents(boxes).find("Welcome\n"), std::string::npos) << FileContents(boxes);
+    EXPECT_EQ(FileContents(boxes).find("Velkommen"), std::string::npos) << FileContents(boxes);
     // The windows' English was found beside the program.
     EXPECT_EQ(FileContents(log).find("kaldometer_en.qm"), std::string::npos) << FileContents(log);
 
