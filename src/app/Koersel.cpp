@@ -210,6 +210,7 @@ Koersel::Koersel(const KoerselPorte& porte)
 }
 
 Koersel::~Koersel() {
+    liv_.reset();   // a registration that outlives the program then ends nothing
     trace_.reset(); // stops polling before the handlers' objects go
     p_.network.SetPhonebookNotice({});
     const std::lock_guard lock(vagt_->m);
@@ -250,13 +251,21 @@ void Koersel::IndstillingerAnvendt() {
     maaler_->GenlaesForbrug();
 }
 
+Abonnement Koersel::MensDenLever(std::function<void()> opsig) {
+    return Abonnement([svag = std::weak_ptr<const bool>(liv_), opsig = std::move(opsig)] {
+        if (svag.lock()) {
+            opsig();
+        }
+    });
+}
+
 bool Koersel::HarAdgang(int ret) {
     return adgang_ ? adgang_->HarAdgang(ret) : true;
 }
 
 Abonnement Koersel::TilknytBrugere(const TBrugere& brugere, IdentificationPrompt& prompt) {
     adgang_.emplace(p_.store, brugere, p_.values, p_.hasher, prompt, p_.dialogs);
-    return Abonnement([this] { adgang_.reset(); });
+    return MensDenLever([this] { adgang_.reset(); });
 }
 
 Abonnement Koersel::SaetKommando(Kommando k, std::function<void()> handler) {
@@ -264,7 +273,7 @@ Abonnement Koersel::SaetKommando(Kommando k, std::function<void()> handler) {
     t.handler = std::move(handler);
     const std::uint64_t gang = ++t.gang;
     KommandoerAendret.Send();
-    return Abonnement([this, k, gang] {
+    return MensDenLever([this, k, gang] {
         Tilbudt& nu = kommandoer_[static_cast<std::size_t>(k)];
         if (nu.gang == gang) {
             nu.handler = nullptr;
@@ -296,7 +305,7 @@ void Koersel::KoerKommando(Kommando k) {
 Abonnement Koersel::TilknytStatusvindue(const StatusvinduesVisning& visning) {
     auto v = std::make_shared<const StatusvinduesVisning>(visning);
     videre_->status = v;
-    return Abonnement([this, svag = std::weak_ptr<const StatusvinduesVisning>(v)] {
+    return MensDenLever([this, svag = std::weak_ptr<const StatusvinduesVisning>(v)] {
         if (videre_->status == svag.lock()) {
             videre_->status.reset();
         }
@@ -310,7 +319,7 @@ Abonnement Koersel::TilknytTilslut(TilslutPort& port, TilslutVisning& visning) {
     heltalsfejl_.Tilslut = &port;
     TilslutAendret.Send();
     KommandoerAendret.Send();
-    return Abonnement([this, plads = std::make_shared<Abonnement>(std::move(plads)), &visning]() mutable {
+    return MensDenLever([this, plads = std::make_shared<Abonnement>(std::move(plads)), &visning]() mutable {
         plads->Opsig();
         if (videre_->tilslut == &visning) {
             videre_->tilslut = nullptr;

@@ -124,8 +124,11 @@ private:
     // calls) exists; before that the strip only follows them.
     void Tilstand(RasHandle conn, int oldState, int newState);
     void ForbindelseVaek();
+    // A registration with this program: ending it after the program is gone ends nothing.
+    Abonnement MensDenLever(std::function<void()> opsig);
 
     KoerselPorte p_;
+    std::shared_ptr<const bool> liv_ = std::make_shared<const bool>(true);
     std::unique_ptr<TProgLog> progLog_;
     ShutdownSequence lukning_;
     StatusHeltalsfejl heltalsfejl_;
