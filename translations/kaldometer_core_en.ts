@@ -455,7 +455,7 @@ The current data will be overwritten!</translation>
     </message>
     <message>
         <source>Filen %1 kunne ikke skrives efter %2 rettede poster: %3.</source>
-        <translation>The file %1 could not be written after %2 corrected records: %3.</translation>
+        <translation>The file %1 could not be written after %2 corrected record(s): %3.</translation>
     </message>
     <message>
         <source>Kaldometer vil gennemgå dine opkaldsfiler og opdatere dem. Opdateringen indbefatter<byte value="xd"/> - Fjernelse af møntenheden fra priskolonnen<byte value="xd"/> - Fjernelse af dobbelt foranstillede nuller i priskolonnen</source>
@@ -467,7 +467,7 @@ The current data will be overwritten!</translation>
     </message>
     <message>
         <source>Kaldometer rettede %1 poster i %2 fil(er).</source>
-        <translation>Kaldometer corrected %1 records in %2 file(s).</translation>
+        <translation>Kaldometer corrected %1 record(s) in %2 file(s).</translation>
     </message>
     <message>
         <source>Import af gamle logfiler</source>
@@ -553,7 +553,7 @@ The current data will be overwritten!</translation>
     <name>Maaneder</name>
     <message>
         <source>%1 opkald</source>
-        <translation>%1 calls</translation>
+        <translation>%1 call(s)</translation>
     </message>
     <message>
         <source>Kr. %1</source>
