@@ -23,12 +23,10 @@ constexpr std::int64_t kMsPrDag = 86400000;
 } // namespace
 
 StatusOpkald::StatusOpkald(const StatusOpkaldPorte& porte) : p_(porte) {
-    p_.maaler.OpkaldSlut = [this] { OvertagAnden(); };
+    opkaldSlut_ = p_.maaler.OpkaldSlut.Lyt([this] { OvertagAnden(); });
 }
 
-StatusOpkald::~StatusOpkald() {
-    p_.maaler.OpkaldSlut = nullptr;
-}
+StatusOpkald::~StatusOpkald() {}
 
 bool StatusOpkald::OpkaldIGang() const {
     return p_.maaler.Koerer() || p_.prog.OpkaldMeldt || p_.timere.Aktiv(TimerId::timRoeretLoeftes);
@@ -189,8 +187,8 @@ void StatusOpkald::Opkaldsstart(const std::optional<OpkaldsStart>& fra) {
         p_.maaler.LaesForbrug(false);
     }
     p_.maaler.VisForbrug(false);
-    if (!StartBool(p_.store, "StartProgVForb") && p_.maaler.StartProgrammer) {
-        p_.maaler.StartProgrammer();
+    if (!StartBool(p_.store, "StartProgVForb")) {
+        p_.maaler.StartProgrammer.Send();
     }
     p_.maaler.SaetDataForbindelse(opkald_);
     if (!FraForbindelse()) {

@@ -107,6 +107,7 @@ private:
     StatusOpkaldPorte p_;
     RasHandle opkald_ = 0; // the connection of the call announced last
     std::vector<AndenForbindelse> andre_;
+    Abonnement opkaldSlut_;
 };
 
 } // namespace km

@@ -72,19 +72,16 @@ FunktionerMenuTilstand FunktionerMenuVed(const std::array<ProgramSlot, 6>& slots
 }
 
 TilslutModel::TilslutModel(const TilslutPorte& porte) : p_(porte) {
-    p_.maaler.StartProgrammer = [this] { StartProgrammer(); };
-    p_.maaler.OpkaldSlutForbindelse = [this] {
+    programLytter_ = p_.maaler.StartProgrammer.Lyt([this] { StartProgrammer(); });
+    slutLytter_ = p_.maaler.OpkaldSlutForbindelse.Lyt([this] {
         // After the call the connection selected in the list is the current one again.
         if (ForbindelseValgt()) {
             SaetForbindelse(ValgtNavn());
         }
-    };
+    });
 }
 
-TilslutModel::~TilslutModel() {
-    p_.maaler.StartProgrammer = nullptr;
-    p_.maaler.OpkaldSlutForbindelse = nullptr;
-}
+TilslutModel::~TilslutModel() = default;
 
 void TilslutModel::Status(const std::string& tekst) {
     p_.skaerm.VisStatus(tekst);

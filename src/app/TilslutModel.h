@@ -11,6 +11,7 @@
 
 #include "app/Forbindelsesliste.h"
 #include "app/KoerProgram.h"
+#include "common/Udsender.h"
 #include "metering/DialupNetwork.h"
 #include "settings/Noegler.h"
 
@@ -203,6 +204,8 @@ private:
     int antalAktive_ = 0;
     std::array<ProgramSlot, 6> programmer_{};
     Forbindelsesliste liste_;
+    Abonnement programLytter_; // the meter's notices, while this model lives
+    Abonnement slutLytter_;
     int valgt_ = Forbindelsesliste::kIngen;
     std::string bruger_; // the credentials as typed
     std::string kode_;

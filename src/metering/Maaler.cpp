@@ -189,8 +189,8 @@ void Maaler::ForbindelseOprettet() {
     if (!StartBool(p_.store, "Titel")) {
         p_.timere.Start(TimerId::timForbundet, 2000);
     }
-    if (StartBool(p_.store, "StartProgVForb") && StartProgrammer) {
-        StartProgrammer();
+    if (StartBool(p_.store, "StartProgVForb")) {
+        StartProgrammer.Send();
     }
     p_.prog.OpkaldMeldt = false;
 }
@@ -244,9 +244,7 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
     s_.PeriodeSek = s_.SamletSek;
     s_.PeriodeOere = s_.SamletOere;
     s_.OpkaldSek = 0;
-    if (OpkaldSlutForbindelse) {
-        OpkaldSlutForbindelse();
-    }
+    OpkaldSlutForbindelse.Send();
     if (!StartBool(p_.store, "Titel")) {
         p_.status.SkjulStatuslinje();
     }
@@ -271,9 +269,7 @@ void Maaler::ForbindelseAfbrudt(std::optional<std::int64_t> setAfbrudt) {
         MeldNyPeriode();
     }
     p_.status.VisStatus(uforbundet_ ? IkkeForbundetTekst(*uforbundet_) : p_.prog.Forbindelsesnavn);
-    if (OpkaldSlut) {
-        OpkaldSlut();
-    }
+    OpkaldSlut.Send();
 }
 
 void Maaler::RegistrerOpkald() {

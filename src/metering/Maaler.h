@@ -108,11 +108,11 @@ public:
     // Called with every record appended to the call data (the call overview adds its row).
     Udsender<const TOpkald&> TilfoejRaekke;
     // Called at the end of every ForbindelseAfbrudt: a connection that waited for the line may go on.
-    std::function<void()> OpkaldSlut;
+    Udsender<> OpkaldSlut;
     // The connections window's model: the programs of the current connection that are marked to run at
     // connection, and, once a call has been recorded, the connection selected in its list made current.
-    std::function<void()> StartProgrammer;
-    std::function<void()> OpkaldSlutForbindelse;
+    Udsender<> StartProgrammer;
+    Udsender<> OpkaldSlutForbindelse;
 
     // Loads the scheme of the current connection (Forbindelsesnoegle), derives the tariff variables,
     // reads the quota period of an hour-quota scheme and picks the status window's row.
