@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -618,6 +619,41 @@ TEST(ConnTraceNotice, TheOwnersTickDoesNotPollANetworkWithoutNoticesOrFromInside
     trace.PollIfDue(1000);
     EXPECT_EQ(inside, 1);
     EXPECT_EQ(net.enumCalls(), 1);
+}
+
+TEST(ConnTraceNotice, TheOwnersPollsAndThePollingThreadsNeverOverlapNorTellAnEventTwice) {
+    NoticingNetwork net;
+    DirectUiInvoker ui; // the polling thread's events run on it, the owner's on this thread
+    std::atomic<std::int64_t> now = 100000;
+    TRasConnTrace trace(net, ui,
+                        {.intervalMs = 2,
+                         .startThread = true,
+                         .onThreadStart = {},
+                         .tick = [&] { return now.load(); },
+                         .idleIntervalMs = 20});
+    // Unguarded on purpose: two polls at once would race here (ThreadSanitizer) or tell a connection twice.
+    std::vector<RasHandle> seen;
+    trace.OnConnectionAvail = [&](TRasConnTrace&, RasHandle h) { seen.push_back(h); };
+    trace.SetOwnerPolls(true);
+    constexpr RasHandle kConnections = 150;
+    for (RasHandle h = 1; h <= kConnections; ++h) {
+        net.Connect(h, "Net " + std::to_string(h), RASCS_Connected);
+        if (h % 3 == 0) {
+            net.Notice();
+        }
+        now += 10;
+        trace.PollIfDue(10);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    trace.SetOwnerPolls(false); // the polling thread polls at once and takes the rest
+    for (int i = 0; i < 400 && trace.Connections().size() < kConnections; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    trace.Stop();
+    ASSERT_EQ(seen.size(), kConnections);
+    for (RasHandle h = 1; h <= kConnections; ++h) {
+        EXPECT_EQ(seen[h - 1], h);
+    }
 }
 
 TEST(ConnTraceNotice, ANoticeWakesTheWaitingTracerAndStopEndsTheNotices) {
