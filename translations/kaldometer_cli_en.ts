@@ -348,5 +348,9 @@ Commands:
         <source>%1 kræver en værdi</source>
         <translation>%1 takes a value</translation>
     </message>
+    <message>
+        <source>Kaldometer kan ikke skrive til filen. Måske anvendes den af et andet program. (%1)</source>
+        <translation>Kaldometer cannot write to the file. Perhaps another program is using it. (%1)</translation>
+    </message>
 </context>
 </TS>

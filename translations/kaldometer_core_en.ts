@@ -664,24 +664,8 @@ The current data will be overwritten!</translation>
         <translation>&amp;Restore</translation>
     </message>
     <message>
-        <source>%1 - Opkaldsoversigt %2</source>
-        <translation>%1 - Call overview %2</translation>
-    </message>
-    <message>
-        <source>for %1</source>
-        <translation>for %1</translation>
-    </message>
-    <message>
-        <source> d. %1</source>
-        <translation>for %1</translation>
-    </message>
-    <message>
         <source>Den valgte slutdato ligger før startdatoen.</source>
         <translation>The chosen end date is before the start date.</translation>
-    </message>
-    <message>
-        <source>fra %1 til %2</source>
-        <translation>from %1 to %2</translation>
     </message>
     <message>
         <source>Indlæser...</source>
@@ -740,10 +724,6 @@ The calls read before the error are shown.</translation>
     <message>
         <source>Tøm Opkaldsoversigt</source>
         <translation>Clear call overview</translation>
-    </message>
-    <message>
-        <source>efter %1 %2</source>
-        <translation>after %1 %2</translation>
     </message>
     <message>
         <source>Opkaldet kunne ikke gemmes i %1.</source>
@@ -808,6 +788,22 @@ The calls read before the error are shown.</translation>
     <message>
         <source>Data</source>
         <translation>Data</translation>
+    </message>
+    <message>
+        <source>%1 - Opkaldsoversigt for %2</source>
+        <translation>%1 - Call overview for %2</translation>
+    </message>
+    <message>
+        <source>%1 - Opkaldsoversigt  d. %2</source>
+        <translation>%1 - Call overview for %2</translation>
+    </message>
+    <message>
+        <source>%1 - Opkaldsoversigt fra %2 til %3</source>
+        <translation>%1 - Call overview from %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1 - Opkaldsoversigt efter %2 %3</source>
+        <translation>%1 - Call overview after %2 %3</translation>
     </message>
 </context>
 <context>
@@ -1179,6 +1175,10 @@ Should the programs be used?</translation>
     <message>
         <source>Nulstil forbruget ved at starte på en ny opgørelsesperiode.</source>
         <translation>Reset the usage by starting a new accounting period.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>Error %1: %2</translation>
     </message>
 </context>
 <context>

@@ -263,7 +263,7 @@ void TilslutModel::KaldOp(const std::string& telefon) {
 }
 
 void TilslutModel::OpkaldMislykket(unsigned fejl) {
-    Status(std::to_string(fejl) + " " + Utf8Left(p_.net.ErrorText(fejl), 255));
+    Status(Udfyld(Tr("Tilslut", "%1 %2"), {std::to_string(fejl), Utf8Left(p_.net.ErrorText(fejl), 255)}));
     // The failed dial's access check must not carry over to a call dialed by another program.
     p_.prog.EgetOpkald = false;
     p_.maaler.ForbindelseAfbrudt();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "calllog/Datafiler.h"
 #include "calllog/Flytning.h"
@@ -208,8 +209,8 @@ std::string Oversigt::SletPopTekst() const {
     return visAktive_ ? Tr("Oversigt", "&Slet") : Tr("Oversigt", "&Gendan");
 }
 
-void Oversigt::SaetTitel(const std::string& hale) {
-    titel_ = Udfyld(Tr("Oversigt", "%1 - Opkaldsoversigt %2"), {kProgramnavn, hale});
+void Oversigt::SaetTitel(std::string titel) {
+    titel_ = std::move(titel);
     visning_->VisTitel(titel_);
 }
 
@@ -229,7 +230,8 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
         const TDateTime maaned = MaanedAfFilnavn(fil);
         periodedage_ = static_cast<std::uint16_t>(DageIMaaned(maaned));
         LaesMaanedsPoster(p_.data.files(), fil, 1, periodedage_, modtag, mellem);
-        SaetTitel(Udfyld(Tr("Oversigt", "for %1"), {FormatDateTime("mmmm yyyy", maaned, r_)}));
+        SaetTitel(Udfyld(Tr("Oversigt", "%1 - Opkaldsoversigt for %2"),
+                         {kProgramnavn, FormatDateTime("mmmm yyyy", maaned, r_)}));
         return true;
     }
     const TDateTime idag = p_.clock.Today();
@@ -237,13 +239,14 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     case Periodevalg::IDag:
         periodedage_ = 1;
         p_.data.IndlaesPeriodensPoster(idag, idag, modtag, mellem);
-        SaetTitel(Udfyld(Tr("Oversigt", " d. %1"), {DateToStr(idag, r_)}));
+        SaetTitel(Udfyld(Tr("Oversigt", "%1 - Opkaldsoversigt  d. %2"), {kProgramnavn, DateToStr(idag, r_)}));
         return true;
     case Periodevalg::DenneMaaned: {
         const CivilDate c = DecodeDate(idag);
         periodedage_ = static_cast<std::uint16_t>(c.day);
         p_.data.IndlaesPeriodensPoster(EncodeDate(c.year, c.month, 1), idag, modtag, mellem);
-        SaetTitel(Udfyld(Tr("Oversigt", "for %1"), {FormatDateTime("mmmm yyyy", idag, r_)}));
+        SaetTitel(Udfyld(Tr("Oversigt", "%1 - Opkaldsoversigt for %2"),
+                         {kProgramnavn, FormatDateTime("mmmm yyyy", idag, r_)}));
         return true;
     }
     case Periodevalg::Udvalgt:
@@ -258,7 +261,8 @@ bool Oversigt::Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil
     }
     periodedage_ = static_cast<std::uint16_t>(til - fra + 1);
     p_.data.IndlaesPeriodensPoster(fra, til, modtag, mellem);
-    SaetTitel(Udfyld(Tr("Oversigt", "fra %1 til %2"), {DateToStr(fra, r_), DateToStr(til, r_)}));
+    SaetTitel(Udfyld(Tr("Oversigt", "%1 - Opkaldsoversigt fra %2 til %3"),
+                     {kProgramnavn, DateToStr(fra, r_), DateToStr(til, r_)}));
     return true;
 }
 
@@ -445,7 +449,8 @@ void Oversigt::Toem() {
     FjernAlle();
     OpdaterStatistik(true);
     const TDateTime nu = p_.clock.Now();
-    SaetTitel(Udfyld(Tr("Oversigt", "efter %1 %2"), {DateToStr(nu, r_), TimeToStr(nu, r_)}));
+    SaetTitel(Udfyld(Tr("Oversigt", "%1 - Opkaldsoversigt efter %2 %3"),
+                     {kProgramnavn, DateToStr(nu, r_), TimeToStr(nu, r_)}));
 }
 
 std::vector<ValgtOpkald> Oversigt::ValgteOpkald() const {

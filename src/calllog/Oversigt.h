@@ -234,7 +234,7 @@ private:
     void FjernAlle();
     bool Indlaes(const Udvaelgelse& u, bool fraFil, const std::string& fil);
     bool IndlaesMed(const Udvaelgelse& u, bool fraFil, const std::string& fil);
-    void SaetTitel(const std::string& hale);
+    void SaetTitel(std::string titel);
     void Fejl(const std::string& tekst);
     // Marks the moved call's old record deleted; on failure takes the new copy back and says what became
     // of the call.

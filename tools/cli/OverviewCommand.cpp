@@ -562,7 +562,10 @@ int RunEksport(const Args& args) {
             }
             platform::PosixDurableFiles files;
             if (const Udfald skrevet = SkrivEksport(files, *ud, tekst); !skrevet) {
-                return Failure(Filfejl() + " (" + skrevet.Besked() + ")");
+                return Failure(
+                    Udfyld(Tr("Kommandolinje", "Kaldometer kan ikke skrive til filen. Måske anvendes "
+                                               "den af et andet program. (%1)"),
+                           {skrevet.Besked()}));
             }
             return static_cast<int>(kOk);
         });
