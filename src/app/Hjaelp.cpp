@@ -5,14 +5,24 @@
 
 namespace km {
 
-std::string HjaelpFil(const std::string& programmappe, Sprog sprog) {
+namespace {
+
+// A page of the program folder in the language's own: Danish in the folder itself, English in its en/.
+std::string Sprogside(const std::string& programmappe, const std::string& mappe, const std::string& fil,
+                      Sprog sprog) {
     switch (sprog) {
     case Sprog::Dansk:
         break;
     case Sprog::Engelsk:
-        return programmappe + "help/en/index.html";
+        return programmappe + mappe + "en/" + fil;
     }
-    return programmappe + "help/index.html";
+    return programmappe + mappe + fil;
+}
+
+} // namespace
+
+std::string HjaelpFil(const std::string& programmappe, Sprog sprog) {
+    return Sprogside(programmappe, "help/", "index.html", sprog);
 }
 
 std::string HjaelpEmne(const std::string& programmappe, const std::string& emne, Sprog sprog) {
@@ -20,13 +30,7 @@ std::string HjaelpEmne(const std::string& programmappe, const std::string& emne,
 }
 
 std::string PraesentationFil(const std::string& programmappe, Sprog sprog) {
-    switch (sprog) {
-    case Sprog::Dansk:
-        break;
-    case Sprog::Engelsk:
-        return programmappe + "html/en/1.htm";
-    }
-    return programmappe + "html/1.htm";
+    return Sprogside(programmappe, "html/", "1.htm", sprog);
 }
 
 bool HjaelpFindes(const std::string& programmappe, Sprog sprog) {

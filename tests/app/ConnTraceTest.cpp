@@ -449,6 +449,13 @@ TRasConnTraceOptions Unthreaded() {
     return o;
 }
 
+// Without its thread, on a clock the test moves.
+TRasConnTraceOptions UnthreadedAt(const std::int64_t& now) {
+    TRasConnTraceOptions o = Unthreaded();
+    o.tick = [&now] { return now; };
+    return o;
+}
+
 // The fake network, telling of its changes the way a real one does.
 class NoticingNetwork : public FakeDialupNetwork {
 public:
@@ -529,9 +536,7 @@ TEST(ConnTraceNotice, WhileTheOwnerTicksItsTickTakesTheSafetyPolls) {
     NoticingNetwork net;
     DirectUiInvoker ui;
     std::int64_t now = 100000;
-    TRasConnTraceOptions o = Unthreaded();
-    o.tick = [&] { return now; };
-    TRasConnTrace trace(net, ui, o);
+    TRasConnTrace trace(net, ui, UnthreadedAt(now));
     std::vector<std::string> seen;
     trace.OnConnectionAvail = [&](TRasConnTrace&, RasHandle h) {
         seen.push_back("avail " + std::to_string(h));
@@ -592,9 +597,7 @@ TEST(ConnTraceNotice, TheOwnersTickDoesNotPollANetworkWithoutNoticesOrFromInside
         FakeDialupNetwork net; // polled every 50 ms by the thread anyway
         DirectUiInvoker ui;
         std::int64_t now = 100000;
-        TRasConnTraceOptions o = Unthreaded();
-        o.tick = [&] { return now; };
-        TRasConnTrace trace(net, ui, o);
+        TRasConnTrace trace(net, ui, UnthreadedAt(now));
         trace.SetOwnerPolls(true);
         EXPECT_EQ(trace.NextPollMs(), 50);
         now += 60000;
@@ -604,9 +607,7 @@ TEST(ConnTraceNotice, TheOwnersTickDoesNotPollANetworkWithoutNoticesOrFromInside
     NoticingNetwork net;
     DirectUiInvoker ui;
     std::int64_t now = 100000;
-    TRasConnTraceOptions o = Unthreaded();
-    o.tick = [&] { return now; };
-    TRasConnTrace trace(net, ui, o);
+    TRasConnTrace trace(net, ui, UnthreadedAt(now));
     trace.SetOwnerPolls(true);
     int inside = 0;
     trace.OnConnectionAvail = [&](TRasConnTrace& t, RasHandle) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "settings/MemoryRegistry.h"
 #include "settings/Noegler.h"
-#include "settings/SettingsStore.h"
-#include "support/Fakes.h"
+#include "support/StoreFixture.h"
 
 using namespace km;
 
@@ -15,11 +13,7 @@ constexpr TekstNoegle kTekst{"Tekst", "std"};
 constexpr DatoNoegle kDato{"Dato", {}};
 constexpr FastNoegle<std::int32_t> kFastTal{"Fast", {"Tal", -4}};
 
-struct NoegleFixture : ::testing::Test {
-    MemoryRegistry registry;
-    test::FakeClock clock{EncodeDateTime(2000, 3, 15, 10, 30, 0)};
-    SettingsStore store{registry, clock};
-};
+using NoegleFixture = test::StoreFixture;
 
 } // namespace
 

@@ -1,20 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "settings/MemoryRegistry.h"
 #include "settings/SettingsStore.h"
-#include "support/Fakes.h"
+#include "support/StoreFixture.h"
 
 using namespace km;
-
-namespace {
-
-struct StoreFixture : ::testing::Test {
-    MemoryRegistry registry;
-    test::FakeClock clock{EncodeDateTime(2000, 3, 15, 10, 30, 0)};
-    SettingsStore store{registry, clock};
-};
-
-} // namespace
+using test::StoreFixture;
 
 TEST_F(StoreFixture, ValuesAreStringsBelowTheRoot) {
     store.WriteInteger("Start", "LydTid", 15);

@@ -325,6 +325,29 @@ std::string JsonFelt(const OversigtRaekke& r, const OversigtKolonne& k) {
     return noegle + JsonTekst(r.Tekst(k.kolonne));
 }
 
+// The seconds and øre, after a separator, as integers.
+std::string LinjeTal(const OversigtRaekke& r) {
+    return "\t" + std::to_string(r.Sek) + "\t" + std::to_string(r.Oere);
+}
+std::string JsonTal(const OversigtRaekke& r) {
+    return ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere);
+}
+
+// A row's columns in the table's order, each as felt gives it, with skille between them and tal's
+// seconds and øre after the column they follow.
+using Feltskriver = std::string (*)(const OversigtRaekke&, const OversigtKolonne&);
+std::string Kolonnerne(const OversigtRaekke& r, const char* skille, Feltskriver felt,
+                       std::string (*tal)(const OversigtRaekke&)) {
+    std::string out;
+    for (const OversigtKolonne& k : kOversigtKolonneTabel) {
+        out += (k.kolonne == Kolonne::Dato ? "" : skille) + felt(r, k);
+        if (k.kolonne == kFoerTallene) {
+            out += tal(r);
+        }
+    }
+    return out;
+}
+
 // The same as one JSON document: seconds and øre as integers, the texts as the list shows them.
 void UdskrivJson(const Oversigt& m) {
     // Row by row: a list of any length costs the memory of one row here.
@@ -332,14 +355,7 @@ void UdskrivJson(const Oversigt& m) {
     std::string out;
     for (int i = 0; i < m.Antal(); ++i) {
         const OversigtRaekke r = m.Raekke(i);
-        out = i == 0 ? "{" : ",{";
-        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
-            out += (k.kolonne == Kolonne::Dato ? "" : ",") + JsonFelt(r, k);
-            if (k.kolonne == kFoerTallene) {
-                out += ",\"sek\":" + std::to_string(r.Sek) + ",\"oere\":" + std::to_string(r.Oere);
-            }
-        }
-        out += "}";
+        out = (i == 0 ? "{" : ",{") + Kolonnerne(r, ",", JsonFelt, JsonTal) + "}";
         std::fputs(out.c_str(), stdout);
     }
     const OversigtTal& t = m.Tal();
@@ -365,14 +381,7 @@ void Udskriv(const Oversigt& m, bool json = false) {
     std::string linje;
     for (int i = 0; i < m.Antal(); ++i) {
         const OversigtRaekke r = m.Raekke(i);
-        linje.clear();
-        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
-            linje += (k.kolonne == Kolonne::Dato ? "" : "\t") + LinjeFelt(r, k);
-            if (k.kolonne == kFoerTallene) {
-                linje += "\t" + std::to_string(r.Sek) + "\t" + std::to_string(r.Oere);
-            }
-        }
-        linje += "\n";
+        linje = Kolonnerne(r, "\t", LinjeFelt, LinjeTal) + "\n";
         std::fputs(linje.c_str(), stdout);
     }
     const OversigtTal& t = m.Tal();
