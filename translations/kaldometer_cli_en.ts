@@ -279,12 +279,6 @@ kaldometer-cli schemes list
     writes NAME\tKIND\tDATE for each stored standard scheme</translation>
     </message>
     <message>
-        <source>kaldometer-cli bind FORBINDELSE (--standard NAVN | --user &quot;Taksttype I|II|III|IV|InternetStik|Data&quot; | --free)
-    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes</source>
-        <translation>kaldometer-cli bind CONNECTION (--standard NAME | --user &quot;Taksttype I|II|III|IV|InternetStik|Data&quot; | --free)
-    stores the connection&apos;s choice of tariff scheme, as the wizard does when it finishes</translation>
-    </message>
-    <message>
         <source>kaldometer-cli compare --date YYYY-MM-DD --start HH:MM[:SS] --duration HH:MM:SS [--megabytes MB] [--scheme NAVN]... [--now HH:MM:SS]
     prisen af ét opkald (med MB data) under hver standardordning: NAVN\tØRE\tPRIS\tDATO, sorteret efter navn
 kaldometer-cli compare --folder DIR --from D --to D [--connection C] [--user U] [--scheme NAVN]... [--now HH:MM:SS]
@@ -297,10 +291,6 @@ kaldometer-cli compare --folder DIR --from D --to D [--connection C] [--user U] 
     <message>
         <source>%1 sektion(er) eller værdi(er) uden for takstordningerne er sprunget over.</source>
         <translation>%1 section(s) or value(s) outside the tariff schemes were skipped.</translation>
-    </message>
-    <message>
-        <source>--user skal være en af &quot;Taksttype I&quot;, &quot;Taksttype II&quot;, &quot;Taksttype III&quot;, &quot;Taksttype IV&quot;, &quot;InternetStik&quot; og &quot;Data&quot;</source>
-        <translation>--user must be one of &quot;Taksttype I&quot;, &quot;Taksttype II&quot;, &quot;Taksttype III&quot;, &quot;Taksttype IV&quot;, &quot;InternetStik&quot; and &quot;Data&quot;</translation>
     </message>
     <message>
         <source>Takstordningen &apos;%1&apos; findes ikke blandt standardordningerne.</source>
@@ -351,6 +341,16 @@ Commands:
     <message>
         <source>Kaldometer kan ikke skrive til filen. Måske anvendes den af et andet program. (%1)</source>
         <translation>Kaldometer cannot write to the file. Perhaps another program is using it. (%1)</translation>
+    </message>
+    <message>
+        <source>kaldometer-cli bind FORBINDELSE (--standard NAVN | --user &quot;%1&quot; | --free)
+    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes</source>
+        <translation>kaldometer-cli bind CONNECTION (--standard NAME | --user &quot;%1&quot; | --free)
+    stores the connection&apos;s choice of tariff scheme, as the wizard does when it finishes</translation>
+    </message>
+    <message>
+        <source>--user skal være en af %1 og %2</source>
+        <translation>--user must be one of %1 and %2</translation>
     </message>
 </context>
 </TS>

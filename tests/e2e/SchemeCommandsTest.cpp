@@ -82,9 +82,17 @@ TEST_F(SchemeCli, LoadListBindAndCompareOnAFreshHome) {
     EXPECT_EQ(Get("KM_Modem", "OrdningNavn"), "Data\n");
     EXPECT_EQ(Get("KM_Modem", "Taksttype"), "11\n");
     EXPECT_EQ(Get("KM_Modem", "MBKvote"), "0\n");
-    EXPECT_EQ(Cli({"bind", "Modem", "--user", "Taksttype V"}).status, 2);
+    // The kinds the refusal and the usage name are the wizard's.
+    r = Cli({"bind", "Modem", "--user", "Taksttype V"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "--user skal være en af \"Taksttype I\", \"Taksttype II\", \"Taksttype III\", "
+                     "\"Taksttype IV\", \"InternetStik\" og \"Data\"\n");
     EXPECT_EQ(Cli({"bind", "Modem", "--standard", "Ingen"}).status, 1);
-    EXPECT_EQ(Cli({"bind", "Modem"}).status, 2);
+    r = Cli({"bind", "Modem"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("(--standard NAVN | --user \"Taksttype I|II|III|IV|InternetStik|Data\" | --free)"),
+              std::string::npos)
+        << r.err;
 
     // Single call: 22:00 for nine hours is priced as eight.
     const auto single = [&](const char* start, const char* duration) {

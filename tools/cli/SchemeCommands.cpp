@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/KoerProgram.h"
 #include "calllog/Datafiler.h"
@@ -40,12 +42,37 @@ std::string SchemesUsage() {
         "kaldometer-cli schemes list\n"
         "    skriver NAVN\\tTaksttype\\tDato for hver gemt standardordning");
 }
+// The user's kinds as --user takes them, from the wizard's list, in short: a name whose first word is the
+// one before's is written without it ("Taksttype I|II|III|IV|InternetStik|Data").
+std::string BrugerArterKort() {
+    std::string ud;
+    std::string_view forrige;
+    for (const BrugerArt& a : kBrugerArter) {
+        const std::string_view navn = a.navn;
+        const std::size_t mellem = navn.find(' ');
+        const std::string_view ord =
+            mellem == std::string_view::npos ? std::string_view() : navn.substr(0, mellem);
+        ud += ud.empty() ? "" : "|";
+        ud += !ord.empty() && ord == forrige ? navn.substr(mellem + 1) : navn;
+        forrige = ord;
+    }
+    return ud;
+}
+
+// The same names, each in quotes: all but the last joined by ", " and the last.
+std::pair<std::string, std::string> BrugerArterCiteret() {
+    std::string foer;
+    for (std::size_t i = 0; i + 1 < kBrugerArter.size(); ++i) {
+        foer += (i == 0 ? "\"" : ", \"") + std::string(kBrugerArter[i].navn) + "\"";
+    }
+    return {foer, "\"" + std::string(kBrugerArter.back().navn) + "\""};
+}
+
 std::string BindUsage() {
-    return Tr("Kommandolinje",
-              "kaldometer-cli bind FORBINDELSE (--standard NAVN | --user \"Taksttype "
-              "I|II|III|IV|InternetStik|Data\" | "
-              "--free)\n"
-              "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes");
+    return Udfyld(Tr("Kommandolinje",
+                     "kaldometer-cli bind FORBINDELSE (--standard NAVN | --user \"%1\" | --free)\n"
+                     "    gemmer forbindelsens valg af takstordning, som guiden gør det, når den afsluttes"),
+                  {BrugerArterKort()});
 }
 std::string CompareUsage() {
     return Tr(
@@ -197,9 +224,8 @@ int RunBind(const Args& args) {
     }
     const int brugerArt = args[1] == "--user" ? BrugerArtIndeks(args[2]) : -1;
     if (args[1] == "--user" && brugerArt < 0) {
-        return BadUsage(Tr("Kommandolinje",
-                           "--user skal være en af \"Taksttype I\", \"Taksttype II\", "
-                           "\"Taksttype III\", \"Taksttype IV\", \"InternetStik\" og \"Data\""));
+        const auto [foer, sidste] = BrugerArterCiteret();
+        return BadUsage(Udfyld(Tr("Kommandolinje", "--user skal være en af %1 og %2"), {foer, sidste}));
     }
     Session session(std::nullopt);
     if (!session.Aabn()) {
