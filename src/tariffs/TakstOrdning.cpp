@@ -1,6 +1,7 @@
 #include "tariffs/TakstOrdning.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "common/Dialogs.h"
@@ -38,6 +39,42 @@ TDateTime LaesTid(const SettingsStore& store, const std::string& section, const 
     return t ? *t : key.standard;
 }
 
+// Every stored value of a scheme but its kind and date, with its field, in the order they are saved: the
+// one list that reading and saving go through. The data prices are saved for a data scheme alone.
+template <class Ordning, class Hver> void HverVaerdi(Ordning& o, Hver hver) {
+    namespace k = noegler::takst;
+    constexpr bool kKunData = true;
+    constexpr bool kAlle = false;
+    hver(k::MBTakst, o.MBTakst, kKunData);
+    hver(k::MBKvote, o.MBKvote, kKunData);
+    hver(k::MBOverTakst, o.MBOverTakst, kKunData);
+    hver(k::Opkaldstakst, o.Opkaldstakst, kAlle);
+    hver(k::Takst1, o.Takst1, kAlle);
+    hver(k::Takst2, o.Takst2, kAlle);
+    hver(k::Takst3, o.Takst3, kAlle);
+    hver(k::Takst4, o.Takst4, kAlle);
+    hver(k::RabatTakst, o.RabatTakst, kAlle);
+    hver(k::MinTilRabat, o.MinTilRabat, kAlle);
+    hver(k::Periode1, o.Periode1, kAlle);
+    hver(k::Periode2, o.Periode2, kAlle);
+    hver(k::Periode3, o.Periode3, kAlle);
+    hver(k::Periode4, o.Periode4, kAlle);
+    hver(k::Hellig, o.Hellig, kAlle);
+    hver(k::OpkaldVForb, o.OpkaldVForb, kAlle);
+    hver(k::RoeretLoeftes, o.RoeretLoeftes, kAlle);
+    hver(k::OpkaldNormal, o.OpkaldNormal, kAlle);
+    hver(k::OpkaldNedsat, o.OpkaldNedsat, kAlle);
+    hver(k::OpkaldsTid, o.OpkaldsTid, kAlle);
+    hver(k::OpkaldsTidNedsat, o.OpkaldsTidNedsat, kAlle);
+    hver(k::Loerdag, o.Loerdag, kAlle);
+    hver(k::Soendag, o.Soendag, kAlle);
+    hver(k::NormalTimer, o.NormalTimer, kAlle);
+    hver(k::BilligTimer, o.BilligTimer, kAlle);
+    hver(k::Maaneder, o.Maaneder, kAlle);
+    hver(k::StartILavTakst, o.StartILavTakst, kAlle);
+    hver(k::RabatEfter, o.RabatEfter, kAlle);
+}
+
 } // namespace
 
 TakstLager::TakstLager(SettingsStore& store, Dialogs& dialogs) : store_(store), dialogs_(dialogs) {}
@@ -51,74 +88,32 @@ std::string TakstLager::IDag() const {
 }
 
 std::string TakstLager::LaesTakstOrdning(const std::string& s, TTakstOrdning& o) const {
-    namespace k = noegler::takst;
     o.Taksttype = LaesTakstArt(store_, s, TTakstOrdning{}.Taksttype);
-    o.Opkaldstakst = store_.Laes(s, k::Opkaldstakst);
-    o.Takst1 = store_.Laes(s, k::Takst1);
-    o.Takst2 = store_.Laes(s, k::Takst2);
-    o.Takst3 = store_.Laes(s, k::Takst3);
-    o.Takst4 = store_.Laes(s, k::Takst4);
-    o.RabatTakst = store_.Laes(s, k::RabatTakst);
-    o.MinTilRabat = store_.Laes(s, k::MinTilRabat);
-    o.Periode1 = LaesTid(store_, s, k::Periode1);
-    o.Periode2 = LaesTid(store_, s, k::Periode2);
-    o.Periode3 = LaesTid(store_, s, k::Periode3);
-    o.Periode4 = LaesTid(store_, s, k::Periode4);
-    o.Hellig = store_.Laes(s, k::Hellig);
-    o.OpkaldVForb = store_.Laes(s, k::OpkaldVForb);
-    o.RoeretLoeftes = store_.Laes(s, k::RoeretLoeftes);
-    o.OpkaldNormal = store_.Laes(s, k::OpkaldNormal);
-    o.OpkaldNedsat = store_.Laes(s, k::OpkaldNedsat);
-    o.OpkaldsTid = store_.Laes(s, k::OpkaldsTid);
-    o.OpkaldsTidNedsat = store_.Laes(s, k::OpkaldsTidNedsat);
-    o.Loerdag = store_.Laes(s, k::Loerdag);
-    o.Soendag = store_.Laes(s, k::Soendag);
-    o.NormalTimer = store_.Laes(s, k::NormalTimer);
-    o.BilligTimer = store_.Laes(s, k::BilligTimer);
-    o.Maaneder = store_.Laes(s, k::Maaneder);
-    o.StartILavTakst = store_.Laes(s, k::StartILavTakst);
-    o.RabatEfter = LaesTid(store_, s, k::RabatEfter);
-    o.MBTakst = store_.Laes(s, k::MBTakst);
-    o.MBKvote = store_.Laes(s, k::MBKvote);
-    o.MBOverTakst = store_.Laes(s, k::MBOverTakst);
-    o.Dato = store_.ReadString(s, k::Dato.navn, IDag());
+    HverVaerdi(o, [&](const auto& noegle, auto& felt, bool) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(noegle)>, KlokkeNoegle>) {
+            felt = LaesTid(store_, s, noegle);
+        } else {
+            felt = store_.Laes(s, noegle);
+        }
+    });
+    o.Dato = store_.ReadString(s, noegler::takst::Dato.navn, IDag());
     return o.Dato;
 }
 
 void TakstLager::GemTakstOrdning(const std::string& s, const TTakstOrdning& o) {
-    namespace k = noegler::takst;
     GemTakstArt(store_, s, o.Taksttype);
     // Only a data scheme has data prices: the sections of the other kinds stay as they always were.
-    if (Egenskaber(o.Taksttype).dataPris) {
-        store_.Gem(s, k::MBTakst, o.MBTakst);
-        store_.Gem(s, k::MBKvote, o.MBKvote);
-        store_.Gem(s, k::MBOverTakst, o.MBOverTakst);
-    }
-    store_.Gem(s, k::Opkaldstakst, o.Opkaldstakst);
-    store_.Gem(s, k::Takst1, o.Takst1);
-    store_.Gem(s, k::Takst2, o.Takst2);
-    store_.Gem(s, k::Takst3, o.Takst3);
-    store_.Gem(s, k::Takst4, o.Takst4);
-    store_.Gem(s, k::RabatTakst, o.RabatTakst);
-    store_.Gem(s, k::MinTilRabat, o.MinTilRabat);
-    store_.WriteString(s, k::Periode1.navn, TidTekst(o.Periode1));
-    store_.WriteString(s, k::Periode2.navn, TidTekst(o.Periode2));
-    store_.WriteString(s, k::Periode3.navn, TidTekst(o.Periode3));
-    store_.WriteString(s, k::Periode4.navn, TidTekst(o.Periode4));
-    store_.Gem(s, k::Hellig, o.Hellig);
-    store_.Gem(s, k::OpkaldVForb, o.OpkaldVForb);
-    store_.Gem(s, k::RoeretLoeftes, o.RoeretLoeftes);
-    store_.Gem(s, k::OpkaldNormal, o.OpkaldNormal);
-    store_.Gem(s, k::OpkaldNedsat, o.OpkaldNedsat);
-    store_.Gem(s, k::OpkaldsTid, o.OpkaldsTid);
-    store_.Gem(s, k::OpkaldsTidNedsat, o.OpkaldsTidNedsat);
-    store_.Gem(s, k::Loerdag, o.Loerdag);
-    store_.Gem(s, k::Soendag, o.Soendag);
-    store_.Gem(s, k::NormalTimer, o.NormalTimer);
-    store_.Gem(s, k::BilligTimer, o.BilligTimer);
-    store_.Gem(s, k::Maaneder, o.Maaneder);
-    store_.Gem(s, k::StartILavTakst, o.StartILavTakst);
-    store_.WriteString(s, k::RabatEfter.navn, TidTekst(o.RabatEfter));
+    const bool dataPris = Egenskaber(o.Taksttype).dataPris;
+    HverVaerdi(o, [&](const auto& noegle, const auto& felt, bool kunData) {
+        if (kunData && !dataPris) {
+            return;
+        }
+        if constexpr (std::is_same_v<std::decay_t<decltype(noegle)>, KlokkeNoegle>) {
+            store_.WriteString(s, noegle.navn, TidTekst(felt));
+        } else {
+            store_.Gem(s, noegle, felt);
+        }
+    });
 }
 
 std::string TakstLager::LaesForbindelsesOrdning(const std::string& noegle, TTakstOrdning& o) const {
