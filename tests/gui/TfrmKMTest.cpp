@@ -744,5 +744,35 @@ TEST_F(TfrmKMTest, AMetersWarningIsABoxWhereNoNotificationAreaAnswers) {
     EXPECT_EQ(Find<QLabel>("lblStatus")->text(), QString::fromStdString(tekst));
 }
 
+// Counts the paint events each widget of the strip gets.
+class MaleriTaeller : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++malet[o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                              : o->objectName()];
+        }
+        return false;
+    }
+    std::map<QString, int> malet;
+};
+
+// The tick sets four labels every second: only those whose text changed are drawn again, each alone.
+TEST_F(TfrmKMTest, ATickRepaintsOnlyTheLabelsWhoseTextChanged) {
+    Frm().show();
+    Frm().SaetEtiket(QStringLiteral("lblTid"), QStringLiteral("0:00:01"));
+    Frm().SaetEtiket(QStringLiteral("lblForbrug"), QStringLiteral("0,25 kr."));
+    QApplication::processEvents();
+    MaleriTaeller taeller;
+    qApp->installEventFilter(&taeller);
+    Frm().SaetEtiket(QStringLiteral("lblTid"), QStringLiteral("0:00:02"));
+    Frm().SaetEtiket(QStringLiteral("lblForbrug"), QStringLiteral("0,25 kr."));
+    QApplication::processEvents();
+    qApp->removeEventFilter(&taeller);
+    EXPECT_EQ(taeller.malet, (std::map<QString, int>{{QStringLiteral("lblTid"), 1}}));
+    EXPECT_EQ(Find<QLabel>("lblTid")->text(), QStringLiteral("0:00:02"));
+    EXPECT_EQ(Find<QLabel>("lblForbrug")->text(), QStringLiteral("0,25 kr."));
+}
+
 } // namespace
 } // namespace km::gui

@@ -485,6 +485,22 @@ TEST_F(HiveFixture, AValueReadAgainSeesEveryChangeWhoeverMadeIt) {
         std::optional<std::string> expected;
     } steps[] = {
         {"this connection", [&] { ASSERT_TRUE(hive->WriteString("Start", "BUSekunder", "40")); }, "40"},
+        {"this connection in other letters",
+         [&] { ASSERT_TRUE(hive->WriteString("START", "busekunder", "45")); }, "45"},
+        {"another connection, then this one writes another value",
+         [&] {
+             ASSERT_TRUE(other->WriteString("Start", "BUSekunder", "47"));
+             ASSERT_TRUE(hive->WriteString("Start", "OpkaldsBU", "1"));
+         },
+         "47"},
+        {"a batch here",
+         [&] {
+             hive->BeginBatch();
+             ASSERT_TRUE(hive->WriteString("Start", "Andet", "x"));
+             ASSERT_TRUE(hive->WriteString("start", "BUSEKUNDER", "48"));
+             ASSERT_TRUE(hive->EndBatch());
+         },
+         "48"},
         {"another connection", [&] { ASSERT_TRUE(other->WriteString("start", "busekunder", "50")); }, "50"},
         {"a plain SQLite program", [&] { raw("UPDATE vals SET data = CAST('60' AS BLOB)"); }, "60"},
         {"a delete by another", [&] { ASSERT_TRUE(other->DeleteValue("Start", "BUSekunder")); },
@@ -514,6 +530,31 @@ TEST_F(HiveFixture, AValueReadAgainSeesEveryChangeWhoeverMadeIt) {
     hive->EndBatch();
     EXPECT_EQ(other->ReadString("Start", "BUSekunder"), "90");
     EXPECT_EQ(hive->ReadString("Start", "BUSekunder"), "90");
+}
+
+// The call's backup writes its values at every tick: the settings the tick reads stay kept across it.
+TEST_F(HiveFixture, AWriteForgetsOnlyTheValuesOfItsName) {
+    auto hive = OpenHive();
+    ASSERT_TRUE(hive->WriteString("Start", "BUSekunder", "30"));
+    ASSERT_TRUE(hive->WriteString("Start", "OpkaldsBU", "1"));
+    const auto reads = [&] {
+        const std::int64_t before = hive->FileReads();
+        EXPECT_EQ(hive->ReadString("Start", "BUSekunder"), "30");
+        EXPECT_EQ(hive->ReadString("Start", "OpkaldsBU"), "1");
+        return hive->FileReads() - before;
+    };
+    EXPECT_EQ(reads(), 2);
+    EXPECT_EQ(reads(), 0) << "kept";
+    hive->BeginBatch();
+    ASSERT_TRUE(hive->WriteString("SidsteOpkald", "Sek", "12"));
+    ASSERT_TRUE(hive->WriteString("SidsteOpkald", "Oere", "250"));
+    ASSERT_TRUE(hive->EndBatch());
+    ASSERT_TRUE(hive->WriteString("SidsteOpkald", "Tid", "0:00:12"));
+    EXPECT_EQ(reads(), 0) << "other names written";
+    ASSERT_TRUE(hive->WriteString("Andet", "opkaldsbu", "0"));
+    EXPECT_EQ(reads(), 1) << "the same name, under another key";
+    ASSERT_TRUE(hive->CreateKey("Ny"));
+    EXPECT_EQ(reads(), 2) << "a key created";
 }
 
 TEST_F(HiveFixture, BatchesAreOneTransactionAndNest) {

@@ -490,7 +490,6 @@ bool SqliteRegistry::Exec(const char* sql) {
 }
 
 bool SqliteRegistry::BeginWrite() {
-    ForgetKept();
     // A batch that could not begin writes nothing, instead of waiting once more for every write.
     return batchDepth_ > 0 ? !batchFailed_ : Exec("BEGIN IMMEDIATE");
 }
@@ -506,8 +505,9 @@ bool SqliteRegistry::EndWrite(bool ok) {
     return false;
 }
 
+// A batch forgets only what its writes forget: reads inside it keep nothing, and a batch rolled back
+// restores only values its writes had forgotten already.
 void SqliteRegistry::BeginBatch() {
-    ForgetKept();
     if (batchDepth_++ == 0) {
         batchFailed_ = !Exec("BEGIN IMMEDIATE");
     }
@@ -517,7 +517,6 @@ bool SqliteRegistry::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
         return true;
     }
-    ForgetKept();
     // Without a transaction every write went on its own and told its own outcome.
     const bool begun = !batchFailed_;
     batchFailed_ = false;
@@ -554,6 +553,7 @@ bool SqliteRegistry::KeyExists(const std::string& path) {
 }
 
 bool SqliteRegistry::CreateKey(const std::string& path) {
+    ForgetKept();
     if (!BeginWrite()) {
         return false;
     }
@@ -563,6 +563,11 @@ bool SqliteRegistry::CreateKey(const std::string& path) {
 void SqliteRegistry::ForgetKept() {
     keptVersion_ = -1;
     kept_.clear();
+}
+
+void SqliteRegistry::ForgetKept(const std::string& name) {
+    const std::string folded = FoldCase(name);
+    std::erase_if(kept_, [&folded](const auto& kept) { return kept.second.foldedName == folded; });
 }
 
 std::optional<std::int64_t> SqliteRegistry::DataVersion() {
@@ -583,21 +588,24 @@ std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string
     const ReadTransaction read(*this);
     // Inside a batch (or a transaction that could not begin) nothing is kept: the commit decides.
     const std::optional<std::int64_t> version = read.begun() ? DataVersion() : std::nullopt;
-    if (!version || *version != keptVersion_ || kept_.size() >= kMostKept) {
+    // Inside a batch what is kept stays: it is not used there, and the batch's writes forgot their own.
+    if ((!version && batchDepth_ == 0) ||
+        (version && (*version != keptVersion_ || kept_.size() >= kMostKept))) {
         ForgetKept();
     }
     std::string noegle;
     if (version) {
         noegle = std::to_string(path.size()) + '\n' + path + name;
         if (const auto it = kept_.find(noegle); it != kept_.end()) {
-            return it->second;
+            return it->second.value;
         }
     }
     stepFailed_ = false;
+    ++fileReads_;
     auto v = ReadValueNow(path, name);
     if (version && !stepFailed_) {
         keptVersion_ = *version;
-        kept_.emplace(std::move(noegle), v);
+        kept_.emplace(std::move(noegle), KeptValue{FoldCase(name), v});
     }
     return v;
 }
@@ -643,6 +651,7 @@ bool SqliteRegistry::ValueExists(const std::string& path, const std::string& nam
 
 bool SqliteRegistry::WriteValue(const std::string& path, const std::string& name, int kind, const void* data,
                                 std::size_t size) {
+    ForgetKept(name);
     if (!BeginWrite()) {
         return false;
     }
@@ -697,6 +706,7 @@ std::vector<std::string> SqliteRegistry::ValueNames(const std::string& path) {
 
 // The deletes find the key inside their write transaction: what they delete is what they found.
 bool SqliteRegistry::DeleteValue(const std::string& path, const std::string& name) {
+    ForgetKept(name);
     if (!BeginWrite()) {
         return false;
     }
@@ -713,6 +723,7 @@ bool SqliteRegistry::DeleteValue(const std::string& path, const std::string& nam
 }
 
 bool SqliteRegistry::DeleteKey(const std::string& path) {
+    ForgetKept();
     // The hive's root is not a key that can go.
     if (SplitKeyPath(path).empty() || !BeginWrite()) {
         return false;

@@ -21,8 +21,9 @@ namespace km::platform {
 // one transaction for all of its writes. Outside a batch every read is one read transaction of its own (the
 // walk of its key path and its work), so that it reads the latest commit of any program and holds nothing
 // between calls. A value read outside a batch is kept until another connection commits (the hive's data
-// version, read in the same read transaction, moves) or this one writes: a setting read at every tick then
-// costs one step instead of the walk of its key path, and a change by any program is still read at once.
+// version, read in the same read transaction, moves) or this one writes a value of its name (or deletes or
+// creates a key): a setting read at every tick then costs one step instead of the walk of its key path, also
+// in a tick that writes the call's backup, and a change by any program is still read at once.
 class SqliteRegistry : public Registry {
 public:
     struct OpenResult {
@@ -66,6 +67,8 @@ public:
     // The connection's synchronous level (2 = FULL) and journal mode, for checks.
     int SynchronousLevel();
     std::string JournalMode();
+    // Reads that walked the file rather than taking a kept value, for checks.
+    std::int64_t FileReads() const { return fileReads_; }
 
 private:
     struct StatementDeleter {
@@ -91,6 +94,8 @@ private:
     // The data version of the read transaction just begun; nothing when it cannot be read.
     std::optional<std::int64_t> DataVersion();
     void ForgetKept();
+    // Only the values of this name (under any key): the rest were not changed by this connection's write.
+    void ForgetKept(const std::string& name);
     std::vector<std::string> Names(sqlite3_stmt* list, const std::string& path);
     bool Exec(const char* sql);
     // A write outside a batch runs in a transaction of its own.
@@ -103,9 +108,14 @@ private:
     int batchDepth_ = 0;
     bool batchFailed_ = false;
     bool stepFailed_ = false; // a step of the read just made failed: its nothing is no answer to keep
-    // Values read at keptVersion_ (path and name as asked), what each read then gave.
+    // Values read at keptVersion_ (path and name as asked), the folded name and what each read then gave.
+    struct KeptValue {
+        std::string foldedName;
+        std::optional<std::pair<int, Bytes>> value;
+    };
     std::int64_t keptVersion_ = -1;
-    std::unordered_map<std::string, std::optional<std::pair<int, Bytes>>> kept_;
+    std::unordered_map<std::string, KeptValue> kept_;
+    std::int64_t fileReads_ = 0;
 };
 
 } // namespace km::platform
