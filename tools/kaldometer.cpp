@@ -277,9 +277,7 @@ int main(int argc, char** argv) {
     gui::TfrmIndstillinger frmIndstil(store, files, defaults, dialogs, autostart, koersel.ProgLog(), hasher,
                                       sound, &frmKM);
     // What its "&OK" applies reaches the other windows through the program.
-    frmIndstil.Model().AnvendFarver = [&koersel] { koersel.FarverAendret.Send(); };
-    frmIndstil.Model().LydfilValgt = [&koersel](const std::string& fil) { koersel.LydfilValgt.Send(fil); };
-    frmIndstil.Model().Anvend = [&koersel] { koersel.IndstillingerAnvendt(); };
+    const Abonnement indstillinger = koersel.TilknytIndstillinger(frmIndstil.Model());
     if (const auto fejl = frmIndstil.Model().Opret(clock.Now())) {
         frmKM.VisStatus(*fejl);
     }
@@ -376,7 +374,6 @@ int main(int argc, char** argv) {
     kroge.startDato = [&frmIndstil] { return frmIndstil.Model().StartDato(); };
     kroge.slutDato = [&frmIndstil] { return frmIndstil.Model().SlutDato(); };
     kroge.lukket = [&koersel] { return koersel.Lukning().Lukket(); };
-    kroge.takstWizard = [&takstVinduer] { takstVinduer.VisWizardForValgtForbindelse(); };
     KoerOpstartsKontroller(OpstartsPorte{store, dialogs, shell, values.Programmappe}, kroge);
 
 #ifndef QT_NO_SESSIONMANAGER

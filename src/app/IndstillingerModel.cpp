@@ -126,9 +126,7 @@ std::optional<std::string> IndstillingerModel::Opret(TDateTime nu) {
                flyttet.fejlet > 0 ? DlgIcon::Warning : DlgIcon::Information);
     }
     Indlaes();
-    if (AnvendFarver) {
-        AnvendFarver();
-    }
+    AnvendFarver.Send();
     return p_.progLog.ProgLogSkriv(true, nu);
 }
 
@@ -156,9 +154,7 @@ void IndstillingerModel::Indlaes() {
     gemteBrugere_ = LaesBrugere(p_.store);
     brugere_ = gemteBrugere_;
     valgt_ = -1;
-    if (LydfilValgt) {
-        LydfilValgt(LydfilSti());
-    }
+    LydfilValgt.Send(LydfilSti());
     Vis();
 }
 
@@ -305,9 +301,7 @@ void IndstillingerModel::VaelgLydfil(const std::string& fil) {
     }
     tekst_["Lydfil"] = fil;
     v_.VisTekst("Lydfil", fil);
-    if (LydfilValgt) {
-        LydfilValgt(LydfilSti());
-    }
+    LydfilValgt.Send(LydfilSti());
 }
 
 void IndstillingerModel::AfspilLyd() {
@@ -476,9 +470,7 @@ void IndstillingerModel::OK() {
         return;
     }
     Gem();
-    if (Anvend) {
-        Anvend();
-    }
+    Anvend.Send();
     Lukket();
     v_.Luk();
 }

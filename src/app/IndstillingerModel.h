@@ -15,6 +15,7 @@
 #include "app/ProgLog.h"
 #include "common/DateTime.h"
 #include "common/Dialogs.h"
+#include "common/Udsender.h"
 #include "settings/Bruger.h"
 #include "settings/BrugerRedigering.h"
 
@@ -140,14 +141,14 @@ public:
     // The sound file as it is played: a bare name is one of the program's files.
     std::string LydfilSti() const;
 
-    // The apply steps of OK that reach other windows (receiver-lifted delay, stay on top, colours, title
-    // bar, the period totals). Empty: nothing to apply.
-    std::function<void()> Anvend;
+    // Notices to whoever listens (the program, which hands them on to the windows). OK has stored the
+    // settings: the windows apply theirs (receiver-lifted delay, stay on top, colours, title bar, the period
+    // totals).
+    Udsender<> Anvend;
     // The status window's colours, at creation.
-    std::function<void()> AnvendFarver;
-    // The sound file (its path, as LydfilSti) handed to the status window's player at once when chosen or
-    // loaded.
-    std::function<void(const std::string&)> LydfilValgt;
+    Udsender<> AnvendFarver;
+    // The sound file (its path, as LydfilSti), for the status window's player, at once when chosen or loaded.
+    Udsender<const std::string&> LydfilValgt;
 
 private:
     void Indlaes();

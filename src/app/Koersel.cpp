@@ -1,7 +1,9 @@
 #include "app/Koersel.h"
 
 #include <mutex>
+#include <vector>
 
+#include "app/IndstillingerModel.h"
 #include "app/StatusEvent.h"
 #include "app/TilslutPort.h"
 #include "app/UiInvoker.h"
@@ -249,6 +251,14 @@ void Koersel::ForbindelseVaek() {
 void Koersel::IndstillingerAnvendt() {
     IndstillingerAendret.Send();
     maaler_->GenlaesForbrug();
+}
+
+Abonnement Koersel::TilknytIndstillinger(IndstillingerModel& model) {
+    auto lyttere = std::make_shared<std::vector<Abonnement>>();
+    lyttere->push_back(model.Anvend.Lyt([this] { IndstillingerAnvendt(); }));
+    lyttere->push_back(model.AnvendFarver.Lyt([this] { FarverAendret.Send(); }));
+    lyttere->push_back(model.LydfilValgt.Lyt([this](const std::string& fil) { LydfilValgt.Send(fil); }));
+    return Abonnement([lyttere] { lyttere->clear(); });
 }
 
 Abonnement Koersel::MensDenLever(std::function<void()> opsig) {

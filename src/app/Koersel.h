@@ -32,6 +32,7 @@ class Clock;
 class Dialogs;
 class DurableFiles;
 class IdentificationPrompt;
+class IndstillingerModel;
 class PasswordHasher;
 class SettingsStore;
 class Sound;
@@ -107,6 +108,9 @@ public:
     // period's totals again.
     void IndstillingerAnvendt();
     Udsender<> IndstillingerAendret;
+    // The settings dialog's model: its "&OK", colours and sound file become this program's notices while
+    // the Abonnement lasts.
+    Abonnement TilknytIndstillinger(IndstillingerModel& model);
     // The settings dialog's colours were chosen; a sound file was chosen (its path).
     Udsender<> FarverAendret;
     Udsender<const std::string&> LydfilValgt;

@@ -448,7 +448,8 @@ TEST(IndstillingerModel, OkAppliesAfterStoring) {
     Rig r;
     r.model.Opret(r.clock.Now());
     bool titelVedAnvend = false;
-    r.model.Anvend = [&] { titelVedAnvend = r.store.ReadBool("Start", "Titel", false); };
+    const Abonnement a =
+        r.model.Anvend.Lyt([&] { titelVedAnvend = r.store.ReadBool("Start", "Titel", false); });
     r.model.SaetTal("Titel", 1);
     r.model.OK();
     EXPECT_TRUE(titelVedAnvend);
@@ -457,7 +458,7 @@ TEST(IndstillingerModel, OkAppliesAfterStoring) {
 TEST(IndstillingerModel, SoundFileDataFolderAndBudgetInput) {
     Rig r;
     std::vector<std::string> spiller;
-    r.model.LydfilValgt = [&](const std::string& f) { spiller.push_back(f); };
+    const Abonnement a = r.model.LydfilValgt.Lyt([&](const std::string& f) { spiller.push_back(f); });
     r.model.Opret(r.clock.Now());
     const std::string gammel = r.model.Tekst("Lydfil");
 
@@ -513,7 +514,7 @@ TEST(IndstillingerModel, SoundFileDataFolderAndBudgetInput) {
 TEST(IndstillingerModel, ABareSoundFileNameIsTheProgramsOwn) {
     Rig r;
     std::vector<std::string> spiller;
-    r.model.LydfilValgt = [&](const std::string& f) { spiller.push_back(f); };
+    const Abonnement a = r.model.LydfilValgt.Lyt([&](const std::string& f) { spiller.push_back(f); });
     r.model.Opret(r.clock.Now());
     const std::string programmets = r.dir.path.string() + "/15min.wav";
     EXPECT_EQ(r.model.Tekst("Lydfil"), "15min.wav"); // stored as it was

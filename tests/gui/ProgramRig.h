@@ -58,6 +58,7 @@ struct Program {
     std::unique_ptr<Koersel> koersel;
     std::unique_ptr<TfrmKM> km;
     std::unique_ptr<TfrmIndstillinger> indstil;
+    Abonnement indstillinger;
     Abonnement brugere;
     std::unique_ptr<TfrmTilslut> tilslut;
     std::unique_ptr<TakstVinduer> takst;
@@ -95,8 +96,7 @@ struct Program {
         indstil = std::make_unique<TfrmIndstillinger>(store, files, *defaults, dialogs, autostart,
                                                       koersel->ProgLog(), hasher, sound, km.get());
         // As main wires it: what "&OK" applies reaches the other windows through the program.
-        indstil->Model().Anvend = [this] { koersel->IndstillingerAnvendt(); };
-        indstil->Model().AnvendFarver = [this] { koersel->FarverAendret.Send(); };
+        indstillinger = koersel->TilknytIndstillinger(indstil->Model());
         indstil->Model().Opret(clock.Now());
         brugere = koersel->TilknytBrugere(indstil->Model().Brugere(), prompt);
         indstil->SaetAdgang(koersel->AdgangsKontrol());

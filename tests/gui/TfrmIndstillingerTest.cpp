@@ -60,6 +60,7 @@ struct Rig {
     std::optional<test::TestKoersel> koersel;
     std::unique_ptr<TfrmKM> frmKM;
     std::unique_ptr<TfrmIndstillinger> frm;
+    Abonnement indstillinger;
     std::unique_ptr<Adgang> adgang;
 
     // foer: settings stored before the dialog is made.
@@ -72,7 +73,7 @@ struct Rig {
             StatusWindowContext{**koersel, values, store, defaults, network, dialogs, shell, clock, "", {}});
         frm = std::make_unique<TfrmIndstillinger>(store, files, defaults, dialogs, autostart, progLog, hasher,
                                                   sound, frmKM.get());
-        frm->Model().Anvend = [this] { (*koersel)->IndstillingerAnvendt(); };
+        indstillinger = (*koersel)->TilknytIndstillinger(frm->Model());
         frm->Model().Opret(clock.Now());
         adgang = std::make_unique<Adgang>(store, frm->Model().Brugere(), values, hasher, prompt, dialogs);
         frm->SaetAdgang(adgang.get());
