@@ -16,9 +16,7 @@
 #include <QSocketNotifier>
 
 #include "app/Adgang.h"
-#include "app/Hjaelp.h"
 #include "app/Koersel.h"
-#include "app/KonverteringModel.h"
 #include "app/OpstartsKontrol.h"
 #include "app/ProgLog.h"
 #include "common/Programnavn.h"
@@ -28,14 +26,12 @@
 #include "gui/MaalerKobling.h"
 #include "gui/ProgramIkon.h"
 #include "gui/ProgramTitel.h"
+#include "gui/ProgramVinduer.h"
 #include "gui/TakstVinduer.h"
 #include "gui/TfrmID.h"
 #include "gui/TfrmIndstillinger.h"
 #include "gui/TfrmKM.h"
-#include "gui/TfrmKonvertering.h"
-#include "gui/TfrmMaaneder.h"
 #include "gui/TfrmOversigt.h"
-#include "gui/TfrmPrissammenligning.h"
 #include "gui/TfrmTilslut.h"
 #include "gui/WavePlay.h"
 #include "metering/ProgramValues.h"
@@ -302,14 +298,6 @@ int main(int argc, char** argv) {
     // The tariff wizard and the price comparison, opened from the menus of both windows.
     gui::TakstVinduer takstVinduer(store, files, dialogs, clock, values, koersel, frmKM, tilslutVindue,
                                    platform::DataFolder() + "takster.km2");
-    // Old data: the first version's log files, and the price texts of old data files.
-    const auto importerLogfiler = [&] {
-        gui::ImporterLogfilerDialog(
-            files, dialogs, frmIndstil.Model().Tal("BULog") != 0, frmIndstil.Model().Tekst("Opkaldsmappe"),
-            [&] { tilslutVindue.Model().HjaelpOm(kHjaelpImport); },
-            [&] { koersel.Maaling().GenlaesForbrug(); }, &tilslutVindue);
-    };
-    const Abonnement importKommando = koersel.SaetKommando(Kommando::Import, importerLogfiler);
     if (dialVenter) {
         // Posted as the window message is: it runs once the message loop does.
         QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);
@@ -319,62 +307,13 @@ int main(int argc, char** argv) {
     gui::TfrmOversigt frmOversigt(
         gui::OversigtVindueKontekst{store, defaults, dialogs, shell, clock, files, values.Programmappe});
     frmOversigt.Tilknyt(koersel);
-    frmOversigt.Brugere = [&frmIndstil] {
-        std::vector<std::string> navne;
-        for (const TBruger& b : frmIndstil.Model().Brugere()) {
-            navne.push_back(b.Navn);
-        }
-        return navne;
-    };
-    // The comparison's overview mode reads the overview's selection; the overview's "&Prissammenligning..."
-    // closes it when the comparison sent the user here, else opens the comparison.
-    const Abonnement udvalg = takstVinduer.TilknytOpkaldsUdvalg(frmOversigt);
-    const Abonnement tilbage =
-        koersel.SaetKommando(Kommando::PrissammenligningFraOversigt, [&takstVinduer, &frmOversigt] {
-            if (takstVinduer.Prissammenligning().isVisible()) {
-                frmOversigt.close();
-            } else {
-                takstVinduer.VisPrissammenligning();
-            }
-        });
 
-    // The month overview, created at its first use and kept; all three windows open it.
-    std::unique_ptr<gui::TfrmMaaneder> frmMaaneder;
-    const auto visMaaneder = [&] {
-        if (!frmMaaneder) {
-            frmMaaneder = std::make_unique<gui::TfrmMaaneder>(
-                gui::MaanederKontekst{store, defaults, dialogs, clock, files});
-        }
-        frmMaaneder->VisMaanedsoversigt();
-    };
-    const Abonnement maanedKommando = koersel.SaetKommando(Kommando::Maanedsoversigt, visMaaneder);
-
-    // The repair, from the call overview and the connections window; the overview shows the result.
-    const auto opdaterDataformat = [&] {
-        OpdaterDataformat(
-            dialogs, frmIndstil.Model().Tekst("Opkaldsmappe"), files,
-            [](bool til) {
-                if (til) {
-                    QApplication::setOverrideCursor(Qt::WaitCursor);
-                } else {
-                    QApplication::restoreOverrideCursor();
-                }
-            },
-            [&frmOversigt] { frmOversigt.IndlaesUdvalgte(); });
-    };
-    const Abonnement opdaterKommando = koersel.SaetKommando(Kommando::OpdaterDataformat, opdaterDataformat);
-
-    // 6. The other start-up checks, now that every window exists.
-    OpstartsKroge kroge;
-    kroge.harAdgang = [&koersel](int ret) { return koersel.HarAdgang(ret); };
-    kroge.progLogVis = [&frmIndstil] { return frmIndstil.Model().ProgLogVisVedStart(); };
-    kroge.aabnIndstillinger = [&frmIndstil](IndstilAabner a) { frmIndstil.VisModalt(a); };
-    kroge.importerLogfiler = importerLogfiler;
-    kroge.takstWizard = [&takstVinduer] { takstVinduer.VisWizardForValgtForbindelse(); };
-    kroge.startDato = [&frmIndstil] { return frmIndstil.Model().StartDato(); };
-    kroge.slutDato = [&frmIndstil] { return frmIndstil.Model().SlutDato(); };
-    kroge.lukket = [&koersel] { return koersel.Lukning().Lukket(); };
-    KoerOpstartsKontroller(OpstartsPorte{store, dialogs, shell, values.Programmappe}, kroge);
+    // 6. The commands that join the windows (import, repair, month overview), then the other start-up
+    // checks, now that every window exists.
+    gui::ProgramVinduer vinduer(gui::ProgramVinduerKontekst{koersel, store, defaults, dialogs, shell, clock,
+                                                            files, values.Programmappe, frmIndstil,
+                                                            tilslutVindue, takstVinduer, frmOversigt});
+    vinduer.KoerOpstartsKontroller();
 
 #ifndef QT_NO_SESSIONMANAGER
     // The session ends: with leave to ask, the close query asks as the menu's "&Afslut" does, and a refusal
