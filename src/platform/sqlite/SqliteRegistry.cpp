@@ -560,6 +560,14 @@ bool SqliteRegistry::CreateKey(const std::string& path) {
     return EndWrite(EnsureKey(path).has_value());
 }
 
+namespace {
+
+std::string KeptKey(const std::string& path, const std::string& name) {
+    return std::to_string(path.size()) + '\n' + path + name;
+}
+
+} // namespace
+
 void SqliteRegistry::ForgetKept() {
     keptVersion_ = -1;
     kept_.clear();
@@ -585,6 +593,16 @@ std::optional<std::int64_t> SqliteRegistry::DataVersion() {
 std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string& path,
                                                                const std::string& name) {
     constexpr std::size_t kMostKept = 256;
+    // A kept value needs only the data version, read as a statement of its own: when it has not moved,
+    // nothing was committed since the value was read, and a read transaction around it adds two steps.
+    if (!kept_.empty() && sqlite3_get_autocommit(db_) != 0) {
+        if (const auto it = kept_.find(KeptKey(path, name)); it != kept_.end()) {
+            if (const std::optional<std::int64_t> version = DataVersion();
+                version && *version == keptVersion_) {
+                return it->second.value;
+            }
+        }
+    }
     const ReadTransaction read(*this);
     // Inside a batch (or a transaction that could not begin) nothing is kept: the commit decides.
     const std::optional<std::int64_t> version = read.begun() ? DataVersion() : std::nullopt;
@@ -595,7 +613,7 @@ std::optional<std::pair<int, Bytes>> SqliteRegistry::ReadValue(const std::string
     }
     std::string noegle;
     if (version) {
-        noegle = std::to_string(path.size()) + '\n' + path + name;
+        noegle = KeptKey(path, name);
         if (const auto it = kept_.find(noegle); it != kept_.end()) {
             return it->second.value;
         }

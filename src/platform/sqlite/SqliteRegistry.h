@@ -91,7 +91,8 @@ private:
                     std::size_t size);
     std::optional<std::pair<int, Bytes>> ReadValue(const std::string& path, const std::string& name);
     std::optional<std::pair<int, Bytes>> ReadValueNow(const std::string& path, const std::string& name);
-    // The data version of the read transaction just begun; nothing when it cannot be read.
+    // The data version of the read transaction just begun (or of its own statement outside one); nothing when
+    // it cannot be read.
     std::optional<std::int64_t> DataVersion();
     void ForgetKept();
     // Only the values of this name (under any key): the rest were not changed by this connection's write.
