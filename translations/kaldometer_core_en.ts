@@ -618,7 +618,7 @@ The current data will be overwritten!</translation>
     </message>
     <message>
         <source>Ønsker du at se en præsentation af %1</source>
-        <translation>Would you like to see a presentation of %1</translation>
+        <translation>Would you like to see a presentation of %1?</translation>
     </message>
     <message>
         <source>Præsentation</source>
@@ -947,7 +947,7 @@ Should the programs be used?</translation>
     </message>
     <message>
         <source>Opkaldet %1 kl. %2 med forbindelsen %3, der varede %4, er ikke blevet registreret i Kaldometers log-fil. Opkaldet tilføjes nu.</source>
-        <translation>The call on %1 at %2 over the connection %3, lasting %4, was not recorded in Kaldometer&apos;s log file. The call is added now.</translation>
+        <translation>The call on %1 at %2 over the connection %3, lasting %4, was not recorded in Kaldometer&apos;s call file. The call is added now.</translation>
     </message>
     <message>
         <source>Tilføj opkald</source>

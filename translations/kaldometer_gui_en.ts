@@ -598,11 +598,11 @@
     </message>
     <message>
         <source>Ændre i Opkaldsoversigt</source>
-        <translation>Change the call overview</translation>
+        <translation>Change the calls</translation>
     </message>
     <message>
         <source>Ændre i TakstWizard</source>
-        <translation>Change the tariff wizard</translation>
+        <translation>Change the rates</translation>
     </message>
     <message>
         <source>Afslutte Kaldometer</source>

@@ -191,9 +191,14 @@ const Vindue kVinduer[] = {
              m(*boks);
              QTest::keyClick(boks, Qt::Key_Escape);
          });
-         QString kode;
-         IndtastBoks(QStringLiteral("Identifikation"), QStringLiteral("Indtast din adgangskode:"),
-                     QStringLiteral("OK"), true, kode, QStringLiteral("Annuller"), p.km.get());
+         // The settings dialog's own texts and its longest prompt, so that the English pass measures English.
+         const auto knap = [](const char* t) {
+             return QCoreApplication::translate("km::gui::TfrmIndstillinger", t);
+         };
+         const auto kerne = [](const char* t) { return QString::fromStdString(Tr("Bruger", t)); };
+         QString navn;
+         IndtastBoks(kerne("Ny bruger"), kerne("Indtast brugernavn (max. 32 tegn):"), knap("OK"), false, navn,
+                     knap("Annuller"), p.km.get());
      }},
 };
 

@@ -56,7 +56,7 @@ TEST(SidsteOpkald, InEnglishTheQuestionPlacesItsValuesAndTheRecordStaysAsStored)
     EXPECT_EQ(rig.dialogs.shown[0].title, "Add call");
     EXPECT_EQ(rig.dialogs.shown[0].text,
               "The call on 15-03-2000 at 12:00 over the connection Net, lasting 00:00:30, "
-              "was not recorded in Kaldometer's log file. The call is added now.");
+              "was not recorded in Kaldometer's call file. The call is added now.");
     const auto opkald = rig.Opkald();
     ASSERT_EQ(opkald.size(), 1u);
     EXPECT_EQ(opkald[0].Klokken, "12:00");
