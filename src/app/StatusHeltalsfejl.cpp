@@ -16,9 +16,7 @@ void StatusHeltalsfejl::Heltalsfejl(const std::string& felt, const std::string& 
                                  "så kontakt programmøren."),
                {felt}),
         kProgramnavn, DlgButtons::Ok, DlgIcon::None);
-    if (VisIFelt) {
-        VisIFelt(felt, vaerdi);
-    }
+    VisIFelt.Send(felt, vaerdi);
     if (Tilslut == nullptr) {
         return;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "common/Dialogs.h"
+#include "common/Udsender.h"
 #include "metering/Heltalsfejl.h"
 #include "settings/SettingsStore.h"
 
@@ -19,8 +19,8 @@ public:
     StatusHeltalsfejl(SettingsStore& store, Dialogs& dialogs) : store_(store), dialogs_(dialogs) {}
 
     TilslutPort* Tilslut = nullptr;
-    // Puts the value into the edit field of felt (the connections window).
-    std::function<void(const std::string& felt, const std::string& vaerdi)> VisIFelt;
+    // The value to show in the edit field of felt (for the connections window).
+    Udsender<const std::string&, const std::string&> VisIFelt;
 
     void Heltalsfejl(const std::string& felt, const std::string& vaerdi) override;
 

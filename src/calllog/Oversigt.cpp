@@ -394,9 +394,7 @@ Udfald Oversigt::ErstatSikkert(const TOpkald& old, const TOpkald& neu) const {
 }
 
 void Oversigt::Genberegn() {
-    if (GenberegnForbrug) {
-        GenberegnForbrug();
-    }
+    GenberegnForbrug.Send();
 }
 
 bool Oversigt::SkiftStatus(bool spoerg) {

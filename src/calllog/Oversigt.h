@@ -17,6 +17,7 @@
 #include "common/Programnavn.h"
 #include "common/Regional.h"
 #include "common/Udfald.h"
+#include "common/Udsender.h"
 
 // The call overview's working set: the calls as last loaded plus those added since, with the rules for
 // loading, statistics, sorting, deleting and restoring, and editing. Files change only through
@@ -211,8 +212,8 @@ public:
     void Rediger(RedOpkaldDialog& dialog);
     void RedigerOpkald(int index, RedOpkaldDialog& dialog);
     OpkaldFelter FelterAfRaekke(const OversigtRaekke& r) const;
-    // After a change of stored calls: the accounting-period totals are counted again.
-    std::function<void()> GenberegnForbrug;
+    // Stored calls changed: the accounting-period totals are to be counted again.
+    Udsender<> GenberegnForbrug;
 
     // --- what the price comparison reads: the selected rows in list order, and their total duration
     // ("0" for none, the row's own text for one)

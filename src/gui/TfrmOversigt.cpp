@@ -684,7 +684,7 @@ void TfrmOversigt::Tilknyt(Koersel& koersel) {
         model_->OpdaterStatistik(true);
     });
     maanedLytter_ = koersel.Opkald().TomOversigt.Lyt([this] { model_->TomListe(); });
-    model_->GenberegnForbrug = [&maaler] { maaler.GenlaesForbrug(); };
+    forbrugLytter_ = model_->GenberegnForbrug.Lyt([&maaler] { maaler.GenlaesForbrug(); });
     Forbindelser = [&koersel] {
         const TilslutPort* tilslut = koersel.Tilslut();
         std::vector<std::string> navne =

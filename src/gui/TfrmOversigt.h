@@ -172,6 +172,7 @@ private:
     Koersel* koersel_ = nullptr;
     Abonnement raekkeLytter_;
     Abonnement maanedLytter_;
+    Abonnement forbrugLytter_;
     Abonnement oversigtKommando_;
     Abonnement kommandoLytter_;
     Opkaldsdata data_;

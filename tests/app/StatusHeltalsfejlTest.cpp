@@ -17,10 +17,12 @@ struct HeltalsfejlTest : ::testing::Test {
     test::FakeTilslut tilslut;
     StatusHeltalsfejl retter{store, dialogs};
     std::vector<std::pair<std::string, std::string>> felter;
+    Abonnement felt;
 
     HeltalsfejlTest() {
         retter.Tilslut = &tilslut;
-        retter.VisIFelt = [this](const std::string& f, const std::string& v) { felter.emplace_back(f, v); };
+        felt = retter.VisIFelt.Lyt(
+            [this](const std::string& f, const std::string& v) { felter.emplace_back(f, v); });
         tilslut.liste = {"Opret ny forbindelse", "  Mit net  ", "Andet"};
     }
 };

@@ -335,7 +335,7 @@ TEST_F(OversigtTest, TheDataColumnShowsMegabytesOrADashSortsByBytesAndCountsOnly
 TEST_F(OversigtTest, DeletingAndRestoringRewriteTheRecordsAndTheRowsLeave) {
     ASSERT_TRUE(Load(Periodevalg::DenneMaaned));
     int recount = 0;
-    model.GenberegnForbrug = [&] { ++recount; };
+    const Abonnement a = model.GenberegnForbrug.Lyt([&] { ++recount; });
     model.VaelgRaekker({0, 2});
     dialogs.answers = {DlgAnswer::No};
     EXPECT_FALSE(model.SkiftStatus());

@@ -76,6 +76,7 @@ TEST(DialogTilOpkald, TurnsTheFieldsIntoTheStoredTexts) {
 struct RedOpkaldTest : ::testing::Test, OversigtRig {
     ScriptedRedDialog dialog;
     int recount = 0;
+    Abonnement genberegn;
 
     void SetUp() override {
         RecordBytes a;
@@ -85,7 +86,7 @@ struct RedOpkaldTest : ::testing::Test, OversigtRig {
         b.Klokken("22:00").Pris("1,00").Oere(100);
         WriteRecords(Fil(3, 1999), {a, b});
         clock.Set(EncodeDateTime(1999, 3, 31, 23, 0, 0));
-        model.GenberegnForbrug = [this] { ++recount; };
+        genberegn = model.GenberegnForbrug.Lyt([this] { ++recount; });
         ASSERT_TRUE(model.IndlaesOpkald(Udvaelgelse{}));
         ASSERT_EQ(model.Antal(), 2);
     }
