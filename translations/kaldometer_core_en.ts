@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>Den indtastede kode giver ikke adgang til at ændre i Opkaldsoversigten.</source>
-        <translation>The password entered does not give access to changing the call overview.</translation>
+        <translation>The password entered does not give access to changing the calls.</translation>
     </message>
     <message>
         <source>Den indtastede kode giver ikke adgang til TakstWizarden.</source>
-        <translation>The password entered does not give access to the tariff wizard.</translation>
+        <translation>The password entered does not give access to changing the rates.</translation>
     </message>
     <message>
         <source>Den indtastede kode giver ikke adgang til at lukke Kaldometer.</source>
