@@ -22,6 +22,7 @@
 #include "common/Programnavn.h"
 #include "common/Regional.h"
 #include "common/Tekst.h"
+#include "gui/AndreStarter.h"
 #include "gui/FoersteBillede.h"
 #include "gui/MaalerKobling.h"
 #include "gui/ProgramIkon.h"
@@ -237,17 +238,7 @@ int main(int argc, char** argv) {
         foersteBillede.emplace(frmKM, fil.toStdString(), lukAfSystemet);
     }
     // Another start's requests. A dial request that comes before the connections window exists waits for it.
-    const Abonnement gendanLytter = server->Modtaget.Lyt([&frmKM](const std::string& besked) {
-        if (besked.find("restore") != std::string::npos) {
-            frmKM.GendanFraAndenStart();
-        }
-    });
-    bool dialVenter = dial;
-    Abonnement dialLytter = server->Modtaget.Lyt([&dialVenter](const std::string& besked) { // until then
-        if (besked.find("dial") != std::string::npos) {
-            dialVenter = true;
-        }
-    });
+    gui::AndreStarter andreStarter(server->Modtaget, frmKM, dial);
     if (!hive.error.empty()) {
         dialogs.Message(hive.error, kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
     }
@@ -289,19 +280,10 @@ int main(int argc, char** argv) {
     FallbackSecretStore secrets(keychain);
     gui::TfrmTilslut tilslutVindue(gui::TilslutVindueKontekst{
         koersel, frmKM, values, store, defaults, dialogs, shell, clock, *net.network, files, secrets});
-    dialLytter.Opsig();
-    const Abonnement dialNuLytter = server->Modtaget.Lyt([&tilslutVindue](const std::string& besked) {
-        if (besked.find("dial") != std::string::npos) {
-            tilslutVindue.ForbindVedOpstart();
-        }
-    });
+    const Abonnement dialLytter = andreStarter.TilslutFindes(tilslutVindue);
     // The tariff wizard and the price comparison, opened from the menus of both windows.
     gui::TakstVinduer takstVinduer(store, files, dialogs, clock, values, koersel, frmKM, tilslutVindue,
                                    platform::DataFolder() + "takster.km2");
-    if (dialVenter) {
-        // Posted as the window message is: it runs once the message loop does.
-        QMetaObject::invokeMethod(&tilslutVindue, &gui::TfrmTilslut::ForbindVedOpstart, Qt::QueuedConnection);
-    }
 
     // The call overview: created now and kept, its list filled as calls are recorded.
     gui::TfrmOversigt frmOversigt(
