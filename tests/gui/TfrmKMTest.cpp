@@ -762,11 +762,13 @@ TEST_F(TfrmKMTest, ATickRepaintsOnlyTheLabelsWhoseTextChanged) {
     Frm().show();
     Frm().SaetEtiket(QStringLiteral("lblTid"), QStringLiteral("0:00:01"));
     Frm().SaetEtiket(QStringLiteral("lblForbrug"), QStringLiteral("0,25 kr."));
+    Frm().SaetProgramtitel(QStringLiteral("0:00:01/0,25 kr."));
     QApplication::processEvents();
     MaleriTaeller taeller;
     qApp->installEventFilter(&taeller);
     Frm().SaetEtiket(QStringLiteral("lblTid"), QStringLiteral("0:00:02"));
     Frm().SaetEtiket(QStringLiteral("lblForbrug"), QStringLiteral("0,25 kr."));
+    Frm().SaetProgramtitel(QStringLiteral("0:00:02/0,25 kr.")); // the strip's title follows the call
     QApplication::processEvents();
     qApp->removeEventFilter(&taeller);
     EXPECT_EQ(taeller.malet, (std::map<QString, int>{{QStringLiteral("lblTid"), 1}}));
