@@ -19,7 +19,7 @@ seconds="${1:-${IDLE_SECONDS:-120}}"
 program="$build/kaldometer"
 modem="$build/kaldometer-modem"
 anchor="$build/tick_anchor"
-for p in "$program" "$modem" "$anchor"; do
+for p in "$program" "$modem" "$anchor" "$build/startup_probe"; do
     [ -x "$p" ] || { echo "no $p: build first" >&2; exit 2; }
 done
 
@@ -37,10 +37,17 @@ source "$root/bench/measure.sh"
 
 modem_tool() { KALDOMETER_HOME="$home" "$modem" "$@"; }
 
-# A tariff scheme for the demo entry, so that no question waits at start.
-env KALDOMETER_HOME="$home" KALDOMETER_NET=sim "$build/kaldometer-cli" reg import "$root/data/takster.km2" >/dev/null
+# No question waits at start, as for a user past the first day: a tariff scheme for the demo entry, a
+# period of more than one day, and a first run (its welcome answered) that makes the settings. A box left
+# open would keep the program in its modal loop through the measuring.
+export KALDOMETER_HOME="$home" KALDOMETER_NET=sim QT_QPA_PLATFORM=offscreen
+"$build/kaldometer-cli" reg import "$root/data/takster.km2" >/dev/null
+"$build/kaldometer-cli" reg set-date Start StartDato "$(date +%Y-%m-01)" >/dev/null
+"$build/kaldometer-cli" reg set-date Start SlutDato "$(date -d "$(date +%Y-%m-01) +1 month -1 day" +%F)" >/dev/null
+KALDOMETER_DIALOG_LOG="$home/first.log" KALDOMETER_DIALOG_ANSWER=no KALDOMETER_EXIT_WHEN_SHOWN="$home/mark" \
+    timeout 30 "$build/startup_probe" "$home/mark" "$program" >/dev/null 2>&1
 
-KALDOMETER_HOME="$home" KALDOMETER_NET=sim QT_QPA_PLATFORM=offscreen "$program" 2>/dev/null &
+KALDOMETER_DIALOG_LOG="$home/dialogs.log" "$program" 2>/dev/null &
 pid=$!
 # Let start-up finish (its run-log record is written), then measure idle time only.
 settled
@@ -60,6 +67,11 @@ read -r call_wakeups call_cpu anchor_wakeups anchor_cpu < <(measure "$pid" "$anc
 modem_tool hangup "Demo Internet" >/dev/null || true
 
 peak_mb=$(peak_mb "$pid")
+if [ -s "$home/dialogs.log" ]; then
+    echo "a message box was shown while measuring, so the figures are not a user's:" >&2
+    cat "$home/dialogs.log" >&2
+    exit 2
+fi
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
 printf '%-22s %14s %14s   %s\n' "${seconds} s window" "wake-ups/s" "CPU s/minute" "goal"
