@@ -152,8 +152,8 @@ private:
     double ude_ = 0;
 };
 
-MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& iDagene,
-                        DataSum* dataSum = nullptr) {
+// dataSum may be null: the bytes are then not read at all.
+MaanedsSum SummerBuffer(const std::uint8_t* data, std::size_t size, DagFilter& iDagene, DataSum* dataSum) {
     std::uint32_t sek = 0;
     std::uint32_t oere = 0;
     std::int32_t antal = 0;
@@ -266,17 +266,13 @@ std::optional<std::uint64_t> DatafilLaeser::Gennemgaa(OpenFile& file, const std:
     }
 }
 
-MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay) {
-    DataSum ingen;
-    return SummerMaaned(laeser, path, firstDay, lastDay, ingen);
-}
+namespace {
 
-MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay,
-                        DataSum& data) {
+MaanedsSum Summer(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay, DataSum* data) {
     MaanedsSum sum;
     DagFilter iDagene(firstDay, lastDay);
     laeser.Gennemgaa(path, [&](std::span<const std::uint8_t> poster) {
-        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), iDagene, &data);
+        const MaanedsSum del = SummerBuffer(poster.data(), poster.size(), iDagene, data);
         sum.Sekunder = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Sekunder) +
                                                  static_cast<std::uint32_t>(del.Sekunder));
         sum.Oere = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.Oere) +
@@ -285,6 +281,17 @@ MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firs
         return true;
     });
     return sum;
+}
+
+} // namespace
+
+MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay) {
+    return Summer(laeser, path, firstDay, lastDay, nullptr);
+}
+
+MaanedsSum SummerMaaned(DatafilLaeser& laeser, const std::string& path, int firstDay, int lastDay,
+                        DataSum& data) {
+    return Summer(laeser, path, firstDay, lastDay, &data);
 }
 
 namespace {
