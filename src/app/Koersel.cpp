@@ -25,114 +25,86 @@ public:
     std::shared_ptr<const StatusvinduesVisning> status;
     TilslutVisning* tilslut = nullptr;
 
+    // f on the status window's views, when one is registered.
+    template <class F> void TilStatus(F&& f) const {
+        if (status) {
+            f(*status);
+        }
+    }
+    template <class F> void TilTilslut(F&& f) const {
+        if (tilslut != nullptr) {
+            f(*tilslut);
+        }
+    }
+
     // --- StatusVisning
     void SaetEtiket(Etiket e, const std::string& t) override {
-        if (status) {
-            status->status.SaetEtiket(e, t);
-        }
+        TilStatus([&](const auto& v) { v.status.SaetEtiket(e, t); });
     }
     void SaetTip(const std::string& t) override {
-        if (status) {
-            status->status.SaetTip(t);
-        }
+        TilStatus([&](const auto& v) { v.status.SaetTip(t); });
     }
     void SaetProgramtitel(const std::string& t) override {
-        if (status) {
-            status->status.SaetProgramtitel(t);
-        }
+        TilStatus([&](const auto& v) { v.status.SaetProgramtitel(t); });
     }
     void VisStatus(const std::string& t) override {
-        if (status) {
-            status->status.VisStatus(t);
-        }
+        TilStatus([&](const auto& v) { v.status.VisStatus(t); });
     }
     void SaetOpkaldsknapper(bool ledig) override {
-        if (status) {
-            status->status.SaetOpkaldsknapper(ledig);
-        }
+        TilStatus([&](const auto& v) { v.status.SaetOpkaldsknapper(ledig); });
     }
     void SkjulStatuslinje() override {
-        if (status) {
-            status->status.SkjulStatuslinje();
-        }
+        TilStatus([&](const auto& v) { v.status.SkjulStatuslinje(); });
     }
     void VaelgRaekke(bool kvote) override {
-        if (status) {
-            status->status.VaelgRaekke(kvote);
-        }
+        TilStatus([&](const auto& v) { v.status.VaelgRaekke(kvote); });
     }
     void VisDataFelter(bool data, const std::string& overskrift) override {
-        if (status) {
-            status->status.VisDataFelter(data, overskrift);
-        }
+        TilStatus([&](const auto& v) { v.status.VisDataFelter(data, overskrift); });
     }
     void VisSomTrayKlik() override {
-        if (status) {
-            status->status.VisSomTrayKlik();
-        }
+        TilStatus([&](const auto& v) { v.status.VisSomTrayKlik(); });
     }
     void GendanProgram() override {
-        if (status) {
-            status->status.GendanProgram();
-        }
+        TilStatus([&](const auto& v) { v.status.GendanProgram(); });
     }
     void MinimerProgram() override {
-        if (status) {
-            status->status.MinimerProgram();
-        }
+        TilStatus([&](const auto& v) { v.status.MinimerProgram(); });
     }
     bool TrayAktiv() const override { return status && status->status.TrayAktiv(); }
     bool StatusvindueSkjult() const override { return status && status->status.StatusvindueSkjult(); }
 
     // --- BudgetVisning, DataVisning
     void BudgetAdvarsel(const std::string& t) override {
-        if (status) {
-            status->budget.BudgetAdvarsel(t);
-        }
+        TilStatus([&](const auto& v) { v.budget.BudgetAdvarsel(t); });
     }
     void BudgetSlut() override {
-        if (status) {
-            status->budget.BudgetSlut();
-        }
+        TilStatus([&](const auto& v) { v.budget.BudgetSlut(); });
     }
     void DataAdvarsel(const std::string& t) override {
-        if (status) {
-            status->data.DataAdvarsel(t);
-        }
+        TilStatus([&](const auto& v) { v.data.DataAdvarsel(t); });
     }
     void DagsKvoteOverskredet(bool over) override {
-        if (status) {
-            status->data.DagsKvoteOverskredet(over);
-        }
+        TilStatus([&](const auto& v) { v.data.DagsKvoteOverskredet(over); });
     }
 
     // --- TilslutVisning
     void SaetListeAktiv(bool aktiv) override {
-        if (tilslut != nullptr) {
-            tilslut->SaetListeAktiv(aktiv);
-        }
+        TilTilslut([&](TilslutVisning& v) { v.SaetListeAktiv(aktiv); });
     }
     void SaetKaldOpTekst(const std::string& t) override {
-        if (tilslut != nullptr) {
-            tilslut->SaetKaldOpTekst(t);
-        }
+        TilTilslut([&](TilslutVisning& v) { v.SaetKaldOpTekst(t); });
     }
     void SkjulHvisSynlig() override {
-        if (tilslut != nullptr) {
-            tilslut->SkjulHvisSynlig();
-        }
+        TilTilslut([&](TilslutVisning& v) { v.SkjulHvisSynlig(); });
     }
 
     // --- MaaleTimere
     void Start(TimerId id, int intervalMs) override {
-        if (status) {
-            status->timere.Start(id, intervalMs);
-        }
+        TilStatus([&](const auto& v) { v.timere.Start(id, intervalMs); });
     }
     void Stop(TimerId id) override {
-        if (status) {
-            status->timere.Stop(id);
-        }
+        TilStatus([&](const auto& v) { v.timere.Stop(id); });
     }
     bool Aktiv(TimerId id) const override { return status && status->timere.Aktiv(id); }
 
@@ -140,9 +112,7 @@ public:
     bool Play(const std::string& path) override { return status && status->lyd.Play(path); }
     bool PlayLooped(const std::string& path) override { return status && status->lyd.PlayLooped(path); }
     void Stop() override {
-        if (status) {
-            status->lyd.Stop();
-        }
+        TilStatus([&](const auto& v) { v.lyd.Stop(); });
     }
 };
 
