@@ -65,10 +65,6 @@ using namespace km;
 
 namespace {
 
-constexpr const char* kRestore = "restore\n";
-// --dial: the running instance dials its selected connection as at start-up.
-constexpr const char* kDial = "dial\n";
-
 // The one meter of these settings: the lock it holds and the socket it listens on.
 struct EnInstans {
     platform::InstansLaas laas;
@@ -143,7 +139,9 @@ int main(int argc, char** argv) {
     platform::QtDialogs qtDialogs;
     platform::AnsweringDialogs dialogs = platform::AnsweringDialogs::FromEnvironment(qtDialogs);
     int exitCode = 0;
-    std::optional<EnInstans> instans = SingleInstance(dial ? kDial : kRestore, dialogs, exitCode);
+    // --dial: the running instance dials its selected connection as at start-up.
+    const std::string besked = std::string(dial ? gui::kDialOrd : gui::kGendanOrd) + "\n";
+    std::optional<EnInstans> instans = SingleInstance(besked.c_str(), dialogs, exitCode);
     if (!instans) {
         return exitCode;
     }

@@ -5,15 +5,23 @@
 
 namespace km::gui {
 
+namespace {
+
+bool Beder(const std::string& besked, std::string_view ord) {
+    return besked.find(ord) != std::string::npos;
+}
+
+} // namespace
+
 AndreStarter::AndreStarter(Udsender<const std::string&>& modtaget, TfrmKM& frmKM, bool dial)
     : modtaget_(modtaget), dialVenter_(dial) {
     gendan_ = modtaget_.Lyt([&frmKM](const std::string& besked) {
-        if (besked.find("restore") != std::string::npos) {
+        if (Beder(besked, kGendanOrd)) {
             frmKM.GendanFraAndenStart();
         }
     });
     dial_ = modtaget_.Lyt([this](const std::string& besked) {
-        if (besked.find("dial") != std::string::npos) {
+        if (Beder(besked, kDialOrd)) {
             dialVenter_ = true;
         }
     });
@@ -22,7 +30,7 @@ AndreStarter::AndreStarter(Udsender<const std::string&>& modtaget, TfrmKM& frmKM
 Abonnement AndreStarter::TilslutFindes(TfrmTilslut& tilslut) {
     dial_.Opsig();
     Abonnement dial = modtaget_.Lyt([&tilslut](const std::string& besked) {
-        if (besked.find("dial") != std::string::npos) {
+        if (Beder(besked, kDialOrd)) {
             tilslut.ForbindVedOpstart();
         }
     });

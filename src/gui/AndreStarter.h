@@ -5,10 +5,15 @@
 // the connections window exists waits for it.
 
 #include <string>
+#include <string_view>
 
 #include "common/Udsender.h"
 
 namespace km::gui {
+
+// The words another start sends, a line each; found by the word, as one read may hold several lines.
+inline constexpr std::string_view kGendanOrd = "restore";
+inline constexpr std::string_view kDialOrd = "dial";
 
 class TfrmKM;
 class TfrmTilslut;
