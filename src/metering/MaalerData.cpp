@@ -44,6 +44,34 @@ void Aflaes(DialupNetwork& net, RasHandle conn, DataTaeller& taeller) {
     }
 }
 
+// The bytes of a connection's recorded calls from fra to til, and of those of them begun on idag.
+struct BrugteBytes {
+    std::uint64_t periode = 0;
+    std::uint64_t idag = 0;
+};
+
+// navn is clipped as the records hold it. A data file that cannot be read is reported; what was read
+// before it counts.
+BrugteBytes BrugtData(const MaalerPorte& p, TDateTime fra, TDateTime til, const std::string& navn,
+                      TDateTime idag) {
+    const std::string klippet = KlipTekst(navn, kForbindelseKapacitet);
+    BrugteBytes brugt;
+    try {
+        p.data.IndlaesPeriode(fra, til, [&](const TOpkald& o) {
+            if (o.Status == 0 || !o.Bytes || !SameText(o.Forbindelse, klippet)) {
+                return;
+            }
+            brugt.periode = LagretSum(brugt.periode, *o.Bytes);
+            if (DateOf(o.Start) == idag) {
+                brugt.idag = LagretSum(brugt.idag, *o.Bytes);
+            }
+        });
+    } catch (const DatafilFejl& e) {
+        p.dialogs.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
+    }
+    return brugt;
+}
+
 } // namespace
 
 void Maaler::LaesDataPeriode() {
@@ -53,21 +81,10 @@ void Maaler::LaesDataPeriode() {
     }
     dataPeriode_.kvoteBytes = dataVar_ ? dataVar_->KvoteBytes : 0;
     dataPeriode_.slut = Ordning().SlutDato;
-    const std::string navn = KlipTekst(p_.prog.Forbindelsesnavn, kForbindelseKapacitet);
-    const TDateTime idag = p_.clock.Today();
-    try {
-        p_.data.IndlaesPeriode(Ordning().StartDato, Ordning().SlutDato, [&](const TOpkald& o) {
-            if (o.Status == 0 || !o.Bytes || !SameText(o.Forbindelse, navn)) {
-                return;
-            }
-            dataPeriode_.brugtFoer = LagretSum(dataPeriode_.brugtFoer, *o.Bytes);
-            if (DateOf(o.Start) == idag) {
-                dataPeriode_.idagFoer = LagretSum(dataPeriode_.idagFoer, *o.Bytes);
-            }
-        });
-    } catch (const DatafilFejl& e) {
-        p_.dialogs.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
-    }
+    const BrugteBytes brugt =
+        BrugtData(p_, Ordning().StartDato, Ordning().SlutDato, p_.prog.Forbindelsesnavn, p_.clock.Today());
+    dataPeriode_.brugtFoer = brugt.periode;
+    dataPeriode_.idagFoer = brugt.idag;
 }
 
 void Maaler::DataStart() {
@@ -130,18 +147,7 @@ std::uint64_t Maaler::DataBrugtIPeriode(const std::string& navn, TDateTime start
     if (!periode || dag < DateOf(periode->first) || dag > DateOf(periode->second)) {
         return 0;
     }
-    const std::string klippet = KlipTekst(navn, kForbindelseKapacitet);
-    std::uint64_t brugt = 0;
-    try {
-        p_.data.IndlaesPeriode(periode->first, periode->second, [&](const TOpkald& opkald) {
-            if (opkald.Status != 0 && opkald.Bytes && SameText(opkald.Forbindelse, klippet)) {
-                brugt = LagretSum(brugt, *opkald.Bytes);
-            }
-        });
-    } catch (const DatafilFejl& e) {
-        p_.dialogs.Message(e.what(), kProgramnavn, DlgButtons::Ok, DlgIcon::Error);
-    }
-    return brugt;
+    return BrugtData(p_, periode->first, periode->second, navn, dag).periode;
 }
 
 void Maaler::TaelData() {
