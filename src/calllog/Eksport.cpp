@@ -80,19 +80,8 @@ std::string LogTekst(const Raekkeudvalg& raekker) {
 }
 
 std::string KopiTekst(const Raekkeudvalg& raekker) {
-    std::string out;
-    for (std::size_t i = 0; i < raekker.size(); ++i) {
-        const OversigtRaekke r = raekker[i];
-        const char* foer = "";
-        for (const OversigtKolonne& k : kOversigtKolonneTabel) {
-            if (k.eksport) {
-                out += std::exchange(foer, "\t");
-                out += EksportFelt(r, k);
-            }
-        }
-        out += kCrLf;
-    }
-    return out;
+    // A copy is the tab-separated export: unquoted, one row a line.
+    return SepareretTekst(raekker, EksportStil::Tabulator);
 }
 
 std::string Filfejl() {
