@@ -43,10 +43,6 @@ std::optional<std::int32_t> ParseCount(const std::string& s, std::int32_t max) {
     return static_cast<std::int32_t>(v);
 }
 
-int Usage(const std::string& text) {
-    return BadUsage(text);
-}
-
 std::string PriceUsage() {
     return Tr(
         "Kommandolinje",
@@ -73,22 +69,22 @@ int RunPrice(const Args& args) {
                                        {"--now"},
                                        {"--isdn", OptionKind::Flag}});
     if (!o) {
-        return Usage(PriceUsage());
+        return BadUsage(PriceUsage());
     }
     std::string schemes = o->Get("--schemes").value_or("");
     const std::string scheme = o->Get("--scheme").value_or("");
     const bool isdn = o->Has("--isdn");
     std::optional<TDateTime> date;
     if (const auto v = o->Get("--date"); v && !(date = ParseDate(*v))) {
-        return Usage(Tr("Kommandolinje", "--date skal være en dato som YYYY-MM-DD"));
+        return BadUsage(Tr("Kommandolinje", "--date skal være en dato som YYYY-MM-DD"));
     }
     std::optional<TDateTime> start;
     if (const auto v = o->Get("--start"); v && !(start = ParseClock(*v, true))) {
-        return Usage(Tr("Kommandolinje", "--start skal være et klokkeslæt som HH:MM:SS"));
+        return BadUsage(Tr("Kommandolinje", "--start skal være et klokkeslæt som HH:MM:SS"));
     }
     std::optional<std::int32_t> seconds;
     if (const auto v = o->Get("--seconds"); v && !(seconds = ParseCount(*v, 2147483647))) {
-        return Usage(Tr("Kommandolinje", "--seconds skal være et helt antal sekunder"));
+        return BadUsage(Tr("Kommandolinje", "--seconds skal være et helt antal sekunder"));
     }
     std::optional<std::uint64_t> bytes;
     std::optional<std::uint64_t> brugtFoer;
@@ -97,14 +93,15 @@ int RunPrice(const Args& args) {
         return !v || (ud = BytesAfMB(*v)).has_value();
     };
     if (!mb("--megabytes", bytes) || !mb("--used-megabytes", brugtFoer)) {
-        return Usage(Tr("Kommandolinje", "--megabytes og --used-megabytes skal være et antal MB som 12,5"));
+        return BadUsage(
+            Tr("Kommandolinje", "--megabytes og --used-megabytes skal være et antal MB som 12,5"));
     }
     std::optional<TDateTime> now;
     if (const auto v = o->Get("--now"); v && !(now = ParseClock(*v, true))) {
-        return Usage(Tr("Kommandolinje", "--now skal være et klokkeslæt som HH:MM:SS"));
+        return BadUsage(Tr("Kommandolinje", "--now skal være et klokkeslæt som HH:MM:SS"));
     }
     if (scheme.empty() || !date || !start || !seconds || (brugtFoer && !bytes)) {
-        return Usage(PriceUsage());
+        return BadUsage(PriceUsage());
     }
     if (schemes.empty()) {
         schemes = platform::ProgramFolder() + "takster.km2";
@@ -152,11 +149,11 @@ int RunPrice(const Args& args) {
 
 int RunHolidays(const Args& args) {
     if (args.size() != 1) {
-        return Usage(HolidaysUsage());
+        return BadUsage(HolidaysUsage());
     }
     const auto year = ParseCount(args[0], 9999);
     if (!year || *year < 1) {
-        return Usage(Tr("Kommandolinje", "YEAR skal være et år fra 1 til 9999"));
+        return BadUsage(Tr("Kommandolinje", "YEAR skal være et år fra 1 til 9999"));
     }
     const THolyDays holyDays;
     const TDateTime last = EncodeDate(*year, 12, 31);
