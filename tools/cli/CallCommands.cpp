@@ -1,6 +1,5 @@
 // kaldometer-cli calls | add | sum: the monthly call data files.
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -21,15 +20,6 @@ namespace {
 // Every text the command line writes uses ":" between hours and minutes, as the Danish defaults do.
 Regional CliRegional() {
     return Regional::Danish();
-}
-
-std::optional<std::int64_t> Number(const std::string& s) {
-    std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) {
-        return std::nullopt;
-    }
-    return v;
 }
 
 std::string CallsUsage() {
@@ -93,8 +83,8 @@ int RunAdd(const Args& args) {
     }
     const auto d = ParseDate(*date);
     const auto t = ParseClock(*time, false);
-    const auto sek = Number(*seconds);
-    const auto oere = Number(*ore);
+    const auto sek = ParseWhole<std::int64_t>(*seconds);
+    const auto oere = ParseWhole<std::int64_t>(*ore);
     if (!d || !t || !sek || !oere || *sek < 0 || *sek > INT32_MAX || *oere < 0 || *oere > INT32_MAX) {
         return UsageFailure(AddUsage());
     }

@@ -3,6 +3,7 @@
 // What the command groups share: messages on stderr with their exit status, and the date and time
 // forms of the command line.
 
+#include <charconv>
 #include <cstddef>
 #include <initializer_list>
 #include <map>
@@ -40,6 +41,16 @@ int BadUsage(const std::string& message);
 
 // The count digits of s from from as a number; nothing when s is shorter or one of them is no digit.
 std::optional<int> DigitsAt(const std::string& s, std::size_t from, std::size_t count);
+
+// The whole of s as a number of type T; nothing when any of it is no part of one or it does not fit.
+template <class T> std::optional<T> ParseWhole(const std::string& s) {
+    T v{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
 
 // YYYY-MM-DD, a real date.
 std::optional<TDateTime> ParseDate(const std::string& s);

@@ -1,6 +1,5 @@
 // kaldometer-cli overview: the call overview's list, statistics and changes, as the window makes them.
 
-#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -90,15 +89,6 @@ private:
     std::optional<TDateTime> idag_;
 };
 
-std::optional<int> Tal(const std::string& s) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) {
-        return std::nullopt;
-    }
-    return v;
-}
-
 // The fields an edit or a new call sets.
 constexpr OptionSpec kFeltTilvalg[] = {{"--date"}, {"--time"}, {"--connection"}, {"--duration"},
                                        {"--kr"},   {"--ore"},  {"--user"},       {"--note"}};
@@ -133,7 +123,7 @@ Udfald Anvend(const Options& felter, OpkaldFelter& f) {
             }
             f.Varighed = *t;
         } else if (navn == "--kr" || navn == "--ore") {
-            const auto n = Tal(vaerdi);
+            const auto n = ParseWhole<int>(vaerdi);
             const int maks = navn == "--kr" ? kMaksKr : kMaksOere;
             if (!n || *n < 0 || *n > maks) {
                 return Udfald::Fejlet(Udfyld(Tr("Kommandolinje", "Ugyldigt beløb: %1 (0 til %2)"),
@@ -211,7 +201,7 @@ template <std::size_t... N> std::vector<OptionSpec> Tilvalg(const OptionSpec (&.
 
 Udfald Fortolk(const Options& o, Kommando& k) {
     for (const std::string& v : o.All("--sort")) {
-        const auto n = Tal(v);
+        const auto n = ParseWhole<int>(v);
         if (!n || *n < 0 || *n >= kOversigtKolonner) {
             return Udfald::Fejlet(Udfyld(Tr("Kommandolinje", "--sort kræver en kolonne fra 0 til %1"),
                                          {std::to_string(kOversigtKolonner - 1)}));
@@ -235,8 +225,8 @@ Udfald Fortolk(const Options& o, Kommando& k) {
         std::size_t from = 0;
         for (;;) {
             const std::size_t komma = v->find(',', from);
-            const auto n =
-                Tal(v->substr(from, komma == std::string::npos ? std::string::npos : komma - from));
+            const auto n = ParseWhole<int>(
+                v->substr(from, komma == std::string::npos ? std::string::npos : komma - from));
             if (!n || *n < 1) {
                 return Udfald::Fejlet(Tr("Kommandolinje", "--select kræver rækkenumre fra 1"));
             }
@@ -257,7 +247,7 @@ Udfald Fortolk(const Options& o, Kommando& k) {
     } else if (o.Has("--new")) {
         k.handling = Kommando::Handling::Ny;
     } else if (const auto v = o.Get("--edit")) {
-        const auto n = Tal(*v);
+        const auto n = ParseWhole<int>(*v);
         if (!n || *n < 1) {
             return Udfald::Fejlet(Tr("Kommandolinje", "--edit kræver et rækkenummer"));
         }

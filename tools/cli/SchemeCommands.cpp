@@ -2,7 +2,6 @@
 // price comparison, on the user's settings.
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -314,11 +313,11 @@ int RunCompare(const Args& args) {
     }
     std::uint64_t megabytes = 0;
     if (has("--megabytes")) {
-        const std::string tekst = *c->Get("--megabytes");
-        const auto [end, ec] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), megabytes);
-        if (ec != std::errc() || end != tekst.data() + tekst.size()) {
+        const auto mb = ParseWhole<std::uint64_t>(*c->Get("--megabytes"));
+        if (!mb) {
             return BadUsage(Tr("Kommandolinje", "--megabytes skal være et helt antal MB"));
         }
+        megabytes = *mb;
     }
     if (has("--now") && !(nu = ParseClock(*c->Get("--now"), true))) {
         return BadUsage(Tr("Kommandolinje", "--now skal være et klokkeslæt som HH:MM:SS"));
