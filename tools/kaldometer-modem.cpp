@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "common/Faelles.h"
 #include "common/Tekst.h"
 #include "platform/Paths.h"
+#include "platform/Sprogmiljoe.h"
 #include "platform/sim/SimModemNetwork.h"
 
 using namespace km;
@@ -88,7 +88,7 @@ std::string Opt(const Args& a, const std::string& name) {
 
 int main(int argc, char** argv) {
     // The network's own texts (states, errors) in the locale's language; this tool's are English.
-    VaelgSprog(SprogFraMiljoe([](const char* navn) -> const char* { return std::getenv(navn); }));
+    VaelgSprog(platform::MiljoetsSprog());
     if (argc < 2) {
         return Usage();
     }

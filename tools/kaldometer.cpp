@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,6 +37,7 @@
 #include "metering/ProgramValues.h"
 #include "platform/NetworkFactory.h"
 #include "platform/Paths.h"
+#include "platform/Sprogmiljoe.h"
 #include "platform/keychain/SystemSecretStore.h"
 #include "platform/posix/InstansLaas.h"
 #include "platform/posix/LokalServer.h"
@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(KALDOMETER_VERSION));
     // The locale's language until the settings can be read: the questions of the single instance and
     // of the hive come before them.
-    const Sprog miljoeSprog =
-        SprogFraMiljoe([](const char* navn) -> const char* { return std::getenv(navn); });
+    const Sprog miljoeSprog = platform::MiljoetsSprog();
     platform::BrugSprog(miljoeSprog);
     const bool dial = QCoreApplication::arguments().contains(QStringLiteral("--dial"));
     // Every message box of the program; an end-to-end test may answer and log them.

@@ -1,11 +1,11 @@
 #include "cli/CliSupport.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "cli/Command.h"
 #include "common/Tekst.h"
+#include "platform/Sprogmiljoe.h"
 #include "settings/Sprogvalg.h"
 
 namespace km::cli {
@@ -14,20 +14,16 @@ namespace {
 
 std::optional<Sprog> kommandolinjensSprog;
 
-Sprog MiljoetsSprog() {
-    return SprogFraMiljoe([](const char* navn) -> const char* { return std::getenv(navn); });
-}
-
 } // namespace
 
 void VaelgKommandoSprog(std::optional<Sprog> fraKommandolinjen) {
     kommandolinjensSprog = fraKommandolinjen;
-    VaelgSprog(fraKommandolinjen.value_or(MiljoetsSprog()));
+    VaelgSprog(fraKommandolinjen.value_or(platform::MiljoetsSprog()));
 }
 
 void FoelgSprogvalg(const SettingsStore& store) {
     if (!kommandolinjensSprog) {
-        VaelgSprog(SprogAfIndstillinger(store, MiljoetsSprog()));
+        VaelgSprog(SprogAfIndstillinger(store, platform::MiljoetsSprog()));
     }
 }
 
