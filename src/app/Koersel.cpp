@@ -145,13 +145,7 @@ Koersel::Koersel(const KoerselPorte& porte)
     opkald_->Afregning = [this] { return p_.network.ChargedFrom(); };
     opkald_->HaendelsesTick = [this] { return trace_->EventTick(); };
     opkald_->Alder = [this](RasHandle h) { return trace_->AgeMs(h); };
-    opkald_->FindForbindelse = [this](RasHandle conn) -> std::optional<std::string> {
-        RasConnRecord rec;
-        if (trace_->FindConnection(conn, rec)) {
-            return std::string(rec.szEntryName);
-        }
-        return std::nullopt;
-    };
+    opkald_->FindForbindelse = [this](RasHandle conn) { return Forbindelsesnavn(conn); };
 
     vagt_->koersel = this;
     p_.network.SetPhonebookNotice([vagt = vagt_, &ui = p_.ui] {
@@ -194,12 +188,8 @@ void Koersel::Tilstand(RasHandle conn, int oldState, int newState) {
         opkald_->OnStateChange(conn, oldState, newState);
         return;
     }
-    RasConnRecord rec;
-    std::optional<std::string> navn;
-    if (trace_->FindConnection(conn, rec)) {
-        navn = std::string(rec.szEntryName);
-    }
-    const StatusEventResult r = FoelgTilstand(p_.values, static_cast<std::uint32_t>(newState), navn);
+    const StatusEventResult r =
+        FoelgTilstand(p_.values, static_cast<std::uint32_t>(newState), Forbindelsesnavn(conn));
     videre_->VisStatus(r.tekst);
     // Without metering the strip only follows the call: hang-up button while it lasts.
     if (r.nytOpkald) {
@@ -208,6 +198,14 @@ void Koersel::Tilstand(RasHandle conn, int oldState, int newState) {
     if (newState == static_cast<int>(RASCS_Disconnected)) {
         ForbindelseVaek();
     }
+}
+
+std::optional<std::string> Koersel::Forbindelsesnavn(RasHandle conn) const {
+    RasConnRecord rec;
+    if (trace_->FindConnection(conn, rec)) {
+        return std::string(rec.szEntryName);
+    }
+    return std::nullopt;
 }
 
 void Koersel::ForbindelseVaek() {

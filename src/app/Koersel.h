@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Adgang.h"
 #include "app/ConnTrace.h"
@@ -127,6 +128,8 @@ private:
     // The tracer's events: to the call state while the connections window (and with it the metering of
     // calls) exists; before that the strip only follows them.
     void Tilstand(RasHandle conn, int oldState, int newState);
+    // The name of the traced connection conn; nothing when the tracer does not know it.
+    std::optional<std::string> Forbindelsesnavn(RasHandle conn) const;
     void ForbindelseVaek();
     // A registration with this program: ending it after the program is gone ends nothing.
     Abonnement MensDenLever(std::function<void()> opsig);
